@@ -142,7 +142,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     EnableDocking(CBRS_ALIGN_ANY);
     DockControlBar(&m_menuBar);
     CDockingManager::SetDockingMode(DT_SMART);
-    m_dockManager.EnableAutoHideBars(CBRS_ALIGN_ANY);
+    GetDockManager()->EnableAutoHideBars(CBRS_ALIGN_ANY);
     // The images of the menu commands: the 24-bit strip when the
     // application asks for high-colour icons.
     CMFCToolBar::AddToolBarForImageCollection(IDR_MENU_IMAGES, theApp.m_bUseHighColorIcons ? IDR_MENU_IMAGES_24 : 0);

@@ -13,8 +13,8 @@ namespace autohidebench {
 inline CRuzaFrameWnd* MakeFrame(const CRect& rect) {
     auto* frame = new CRuzaFrameWnd;
     if (!frame->Create(NULL, L"bench", WS_POPUP | WS_VISIBLE, rect) ||
-        !frame->m_dockManager.EnableDocking(CBRS_ALIGN_ANY) ||
-        !frame->m_dockManager.EnableAutoHideBars(CBRS_ALIGN_ANY))
+        !frame->GetDockManager()->EnableDocking(CBRS_ALIGN_ANY) ||
+        !frame->GetDockManager()->EnableAutoHideBars(CBRS_ALIGN_ANY))
         return NULL;
     return frame;
 }
@@ -29,7 +29,7 @@ inline BOOL MakePinnedPane(CRuzaDockingControlBar& pane, CRuzaFrameWnd* frame, L
     pane.EnableDocking(CBRS_ALIGN_ANY);
     if (!pane.DockToFrameWindow(edge, NULL, 1, NULL, -1, FALSE))
         return FALSE;
-    frame->m_dockManager.AdjustDockingLayout(NULL);
+    frame->GetDockManager()->AdjustDockingLayout(NULL);
     return pane.SetAutoHideMode(TRUE, edge, NULL, FALSE) != NULL && !pane.IsWindowVisible();
 }
 

@@ -83,10 +83,10 @@ int main(int argc, char** argv) {
         }
         panes.push_back(std::move(pane));
     }
-    frame->m_dockManager.AdjustDockingLayout(NULL);
+    frame->GetDockManager()->AdjustDockingLayout(NULL);
     Pump();
     auto* dockBar =
-        DYNAMIC_DOWNCAST(CRuzaAutoHideDockBar, frame->m_dockManager.FindControlBarByID(CBRS_ALIGN_BOTTOM, FALSE));
+        DYNAMIC_DOWNCAST(CRuzaAutoHideDockBar, frame->GetDockManager()->FindControlBarByID(CBRS_ALIGN_BOTTOM, FALSE));
     if (dockBar == NULL || dockBar->GetDockedBars().GetCount() != kHoverPanes) {
         std::fprintf(stderr, "the dock bar does not hold the %d buttons\n", kHoverPanes);
         return 1;

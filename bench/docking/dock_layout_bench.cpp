@@ -87,12 +87,12 @@ struct DockLayoutLayoutSite {
             }
         }
         for (DWORD edge : {CBRS_ALIGN_TOP, CBRS_ALIGN_BOTTOM, CBRS_ALIGN_LEFT, CBRS_ALIGN_RIGHT})
-            windows.push_back(frame->m_dockManager.FindControlBarByID(edge, TRUE));
+            windows.push_back(frame->GetDockManager()->FindControlBarByID(edge, TRUE));
         Pump();
         return TRUE;
     }
     CRuzaDockBar* FindDockBar(UINT id) const {
-        return DYNAMIC_DOWNCAST(CRuzaDockBar, frame->m_dockManager.FindBarByID(id, FALSE));
+        return DYNAMIC_DOWNCAST(CRuzaDockBar, frame->GetDockManager()->FindBarByID(id, FALSE));
     }
     // The frame takes the size without laying itself out.
     void SizeFrame(int width, int height) {
@@ -118,7 +118,7 @@ int main(int argc, char** argv) {
     }
     int rows = 0;
     for (DWORD edge : {CBRS_ALIGN_TOP, CBRS_ALIGN_BOTTOM, CBRS_ALIGN_LEFT, CBRS_ALIGN_RIGHT})
-        rows += (int)site.frame->m_dockManager.FindControlBarByID(edge, TRUE)->GetRows().GetCount();
+        rows += (int)site.frame->GetDockManager()->FindControlBarByID(edge, TRUE)->GetRows().GetCount();
     if (rows != 6) {
         std::fprintf(stderr, "the bars lie in %d rows, not 6\n", rows);
         return 1;
@@ -132,12 +132,12 @@ int main(int argc, char** argv) {
     // weighs on both alike; the first layout run records the places.
     for (int run = 0; run < runs; ++run) {
         site.SizeFrame(1000, 700);
-        site.frame->m_dockManager.AdjustDockingLayout(NULL);
+        site.frame->GetDockManager()->AdjustDockingLayout(NULL);
         double total = 0;
         for (int step = 0; step < kDockLayoutResizes; ++step) {
             site.SizeFrame(DockLayoutWidthAt(step), 700);
             const auto begin = Clock::now();
-            site.frame->m_dockManager.AdjustDockingLayout(NULL);
+            site.frame->GetDockManager()->AdjustDockingLayout(NULL);
             total += std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
             if (run == 0)
                 finals[step] = site.Places();

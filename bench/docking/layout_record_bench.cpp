@@ -53,8 +53,8 @@ struct LayoutRecordLayoutSite {
     BOOL Make() {
         frame = new CRuzaFrameWnd;
         if (!frame->Create(NULL, L"bench", WS_POPUP | WS_VISIBLE, CRect(50, 50, 1250, 850)) ||
-            !frame->m_dockManager.EnableDocking(CBRS_ALIGN_ANY) ||
-            !frame->m_dockManager.EnableAutoHideBars(CBRS_ALIGN_ANY))
+            !frame->GetDockManager()->EnableDocking(CBRS_ALIGN_ANY) ||
+            !frame->GetDockManager()->EnableAutoHideBars(CBRS_ALIGN_ANY))
             return FALSE;
         for (DWORD edge : {CBRS_ALIGN_LEFT, CBRS_ALIGN_RIGHT, CBRS_ALIGN_TOP, CBRS_ALIGN_BOTTOM}) {
             CRuzaDockingControlBar* first = NewPane(edge);
@@ -77,7 +77,7 @@ struct LayoutRecordLayoutSite {
             if (pane == nullptr || pane->SetAutoHideMode(TRUE, CBRS_ALIGN_RIGHT, NULL, FALSE) == nullptr)
                 return FALSE;
         }
-        frame->m_dockManager.AdjustDockingLayout(NULL);
+        frame->GetDockManager()->AdjustDockingLayout(NULL);
         Pump();
         return TRUE;
     }
@@ -177,7 +177,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the layout could not be made\n");
         return 1;
     }
-    CRuzaDockManager& manager = site.frame->m_dockManager;
+    CRuzaDockManager& manager = *site.frame->GetDockManager();
     const std::set<HWND> windows = site.Windows();
     const UINT size = SaveRecord(manager);
     // The record holds every group, frame and auto-hidden pane.

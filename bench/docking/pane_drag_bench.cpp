@@ -74,7 +74,7 @@ struct DragSite {
         dragged = NewPane(CSize(180, 140));
         if (dragged == nullptr || !dragged->DockToFrameWindow(CBRS_ALIGN_LEFT, NULL, 1, NULL, -1, FALSE))
             return FALSE;
-        frame->m_dockManager.AdjustDockingLayout(NULL);
+        frame->GetDockManager()->AdjustDockingLayout(NULL);
         Pump();
         if (!dragged->FloatControlBar(CRect(500, 300, 680, 440), 2, TRUE))
             return FALSE;
@@ -153,7 +153,7 @@ int main(int argc, char** argv) {
             if (run != 0)
                 return;
             mini->GetWindowRect(places[step]);
-            CRuzaSmartDockingManager* smart = site.frame->m_dockManager.m_pSDManager;
+            CRuzaSmartDockingManager* smart = site.frame->GetDockManager()->m_pSDManager;
             if (step == kPaneDragMoves / 2)
                 markersUp = smart != NULL && smart->IsStarted() && smart->GetHighlightedMarker() == -1;
         }));

@@ -20,7 +20,6 @@
 #include "ui/ribbon/RuzaRibbonQuickAccessToolbar.h"
 #include "ui/ribbon/RuzaRibbonTab.h"
 #include "ui/foundation/RuzaVisualManager.h"
-#include "tests/ui/ribbon/RibbonButtonTestPeer.h"
 
 #include <chrono>
 #include <cstdio>
@@ -83,15 +82,16 @@ struct RibbonPage {
                 case 1: button->SetState(CRuzaBaseRibbonElement::StateChecked, TRUE); break;
                 case 2:
                 {
+                    // A split button, the pointer over its command part.
                     const CRect& rect = button->GetLayoutRect();
-                    CRuzaRibbonButtonTestPeer::SetCommandRect(
-                        *button, CRect(rect.left, rect.top, rect.right - 14, rect.bottom));
-                    CRuzaRibbonButtonTestPeer::SetMenuRect(
-                        *button, CRect(rect.right - 14, rect.top, rect.right, rect.bottom));
-                }
+                    const CRect command(rect.left, rect.top, rect.right - 14, rect.bottom);
+                    button->SetID(1);
+                    button->SetDefaultCommand();
+                    button->SetSplitParts(command, CRect(rect.right - 14, rect.top, rect.right, rect.bottom), FALSE);
                     button->SetState(CRuzaBaseRibbonElement::StateHighlighted, TRUE);
-                    CRuzaRibbonButtonTestPeer::SetCommandHighlighted(*button, TRUE);
+                    button->OnMouseMove(command.CenterPoint());
                     break;
+                }
                 case 3:
                     button->SetLocation(2 + (b % 3));
                     button->SetState(CRuzaBaseRibbonElement::StateHighlighted, b % 2);

@@ -96,8 +96,8 @@ TEST(WizardWorkspace, TheFrameDocksAndAutoHidesOnEverySideWithTheMenuBarDocked) 
     CMainFrame* frame = StartWizard();
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(GetAppWorkspace(), static_cast<CRuzaAppWorkspace*>(&theApp));
-    EXPECT_EQ(frame->m_dockManager.GetEnabledDockAlignment(), (DWORD)CBRS_ALIGN_ANY);
-    EXPECT_EQ(frame->m_dockManager.GetEnabledAutoHideAlignment(), (DWORD)CBRS_ALIGN_ANY);
+    EXPECT_EQ(frame->GetDockManager()->GetEnabledDockAlignment(), (DWORD)CBRS_ALIGN_ANY);
+    EXPECT_EQ(frame->GetDockManager()->GetEnabledAutoHideAlignment(), (DWORD)CBRS_ALIGN_ANY);
     EXPECT_NE(CRuzaDockManager::GetDockingMode() & DT_SMART, 0);
     auto* bar = DYNAMIC_DOWNCAST(CRuzaMenuBar, frame->GetControlBar(0xE806));
     ASSERT_NE(bar, nullptr);

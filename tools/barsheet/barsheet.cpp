@@ -13,7 +13,7 @@
 // box, font and font size buttons (chosen, typed, prompted, hot,
 // disabled); saves the windows as one PNG for a person to look at.
 // Usage: barsheet [out.png]   (default: barsheet.png in the build folder)
-#include "../../tests/ui/toolbars/data/bars.h"
+#include "res/samplebars/bars.h"
 
 #include "ui/docking/RuzaDockBar.h"
 #include "ui/foundation/RuzaSystemData.h"

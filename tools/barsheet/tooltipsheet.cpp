@@ -2,7 +2,7 @@
 // first button the mouse rests on until its tooltip (label and
 // description) shows. The screen under them is composed into the picture.
 // Usage: tooltipsheet [out.png]   (default: tooltipsheet.png in the build folder)
-#include "../../tests/ui/toolbars/data/bars.h"
+#include "res/samplebars/bars.h"
 
 #include "afx/docview.h"
 #include "ui/foundation/RuzaToolTipCtrl.h"

@@ -56,7 +56,7 @@ public:
         client.OffsetRect(-screenWindow.left, -screenWindow.top);
         dc.ExcludeClipRect(client);
         dc.FillSolidRect(window, active ? RGB(20, 50, 110) : RGB(110, 110, 120));
-        const CRect caption = frame->m_Impl.GetCaptionRect();
+        const CRect caption = frame->GetFrameImpl().GetCaptionRect();
         dc.FillSolidRect(caption, active ? RGB(40, 90, 190) : RGB(170, 170, 180));
         CString title;
         wnd->GetWindowText(title);
@@ -123,8 +123,8 @@ public:
     void PostNcDestroy() override {}
     // Marks one caption button's state and paints the caption again.
     void SetButtonState(UINT hit, BOOL hot, BOOL pushed, BOOL enabled = TRUE) {
-        for (POSITION pos = m_Impl.GetCaptionButtons().GetHeadPosition(); pos != NULL;) {
-            auto* button = static_cast<CRuzaFrameCaptionButton*>(m_Impl.GetCaptionButtons().GetNext(pos));
+        for (POSITION pos = GetFrameImpl().GetCaptionButtons().GetHeadPosition(); pos != NULL;) {
+            auto* button = static_cast<CRuzaFrameCaptionButton*>(GetFrameImpl().GetCaptionButtons().GetNext(pos));
             if (button->GetHit() != hit) continue;
             button->m_bHighlighted = hot;
             button->m_bPushed = pushed;

@@ -67,8 +67,8 @@ public:
     BOOL Build(int x = 0, int y = 0, DWORD style = WS_POPUP | WS_VISIBLE) {
         m_frame = new CRuzaFrameWnd;
         if (!m_frame->Create(looksheets::FrameClass(), _T("Auto-hide"), style, CRect(x, y, x + kAutohideSheetWidth, y + kAutohideSheetHeight)) ||
-            !m_frame->m_dockManager.EnableDocking(CBRS_ALIGN_ANY) ||
-            !m_frame->m_dockManager.EnableAutoHideBars(CBRS_ALIGN_ANY))
+            !m_frame->GetDockManager()->EnableDocking(CBRS_ALIGN_ANY) ||
+            !m_frame->GetDockManager()->EnableAutoHideBars(CBRS_ALIGN_ANY))
             return FALSE;
         m_view.CreateEx(WS_EX_CLIENTEDGE, AfxRegisterWndClass(0, NULL, (HBRUSH)(COLOR_APPWORKSPACE + 1)),
                         _T("view"), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, CRect(0, 0, 100, 100), m_frame, AFX_IDW_PANE_FIRST);
@@ -128,7 +128,7 @@ private:
                                   WS_CHILD | WS_VISIBLE | CBRS_LEFT, 0x20, style) ||
             !pane->DockToFrameWindow(edge, NULL, 1, NULL, -1, FALSE))
             return NULL;
-        m_frame->m_dockManager.AdjustDockingLayout(NULL);
+        m_frame->GetDockManager()->AdjustDockingLayout(NULL);
         return pane->SetAutoHideMode(TRUE, edge, NULL, FALSE) != NULL ? pane : NULL;
     }
 
@@ -158,7 +158,7 @@ private:
         if (bar == NULL)
             return FALSE;
         bar->GetUnderlinedWindow()->SetActiveTab(active);
-        m_frame->m_dockManager.AdjustDockingLayout(NULL);
+        m_frame->GetDockManager()->AdjustDockingLayout(NULL);
         bar->SetAutoHideMode(TRUE, edge, NULL, FALSE);
         return first->IsAutoHideMode();
     }

@@ -17,7 +17,7 @@
 //                               until it is closed: for dragging by hand or
 //                               by xdotool; "--show smart" drags with
 //                               the smart-docking markers)
-#include "../../tests/ui/toolbars/data/bars.h"
+#include "res/samplebars/bars.h"
 
 #include "ui/docking/RuzaDockBar.h"
 #include "ui/docking/RuzaCaptionButton.h"
@@ -66,7 +66,7 @@ public:
         beside.OffsetRect(beside.Width() + 20, 0);
         AddBar(kTop, &beside);
         // A second row under the first.
-        CRuzaDockBar* top = m_frame->m_dockManager.FindControlBarByID(CBRS_ALIGN_TOP, TRUE);
+        CRuzaDockBar* top = m_frame->GetDockManager()->FindControlBarByID(CBRS_ALIGN_TOP, TRUE);
         top->InsertRow(NULL, 26);
         CRect below;
         top->GetWindowRect(below);
@@ -146,7 +146,7 @@ public:
                              CRect(0, 0, kCaptionSheetWidth, kCaptionSheetHeight)) ||
             !m_frame->EnableDocking(CBRS_ALIGN_ANY))
             return FALSE;
-        m_frame->m_dockManager.EnableMaximizeFloatingBars(TRUE);
+        m_frame->GetDockManager()->EnableMaximizeFloatingBars(TRUE);
         // Panes: active with the close button hot, inactive with it pressed,
         // and one with its four scroll buttons.
         const struct {
@@ -257,7 +257,7 @@ public:
         pane->EnableDocking(CBRS_ALIGN_ANY);
         pane->DockToFrameWindow(CBRS_ALIGN_LEFT, NULL, 1, NULL, -1, FALSE);
         AddDialogBar();
-        m_frame->m_dockManager.AdjustDockingLayout(NULL);
+        m_frame->GetDockManager()->AdjustDockingLayout(NULL);
         CRect client;
         m_frame->GetClientRect(client);
         CRect paneRect;

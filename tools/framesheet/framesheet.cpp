@@ -6,7 +6,7 @@
 // proxy: the thumbnail it hands the taskbar, beside the MDI frame it
 // stands for. The screen under them is composed into the picture.
 // Usage: framesheet [out.png]   (default: framesheet.png in the build folder)
-#include "../../tests/ui/toolbars/data/bars.h"
+#include "res/samplebars/bars.h"
 
 #include "ui/controls/RuzaFormView.h"
 #include "ui/docking/RuzaReBar.h"
@@ -134,7 +134,7 @@ public:
             CRect window = kFullScreenPanel;
             window.InflateRect(inner.left - outer.left, inner.top - outer.top, outer.right - inner.right,
                                outer.bottom - inner.bottom);
-            m_fullScreen->m_Impl.GetFullScreen().SetFullScreen(0x8102, CRect(0, 0, 200, 100), window, _T(""));
+            m_fullScreen->GetFrameImpl().GetFullScreen().SetFullScreen(0x8102, CRect(0, 0, 200, 100), window, _T(""));
             m_fullScreen->SetWindowPos(NULL, window.left, window.top, window.Width(), window.Height(),
                                        SWP_NOZORDER | SWP_SHOWWINDOW | SWP_FRAMECHANGED);
             looksheets::Pump();

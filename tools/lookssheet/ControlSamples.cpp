@@ -28,7 +28,6 @@
 #include "ui/ribbon/RuzaRibbonTab.h"
 #include "ui/toolbars/RuzaToolbarButton.h"
 #include "ui/visualmanager/RuzaVisualManager2003.h"
-#include "tests/ui/ribbon/RibbonButtonTestPeer.h"
 
 #include <functional>
 #include <string>
@@ -146,15 +145,18 @@ void AddRibbonSamples(Add add) {
     const wchar_t* const splitNames[] = {L"split hot command", L"split hot menu", L"split dropped"};
     for (int state = 0; state < 3; ++state) {
         add(splitNames[state], [state](CRuzaVisualManager* vm, CDC* dc, CRect area) {
+            // A split button (a command with a default action), the pointer
+            // over its command or its menu part.
             CRuzaRibbonButton button;
+            button.SetID(1);
+            button.SetDefaultCommand();
             const CRect rect(area.left + 20, area.top + 4, area.left + 60, area.bottom - 4);
             button.SetRect(rect);
-            CRuzaRibbonButtonTestPeer::SetCommandRect(button, CRect(rect.left, rect.top, rect.right, area.top + 30));
-            CRuzaRibbonButtonTestPeer::SetMenuRect(button, CRect(rect.left, area.top + 30, rect.right, rect.bottom));
-            CRuzaRibbonButtonTestPeer::SetMenuOnBottom(button, TRUE);
+            const CRect command(rect.left, rect.top, rect.right, area.top + 30);
+            const CRect menu(rect.left, area.top + 30, rect.right, rect.bottom);
+            button.SetSplitParts(command, menu, TRUE);
             button.SetState(CRuzaBaseRibbonElement::StateHighlighted, state < 2);
-            CRuzaRibbonButtonTestPeer::SetCommandHighlighted(button, state == 0);
-            CRuzaRibbonButtonTestPeer::SetMenuHighlighted(button, state == 1);
+            if (state < 2) button.OnMouseMove((state == 0 ? command : menu).CenterPoint());
             button.SetState(CRuzaBaseRibbonElement::StateDroppedDown, state == 2);
             vm->OnDrawRibbonPanel(dc, &panel, area, CRect(area.left, area.bottom, area.right, area.bottom));
             vm->OnFillRibbonButton(dc, &button);

@@ -37,8 +37,6 @@
 #include "StyleSamples.h"
 #include "FrameSamples.h"
 #include "ControlSamples.h"
-#include "tests/ui/ribbon/RibbonBarTestPeer.h"
-#include "tests/ui/ribbon/RibbonButtonTestPeer.h"
 
 #include <cstdio>
 #include <functional>
@@ -129,9 +127,7 @@ std::vector<Sample> Samples(CRuzaVisualManager& vm, CRuzaRibbonBar& bar, CRuzaRi
         add(std::wstring(L"Button ") + state.name, [&vm, state](CDC* dc, CRect area) {
             CRuzaRibbonButton button(1, L"Paste");
             button.SetRect(CRect(area.left + 20, area.top + 8, area.left + 120, area.top + 56));
-            CRuzaRibbonButtonTestPeer::SetMenuRect(
-                button, CRect(area.left + 20, area.top + 40, area.left + 120, area.top + 56));
-            CRuzaRibbonButtonTestPeer::SetMenuOnBottom(button, TRUE);
+            button.SetSplitParts(CRect(), CRect(area.left + 20, area.top + 40, area.left + 120, area.top + 56), TRUE);
             ApplyState(button, state);
             // The label in the colour the look answers, a disabled one in
             // the look's disabled text when it answers none, as the ribbon
@@ -160,7 +156,7 @@ std::vector<Sample> Samples(CRuzaVisualManager& vm, CRuzaRibbonBar& bar, CRuzaRi
         for (BOOL active : {FALSE, TRUE}) {
             add(std::wstring(active ? L"Active tab" : L"Tab") + L", squeezed " + std::to_wstring(truncation),
                 [&vm, &bar, &category, truncation, active](CDC* dc, CRect area) {
-                    CRuzaRibbonBarTestPeer::SetTabTruncateRatio(bar, truncation);
+                    bar.SetTabTruncateRatio(truncation);
                     CRuzaRibbonTab& tab = category.GetTab();
                     tab.SetRect(CRect(area.left + 20, area.top + 10, area.left + 110, area.top + 40));
                     tab.SetState(CRuzaBaseRibbonElement::StateHighlighted, FALSE);
@@ -170,7 +166,7 @@ std::vector<Sample> Samples(CRuzaVisualManager& vm, CRuzaRibbonBar& bar, CRuzaRi
                     const CRect& rect = tab.GetLayoutRect();
                     dc->DrawText(L"Home", CRect(rect.left, rect.top + 3, rect.right, rect.bottom),
                                  DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-                    CRuzaRibbonBarTestPeer::SetTabTruncateRatio(bar, 0);
+                    bar.SetTabTruncateRatio(0);
                 });
         }
     }
@@ -265,8 +261,7 @@ std::vector<Sample> Samples(CRuzaVisualManager& vm, CRuzaRibbonBar& bar, CRuzaRi
             CRuzaRibbonEdit edit;
             const CRect rect(area.left + 4, area.top + 6 + i * 28, area.right - 4, area.top + 28 + i * 28);
             edit.SetRect(rect);
-            CRuzaRibbonButtonTestPeer::SetCommandRect(
-                edit, CRect(area.left + 60, rect.top + 2, area.right - 6, rect.bottom - 2));
+            edit.SetSplitParts(CRect(area.left + 60, rect.top + 2, area.right - 6, rect.bottom - 2), CRect(), FALSE);
             edit.SetState(CRuzaBaseRibbonElement::StateHighlighted, i == 1);
             vm.OnFillRibbonButton(dc, &edit);
         }

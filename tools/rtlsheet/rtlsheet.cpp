@@ -4,7 +4,7 @@
 // ribbon; a dialog; a grid; and a planner's week. Their texts mix Hebrew,
 // Arabic and Latin. The screen under them is composed into the picture.
 // Usage: rtlsheet [out.png]   (default: rtlsheet.png in the build folder)
-#include "../../tests/ui/toolbars/data/bars.h"
+#include "res/samplebars/bars.h"
 
 #include "ui/docking/RuzaBaseTabbedBar.h"
 #include "ui/docking/RuzaDockingControlBar.h"

@@ -1,5 +1,5 @@
 // The dock-manager calls that every frame kind of the layer answers: each
-// frame passes them to its own dock manager (m_dockManager). The bars
+// frame passes them to its own dock manager (GetDockManager). The bars
 // reach them through the frame site (ui/toolbars/RuzaFrameSite.h).
 #pragma once
 
@@ -63,6 +63,11 @@ public:                                                                         
     /* The bar with that control id (docked, listed or floating); NULL when none. */                             \
     CRuzaBaseControlBar* GetControlBar(UINT id) const { return m_dockManager.FindBarByID(id, TRUE); }            \
     virtual BOOL OnMoveMiniFrame(CWnd* frame) { return m_dockManager.OnMoveMiniFrame(frame); }                   \
+    /* The frame's dock manager. */                                                                              \
+    CRuzaDockManager* GetDockManager() { return &m_dockManager; }                                                \
+    const CRuzaDockManager* GetDockManager() const { return &m_dockManager; }                                    \
+                                                                                                                 \
+private:                                                                                                         \
     CRuzaDockManager m_dockManager;                                                                              \
                                                                                                                  \
 protected:                                                                                                       \

@@ -146,9 +146,14 @@ private:
     CRuzaTabWnd* m_pRelatedTabGroup = NULL;
 
 public:
-    CRuzaFrameImpl m_Impl;
+    // The frame's shared part: input routing, menus, bars, saved state and
+    // the owner-drawn caption.
+    CRuzaFrameImpl& GetFrameImpl() { return m_Impl; }
+    const CRuzaFrameImpl& GetFrameImpl() const { return m_Impl; }
 
 private:
+    CRuzaFrameImpl m_Impl;
+
     // The client area of a layer MDI frame, or NULL.
     class CRuzaMainClientAreaWnd* ClientArea() const;
 

@@ -63,7 +63,12 @@ public:
     CRuzaRibbonBar* GetRibbonBar() const {
         return m_Impl.m_pRibbonBar != NULL ? m_Impl.m_pRibbonBar->FrameRibbonBar() : NULL;
     }
+    // The frame's shared part: input routing, menus, bars, saved state and
+    // the owner-drawn caption.
+    CRuzaFrameImpl& GetFrameImpl() { return m_Impl; }
+    const CRuzaFrameImpl& GetFrameImpl() const { return m_Impl; }
 
+private:
     CRuzaFrameImpl m_Impl;
 
     RUZA_DOCK_SITE_CALLS()

@@ -109,7 +109,12 @@ public:
     // The dock manager hides or shows the layer's bars, the platform its
     // own, then the frame is laid out again.
     void OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState) override;
+    // The frame's shared part: input routing, menus, bars, saved state and
+    // the owner-drawn caption.
+    CRuzaFrameImpl& GetFrameImpl() { return m_Impl; }
+    const CRuzaFrameImpl& GetFrameImpl() const { return m_Impl; }
 
+private:
     CRuzaFrameImpl m_Impl;
 
     RUZA_OLE_DOCK_SITE_CALLS()

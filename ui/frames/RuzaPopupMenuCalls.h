@@ -29,7 +29,7 @@ public:                                                                         
     BOOL SiteTearOffMenu(CRuzaPopupMenu* menu, CRuzaToolBar* bar) override { return OnTearOffMenu(menu, bar); }  \
     /* The popup closes; the active menu is forgotten, the bars menu too. */                                     \
     virtual void OnClosePopupMenu(CRuzaPopupMenu* menu) {                                                        \
-        m_dockManager.OnClosePopupMenu();                                                                        \
+        GetDockManager()->OnClosePopupMenu();                                                                        \
         CRuzaFrameImpl::OnClosePopupMenu(menu);                                                                  \
     }                                                                                                            \
     /* Draws a popup's logo strip; nothing by default. */                                                        \

@@ -761,6 +761,12 @@ public:
     virtual CRuzaGridItem* FindInRow(CRuzaGridRow* pRow, int& nColumn, int nStartColumn, RUZA_GRID_FIND_PARAMS& params);
     virtual CRuzaGridItem* FindInColumn(int nColumn, int& nRow, int nStartRow, RUZA_GRID_FIND_PARAMS& params);
     virtual BOOL IsItemTextMatch(CRuzaGridItem* pItem, RUZA_GRID_FIND_PARAMS& params);
+    // Whether this grid matches cells and searches rows as the layer's
+    // grids do (neither of the two above overridden), so that its searches
+    // may read a copy of the labels instead of asking them row by row: TRUE
+    // for the layer's own grid classes only; a derived grid that keeps both
+    // may answer TRUE.
+    virtual BOOL UsesDefaultCellSearch() const;
     virtual BOOL IsRowTextMatch(CRuzaGridRow* pRow, int* pnFound, int nStart, RUZA_GRID_FIND_PARAMS& params);
     virtual RUZA_GRID_FIND_PARAMS& InitFindParams(RUZA_GRID_FIND_PARAMS& params, DWORD dwDialogFlags,
                                                   DWORD dwSearchFlags);

@@ -68,8 +68,6 @@ private:
     BOOL IsSearchedRow(CRuzaGridRow* pRow) const;
     CFindIndex* GetFindIndex(const CRuzaGridRowList& lst, const std::vector<int>& columns);
     BOOL FindItemByIndex(CFindIndex& index, CRuzaGridItemID& idFound, int nStartRow, RUZA_GRID_FIND_PARAMS& params);
-    // FALSE when a derived grid matches or searches rows its own way.
-    BOOL UsesOwnCellSearch() const;
 
     CRuzaGridCtrl& m_grid;
     CRuzaGridFindDlg* m_pFindDlg = NULL;

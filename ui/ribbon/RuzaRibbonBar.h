@@ -49,6 +49,9 @@ public:
     DWORD GetHideFlags() const { return m_dwHideFlags; }
     // 0 while the tabs are not truncated; grows as they are squeezed.
     int GetTabTruncateRatio() const { return m_nTabTruncateRatio; }
+    // The squeeze the looks shade the tab separators by, for tabs drawn
+    // without the bar's layout (which sets it on each pass, up to 100).
+    void SetTabTruncateRatio(int nRatio) { m_nTabTruncateRatio = nRatio; }
     BOOL IsOnGlass() const { return m_bIsOnGlass; }
     CSize GetApplicationButtonSize() const { return m_sizeMainButton; }
     BOOL IsReplaceFrameCaption() const { return m_bReplaceFrameCaption; }

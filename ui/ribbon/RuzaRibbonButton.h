@@ -131,6 +131,13 @@ public:
     const CRect& GetMenuRect() const { return m_rectMenu; }
     const CRect& GetCommandRect() const { return m_rectCommand; }
     BOOL IsMenuOnBottom() const { return m_bMenuOnBottom; }
+    // Places the command and menu parts of a button drawn without its own
+    // layout (OnDraw lays them out anew); an empty rectangle: no such part.
+    void SetSplitParts(const CRect& rectCommand, const CRect& rectMenu, BOOL bMenuOnBottom) {
+        m_rectCommand = rectCommand;
+        m_rectMenu = rectMenu;
+        m_bMenuOnBottom = bMenuOnBottom;
+    }
     BOOL IsLargeImage() const { return m_bIsLargeImage; }
     const CSize& GetTextRightSize() const { return m_sizeTextRight; }
     const CSize& GetTextBottomSize() const { return m_sizeTextBottom; }

@@ -44,7 +44,7 @@ protected:
         frame = new CRuzaFrameWnd;
         ASSERT_TRUE(frame->Create(NULL, _T("frame"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(20, 20, 900, 700)));
         frame->EnableDocking(CBRS_ALIGN_ANY);
-        frame->m_Impl.SetUserToolbarIds(0xE800, 0xE803);
+        frame->GetFrameImpl().SetUserToolbarIds(0xE800, 0xE803);
         ASSERT_TRUE(standard.Create(frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0x7001));
         standard.SetWindowText(_T("Standard"));
         ASSERT_TRUE(untitled.Create(frame, WS_CHILD | CBRS_TOP, 0x7002));
@@ -230,10 +230,10 @@ TEST_F(ToolbarsPage, NewRenameAndDeleteTheUsersOwnToolbar) {
     ASSERT_TRUE(page->GetDlgItem(IDC_RUZA_TOOLBARS_NEW)->IsWindowVisible());
     // Cancel makes nothing.
     ClickButtonAndName(IDC_RUZA_TOOLBARS_NEW, nullptr);
-    EXPECT_EQ(frame->m_Impl.GetUserToolbars().GetCount(), 0);
+    EXPECT_EQ(frame->GetFrameImpl().GetUserToolbars().GetCount(), 0);
     ClickButtonAndName(IDC_RUZA_TOOLBARS_NEW, L"Mine");
-    ASSERT_EQ(frame->m_Impl.GetUserToolbars().GetCount(), 1);
-    auto* mine = static_cast<CRuzaToolBar*>(frame->m_Impl.GetUserToolbars().GetHead());
+    ASSERT_EQ(frame->GetFrameImpl().GetUserToolbars().GetCount(), 1);
+    auto* mine = static_cast<CRuzaToolBar*>(frame->GetFrameImpl().GetUserToolbars().GetHead());
     EXPECT_EQ(page->GetSelectedToolbar(), mine);
     EXPECT_EQ(list->GetCheck(list->GetCurSel()), 1);
     CString text;
@@ -255,7 +255,7 @@ TEST_F(ToolbarsPage, NewRenameAndDeleteTheUsersOwnToolbar) {
     ClickButton(IDC_RUZA_TOOLBARS_DELETE);
     ASSERT_FALSE(g_toolbarsPageBoxes.empty());
     EXPECT_EQ(g_toolbarsPageBoxes.back(), L"Do you really want to delete the toolbar 'Alpha'?");
-    EXPECT_EQ(frame->m_Impl.GetUserToolbars().GetCount(), 0);
+    EXPECT_EQ(frame->GetFrameImpl().GetUserToolbars().GetCount(), 0);
     EXPECT_EQ(Names(), (std::vector<std::wstring>{L"<Untitled>", L"Fixed", L"Standard"}));
     EXPECT_EQ(list->GetCurSel(), 0);
     sheet->DestroyWindow();

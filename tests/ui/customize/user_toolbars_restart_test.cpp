@@ -93,8 +93,8 @@ protected:
         ASSERT_TRUE(frame->Create(NULL, _T("frame"), WS_OVERLAPPEDWINDOW | (visible ? WS_VISIBLE : 0),
                                   CRect(20, 20, 900, 700)));
         frame->EnableDocking(CBRS_ALIGN_ANY);
-        frame->m_Impl.SetUserToolbarIds(kFirst, kLast);
-        frame->m_Impl.OnLoadFrame();
+        frame->GetFrameImpl().SetUserToolbarIds(kFirst, kLast);
+        frame->GetFrameImpl().OnLoadFrame();
         ctltest::Pump();
         if (!visible) {
             frame->ShowWindow(SW_SHOWMAXIMIZED);
@@ -104,7 +104,7 @@ protected:
     }
     std::map<UINT, std::wstring> Bars() const {
         std::map<UINT, std::wstring> bars;
-        const CObList& list = frame->m_Impl.GetUserToolbars();
+        const CObList& list = frame->GetFrameImpl().GetUserToolbars();
         for (POSITION pos = list.GetHeadPosition(); pos != NULL;) {
             auto* bar = static_cast<CRuzaToolBar*>(list.GetNext(pos));
             CString name;
@@ -114,7 +114,7 @@ protected:
         return bars;
     }
     CRuzaToolBar* Bar(UINT id) const {
-        const CObList& list = frame->m_Impl.GetUserToolbars();
+        const CObList& list = frame->GetFrameImpl().GetUserToolbars();
         for (POSITION pos = list.GetHeadPosition(); pos != NULL;) {
             auto* bar = static_cast<CRuzaToolBar*>(list.GetNext(pos));
             if ((UINT)bar->GetDlgCtrlID() == id) return bar;
@@ -137,22 +137,22 @@ protected:
 TEST_F(UserToolbarsRestart, TheBarsComeBackWithTheirNamesAndButtonsAndDeletedOnesStayGone) {
     Start();
     EXPECT_TRUE(Bars().empty()) << "nothing saved yet";
-    CRuzaToolBar* mine = frame->m_Impl.CreateUserToolbar(_T("Mine"));
-    CRuzaToolBar* other = frame->m_Impl.CreateUserToolbar(_T("Other"));
-    ASSERT_NE(frame->m_Impl.CreateUserToolbar(_T("Third")), nullptr);
+    CRuzaToolBar* mine = frame->GetFrameImpl().CreateUserToolbar(_T("Mine"));
+    CRuzaToolBar* other = frame->GetFrameImpl().CreateUserToolbar(_T("Other"));
+    ASSERT_NE(frame->GetFrameImpl().CreateUserToolbar(_T("Third")), nullptr);
     ASSERT_NE(mine, nullptr);
     ASSERT_NE(other, nullptr);
     // A button with a user image and one with a standard image.
     mine->InsertButton(CRuzaToolbarButton(0x8001, 3, _T("Drawn"), TRUE));
     mine->InsertButton(CRuzaToolbarButton(0x8002, 1, _T("Plain"), FALSE));
-    ASSERT_TRUE(frame->m_Impl.DeleteUserToolbar(other));
-    frame->m_Impl.OnCloseFrame();
+    ASSERT_TRUE(frame->GetFrameImpl().DeleteUserToolbar(other));
+    frame->GetFrameImpl().OnCloseFrame();
 
     Start();
     EXPECT_EQ(Bars(), (std::map<UINT, std::wstring>{{kFirst, L"Mine"}, {kFirst + 2, L"Third"}}));
     CRuzaToolBar* back = Bar(kFirst);
     ASSERT_NE(back, nullptr);
-    EXPECT_TRUE(frame->m_Impl.IsUserDefinedToolbar(back));
+    EXPECT_TRUE(frame->GetFrameImpl().IsUserDefinedToolbar(back));
     std::vector<std::tuple<UINT, int, BOOL>> buttons;
     for (int i = 0; i < back->GetCount(); ++i) {
         const CRuzaToolbarButton* button = back->GetButton(i);
@@ -162,8 +162,8 @@ TEST_F(UserToolbarsRestart, TheBarsComeBackWithTheirNamesAndButtonsAndDeletedOne
     EXPECT_EQ(buttons, (std::vector<std::tuple<UINT, int, BOOL>>{{0x8001, 3, TRUE}, {0x8002, 1, FALSE}}));
 
     // A new bar takes the free id between them; all three are kept.
-    ASSERT_NE(frame->m_Impl.CreateUserToolbar(_T("New")), nullptr);
-    frame->m_Impl.OnCloseFrame();
+    ASSERT_NE(frame->GetFrameImpl().CreateUserToolbar(_T("New")), nullptr);
+    frame->GetFrameImpl().OnCloseFrame();
     Start();
     EXPECT_EQ(Bars(),
               (std::map<UINT, std::wstring>{{kFirst, L"Mine"}, {kFirst + 1, L"New"}, {kFirst + 2, L"Third"}}));
@@ -172,7 +172,7 @@ TEST_F(UserToolbarsRestart, TheBarsComeBackWithTheirNamesAndButtonsAndDeletedOne
 TEST_F(UserToolbarsRestart, AStoredRecordMakesOnlyTheBarsItCanMean) {
     // No record (older data): no bar, as before.
     Start();
-    EXPECT_FALSE(frame->m_Impl.LoadUserToolbars());
+    EXPECT_FALSE(frame->GetFrameImpl().LoadUserToolbars());
     EXPECT_TRUE(Bars().empty());
 
     const std::wstring huge(1 << 20, L'n');
@@ -202,10 +202,10 @@ TEST_F(UserToolbarsRestart, AStoredRecordMakesOnlyTheBarsItCanMean) {
     frame = new CRuzaFrameWnd;
     ASSERT_TRUE(frame->Create(NULL, _T("frame"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(20, 20, 900, 700)));
     frame->EnableDocking(CBRS_ALIGN_ANY);
-    frame->m_Impl.SetUserToolbarIds(kFirst, kLast);
+    frame->GetFrameImpl().SetUserToolbarIds(kFirst, kLast);
     CStatic taken;
     ASSERT_TRUE(taken.Create(_T(""), WS_CHILD, CRect(0, 0, 1, 1), frame, kFirst + 2));
-    frame->m_Impl.OnLoadFrame();
+    frame->GetFrameImpl().OnLoadFrame();
     ctltest::Pump();
     const auto bars = Bars();
     std::wstring made;
@@ -232,14 +232,14 @@ TEST_F(UserToolbarsRestart, AFloatingBarComesBackInSightWhereItWas) {
     CDockLayoutWorkspace layout;
     SetAppWorkspace(&layout, FALSE);
     Start(false);
-    CRuzaToolBar* mine = frame->m_Impl.CreateUserToolbar(_T("Mine"));
+    CRuzaToolBar* mine = frame->GetFrameImpl().CreateUserToolbar(_T("Mine"));
     ASSERT_NE(mine, nullptr);
     mine->InsertButton(CRuzaToolbarButton(0x8001, 3, _T("Drawn"), TRUE));
     ctltest::Pump();
     ASSERT_NE(mine->GetParentMiniFrame(TRUE), nullptr);
     CRect before;
     mine->GetParentMiniFrame(TRUE)->GetWindowRect(before);
-    frame->m_Impl.OnCloseFrame();
+    frame->GetFrameImpl().OnCloseFrame();
 
     Start(false);
     CRuzaToolBar* back = Bar(kFirst);

@@ -38,8 +38,8 @@ protected:
         frame = new CRuzaFrameWnd;  // deletes itself with its window
         ASSERT_TRUE(frame->Create(NULL, _T("sizes"), WS_POPUP | WS_VISIBLE, CRect(100, 100, 900, 700)));
         frameHwnd = frame->GetSafeHwnd();
-        ASSERT_TRUE(frame->m_dockManager.EnableDocking(CBRS_ALIGN_ANY));
-        ASSERT_TRUE(frame->m_dockManager.EnableAutoHideBars(CBRS_ALIGN_ANY));
+        ASSERT_TRUE(frame->GetDockManager()->EnableDocking(CBRS_ALIGN_ANY));
+        ASSERT_TRUE(frame->GetDockManager()->EnableAutoHideBars(CBRS_ALIGN_ANY));
         dockingtest::Pump();
     }
     void TearDown() override {
@@ -69,7 +69,7 @@ protected:
                                          RUZA_BAR_CAN_FLOAT | RUZA_BAR_CAN_AUTOHIDE | RUZA_BAR_CAN_CLOSE));
         pane->EnableDocking(CBRS_ALIGN_ANY);
         EXPECT_TRUE(pane->DockToFrameWindow(CBRS_ALIGN_BOTTOM, NULL, 1, NULL, -1, FALSE));
-        frame->m_dockManager.AdjustDockingLayout(NULL);
+        frame->GetDockManager()->AdjustDockingLayout(NULL);
         EXPECT_NE(pane->SetAutoHideMode(TRUE, CBRS_ALIGN_BOTTOM, NULL, FALSE), nullptr);
         dockingtest::Pump();
         panes.push_back(std::move(pane));

@@ -89,8 +89,8 @@ protected:
         CRuzaVisualManager::SetDefaultManager(look);
         frame = new CRuzaFrameWnd;  // deletes itself with its window
         ASSERT_TRUE(frame->Create(NULL, _T("auto-hide paint"), WS_POPUP | WS_VISIBLE, CRect(100, 100, 900, 600)));
-        ASSERT_TRUE(frame->m_dockManager.EnableDocking(CBRS_ALIGN_ANY));
-        ASSERT_TRUE(frame->m_dockManager.EnableAutoHideBars(CBRS_ALIGN_ANY));
+        ASSERT_TRUE(frame->GetDockManager()->EnableDocking(CBRS_ALIGN_ANY));
+        ASSERT_TRUE(frame->GetDockManager()->EnableAutoHideBars(CBRS_ALIGN_ANY));
         for (LPCTSTR title : titles) {
             auto pane = std::make_unique<CRuzaDockingControlBar>();
             ASSERT_TRUE(pane->CreateWithRect(title, frame, CRect(0, 0, 160, 120), TRUE, 0x7400 + (UINT)panes.size(),
@@ -98,11 +98,11 @@ protected:
                                              RUZA_BAR_CAN_FLOAT | RUZA_BAR_CAN_AUTOHIDE | RUZA_BAR_CAN_CLOSE));
             pane->EnableDocking(CBRS_ALIGN_ANY);
             ASSERT_TRUE(pane->DockToFrameWindow(CBRS_ALIGN_BOTTOM, NULL, 1, NULL, -1, FALSE));
-            frame->m_dockManager.AdjustDockingLayout(NULL);
+            frame->GetDockManager()->AdjustDockingLayout(NULL);
             ASSERT_NE(pane->SetAutoHideMode(TRUE, CBRS_ALIGN_BOTTOM, NULL, FALSE), nullptr);
             panes.push_back(std::move(pane));
         }
-        frame->m_dockManager.AdjustDockingLayout(NULL);
+        frame->GetDockManager()->AdjustDockingLayout(NULL);
         dockingtest::Pump();
     }
     void Close() {

@@ -97,7 +97,7 @@ protected:
         CRuzaDockingControlBar::m_bDisableAnimation = FALSE;
         GetGlobalData().isRemoteSession = FALSE;
     }
-    CRuzaDockManager& Manager() { return frame->m_dockManager; }
+    CRuzaDockManager& Manager() { return *frame->GetDockManager(); }
     CPoint ToScreen(CPoint p) const {
         frame->ClientToScreen(&p);
         return p;

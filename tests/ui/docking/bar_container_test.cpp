@@ -348,7 +348,7 @@ TEST_F(BarSearch, ACaptionOfADockedBarIsATabTarget) {
 }
 
 TEST_F(BarSearch, SmartDockingMarkersDecideTheEdge) {
-    CRuzaDockManager& dockManager = site.frame->m_dockManager;
+    CRuzaDockManager& dockManager = *site.frame->GetDockManager();
     dockManager.m_pSDManager = new CRuzaSmartDockingManager;
     CRuzaSmartDockingManager& smart = *dockManager.m_pSDManager;
     CRuzaDockingTestPeer::SetStarted(smart, TRUE);

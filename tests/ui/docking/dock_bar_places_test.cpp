@@ -65,7 +65,7 @@ protected:
         const LookUpForm& form = GetParam();
         if (form.throughBar)
             return toolbar.FrameControlBarFromPoint(point, form.sensitivity, form.exact, form.barClass);
-        return frame->m_dockManager.ControlBarFromPoint(point, form.sensitivity, form.exact, form.barClass, TRUE,
+        return frame->GetDockManager()->ControlBarFromPoint(point, form.sensitivity, form.exact, form.barClass, TRUE,
                                                         NULL);
     }
     // The place the look-up finds the dock bar in.
@@ -135,7 +135,7 @@ TEST_P(DockBarPlaces, TheBarUnderAPointFollowsEveryChangeOfItsScreenPlace) {
 // no longer found where its window still lies, and is found there again
 // once it is put back in, first or last.
 TEST_P(DockBarPlaces, TheBarUnderAPointFollowsTheManagersList) {
-    CRuzaDockManager& manager = frame->m_dockManager;
+    CRuzaDockManager& manager = *frame->GetDockManager();
     const CPoint centre = PlaceOf(dockBar).CenterPoint();
     auto under = [&] { return Under(centre); };
     const struct {

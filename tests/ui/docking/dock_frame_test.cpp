@@ -169,7 +169,7 @@ protected:
         }
         return lead;
     }
-    CRuzaDockManager& Manager() { return frame->m_dockManager; }
+    CRuzaDockManager& Manager() { return *frame->GetDockManager(); }
     CRuzaDockBar* Edge(DWORD alignment) { return Manager().FindControlBarByID(alignment, TRUE); }
     static int Thickness(const CRuzaDockBar* dockBar) {
         const CRect rect = DkWindowRect(dockBar);

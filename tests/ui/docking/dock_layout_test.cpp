@@ -113,7 +113,7 @@ protected:
         frame = nullptr;
         dockingtest::Pump();
     }
-    CRuzaDockManager& Manager() { return frame->m_dockManager; }
+    CRuzaDockManager& Manager() { return *frame->GetDockManager(); }
 
     // Pane n (ids from kDockLayoutFirstId), docked at the left edge.
     // style: more window style bits (CBRS_FLOAT_MULTI: floats in a group frame).

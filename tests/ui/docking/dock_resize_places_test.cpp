@@ -83,9 +83,9 @@ protected:
             }
         }
         for (DWORD edge : {CBRS_ALIGN_TOP, CBRS_ALIGN_BOTTOM, CBRS_ALIGN_LEFT, CBRS_ALIGN_RIGHT})
-            windows.push_back(frame->m_dockManager.FindControlBarByID(edge, TRUE));
+            windows.push_back(frame->GetDockManager()->FindControlBarByID(edge, TRUE));
         bars[kHiddenBar]->ShowControlBar(FALSE, FALSE, FALSE);
-        frame->m_dockManager.AdjustDockingLayout(NULL);
+        frame->GetDockManager()->AdjustDockingLayout(NULL);
         dockingtest::Pump();
     }
     void TearDown() override {
@@ -97,7 +97,7 @@ protected:
         TavSetManualClock(FALSE);
     }
     CRuzaDockBar* DockBar(UINT id) const {
-        return DYNAMIC_DOWNCAST(CRuzaDockBar, frame->m_dockManager.FindBarByID(id, FALSE));
+        return DYNAMIC_DOWNCAST(CRuzaDockBar, frame->GetDockManager()->FindBarByID(id, FALSE));
     }
     // Every window's place in its parent, "left,top,width,height" each.
     std::string Places() const {
@@ -200,7 +200,7 @@ TEST_F(DockResizePlaces, EachResizeLeavesTheBarsAndDockBarsWhereTheTableSays) {
         frame->SetWindowPos(NULL, 0, 0, step.width + padding, step.height + padding,
                             SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         CRuzaDockManager::m_bLayoutSuspended = FALSE;
-        frame->m_dockManager.AdjustDockingLayout(NULL);
+        frame->GetDockManager()->AdjustDockingLayout(NULL);
         dockingtest::Pump();
         EXPECT_EQ(step.places, Places()) << step.width << " x " << step.height;
     }
@@ -221,16 +221,16 @@ TEST_F(DockResizePlaces, ALayoutAtTheSameSizeRefitsARowWhoseBarsChanged) {
     ASSERT_EQ(CRect(0, 0, 26, 110), place(first));
     ASSERT_EQ(CRect(0, 130, 26, 220), place(second));
     for (int i = 0; i < 3; ++i)
-        frame->m_dockManager.AdjustDockingLayout(NULL);
+        frame->GetDockManager()->AdjustDockingLayout(NULL);
 
     first->SetLength(150);
     first->UpdateVirtualRect();
-    frame->m_dockManager.AdjustDockingLayout(NULL);
+    frame->GetDockManager()->AdjustDockingLayout(NULL);
     EXPECT_EQ(CRect(0, 0, 26, 150), place(first)) << "the longer bar stretches";
     EXPECT_EQ(CRect(0, 150, 26, 240), place(second)) << "its neighbour gives way";
 
-    frame->m_dockManager.AdjustDockingLayout(NULL);
+    frame->GetDockManager()->AdjustDockingLayout(NULL);
     second->SetWindowPos(NULL, 0, 100, 26, 90, SWP_NOZORDER | SWP_NOACTIVATE);
-    frame->m_dockManager.AdjustDockingLayout(NULL);
+    frame->GetDockManager()->AdjustDockingLayout(NULL);
     EXPECT_EQ(CRect(0, 150, 26, 240), place(second)) << "the bar put over its neighbour is pushed off it";
 }

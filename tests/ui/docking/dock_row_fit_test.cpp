@@ -59,7 +59,7 @@ protected:
         frame = new CRuzaFrameWnd;  // deletes itself with its window
         ASSERT_TRUE(frame->Create(NULL, _T("row fit"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(50, 50, 850, 650)));
         ASSERT_TRUE(frame->EnableDocking(CBRS_ALIGN_ANY));
-        top = frame->m_dockManager.FindControlBarByID(CBRS_ALIGN_TOP, TRUE);
+        top = frame->GetDockManager()->FindControlBarByID(CBRS_ALIGN_TOP, TRUE);
         ASSERT_NE(nullptr, top);
         for (int i = 0; i < 4; ++i) {
             auto bar = std::make_unique<CFitBar>();
@@ -74,7 +74,7 @@ protected:
             frame->DockControlBar(bar.get(), kFitTop, i == 0 ? NULL : &at);
             bars.push_back(std::move(bar));
         }
-        frame->m_dockManager.AdjustDockingLayout(NULL);
+        frame->GetDockManager()->AdjustDockingLayout(NULL);
         dockingtest::Pump();
         frame->GetWindowRect(wide);
     }
@@ -89,7 +89,7 @@ protected:
     // The frame sized to `width` and laid out.
     void SizeTo(int width) {
         frame->SetWindowPos(NULL, 0, 0, width, wide.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-        frame->m_dockManager.AdjustDockingLayout(NULL);
+        frame->GetDockManager()->AdjustDockingLayout(NULL);
         dockingtest::Pump();
     }
     std::vector<FitPlace> Places() const {

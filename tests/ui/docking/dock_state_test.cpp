@@ -77,7 +77,7 @@ protected:
         TavSetManualClock(FALSE);
         CRuzaDockManager::m_bAutoHideVisibleOption = FALSE;
     }
-    CRuzaDockManager& Manager() { return frame->m_dockManager; }
+    CRuzaDockManager& Manager() { return *frame->GetDockManager(); }
 
     CRuzaDockingControlBar* Pane(LPCTSTR title, DWORD edge = CBRS_ALIGN_LEFT, DWORD barStyle = kDockStatePaneStyle,
                                  DWORD style = 0) {
@@ -618,7 +618,7 @@ TEST_F(DockState, BarsMenuOfMdiFrameListsHiddenMdiTabbedPanesLast) {
     auto* mdi = new CRuzaMDIFrameWnd;  // deletes itself with its window
     ASSERT_TRUE(mdi->Create(NULL, _T("mdi"), WS_POPUP | WS_VISIBLE, CRect(100, 100, 900, 700)));
     const HWND hwndMdi = mdi->GetSafeHwnd();
-    CRuzaDockManager& manager = mdi->m_dockManager;
+    CRuzaDockManager& manager = *mdi->GetDockManager();
     ASSERT_TRUE(manager.EnableDocking(CBRS_ALIGN_ANY));
     std::vector<std::unique_ptr<CRuzaDockingControlBar>> panes;
     for (LPCTSTR title : {_T("Output"), _T("Document")}) {

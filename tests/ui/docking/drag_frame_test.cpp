@@ -37,7 +37,7 @@ public:
         created = target != nullptr && dragged != nullptr &&
                   target->DockToFrameWindow(CBRS_ALIGN_LEFT, NULL, 1, NULL, -1, FALSE) &&
                   dragged->DockToFrameWindow(CBRS_ALIGN_RIGHT, NULL, 1, NULL, -1, FALSE);
-        frame->m_dockManager.AdjustDockingLayout(NULL);
+        frame->GetDockManager()->AdjustDockingLayout(NULL);
         dockingtest::Pump();
         if (created) created = dragged->FloatControlBar(CRect(420, 250, 600, 400), 2, TRUE);
         dockingtest::Pump();
@@ -88,7 +88,7 @@ TEST(DragFrame, AMoveInsideTheDragThresholdDrawsNothing) {
     dockingtest::Mouse(0, start + CPoint(1, 1));
     EXPECT_FALSE(site.Tracker().IsDragStarted());
     EXPECT_EQ(site.Tracker().GetDrawnFrameCount(), 0u);
-    EXPECT_FALSE(site.frame->m_dockManager.IsWindowUpdateLocked());
+    EXPECT_FALSE(site.frame->GetDockManager()->IsWindowUpdateLocked());
     dockingtest::Mouse(MOUSEEVENTF_LEFTUP, start + CPoint(1, 1));
     CRect after;
     site.mini->GetWindowRect(after);
@@ -115,7 +115,7 @@ TEST(DragFrame, TheOutlineIsInvertedOnTheScreenAndFollowsTheCursor) {
     EXPECT_EQ(tracker.GetDragRect(), first);
     EXPECT_EQ(tracker.GetDrawnFrameCount(), 1u);
     EXPECT_TRUE(dockingtest::InvertedFrame(before, dockingtest::PeekScreen(around), first, 4));
-    EXPECT_TRUE(site.frame->m_dockManager.IsWindowUpdateLocked());
+    EXPECT_TRUE(site.frame->GetDockManager()->IsWindowUpdateLocked());
     // The next move takes the old frame away and draws the new one.
     dockingtest::Mouse(0, start + CPoint(90, 40));
     EXPECT_EQ(tracker.GetDrawnFrameCount(), 1u);
@@ -124,7 +124,7 @@ TEST(DragFrame, TheOutlineIsInvertedOnTheScreenAndFollowsTheCursor) {
     dockingtest::Mouse(MOUSEEVENTF_LEFTUP, start + CPoint(90, 40));
     EXPECT_EQ(tracker.GetDrawnFrameCount(), 0u);
     EXPECT_TRUE(dockingtest::InvertedFrame(before, dockingtest::PeekScreen(around), CRect(), 4));
-    EXPECT_FALSE(site.frame->m_dockManager.IsWindowUpdateLocked());
+    EXPECT_FALSE(site.frame->GetDockManager()->IsWindowUpdateLocked());
     // The frame went where the outline was.
     CRect after;
     site.mini->GetWindowRect(after);
@@ -142,7 +142,7 @@ TEST(DragFrame, EveryWayADragEndsTakesTheOutlineAwayAndUnlocks) {
         dockingtest::Mouse(0, start);
         dockingtest::Mouse(MOUSEEVENTF_LEFTDOWN, start);
         dockingtest::Mouse(0, start + CPoint(60, 40));
-        ASSERT_TRUE(site.frame->m_dockManager.IsWindowUpdateLocked());
+        ASSERT_TRUE(site.frame->GetDockManager()->IsWindowUpdateLocked());
         ASSERT_EQ(site.Tracker().GetDrawnFrameCount(), 1u);
         const HWND miniHwnd = site.mini->GetSafeHwnd();
         switch (end) {
@@ -157,7 +157,7 @@ TEST(DragFrame, EveryWayADragEndsTakesTheOutlineAwayAndUnlocks) {
         if (::IsWindow(miniHwnd)) {
             EXPECT_EQ(site.Tracker().GetDrawnFrameCount(), 0u) << (int)end;
         }
-        EXPECT_FALSE(site.frame->m_dockManager.IsWindowUpdateLocked()) << (int)end;
+        EXPECT_FALSE(site.frame->GetDockManager()->IsWindowUpdateLocked()) << (int)end;
         EXPECT_EQ(::GetCapture(), nullptr) << (int)end;
         dockingtest::Mouse(MOUSEEVENTF_LEFTUP, start + CPoint(60, 40));
     }
@@ -179,7 +179,7 @@ TEST(DragFrame, ATrackerDestroyedMidDragErasesItsOutlineAndGivesBackTheLock) {
         ASSERT_EQ(tracker.GetDrawnFrameCount(), 1u);
         ASSERT_TRUE(tracker.HoldsUpdateLock());
     }
-    EXPECT_FALSE(site.frame->m_dockManager.IsWindowUpdateLocked());
+    EXPECT_FALSE(site.frame->GetDockManager()->IsWindowUpdateLocked());
 }
 
 TEST(DragFrame, TheTabOutlineOfANarrowBarEndsSevenPixelsBeforeItsRightEdge) {

@@ -79,7 +79,7 @@ TEST(DragMoveKept, EachBarAsksItsOwnKindOfDockSite) {
     ASSERT_TRUE(frame->EnableDocking(CBRS_ALIGN_ANY));
     auto* mdi = new CRuzaMDIFrameWnd;  // deletes itself with its window
     ASSERT_TRUE(mdi->Create(NULL, L"mdi", WS_POPUP | WS_VISIBLE, CRect(700, 40, 1300, 440)));
-    ASSERT_TRUE(mdi->m_dockManager.EnableDocking(CBRS_ALIGN_ANY));
+    ASSERT_TRUE(mdi->GetDockManager()->EnableDocking(CBRS_ALIGN_ANY));
     CKeptKindBar sdiBar, mdiBar;
     ASSERT_TRUE(sdiBar.Create(NULL, WS_CHILD | WS_VISIBLE | CBRS_TOP, CRect(0, 0, 100, 26), frame, 0xE900,
                               RUZA_BAR_CAN_FLOAT));
@@ -88,12 +88,12 @@ TEST(DragMoveKept, EachBarAsksItsOwnKindOfDockSite) {
     sdiBar.EnableDocking(CBRS_ALIGN_ANY);
     mdiBar.EnableDocking(CBRS_ALIGN_ANY);
     frame->DockControlBar(&sdiBar, 0xE81B);
-    mdi->m_dockManager.DockControlBar(&mdiBar, 0xE81B, NULL);
-    frame->m_dockManager.AdjustDockingLayout(NULL);
-    mdi->m_dockManager.AdjustDockingLayout(NULL);
+    mdi->GetDockManager()->DockControlBar(&mdiBar, 0xE81B, NULL);
+    frame->GetDockManager()->AdjustDockingLayout(NULL);
+    mdi->GetDockManager()->AdjustDockingLayout(NULL);
     Pump();
-    CRuzaDockBar* sdiTop = frame->m_dockManager.FindControlBarByID(CBRS_ALIGN_TOP);
-    CRuzaDockBar* mdiTop = mdi->m_dockManager.FindControlBarByID(CBRS_ALIGN_TOP);
+    CRuzaDockBar* sdiTop = frame->GetDockManager()->FindControlBarByID(CBRS_ALIGN_TOP);
+    CRuzaDockBar* mdiTop = mdi->GetDockManager()->FindControlBarByID(CBRS_ALIGN_TOP);
     ASSERT_NE(sdiTop, nullptr);
     ASSERT_NE(mdiTop, nullptr);
     CRect sdiRect, mdiRect;
@@ -125,7 +125,7 @@ TEST(DragMoveKept, TheOuterDockAreaOnTheScreenFollowsTheFrame) {
     auto* frame = new CRuzaFrameWnd;  // deletes itself with its window
     ASSERT_TRUE(frame->Create(NULL, L"outer", WS_POPUP | WS_VISIBLE, CRect(40, 40, 640, 440)));
     ASSERT_TRUE(frame->EnableDocking(CBRS_ALIGN_ANY));
-    CRuzaDockManager& manager = frame->m_dockManager;
+    CRuzaDockManager& manager = *frame->GetDockManager();
     manager.AdjustDockingLayout(NULL);
     Pump();
     auto mapped = [&] {
@@ -265,7 +265,7 @@ TEST(DragMoveKept, AQuietMoveIsKeptOnlyForTheControlBarsOwnCheckAndNoDockBarNear
     ASSERT_TRUE(plain.FloatControlBar(CRect(300, 400, 400, 426), RUZA_DM_PLAIN, TRUE));
     Pump();
     CRect top;
-    frame->m_dockManager.FindControlBarByID(CBRS_ALIGN_TOP, TRUE)->GetWindowRect(top);
+    frame->GetDockManager()->FindControlBarByID(CBRS_ALIGN_TOP, TRUE)->GetWindowRect(top);
     auto grabOf = [](CRuzaMiniFrameWnd* mini) {
         CRect window, caption;
         mini->GetWindowRect(window);

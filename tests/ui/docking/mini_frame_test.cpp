@@ -178,7 +178,7 @@ TEST_F(MiniFrame, CreationIsRefusedBeforeAWindowExists) {
     ASSERT_TRUE(mini->Create(L"ok", WS_CHILD, CRect(10, 10, 100, 60), frame));
     EXPECT_EQ(0u, mini->GetStyle() & WS_CHILD) << "a floating frame is never a child";
     EXPECT_NE(0u, mini->GetStyle() & MFS_SYNCACTIVE);
-    EXPECT_NE(nullptr, frame->m_dockManager.GetMiniFrames().Find(mini));
+    EXPECT_NE(nullptr, frame->GetDockManager()->GetMiniFrames().Find(mini));
     mini->DestroyWindow();
 }
 
@@ -230,7 +230,7 @@ TEST_F(MiniFrame, CaptionButtonsFollowTheFlagsAndStandFromTheRight) {
     ASSERT_NE(nullptr, mini);
     EXPECT_EQ((std::vector<UINT>{CRuzaMiniFrameWnd::kHitClose}), Hits(mini)) << "a closable pane gets close";
 
-    frame->m_dockManager.EnableMaximizeFloatingBars(TRUE);
+    frame->GetDockManager()->EnableMaximizeFloatingBars(TRUE);
     mini->SetCaptionButtons(CRuzaMiniFrameWnd::kButtonClose | CRuzaMiniFrameWnd::kButtonPin |
                             CRuzaMiniFrameWnd::kButtonMenu | CRuzaMiniFrameWnd::kButtonPin2);
     EXPECT_EQ((std::vector<UINT>{25, 8, 9, 26, 20}), Hits(mini)) << "menu, 8, pin, maximize, close from the head";
@@ -277,7 +277,7 @@ TEST_F(MiniFrameRightToLeft, TheCaptionButtonsStandAtTheScreensLeftAndAnswerTher
 }
 
 TEST_F(MiniFrame, CloseMaximizeRestoreAndPinThroughInput) {
-    frame->m_dockManager.EnableMaximizeFloatingBars(TRUE, TRUE);
+    frame->GetDockManager()->EnableMaximizeFloatingBars(TRUE, TRUE);
     CRuzaDockingControlBar* pane = FloatingPane();
     CRuzaMiniFrameWnd* mini = pane->GetParentMiniFrame();
     ASSERT_NE(nullptr, mini);
@@ -392,7 +392,7 @@ TEST_F(MiniFrame, RecordsAreReadAsBadInput) {
     auto load = [&](std::vector<BYTE> data) -> CRuzaMiniFrameWnd* {
         auto* loaded = new CRuzaMiniFrameWnd;
         loaded->m_bAutoDelete = TRUE;
-        loaded->m_pDockManager = &frame->m_dockManager;
+        loaded->m_pDockManager = frame->GetDockManager();
         CMemFile in(data.data(), (UINT)data.size());
         CArchive ar(&in, CArchive::load);
         try {
@@ -463,7 +463,7 @@ TEST_F(MiniFrame, RecordsAreReadAsBadInput) {
     CRuzaMiniFrameWnd* loaded = load(stale);
     ASSERT_NE(nullptr, loaded);
     const HWND hwnd = loaded->GetSafeHwnd();
-    EXPECT_FALSE(loaded->SetDockState(&frame->m_dockManager));
+    EXPECT_FALSE(loaded->SetDockState(frame->GetDockManager()));
     EXPECT_FALSE(::IsWindow(hwnd)) << "no empty window is left";
 }
 
@@ -480,7 +480,7 @@ TEST_F(MiniFrame, RecordsAreBoundToTheMonitorsOfTheirReading) {
     auto loadedWidth = [&]() {
         auto* loaded = new CRuzaMiniFrameWnd;
         loaded->m_bAutoDelete = TRUE;
-        loaded->m_pDockManager = &frame->m_dockManager;
+        loaded->m_pDockManager = frame->GetDockManager();
         CMemFile in(bytes.data(), (UINT)bytes.size());
         CArchive ar(&in, CArchive::load);
         loaded->Serialize(ar);
@@ -691,7 +691,7 @@ TEST_F(MiniFrame, FloatingToolbarsDraggedIntoEachDockBarAndCtrlNeverDocks) {
         CMfBar* bar = FloatingBar();
         CRuzaMiniFrameWnd* mini = bar->GetParentMiniFrame();
         ASSERT_NE(nullptr, mini);
-        CRuzaDockBar* dockBar = frame->m_dockManager.FindControlBarByID(edge, TRUE);
+        CRuzaDockBar* dockBar = frame->GetDockManager()->FindControlBarByID(edge, TRUE);
         ASSERT_NE(nullptr, dockBar);
         const BOOL horizontal = edge == CBRS_ALIGN_TOP || edge == CBRS_ALIGN_BOTTOM;
         const CPoint to = MfWindowRect(dockBar).CenterPoint() + (horizontal ? CSize(150, 0) : CSize(0, 150));

@@ -64,7 +64,7 @@ public:
         return panes.back().get();
     }
     void Layout() {
-        frame->m_dockManager.AdjustDockingLayout(NULL);
+        frame->GetDockManager()->AdjustDockingLayout(NULL);
         dockingtest::Pump();
     }
     static CPoint CaptionPoint(CWnd* wnd, int captionHeight) {
@@ -323,7 +323,7 @@ TEST(MultiMiniFrame, ALoadedGroupWhoseTabbedPaneTakesTheOnlyTabOfAnotherSkipsThe
     // side; Y holds the pane, X's node names the pane among its tabs.
     auto* group = new CRuzaMultiMiniFrameWnd;
     group->m_bAutoDelete = TRUE;
-    group->m_pDockManager = &site.frame->m_dockManager;
+    group->m_pDockManager = site.frame->GetDockManager();
     ASSERT_TRUE(group->Create(L"", WS_POPUP, CRect(300, 200, 600, 400), site.frame));
     auto* x = new CRuzaTabbedControlBar(TRUE);
     auto* y = new CRuzaTabbedControlBar(TRUE);
@@ -342,7 +342,7 @@ TEST(MultiMiniFrame, ALoadedGroupWhoseTabbedPaneTakesTheOnlyTabOfAnotherSkipsThe
     const HWND yHwnd = y->GetSafeHwnd();
     ASSERT_EQ(manager.GetBarCount(), 2);
 
-    EXPECT_TRUE(group->SetDockState(&site.frame->m_dockManager));
+    EXPECT_TRUE(group->SetDockState(site.frame->GetDockManager()));
     dockingtest::Pump();
     EXPECT_FALSE(::IsWindow(yHwnd)) << "emptied, it went";
     ASSERT_EQ(x->GetTabsNum(), 1);
@@ -433,14 +433,14 @@ TEST(MultiMiniFrame, AGroupDockedWholeToAnEdgeTakesANewDefaultSliderThere) {
         EXPECT_EQ(slider->GetCurrentAlignment() & CBRS_ALIGN_ANY, c.edge) << c.name;
         ASSERT_NE(slider->GetContainerManager(), nullptr);
         EXPECT_EQ(slider->GetContainerManager()->GetBarCount(), 2) << c.name;
-        EXPECT_TRUE(site.frame->m_dockManager.GetControlBars().Find(slider) != NULL) << c.name;
+        EXPECT_TRUE(site.frame->GetDockManager()->GetControlBars().Find(slider) != NULL) << c.name;
         for (CRuzaDockingControlBar* pane : {g.a, g.b}) {
             EXPECT_EQ(pane->GetParentMiniFrame(TRUE), nullptr) << c.name;
             EXPECT_EQ(pane->GetParent(), site.frame) << c.name;
             EXPECT_EQ(pane->GetDefaultSlider(), slider->GetSafeHwnd()) << c.name;
             EXPECT_EQ(pane->GetCurrentAlignment() & CBRS_ALIGN_ANY, c.edge) << c.name;
             EXPECT_TRUE(pane->IsWindowVisible()) << c.name;
-            EXPECT_TRUE(site.frame->m_dockManager.GetControlBars().Find(pane) != NULL) << c.name;
+            EXPECT_TRUE(site.frame->GetDockManager()->GetControlBars().Find(pane) != NULL) << c.name;
             EXPECT_EQ(CRuzaMiniFrameWnd::FindFloatingBarByID(pane->GetDlgCtrlID()), nullptr) << c.name;
         }
         // The two panes lie side by side along the edge, inside the frame.

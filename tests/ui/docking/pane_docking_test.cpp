@@ -54,7 +54,7 @@ public:
         return DYNAMIC_DOWNCAST(CRuzaSlider, CWnd::FromHandlePermanent(pane->GetDefaultSlider()));
     }
     void Layout() {
-        frame->m_dockManager.AdjustDockingLayout(NULL);
+        frame->GetDockManager()->AdjustDockingLayout(NULL);
         dockingtest::Pump();
     }
     // A 200-wide target docked at the left edge and a pane not docked yet.
@@ -96,8 +96,8 @@ TEST(PaneDocking, APaneDocksAtEachEdgeWithItsSliderInside) {
         EXPECT_EQ(pane->GetCurrentAlignment(), c.alignment);
         EXPECT_EQ(slider->GetContainerManager()->GetFirstBar(), pane);
         // The pane and its slider are the frame's bars now.
-        EXPECT_NE(site.frame->m_dockManager.GetControlBars().Find(pane), nullptr);
-        EXPECT_NE(site.frame->m_dockManager.GetControlBars().Find(slider), nullptr);
+        EXPECT_NE(site.frame->GetDockManager()->GetControlBars().Find(pane), nullptr);
+        EXPECT_NE(site.frame->GetDockManager()->GetControlBars().Find(slider), nullptr);
         EXPECT_TRUE(slider->IsWindowVisible());
         EXPECT_TRUE(::LockWindowUpdate(site.frame->GetSafeHwnd()));
         ::LockWindowUpdate(NULL);

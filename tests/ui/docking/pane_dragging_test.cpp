@@ -37,7 +37,7 @@ public:
         pane = AddPane(CSize(150, 120));
         created = target != nullptr && pane != nullptr &&
                   target->DockToFrameWindow(CBRS_ALIGN_LEFT, NULL, 1, NULL, -1, FALSE);
-        frame->m_dockManager.AdjustDockingLayout(NULL);
+        frame->GetDockManager()->AdjustDockingLayout(NULL);
         dockingtest::Pump();
     }
     ~PaneDragSite() {
@@ -60,7 +60,7 @@ public:
         pane->GetWindowRect(window);
         return CPoint(window.left + 20, window.top + 4);
     }
-    BOOL Listed(CRuzaBaseControlBar* bar) const { return frame->m_dockManager.GetControlBars().Find(bar) != NULL; }
+    BOOL Listed(CRuzaBaseControlBar* bar) const { return frame->GetDockManager()->GetControlBars().Find(bar) != NULL; }
 
     CRuzaFrameWnd* frame;
     std::vector<std::unique_ptr<CRuzaDockingControlBar>> panes;
@@ -85,7 +85,7 @@ TEST(PaneDragging, ACaptionDragFloatsThePaneOnlyPastTheDragRectangle) {
     PaneDragSite site;
     ASSERT_TRUE(site.created);
     ASSERT_TRUE(site.pane->DockToWindow(site.target, CBRS_ALIGN_BOTTOM));
-    site.frame->m_dockManager.AdjustDockingLayout(NULL);
+    site.frame->GetDockManager()->AdjustDockingLayout(NULL);
     dockingtest::Pump();
     CRuzaDockingControlBar* pane = site.pane;
     const CPoint start = PaneDragSite::CaptionPoint(pane);
@@ -152,7 +152,7 @@ TEST(PaneDragging, AFloatingPaneDroppedNearAPanesBorderDocksBesideItUnlessCtrlIs
         ASSERT_TRUE(site.created);
         CRuzaDockingControlBar* pane = site.pane;
         ASSERT_TRUE(pane->DockToWindow(site.target, CBRS_ALIGN_BOTTOM));
-        site.frame->m_dockManager.AdjustDockingLayout(NULL);
+        site.frame->GetDockManager()->AdjustDockingLayout(NULL);
         dockingtest::Pump();
         // Floated by a caption drag.
         const CPoint start = PaneDragSite::CaptionPoint(pane);
@@ -225,7 +225,7 @@ TEST(PaneDragging, ADoubleClickFloatsADockedPaneAndDocksItBackIntoItsGroup) {
     ASSERT_TRUE(site.created);
     CRuzaDockingControlBar* pane = site.pane;
     ASSERT_TRUE(pane->DockToWindow(site.target, CBRS_ALIGN_BOTTOM));
-    site.frame->m_dockManager.AdjustDockingLayout(NULL);
+    site.frame->GetDockManager()->AdjustDockingLayout(NULL);
     dockingtest::Pump();
     const HWND groupSlider = site.target->GetDefaultSlider();
     PaneDragDoubleClick(PaneDragSite::CaptionPoint(pane));
@@ -275,7 +275,7 @@ TEST(PaneTabbing, AnAttachmentThatCannotTabLeavesBothPanesWhereTheyWere) {
     CRuzaDockingControlBar* pane = site.pane;
     ASSERT_TRUE(pane->DockToWindow(target, CBRS_ALIGN_BOTTOM));
     const HWND slider = target->GetDefaultSlider();
-    const INT_PTR listed = site.frame->m_dockManager.GetControlBars().GetCount();
+    const INT_PTR listed = site.frame->GetDockManager()->GetControlBars().GetCount();
     CRuzaDockingControlBar* tabbedOut = target;
     // No tabbed bar can be made: its tab-window class makes no tab window.
     const PaneTabbingTabWndClass noTabWindow(RUNTIME_CLASS(CRuzaTabbedControlBar));
@@ -287,7 +287,7 @@ TEST(PaneTabbing, AnAttachmentThatCannotTabLeavesBothPanesWhereTheyWere) {
         EXPECT_TRUE(each->IsWindowVisible());
         EXPECT_TRUE(site.Listed(each));
     }
-    EXPECT_EQ(site.frame->m_dockManager.GetControlBars().GetCount(), listed);
+    EXPECT_EQ(site.frame->GetDockManager()->GetControlBars().GetCount(), listed);
     BOOL isLeft = FALSE;
     CRuzaSlider* group = DYNAMIC_DOWNCAST(CRuzaSlider, CWnd::FromHandlePermanent(slider));
     ASSERT_NE(group, nullptr);
@@ -303,7 +303,7 @@ TEST(PaneTabbing, AFloatingPaneDroppedOnACaptionThatCannotTabStaysInItsMiniFrame
     const PaneTabbingTabWndClass noTabWindow(RUNTIME_CLASS(CRuzaTabbedControlBar));
     CRuzaDockingControlBar* pane = site.pane;
     ASSERT_TRUE(pane->DockToWindow(site.target, CBRS_ALIGN_BOTTOM));
-    site.frame->m_dockManager.AdjustDockingLayout(NULL);
+    site.frame->GetDockManager()->AdjustDockingLayout(NULL);
     dockingtest::Pump();
     PaneDragDoubleClick(PaneDragSite::CaptionPoint(pane));
     CRuzaMiniFrameWnd* miniFrame = pane->GetParentMiniFrame(TRUE);

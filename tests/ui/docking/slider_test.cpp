@@ -491,7 +491,7 @@ TEST(DefaultSlider, TheDockManagerLaysItOutWithItsGroup) {
         site.first->SetWindowPos(NULL, 0, 0, 150, 400, SWP_NOZORDER | SWP_NOACTIVATE);
         site.slider->SetBarAlignment(c.alignment);
         site.frame->AddControlBar(site.slider);
-        site.frame->m_dockManager.AdjustDockingLayout(NULL);
+        site.frame->GetDockManager()->AdjustDockingLayout(NULL);
         EXPECT_EQ(site.Client(site.first), c.bar) << c.alignment;
         EXPECT_EQ(site.Client(site.slider), c.sliderRect) << c.alignment;
     }

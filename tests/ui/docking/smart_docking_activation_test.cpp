@@ -31,7 +31,7 @@ TEST(SmartDockingActivation, MarkersShowWithoutTakingActivationOrFocusFromTheDra
         bar->EnableDocking(CBRS_ALIGN_ANY);
         ASSERT_TRUE(bar->DockToFrameWindow(CBRS_ALIGN_LEFT, NULL, 1, NULL, -1, FALSE));
     }
-    frame->m_dockManager.AdjustDockingLayout(NULL);
+    frame->GetDockManager()->AdjustDockingLayout(NULL);
     dockingtest::Pump();
     ASSERT_TRUE(pane.FloatControlBar(CRect(420, 250, 600, 400), 2, TRUE));
     dockingtest::Pump();
@@ -52,14 +52,14 @@ TEST(SmartDockingActivation, MarkersShowWithoutTakingActivationOrFocusFromTheDra
     for (const CPoint& to :
          {grab + CPoint(10, 10), CPoint(520, 520), CPoint(450, 350), over.CenterPoint(), CPoint(520, 520)}) {
         dockingtest::Mouse(0, to);
-        CRuzaSmartDockingManager* smart = frame->m_dockManager.m_pSDManager;
+        CRuzaSmartDockingManager* smart = frame->GetDockManager()->m_pSDManager;
         ASSERT_NE(smart, nullptr);
         ASSERT_TRUE(smart->IsStarted());
         ASSERT_TRUE(smart->GetMarker(0)->GetMarkerWnd().IsWindowVisible());
         EXPECT_EQ(::GetActiveWindow(), active) << to.x << ", " << to.y;
         EXPECT_EQ(::GetFocus(), focus) << to.x << ", " << to.y;
     }
-    EXPECT_TRUE(frame->m_dockManager.m_pSDManager->GetCentralGroup()->GetWnd().IsWindowVisible());
+    EXPECT_TRUE(frame->GetDockManager()->m_pSDManager->GetCentralGroup()->GetWnd().IsWindowVisible());
     EXPECT_TRUE(mini->IsInDragMode());
     dockingtest::Mouse(MOUSEEVENTF_LEFTUP, CPoint(450, 350));
 

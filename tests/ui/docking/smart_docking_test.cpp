@@ -47,7 +47,7 @@ public:
         created = target != nullptr && dragged != nullptr &&
                   target->DockToFrameWindow(CBRS_ALIGN_LEFT, NULL, 1, NULL, -1, FALSE) &&
                   dragged->DockToFrameWindow(CBRS_ALIGN_RIGHT, NULL, 1, NULL, -1, FALSE);
-        frame->m_dockManager.AdjustDockingLayout(NULL);
+        frame->GetDockManager()->AdjustDockingLayout(NULL);
         dockingtest::Pump();
         if (created) created = dragged->FloatControlBar(CRect(420, 250, 600, 400), 2, TRUE);
         dockingtest::Pump();
@@ -68,7 +68,7 @@ public:
         panes.push_back(std::move(made));
         return panes.back().get();
     }
-    CRuzaSmartDockingManager* Smart() const { return frame->m_dockManager.m_pSDManager; }
+    CRuzaSmartDockingManager* Smart() const { return frame->GetDockManager()->m_pSDManager; }
     // The caption of the floating frame that holds the dragged pane.
     CPoint FloatingCaption() const {
         CRuzaMiniFrameWnd* mini = dragged->GetParentMiniFrame(TRUE);
@@ -114,7 +114,7 @@ TEST(SmartDocking, ADragShowsTheSideMarkersOfTheEnabledSidesAtTheDockAreasEdges)
     CRuzaSmartDockingManager* smart = site.Smart();
     ASSERT_NE(smart, nullptr);
     ASSERT_TRUE(smart->IsStarted());
-    CRect area = site.frame->m_dockManager.GetOuterDockRect();
+    CRect area = site.frame->GetDockManager()->GetOuterDockRect();
     site.frame->ClientToScreen(&area);
     const struct {
         int index;
@@ -276,7 +276,7 @@ TEST(SmartDocking, DroppingOnTheCentreMakesThePaneATabOfTheTarget) {
     CRect expected;
     BOOL onCaption = FALSE;
     CRuzaDockingControlBar* found = nullptr;
-    site.frame->m_dockManager.CalcExpectedDockedRect(site.dragged->GetParentMiniFrame(TRUE), centre + CPoint(1, 0),
+    site.frame->GetDockManager()->CalcExpectedDockedRect(site.dragged->GetParentMiniFrame(TRUE), centre + CPoint(1, 0),
                                                      expected, onCaption, found);
     EXPECT_TRUE(onCaption);
     EXPECT_EQ(found, site.target);
@@ -342,7 +342,7 @@ TEST(SmartDocking, ALookChangeMidDragKeepsTheManagerUntilTheDragEnds) {
     CRuzaSmartDockingManager* during = site.Smart();
     ASSERT_TRUE(during->IsStarted());
     CRuzaDockManager::m_bSDParamsModified = TRUE;
-    EXPECT_EQ(site.frame->m_dockManager.GetSmartDockingManager(), during);
+    EXPECT_EQ(site.frame->GetDockManager()->GetSmartDockingManager(), during);
     const CPoint marker = site.MarkerCentre(1);
     dockingtest::Mouse(0, marker);
     dockingtest::Mouse(0, marker + CPoint(1, 0));
@@ -350,7 +350,7 @@ TEST(SmartDocking, ALookChangeMidDragKeepsTheManagerUntilTheDragEnds) {
     EXPECT_EQ(site.dragged->GetCurrentAlignment(), (DWORD)CBRS_ALIGN_RIGHT);
     // After the drag the manager is made again for the new look.
     EXPECT_TRUE(CRuzaDockManager::m_bSDParamsModified);
-    CRuzaSmartDockingManager* after = site.frame->m_dockManager.GetSmartDockingManager();
+    CRuzaSmartDockingManager* after = site.frame->GetDockManager()->GetSmartDockingManager();
     EXPECT_FALSE(CRuzaDockManager::m_bSDParamsModified);
     EXPECT_TRUE(after->IsCreated());
 }
@@ -364,11 +364,11 @@ namespace {
 CRuzaBaseTabbedBar* SmartDockTabbedTarget(SmartDockSite& site) {
     CRuzaDockingControlBar* third = site.AddPane(L"third", CSize(150, 120));
     if (third == nullptr || !third->DockToFrameWindow(CBRS_ALIGN_RIGHT, NULL, 1, NULL, -1, FALSE)) return nullptr;
-    site.frame->m_dockManager.AdjustDockingLayout(NULL);
+    site.frame->GetDockManager()->AdjustDockingLayout(NULL);
     dockingtest::Pump();
     CRuzaDockingControlBar* tabbed = nullptr;
     if (third->AttachToTabWnd(site.target, RUZA_DM_MOUSE, TRUE, &tabbed) == nullptr) return nullptr;
-    site.frame->m_dockManager.AdjustDockingLayout(NULL);
+    site.frame->GetDockManager()->AdjustDockingLayout(NULL);
     dockingtest::Pump();
     // The floating frame on top, where the press on its caption lands.
     if (CRuzaMiniFrameWnd* mini = site.dragged->GetParentMiniFrame(TRUE))
@@ -439,7 +439,7 @@ TEST(SmartDocking, TheGroupFollowsWhatComesUnderTheCursorMidDrag) {
         CRuzaSmartDockingManager* smart = site.Smart();
         ASSERT_TRUE(smart->IsStarted());
         CRuzaSDCentralGroup* group = smart->GetCentralGroup();
-        CRect outer = site.frame->m_dockManager.GetOuterDockRect();
+        CRect outer = site.frame->GetDockManager()->GetOuterDockRect();
         site.frame->ClientToScreen(outer);
         CRect groupRect;
         group->GetGroupRect(groupRect);
@@ -459,7 +459,7 @@ TEST(SmartDocking, TheGroupFollowsWhatComesUnderTheCursorMidDrag) {
             site.frame->GetWindowRect(frameRect);
             site.frame->SetWindowPos(NULL, frameRect.left + 40, frameRect.top + 30, 0, 0,
                                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-            host = site.frame->m_dockManager.GetOuterDockRect();
+            host = site.frame->GetDockManager()->GetOuterDockRect();
             site.frame->ClientToScreen(host);
             ASSERT_NE(host, outer);
         }

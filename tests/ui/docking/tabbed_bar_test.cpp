@@ -88,7 +88,7 @@ public:
         return pane;
     }
     void Layout() {
-        frame->m_dockManager.AdjustDockingLayout(NULL);
+        frame->GetDockManager()->AdjustDockingLayout(NULL);
         dockingtest::Pump();
     }
     static CPoint CaptionPoint(CWnd* pane) {
@@ -118,7 +118,7 @@ public:
             tabs.push_back(tabbed->GetTabBar(i));
         return tabs;
     }
-    BOOL Listed(CRuzaBaseControlBar* bar) const { return frame->m_dockManager.GetControlBars().Find(bar) != NULL; }
+    BOOL Listed(CRuzaBaseControlBar* bar) const { return frame->GetDockManager()->GetControlBars().Find(bar) != NULL; }
     // Pane a becomes a tab of b (docked): the tabbed bar made for them.
     CRuzaBaseTabbedBar* Tab(CRuzaDockingControlBar* pane, CRuzaDockingControlBar* onto) {
         CRuzaDockingControlBar* tabbed = NULL;
@@ -330,7 +330,7 @@ TEST(TabbedBar, RemovingTheLastTabDestroysTheBarOrHidesOneThatStays) {
         EXPECT_FALSE(tabbed->RemoveControlBar(site.target)) << "the last tab";
         EXPECT_EQ(::IsWindow(hwnd), !destroyed);
         if (destroyed) {
-            EXPECT_EQ(nullptr, site.frame->m_dockManager.GetControlBars().Find(tabbed));
+            EXPECT_EQ(nullptr, site.frame->GetDockManager()->GetControlBars().Find(tabbed));
             EXPECT_EQ(nullptr, CRuzaTabbedControlBar::TabbedBarList.Find(hwnd));
         } else {
             EXPECT_FALSE(::IsWindowVisible(hwnd));

@@ -51,7 +51,7 @@ public:
         created = frame->Create(NULL, L"mdi", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(50, 50, 850, 650));
         if (!created) return;
         hwnd = frame->GetSafeHwnd();
-        frame->m_dockManager.EnableDocking(CBRS_ALIGN_ANY);
+        frame->GetDockManager()->EnableDocking(CBRS_ALIGN_ANY);
         frame->m_wndClientArea.EnableMDITabbedGroups(TRUE, CRuzaMDITabOptions());
         frame->m_bCanConvertControlBarToMDIChild = TRUE;
         for (const wchar_t* title : {L"One", L"Two", L"Three"}) panes.push_back(AddPane(title));
@@ -77,7 +77,7 @@ public:
         return pane;
     }
     void Layout() {
-        frame->m_dockManager.AdjustDockingLayout(NULL);
+        frame->GetDockManager()->AdjustDockingLayout(NULL);
         dockingtest::Pump();
     }
     static CRuzaBaseTabbedBar* TabbedBarOf(CWnd* pane) {
@@ -96,7 +96,7 @@ public:
         for (int i = 0; i < tabbed->GetTabsNum(); ++i) titles.push_back(Text(tabbed->GetTabBar(i)));
         return titles;
     }
-    BOOL Listed(CWnd* bar) const { return frame->m_dockManager.GetControlBars().Find(bar) != NULL; }
+    BOOL Listed(CWnd* bar) const { return frame->GetDockManager()->GetControlBars().Find(bar) != NULL; }
 
     CDocumentRefusingFrame* frame;
     HWND hwnd = NULL;
@@ -146,7 +146,7 @@ TEST(TabbedDocument, ATabbedPaneHandsOverItsActiveTabOrEveryVisibleTab) {
         if (c.staying.empty()) {
             // The last tab gone took the bar and its place with it.
             EXPECT_FALSE(::IsWindow(tabbedHwnd)) << c.name;
-            EXPECT_EQ(site.frame->m_dockManager.GetControlBars().Find(site.tabbed), nullptr) << c.name;
+            EXPECT_EQ(site.frame->GetDockManager()->GetControlBars().Find(site.tabbed), nullptr) << c.name;
             continue;
         }
         ASSERT_TRUE(::IsWindow(tabbedHwnd)) << c.name;
@@ -186,7 +186,7 @@ TEST(TabbedDocument, ADocumentComesBackAsATabAndARefusedTabStays) {
 TEST(TabbedDocument, NoTabMovesWhileTheTabbedPaneIsAutoHidden) {
     TabbedDocumentSite site;
     ASSERT_TRUE(site.created);
-    ASSERT_TRUE(site.frame->m_dockManager.EnableAutoHideBars(CBRS_ALIGN_ANY));
+    ASSERT_TRUE(site.frame->GetDockManager()->EnableAutoHideBars(CBRS_ALIGN_ANY));
     // A tab that may not detach keeps the tabbed pane, which pins itself.
     site.tabbed->GetUnderlinedWindow()->EnableTabDetach(0, FALSE);
     ASSERT_NE(site.tabbed->SetAutoHideMode(TRUE, CBRS_ALIGN_LEFT), nullptr);
@@ -278,7 +278,7 @@ TEST(TabbedDocument, ASmartDropOnTheCentreOverTheFrameMakesATabbedDocument) {
         CRect window;
         mini->GetWindowRect(window);
         const CPoint caption(window.left + 30, window.top + mini->GetCaptionHeight() / 2 + 2);
-        CRect area = site.frame->m_dockManager.GetOuterDockRect();
+        CRect area = site.frame->GetDockManager()->GetOuterDockRect();
         site.frame->ClientToScreen(&area);
         const CPoint middle = area.CenterPoint();
         dockingtest::Mouse(0, caption);
@@ -286,7 +286,7 @@ TEST(TabbedDocument, ASmartDropOnTheCentreOverTheFrameMakesATabbedDocument) {
         dockingtest::Mouse(0, caption + CPoint(10, 10));
         dockingtest::Mouse(0, middle);
         dockingtest::Mouse(0, middle + CPoint(1, 0));
-        CRuzaSmartDockingManager* smart = site.frame->m_dockManager.m_pSDManager;
+        CRuzaSmartDockingManager* smart = site.frame->GetDockManager()->m_pSDManager;
         ASSERT_NE(smart, nullptr) << c.name;
         ASSERT_TRUE(smart->IsStarted()) << c.name;
         CRuzaSDCentralGroup* group = smart->GetCentralGroup();

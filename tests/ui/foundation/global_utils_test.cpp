@@ -194,17 +194,17 @@ TEST(GlobalUtilsTest, SmallIconsOfAWindow) {
 TEST(GlobalUtilsTest, DockManagersOfFramesAndMiniFrames) {
     CRuzaGlobalUtils& utils = GetGlobalUtils();
     CRuzaFrameWnd frame;
-    EXPECT_EQ(utils.GetDockManager(&frame), &frame.m_dockManager);
+    EXPECT_EQ(utils.GetDockManager(&frame), frame.GetDockManager());
     CRuzaMDIFrameWnd mdiFrame;
-    EXPECT_EQ(utils.GetDockManager(&mdiFrame), &mdiFrame.m_dockManager);
+    EXPECT_EQ(utils.GetDockManager(&mdiFrame), mdiFrame.GetDockManager());
     CRuzaMDIChildWnd child;
-    EXPECT_EQ(utils.GetDockManager(&child), &child.m_dockManager);
+    EXPECT_EQ(utils.GetDockManager(&child), child.GetDockManager());
     CRuzaOleIPFrameWnd inPlace;
-    EXPECT_EQ(utils.GetDockManager(&inPlace), &inPlace.m_dockManager);
+    EXPECT_EQ(utils.GetDockManager(&inPlace), inPlace.GetDockManager());
     CRuzaOleDocIPFrameWnd docInPlace;
-    EXPECT_EQ(utils.GetDockManager(&docInPlace), &docInPlace.m_dockManager);
+    EXPECT_EQ(utils.GetDockManager(&docInPlace), docInPlace.GetDockManager());
     CRuzaOleCntrFrameWnd container(&inPlace);
-    EXPECT_EQ(utils.GetDockManager(&container), &container.m_dockManager);
+    EXPECT_EQ(utils.GetDockManager(&container), container.GetDockManager());
     // A frame of the class library without the layer's frame has none.
     COleIPFrameWnd plainInPlace;
     EXPECT_EQ(utils.GetDockManager(&plainInPlace), nullptr);

@@ -193,8 +193,8 @@ TEST(AppWorkspace, FrameStateIsLoadedWithTheFramesImplementationAndTheSectionGiv
     ws.LoadMDIFrameState(&mdi, nullptr);
     ws.LoadFrameState(nullptr, _T("None"));
     ASSERT_EQ(ws.impls.size(), 2u) << "no frame, nothing loaded";
-    EXPECT_EQ(ws.impls[0], &sdi.m_Impl);
+    EXPECT_EQ(ws.impls[0], &sdi.GetFrameImpl());
     EXPECT_EQ(ws.sections[0], CString(_T("FullScreen")));
-    EXPECT_EQ(ws.impls[1], &mdi.m_Impl);
+    EXPECT_EQ(ws.impls[1], &mdi.GetFrameImpl());
     EXPECT_EQ(ws.sections[1], CString(_T("<null>")));
 }

@@ -46,8 +46,8 @@ public:
     }
     BOOL OnNcPaint(CWnd* wnd, const CObList& buttons, CRect) override {
         CRuzaFrameImpl* impl = NULL;
-        if (auto* sdi = DYNAMIC_DOWNCAST(CRuzaFrameWnd, wnd)) impl = &sdi->m_Impl;
-        if (auto* mdi = DYNAMIC_DOWNCAST(CRuzaMDIFrameWnd, wnd)) impl = &mdi->m_Impl;
+        if (auto* sdi = DYNAMIC_DOWNCAST(CRuzaFrameWnd, wnd)) impl = &sdi->GetFrameImpl();
+        if (auto* mdi = DYNAMIC_DOWNCAST(CRuzaMDIFrameWnd, wnd)) impl = &mdi->GetFrameImpl();
         if (impl == NULL) return FALSE;
         CWindowDC dc(wnd);
         CRect window;
@@ -119,8 +119,9 @@ protected:
         return windowPoint + window.TopLeft();
     }
     CRect ButtonRect(UINT hit) const {
-        for (POSITION pos = frame->m_Impl.GetCaptionButtons().GetHeadPosition(); pos != NULL;) {
-            auto* button = static_cast<CRuzaFrameCaptionButton*>(frame->m_Impl.GetCaptionButtons().GetNext(pos));
+        for (POSITION pos = frame->GetFrameImpl().GetCaptionButtons().GetHeadPosition(); pos != NULL;) {
+            auto* button =
+                static_cast<CRuzaFrameCaptionButton*>(frame->GetFrameImpl().GetCaptionButtons().GetNext(pos));
             if (button->GetHit() == hit) return button->GetRect();
         }
         return CRect();
@@ -163,10 +164,11 @@ TEST_F(FrameCaption, TheButtonsFollowTheStyleFromTheRightEdge) {
     for (const Case& c : cases) {
         Open(c.style);
         std::vector<UINT> hits;
-        const CRect caption = frame->m_Impl.GetCaptionRect();
+        const CRect caption = frame->GetFrameImpl().GetCaptionRect();
         int right = caption.right;
-        for (POSITION pos = frame->m_Impl.GetCaptionButtons().GetHeadPosition(); pos != NULL;) {
-            auto* button = static_cast<CRuzaFrameCaptionButton*>(frame->m_Impl.GetCaptionButtons().GetNext(pos));
+        for (POSITION pos = frame->GetFrameImpl().GetCaptionButtons().GetHeadPosition(); pos != NULL;) {
+            auto* button =
+                static_cast<CRuzaFrameCaptionButton*>(frame->GetFrameImpl().GetCaptionButtons().GetNext(pos));
             hits.push_back(button->GetHit());
             // Each button sits just left of the one before, as high as the
             // caption leaves (limited to its height less 2), centred.
@@ -225,17 +227,17 @@ TEST_F(FrameCaption, AButtonTracksTheMouseAndSendsItsCommandOnlyWhenReleasedOnIt
     Open(WS_OVERLAPPEDWINDOW);
     const CPoint maximize = ButtonRect(CRuzaFrameImpl::kHitMaximize).CenterPoint();
     MoveTo(maximize);
-    EXPECT_EQ(frame->m_Impl.GetHotCaptionButton(), CRuzaFrameImpl::kHitMaximize);
+    EXPECT_EQ(frame->GetFrameImpl().GetHotCaptionButton(), CRuzaFrameImpl::kHitMaximize);
     EXPECT_EQ(PixelAt(maximize), kCaptionHot);
     EXPECT_EQ(PixelAt(ButtonRect(CRuzaFrameImpl::kHitClose).CenterPoint()), kCaptionButton);
     Press(TRUE);
-    EXPECT_EQ(frame->m_Impl.GetPressedCaptionButton(), CRuzaFrameImpl::kHitMaximize);
+    EXPECT_EQ(frame->GetFrameImpl().GetPressedCaptionButton(), CRuzaFrameImpl::kHitMaximize);
     EXPECT_EQ(PixelAt(maximize), kCaptionPushed);
     // Released away from the button: nothing.
     MoveTo(CPoint(150, 150));
     Press(FALSE);
     EXPECT_TRUE(commands.empty());
-    EXPECT_EQ(frame->m_Impl.GetPressedCaptionButton(), 0u);
+    EXPECT_EQ(frame->GetFrameImpl().GetPressedCaptionButton(), 0u);
     EXPECT_EQ(PixelAt(maximize), kCaptionButton);
     // Pressed, moved off and back, released on it: maximized.
     MoveTo(maximize);
@@ -253,12 +255,13 @@ TEST_F(FrameCaption, AButtonTracksTheMouseAndSendsItsCommandOnlyWhenReleasedOnIt
 TEST_F(FrameCaption, ADisabledButtonNeverTurnsHotUnderTheMouse) {
     Open(WS_OVERLAPPEDWINDOW);
     const CPoint minimize = ButtonRect(CRuzaFrameImpl::kHitMinimize).CenterPoint();
-    for (POSITION pos = frame->m_Impl.GetCaptionButtons().GetHeadPosition(); pos != NULL;) {
-        auto* button = static_cast<CRuzaFrameCaptionButton*>(frame->m_Impl.GetCaptionButtons().GetNext(pos));
+    for (POSITION pos = frame->GetFrameImpl().GetCaptionButtons().GetHeadPosition(); pos != NULL;) {
+        auto* button =
+            static_cast<CRuzaFrameCaptionButton*>(frame->GetFrameImpl().GetCaptionButtons().GetNext(pos));
         if (button->GetHit() == CRuzaFrameImpl::kHitMinimize) button->m_bEnabled = FALSE;
     }
     MoveTo(minimize);
-    EXPECT_EQ(frame->m_Impl.GetHotCaptionButton(), 0u);
+    EXPECT_EQ(frame->GetFrameImpl().GetHotCaptionButton(), 0u);
     EXPECT_EQ(PixelAt(minimize), kCaptionButton);
     Press(TRUE);
     Press(FALSE);
@@ -293,7 +296,7 @@ TEST_F(FrameCaption, ALookThatDrawsNoCaptionGivesTheBorderBack) {
     CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CRuzaVisualManager));
     Pump();
     EXPECT_NE(frame->GetStyle() & WS_BORDER, 0u);
-    EXPECT_FALSE(frame->m_Impl.IsWindowRegionSet());
+    EXPECT_FALSE(frame->GetFrameImpl().IsWindowRegionSet());
     const CPoint p = ToScreen(CPoint(150, 150));
     EXPECT_EQ(frame->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y)), HTCLIENT);
     // The same borders as a frame of the system's.

@@ -223,11 +223,11 @@ TEST_F(FrameInput, EscapeInFullScreenSendsTheFullScreenCommand) {
     EXPECT_TRUE(frame->commands.empty()) << "not in full screen";
     CRect placed;
     frame->GetWindowRect(placed);
-    frame->m_Impl.GetFullScreen().SetFullScreen(kFrameInputFullScreen, placed, placed, _T(""));
+    frame->GetFrameImpl().GetFullScreen().SetFullScreen(kFrameInputFullScreen, placed, placed, _T(""));
     ctltest::Key(VK_ESCAPE);
     EXPECT_EQ(frame->commands, std::vector<UINT>{kFrameInputFullScreen});
-    frame->m_Impl.GetFullScreen().RestoreState(frame);
-    EXPECT_FALSE(frame->m_Impl.IsFullScreen());
+    frame->GetFrameImpl().GetFullScreen().RestoreState(frame);
+    EXPECT_FALSE(frame->GetFrameImpl().IsFullScreen());
 }
 
 namespace {
@@ -314,7 +314,7 @@ TEST_F(FrameInput, UserToolbarsUpToTheLimitThenAMessageAndDeletingDockedAndFloat
         return IDOK;
     });
     frame->EnableDocking(CBRS_ALIGN_ANY);
-    frame->m_Impl.SetUserToolbarIds(0xE800, 0xE803);
+    frame->GetFrameImpl().SetUserToolbarIds(0xE800, 0xE803);
     std::vector<CRuzaToolBar*> bars;
     for (int i = 0; i < 4; ++i) {
         const CString name = CString(_T("Mine ")) + CString((TCHAR)('1' + i));
@@ -322,7 +322,7 @@ TEST_F(FrameInput, UserToolbarsUpToTheLimitThenAMessageAndDeletingDockedAndFloat
         ASSERT_NE(bar, nullptr) << i;
         EXPECT_EQ(bar->GetDlgCtrlID(), 0xE800 + i);
         EXPECT_TRUE(bar->IsFloating()) << i;
-        EXPECT_TRUE(frame->m_Impl.IsUserDefinedToolbar(bar));
+        EXPECT_TRUE(frame->GetFrameImpl().IsUserDefinedToolbar(bar));
         bars.push_back(bar);
     }
     EXPECT_TRUE(boxes.empty());
@@ -335,7 +335,7 @@ TEST_F(FrameInput, UserToolbarsUpToTheLimitThenAMessageAndDeletingDockedAndFloat
     ASSERT_FALSE(bars[1]->IsFloating());
     EXPECT_TRUE(frame->SendMessage(VERUDAVODU_DELETE, 0, (LPARAM)bars[1]));
     EXPECT_TRUE(frame->SendMessage(VERUDAVODU_DELETE, 0, (LPARAM)bars[2]));
-    EXPECT_EQ(frame->m_Impl.GetUserToolbars().GetCount(), 2);
+    EXPECT_EQ(frame->GetFrameImpl().GetUserToolbars().GetCount(), 2);
     EXPECT_EQ(frame->GetControlBar(0xE801), nullptr);
     auto* again = reinterpret_cast<CRuzaToolBar*>(frame->SendMessage(VERUDAVODU_CREATE, 0, (LPARAM)_T("Again")));
     ASSERT_NE(again, nullptr);
@@ -360,11 +360,11 @@ TEST_F(FrameInput, ViewCommandsToggleTheirBar) {
         ctltest::Pump();
         EXPECT_EQ((bar.GetStyle() & WS_VISIBLE) != 0, shown);
         int check = -1;
-        ASSERT_TRUE(frame->m_Impl.OnUpdateViewBar(ID_VIEW_TOOLBAR, check));
+        ASSERT_TRUE(frame->GetFrameImpl().OnUpdateViewBar(ID_VIEW_TOOLBAR, check));
         EXPECT_EQ(check != 0, shown);
     }
     int check = -1;
-    EXPECT_FALSE(frame->m_Impl.OnUpdateViewBar(ID_VIEW_STATUS_BAR, check)) << "no status bar";
+    EXPECT_FALSE(frame->GetFrameImpl().OnUpdateViewBar(ID_VIEW_STATUS_BAR, check)) << "no status bar";
     bar.DestroyWindow();
 }
 

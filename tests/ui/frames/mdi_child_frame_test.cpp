@@ -37,7 +37,7 @@ public:
         if (child == NULL) return FALSE;
         ++paints[wnd->GetSafeHwnd()];
         CWindowDC dc(wnd);
-        dc.FillSolidRect(child->m_Impl.GetCaptionRect(), kChildCaption);
+        dc.FillSolidRect(child->GetFrameImpl().GetCaptionRect(), kChildCaption);
         for (POSITION pos = buttons.GetHeadPosition(); pos != NULL;) {
             auto* button = static_cast<CRuzaFrameCaptionButton*>(buttons.GetNext(pos));
             dc.FillSolidRect(button->GetRect(), button->IsHighlighted() ? kChildCaptionHot : kChildCaptionButton);
@@ -77,8 +77,9 @@ protected:
                                  (HMENU)(UINT_PTR)AFX_IDW_PANE_FIRST, nullptr, nullptr);
     }
     static CRect ButtonRect(CRuzaMDIChildWnd* child, UINT hit) {
-        for (POSITION pos = child->m_Impl.GetCaptionButtons().GetHeadPosition(); pos != NULL;) {
-            auto* button = static_cast<CRuzaFrameCaptionButton*>(child->m_Impl.GetCaptionButtons().GetNext(pos));
+        for (POSITION pos = child->GetFrameImpl().GetCaptionButtons().GetHeadPosition(); pos != NULL;) {
+            auto* button =
+                static_cast<CRuzaFrameCaptionButton*>(child->GetFrameImpl().GetCaptionButtons().GetNext(pos));
             if (button->GetHit() == hit) return button->GetRect();
         }
         return CRect();
@@ -131,7 +132,7 @@ TEST_F(MDIChildFrame, TheLookPaintsTheCaptionOnlyWhereTheChildShowsItsOwn) {
         child->SendMessage(WM_NCPAINT, 1);
         EXPECT_EQ(CChildCaptionLook::paints[child->GetSafeHwnd()] > 0, c.painted) << c.what;
         if (c.painted) {
-            const CRect caption = child->m_Impl.GetCaptionRect();
+            const CRect caption = child->GetFrameImpl().GetCaptionRect();
             const CPoint p = ToScreen(child, CPoint(caption.left + 30, caption.CenterPoint().y));
             EXPECT_EQ(TavGetScreenPixel(p.x, p.y), kChildCaption) << c.what;
         }
@@ -149,7 +150,7 @@ TEST_F(MDIChildFrame, TheCaptionButtonsTrackTheMouseAndMaximizeOrCloseTheChild) 
     EXPECT_EQ(child->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(maximize.x, maximize.y)),
               (LRESULT)CRuzaFrameImpl::kHitMaximize);
     MoveTo(maximize);
-    EXPECT_EQ(child->m_Impl.GetHotCaptionButton(), CRuzaFrameImpl::kHitMaximize);
+    EXPECT_EQ(child->GetFrameImpl().GetHotCaptionButton(), CRuzaFrameImpl::kHitMaximize);
     EXPECT_EQ(TavGetScreenPixel(maximize.x, maximize.y), kChildCaptionHot);
     Click();
     EXPECT_TRUE(child->IsZoomed());
@@ -157,7 +158,7 @@ TEST_F(MDIChildFrame, TheCaptionButtonsTrackTheMouseAndMaximizeOrCloseTheChild) 
     ctltest::Pump();
     ASSERT_FALSE(child->IsZoomed());
     MoveTo(ToScreen(child, ButtonRect(child, CRuzaFrameImpl::kHitClose).CenterPoint()));
-    EXPECT_EQ(child->m_Impl.GetHotCaptionButton(), CRuzaFrameImpl::kHitClose);
+    EXPECT_EQ(child->GetFrameImpl().GetHotCaptionButton(), CRuzaFrameImpl::kHitClose);
     Click();
     EXPECT_FALSE(::IsWindow(childHwnd));
 }
@@ -169,7 +170,8 @@ TEST_F(MDIChildFrame, TheCaptionButtonsFollowAResize) {
     for (int width : {420, 250}) {
         child->SetWindowPos(NULL, 0, 0, width, 200, SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
         ctltest::Pump();
-        EXPECT_EQ(ButtonRect(child, CRuzaFrameImpl::kHitClose).right, child->m_Impl.GetCaptionRect().right) << width;
+        EXPECT_EQ(ButtonRect(child, CRuzaFrameImpl::kHitClose).right, child->GetFrameImpl().GetCaptionRect().right)
+            << width;
     }
 }
 

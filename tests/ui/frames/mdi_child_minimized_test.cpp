@@ -25,7 +25,7 @@ public:
         auto* child = DYNAMIC_DOWNCAST(CRuzaMDIChildWnd, wnd);
         if (child == NULL) return FALSE;
         CWindowDC dc(wnd);
-        dc.FillSolidRect(child->m_Impl.GetCaptionRect(), kMinCaption);
+        dc.FillSolidRect(child->GetFrameImpl().GetCaptionRect(), kMinCaption);
         for (POSITION pos = buttons.GetHeadPosition(); pos != NULL;) {
             auto* button = static_cast<CRuzaFrameCaptionButton*>(buttons.GetNext(pos));
             dc.FillSolidRect(button->GetRect(), RGB(0, 170, 0));

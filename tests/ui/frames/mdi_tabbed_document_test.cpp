@@ -44,7 +44,7 @@ protected:
         frame = new CTabMenuFrame;  // deletes itself with its window
         ASSERT_TRUE(frame->Create(NULL, _T("mdi"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(50, 50, 850, 650)));
         hwnd = frame->GetSafeHwnd();
-        ASSERT_TRUE(frame->m_dockManager.EnableDocking(CBRS_ALIGN_ANY));
+        ASSERT_TRUE(frame->GetDockManager()->EnableDocking(CBRS_ALIGN_ANY));
         frame->m_wndClientArea.EnableMDITabbedGroups(TRUE, CRuzaMDITabOptions());
         pane = std::make_unique<CRuzaDockingControlBar>();
         ASSERT_TRUE(pane->CreateWithRect(_T("Output"), frame, CRect(0, 0, 160, 120), TRUE, kTabbedDocumentPaneId,
@@ -107,13 +107,13 @@ TEST_F(MDITabbedDocument, ADockingBarBecomesADocumentAndGoesBackToDocking) {
     EXPECT_NE(pane->GetParent(), (CWnd*)nullptr);
     EXPECT_EQ(pane->GetTopLevelFrame(), frame);
     EXPECT_TRUE(pane->IsWindowVisible());
-    EXPECT_EQ(frame->m_dockManager.GetHiddenMDITabbedBars().GetCount(), 0);
+    EXPECT_EQ(frame->GetDockManager()->GetHiddenMDITabbedBars().GetCount(), 0);
 }
 
 // The pane asks its MDI frame itself (its position menu's "Tabbed
 // Document"); not while it is auto-hidden.
 TEST_F(MDITabbedDocument, APaneTurnsItselfIntoADocumentUnlessAutoHidden) {
-    ASSERT_TRUE(frame->m_dockManager.EnableAutoHideBars(CBRS_ALIGN_ANY));
+    ASSERT_TRUE(frame->GetDockManager()->EnableAutoHideBars(CBRS_ALIGN_ANY));
     ASSERT_NE(pane->SetAutoHideMode(TRUE, CBRS_ALIGN_LEFT), nullptr);
     ASSERT_TRUE(pane->IsAutoHideMode());
     pane->ConvertToTabbedDocument(TRUE);
@@ -146,7 +146,7 @@ TEST_F(MDITabbedDocument, AChildWithoutABarIsRefusedAndAClosedChildHandsItsBarBa
     ASSERT_TRUE(::IsWindow(pane->GetSafeHwnd()));
     EXPECT_FALSE(pane->IsWindowVisible());
     EXPECT_EQ(pane->GetTopLevelFrame(), frame);
-    const CList<HWND, HWND>& hidden = frame->m_dockManager.GetHiddenMDITabbedBars();
+    const CList<HWND, HWND>& hidden = frame->GetDockManager()->GetHiddenMDITabbedBars();
     EXPECT_NE(hidden.Find(pane->GetSafeHwnd()), (POSITION)NULL);
 }
 

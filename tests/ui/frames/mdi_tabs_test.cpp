@@ -406,7 +406,7 @@ TEST(MDITabsMenuBar, AChildsMenuGoesToTheMenuBarNotTheWindow) {
     CRuzaMenuBar bar;
     CRuzaMDIFrameWnd* frame = MDITabsFrameWithMenuBar(frameMenu, bar);
     ASSERT_NE(frame, nullptr);
-    ASSERT_EQ(frame->m_Impl.GetMenuBar(), &bar);
+    ASSERT_EQ(frame->GetFrameImpl().GetMenuBar(), &bar);
     ASSERT_EQ(::GetMenu(frame->GetSafeHwnd()), (HMENU)NULL);
 
     auto* child = new CRuzaMDIChildWnd;
@@ -419,7 +419,7 @@ TEST(MDITabsMenuBar, AChildsMenuGoesToTheMenuBarNotTheWindow) {
     child->SendMessage(WM_CLOSE);
     ctltest::Pump();
     EXPECT_EQ(::GetMenu(frame->GetSafeHwnd()), (HMENU)NULL);
-    EXPECT_EQ(bar.GetHMenu(), frame->m_Impl.GetDefaultMenu());
+    EXPECT_EQ(bar.GetHMenu(), frame->GetFrameImpl().GetDefaultMenu());
     frame->DestroyWindow();
     ctltest::Pump();
     ::DestroyMenu(childMenu);

@@ -267,7 +267,7 @@ TEST_F(OleInPlace, TheLayersWrapperTakesTheContainerOverDocksTheBarsAndHandsItBa
         ASSERT_NE(wrapper, nullptr) << c.what;
         EXPECT_EQ(wrapper->GetSafeHwnd(), container) << c.what;
         EXPECT_EQ(CWnd::FromHandlePermanent(container), wrapper) << c.what;
-        EXPECT_EQ(wrapper->m_dockManager.m_pParentWnd, wrapper) << c.what;
+        EXPECT_EQ(wrapper->GetDockManager()->m_pParentWnd, wrapper) << c.what;
         // Asked again in the same activation: no second wrapper.
         EXPECT_TRUE(frame->OnCreateControlBars(wrapper, NULL)) << c.what;
         EXPECT_EQ(frame->m_pMainFrame, wrapper) << c.what;
@@ -677,7 +677,7 @@ TEST_F(OleInPlace, TheWrapperPlacesAnActivePreviewOnItsDockArea) {
         bool placed;
     } cases[] = {{FALSE, false}, {TRUE, true}};
     for (const auto& c : cases) {
-        wrapper->m_dockManager.SetPrintPreviewMode(c.inPreview, &state);
+        wrapper->GetDockManager()->SetPrintPreviewMode(c.inPreview, &state);
         preview->SetWindowPos(NULL, 3, 3, 20, 20, SWP_NOZORDER | SWP_NOACTIVATE);
         wrapper->RecalcLayout();
         CRect client, placed;
@@ -686,7 +686,7 @@ TEST_F(OleInPlace, TheWrapperPlacesAnActivePreviewOnItsDockArea) {
         wrapper->ScreenToClient(placed);
         EXPECT_EQ(placed == client, c.placed) << "in preview " << c.inPreview;
     }
-    wrapper->m_dockManager.SetPrintPreviewMode(FALSE, &state);
+    wrapper->GetDockManager()->SetPrintPreviewMode(FALSE, &state);
     preview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
     ctltest::Pump();
     frame->DeactivateInPlace();

@@ -125,8 +125,8 @@ TEST_F(RuzaPrintPreviewTest, ToolbarCoversTheDialogBarWithSevenButtons) {
     EXPECT_EQ(close->GetText(), _T("&Close"));
     // In the dock manager at the head, never in the bars menu, no menu on a
     // right click.
-    ASSERT_FALSE(frame->m_dockManager.GetControlBars().IsEmpty());
-    EXPECT_EQ(frame->m_dockManager.GetControlBars().GetHead(), &toolbar);
+    ASSERT_FALSE(frame->GetDockManager()->GetControlBars().IsEmpty());
+    EXPECT_EQ(frame->GetDockManager()->GetControlBars().GetHead(), &toolbar);
     EXPECT_FALSE(toolbar.IsListedInBarsMenu());
     CRect rect;
     toolbar.GetWindowRect(rect);
@@ -175,7 +175,7 @@ TEST_F(RuzaPrintPreviewTest, AMissingDialogBarTemplateStartsNoPreview) {
     EXPECT_FALSE(AfxDoPrintPreview(missing, view, RUNTIME_CLASS(CRuzaPrintPreviewView), &state));
     EXPECT_EQ(frame->GetActiveView(), view);
     EXPECT_FALSE(state.bActive);
-    EXPECT_FALSE(frame->m_dockManager.IsPrintPreviewMode());
+    EXPECT_FALSE(frame->GetDockManager()->IsPrintPreviewMode());
     EXPECT_TRUE(bar.IsWindowVisible());
     EXPECT_TRUE(view->IsWindowVisible());
     EXPECT_EQ(frame->GetDlgItem(AFX_IDW_PREVIEW_BAR), nullptr);
@@ -184,7 +184,7 @@ TEST_F(RuzaPrintPreviewTest, AMissingDialogBarTemplateStartsNoPreview) {
 TEST_F(RuzaPrintPreviewTest, FramesBarsHideForThePreviewAndComeBack) {
     CRuzaPrintPreviewView* preview = Start();
     ASSERT_NE(preview, nullptr);
-    EXPECT_TRUE(frame->m_dockManager.IsPrintPreviewMode());
+    EXPECT_TRUE(frame->GetDockManager()->IsPrintPreviewMode());
     EXPECT_FALSE(bar.IsWindowVisible());
     EXPECT_FALSE(view->IsWindowVisible());
     CRuzaPrintPreviewToolBar* toolbar = &preview->GetToolBar();
@@ -192,10 +192,10 @@ TEST_F(RuzaPrintPreviewTest, FramesBarsHideForThePreviewAndComeBack) {
     frame->SendMessage(WM_CLOSE);
     ASSERT_TRUE(::IsWindow(hFrame));
     EXPECT_EQ(frame->GetActiveView(), view);
-    EXPECT_FALSE(frame->m_dockManager.IsPrintPreviewMode());
+    EXPECT_FALSE(frame->GetDockManager()->IsPrintPreviewMode());
     EXPECT_TRUE(bar.IsWindowVisible());
     EXPECT_TRUE(view->IsWindowVisible());
-    EXPECT_FALSE(Listed(frame->m_dockManager.GetControlBars(), toolbar)) << "the toolbar left with its window";
+    EXPECT_FALSE(Listed(frame->GetDockManager()->GetControlBars(), toolbar)) << "the toolbar left with its window";
 }
 
 TEST_F(RuzaPrintPreviewTest, ToggleShowsThePictureOfTheOtherMode) {
@@ -458,7 +458,7 @@ TEST_F(RuzaPrintPreviewMDITest, PreviewTakesTheClientAreaAndHidesTheTabRow) {
     EXPECT_FALSE(frame->m_wndClientArea.IsWindowVisible());
     EXPECT_FALSE(tabs.IsWindowVisible());
     EXPECT_FALSE(bar.IsWindowVisible());
-    EXPECT_TRUE(frame->m_dockManager.IsPrintPreviewMode());
+    EXPECT_TRUE(frame->GetDockManager()->IsPrintPreviewMode());
     // The layout keeps the tab row hidden while the preview runs.
     frame->RecalcLayout();
     EXPECT_FALSE(tabs.IsWindowVisible());
@@ -471,7 +471,7 @@ TEST_F(RuzaPrintPreviewMDITest, PreviewTakesTheClientAreaAndHidesTheTabRow) {
     EXPECT_TRUE(frame->m_wndClientArea.AreTabsShown());
     EXPECT_TRUE(tabs.IsWindowVisible());
     EXPECT_TRUE(bar.IsWindowVisible());
-    EXPECT_FALSE(frame->m_dockManager.IsPrintPreviewMode());
+    EXPECT_FALSE(frame->GetDockManager()->IsPrintPreviewMode());
 }
 
 TEST_F(RuzaPrintPreviewMDITest, FrameDestroyedMidPreview) {

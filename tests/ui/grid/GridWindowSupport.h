@@ -104,6 +104,8 @@ public:
         ++nDrawRow;
         return CRuzaGridCtrl::OnDrawRow(pDC, pRow);
     }
+    // It matches cells and searches rows as the grid does.
+    BOOL UsesDefaultCellSearch() const override { return TRUE; }
 };
 
 // The standard controls the grid makes (scroll bars, the margin edit), as

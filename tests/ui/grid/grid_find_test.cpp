@@ -369,3 +369,31 @@ TEST_F(GridFind, ASecondSearchSeesEveryChangeSinceTheFirst) {
         grid.DestroyWindow();
     }
 }
+
+// A grid that matches cells its own way is asked row by row on every
+// search, the repeated one too (which a grid matching as the layer's grids
+// do answers from its copy of the labels).
+TEST_F(GridFind, AGridMatchingItsOwnWayIsAskedOnEverySearch) {
+    class CAliasGrid : public CRuzaGridCtrl {
+    public:
+        BOOL IsItemTextMatch(CRuzaGridItem* pItem, RUZA_GRID_FIND_PARAMS& params) override {
+            return (pItem != NULL && pItem->GetLabel() == _T("hay")) || CRuzaGridCtrl::IsItemTextMatch(pItem, params);
+        }
+    };
+    COwnerWnd owner;
+    CAliasGrid grid;
+    CreateIn(grid, owner);
+    Fill(grid);
+    GridFindShowLabel(grid.GetRow(2)->GetItem(1), _T("hay"));
+    for (int n = 0; n < 3; ++n) {
+        SCOPED_TRACE(n);
+        RUZA_GRID_FIND_PARAMS params = {};
+        params.lpszText = _T("needle");
+        grid.InitFindParams(params, FR_DOWN | FR_MATCHCASE, kGridFindInCells);
+        CRuzaGridItemID id;
+        ASSERT_TRUE(grid.FindItem(id, NULL, -1, params));
+        EXPECT_EQ(id.m_nRow, 2);
+        EXPECT_EQ(id.m_nColumn, 1);
+    }
+    grid.DestroyWindow();
+}

@@ -176,7 +176,7 @@ TEST_F(RibbonBarTest, TheBarLiesAlongTheFramesTopWithItsTabsAndTheActiveCategory
     EXPECT_EQ(active->GetRect(), CRect(0, bar.GetTabsRect().bottom, 1200, rect.Height()));
     EXPECT_FALSE(active->GetPanel(2)->GetElement(0)->GetLayoutRect().IsRectEmpty()) << "panels laid out";
     EXPECT_TRUE(bar.GetCategory(1)->GetRect().IsRectEmpty());
-    EXPECT_EQ(frame.m_Impl.m_pRibbonBar, &bar) << "the frame knows its ribbon";
+    EXPECT_EQ(frame.GetFrameImpl().m_pRibbonBar, &bar) << "the frame knows its ribbon";
 }
 
 TEST_F(RibbonBarTest, TheApplicationButtonQuickAccessToolbarAndTabRowElementsTakeTheirPlaces) {

@@ -553,7 +553,7 @@ TEST_F(RibbonGalleryTest, AHostedGalleryOpensOnlyWithTheMainWindowsRibbonBar) {
 
     CWinApp app;
     app.m_pMainWnd = &frame;
-    frame.m_Impl.m_pRibbonBar = &bar;
+    frame.GetFrameImpl().m_pRibbonBar = &bar;
     hosted.OnShowPopupMenu();
     ctltest::Pump();
     auto* popup = DYNAMIC_DOWNCAST(CRuzaRibbonPanelMenu, hosted.GetPopupMenu());
@@ -566,7 +566,7 @@ TEST_F(RibbonGalleryTest, AHostedGalleryOpensOnlyWithTheMainWindowsRibbonBar) {
     EXPECT_EQ(hosted.GetTopLevelRibbonBar(), &bar);
     hosted.ClosePopupMenu();
     ctltest::Pump();
-    frame.m_Impl.m_pRibbonBar = NULL;
+    frame.GetFrameImpl().m_pRibbonBar = NULL;
     app.m_pMainWnd = NULL;
     host.DestroyWindow();
 }

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "../controls/ControlsTestSupport.h"
-#include "data/bars.h"
+#include "res/samplebars/bars.h"
 
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/toolbars/CustomizeButton.h"

@@ -7,7 +7,7 @@
 #include "ui/toolbars/RuzaTabbedToolbar.h"
 #include "ui/panes/RuzaTabWnd.h"
 
-#include "data/bars.h"
+#include "res/samplebars/bars.h"
 
 #include "afx/menu.h"
 #include "registry/registry.h"
@@ -137,9 +137,9 @@ protected:
         made->EnableDocking(CBRS_ALIGN_ANY);
         return made;
     }
-    CRuzaDockBar* TopDockBar() const { return frame->m_dockManager.FindControlBarByID(CBRS_ALIGN_TOP, TRUE); }
+    CRuzaDockBar* TopDockBar() const { return frame->GetDockManager()->FindControlBarByID(CBRS_ALIGN_TOP, TRUE); }
     CRuzaDockBar* BottomDockBar() const {
-        return frame->m_dockManager.FindControlBarByID(CBRS_ALIGN_BOTTOM, TRUE);
+        return frame->GetDockManager()->FindControlBarByID(CBRS_ALIGN_BOTTOM, TRUE);
     }
     // A point on the bar, in screen coordinates.
     CPoint OnBar(const CWnd* which, int dx = 40, int dy = 10) const {
@@ -175,7 +175,7 @@ TEST_F(BarDockDrag, ABarDockedIntoTheFrameGrowsItsDockBarByOneRow) {
     CPoint origin(0, 0);
     frame->ClientToScreen(&origin);
     EXPECT_EQ(origin, WindowRectOf(bar.get()).TopLeft());
-    EXPECT_EQ(26, frame->m_dockManager.GetInnerDockRect().top);
+    EXPECT_EQ(26, frame->GetDockManager()->GetInnerDockRect().top);
     // Found by id through the frame, docked.
     EXPECT_EQ(bar.get(), frame->GetControlBar(kBarId));
 }
@@ -370,11 +370,11 @@ TEST_F(BarDockDrag, ShowControlBarHidesTheRowOrTheFloatingFrame) {
     EXPECT_FALSE(bar->IsWindowVisible());
     EXPECT_FALSE(bar->GetDockBarRow()->IsVisible());
     EXPECT_EQ(0, WindowRectOf(top).Height()) << "a hidden row takes no room";
-    EXPECT_EQ(0, frame->m_dockManager.GetInnerDockRect().top);
+    EXPECT_EQ(0, frame->GetDockManager()->GetInnerDockRect().top);
     bar->ShowControlBar(TRUE, FALSE, FALSE);
     EXPECT_TRUE(bar->IsWindowVisible());
     EXPECT_EQ(26, WindowRectOf(top).Height());
-    EXPECT_EQ(26, frame->m_dockManager.GetInnerDockRect().top);
+    EXPECT_EQ(26, frame->GetDockManager()->GetInnerDockRect().top);
 
     ASSERT_TRUE(bar->FloatControlBar(CRect(300, 300, 420, 326), RUZA_DM_PLAIN, TRUE));
     CRuzaMiniFrameWnd* miniFrame = bar->GetParentMiniFrame();
@@ -396,7 +396,7 @@ TEST_F(BarDockDrag, DockedAndFloatingStateRoundTripThroughTheRegistry) {
     ASSERT_EQ(BottomDockBar(), other->GetParentDockBar());
     ASSERT_TRUE(bar->FloatControlBar(CRect(320, 330, 440, 356), RUZA_DM_PLAIN, TRUE));
     const CRect floating = WindowRectOf(bar->GetParentMiniFrame());
-    EXPECT_TRUE(frame->m_dockManager.SaveState(kDockStatePath));
+    EXPECT_TRUE(frame->GetDockManager()->SaveState(kDockStatePath));
 
     // A second frame with the same bars, both docked at the top, takes the
     // stored places.
@@ -412,8 +412,8 @@ TEST_F(BarDockDrag, DockedAndFloatingStateRoundTripThroughTheRegistry) {
     frame->DockControlBar(bar.get());
     frame->DockControlBar(other.get());
     ASSERT_EQ(TopDockBar(), other->GetParentDockBar());
-    EXPECT_TRUE(frame->m_dockManager.LoadState(kDockStatePath));
-    frame->m_dockManager.SetDockState();
+    EXPECT_TRUE(frame->GetDockManager()->LoadState(kDockStatePath));
+    frame->GetDockManager()->SetDockState();
     PumpDockMessages();
     EXPECT_EQ(BottomDockBar(), other->GetParentDockBar());
     ASSERT_TRUE(IsFloatingAlone(bar.get()));
@@ -446,7 +446,7 @@ TEST_F(BarDockDrag, StoredRowIndicesOfWrongTypeOrBeyondReasonOpenNoRows) {
         ::RegSetValueEx(hkey, _T("RecentFrameAlignment"), 0, REG_DWORD, (const BYTE*)&bottom, 4);
         ::RegCloseKey(hkey);
         ASSERT_TRUE(bar->LoadState(kDockStatePath));
-        frame->m_dockManager.SetDockState();
+        frame->GetDockManager()->SetDockState();
         ASSERT_EQ(BottomDockBar(), bar->GetParentDockBar());
         EXPECT_EQ(1, BottomDockBar()->GetRows().GetCount()) << "one row for the bar, no empty ones";
         EXPECT_EQ(26, WindowRectOf(BottomDockBar()).Height());
@@ -473,7 +473,7 @@ TEST_F(BarDockDrag, ABarDestroyedMidDragGivesTheMouseBackAndLeavesNoRow) {
     GlideTo(CPoint(grab.x + 10, grab.y), CPoint(grab.x + 10, grab.y + 150));
     ReleaseAt(CPoint(grab.x + 10, grab.y + 150));
     frame->RecalcLayout();
-    EXPECT_EQ(0, frame->m_dockManager.GetInnerDockRect().top);
+    EXPECT_EQ(0, frame->GetDockManager()->GetInnerDockRect().top);
 }
 
 TEST_F(BarDockDrag, ABarDestroyedWhileItFloatsLeavesItsFrameEmpty) {
@@ -565,7 +565,7 @@ TEST_F(BarDockDrag, TheFrameLetsTheBarsMenuShowAndItTogglesTheChosenBar) {
     EXPECT_EQ(TRUE, frame->SendMessage(VERUDAVODU_POPUPMENU, (WPARAM)bar->GetSafeHwnd(), 0));
     EXPECT_FALSE(bar->OnShowControlBarMenu(frame, CPoint(20, 20))) << "the bars menu is off by default";
     EXPECT_EQ(nullptr, CRuzaPopupMenu::GetActiveMenu());
-    frame->m_dockManager.EnableControlBarsMenu(TRUE);
+    frame->GetDockManager()->EnableControlBarsMenu(TRUE);
     bar->SetWindowText(_T("Standard"));
     EXPECT_TRUE(bar->OnShowControlBarMenu(frame, CPoint(20, 20)));
     CRuzaPopupMenu* popup = CRuzaPopupMenu::GetActiveMenu();

@@ -133,8 +133,8 @@ TEST_F(MenuBarFrame, TakesTheFramesMenuAndShowsItsItemsInARowOfItsOwn) {
     EXPECT_EQ(::GetMenu(frameHwnd()), nullptr) << "the frame shows no menu of its own";
     EXPECT_EQ(bar.GetHMenu(), menu);
     EXPECT_EQ(bar.GetDefaultMenu(), menu);
-    EXPECT_EQ(frame->m_Impl.GetMenuBar(), &bar);
-    EXPECT_EQ(frame->m_Impl.GetDefaultMenu(), menu);
+    EXPECT_EQ(frame->GetFrameImpl().GetMenuBar(), &bar);
+    EXPECT_EQ(frame->GetFrameImpl().GetDefaultMenu(), menu);
     EXPECT_EQ(Items(bar), (std::vector<std::wstring>{L"&File", L"&View", L"&Help"}));
     for (int i = 0; i < 3; ++i) {
         auto* item = DYNAMIC_DOWNCAST(CRuzaToolbarMenuButton, bar.GetButton(i));
@@ -162,7 +162,7 @@ TEST_F(MenuBarFrame, TakesTheFramesMenuAndShowsItsItemsInARowOfItsOwn) {
     EXPECT_EQ(place.top, 0);
     EXPECT_GE(place.Width(), client.Width() - 2);
     EXPECT_GT(place.Height(), 0);
-    EXPECT_EQ(frame->m_dockManager.GetInnerDockRect().top, place.bottom);
+    EXPECT_EQ(frame->GetDockManager()->GetInnerDockRect().top, place.bottom);
     EXPECT_EQ(bar.GetAvailableExpandSize(), 0xFFFF);
     EXPECT_FALSE(bar.IsListedInBarsMenu());
     EXPECT_FALSE(bar.CanBeClosed());
@@ -565,7 +565,7 @@ TEST_F(MenuBarFrame, RestoringLoadsEveryMenuAfreshFromItsResourceAndTheFrameTake
     EXPECT_FALSE(::IsMenu(oldShared)) << "the old shared menu is destroyed";
     EXPECT_FALSE(g_RuzaMenuHash.HasMenu(menu));
     EXPECT_FALSE(g_RuzaMenuHash.HasMenu(oldShared));
-    EXPECT_EQ(frame->m_Impl.GetDefaultMenu(), freshDefault);
+    EXPECT_EQ(frame->GetFrameImpl().GetDefaultMenu(), freshDefault);
     EXPECT_EQ(frame->m_hMenuDefault, freshDefault);
 
     // No document is active: the default menu shows, whole, with the

@@ -962,7 +962,7 @@ TEST_F(PopupTearOffTest, DraggingTheTearOffBarMakesAFloatingBar) {
     EXPECT_EQ(CString(_T("Tools")), name);
     EXPECT_EQ(3, static_cast<CRuzaToolBar*>(torn)->GetCount());
     EXPECT_FALSE(::IsWindow(m_popup)) << "the menu closes";
-    EXPECT_NE(nullptr, frame.m_Impl.GetTearOffBars().Find(torn)) << "the frame keeps the bar";
+    EXPECT_NE(nullptr, frame.GetFrameImpl().GetTearOffBars().Find(torn)) << "the frame keeps the bar";
     EXPECT_EQ(NULL, ::GetCapture());
 }
 

@@ -263,9 +263,9 @@ void CRuzaMenuPage::OnResetFrameMenu() {
             }
             if (CRuzaWindowGuard::HasLiveWindow(frame, frameWnd)) {
                 if (auto* mdi = DYNAMIC_DOWNCAST(CRuzaMDIFrameWnd, frame))
-                    mdi->m_Impl.SetDefaultMenu(fresh);
+                    mdi->GetFrameImpl().SetDefaultMenu(fresh);
                 else if (auto* layerFrame = DYNAMIC_DOWNCAST(CRuzaFrameWnd, frame))
-                    layerFrame->m_Impl.SetDefaultMenu(fresh);
+                    layerFrame->GetFrameImpl().SetDefaultMenu(fresh);
                 frame->m_hMenuDefault = fresh;
             }
             g_RuzaMenuHash.SaveMenuBar(fresh, m_pMenuBar);

@@ -84,17 +84,17 @@ CString RuzaCustomizeLoad(UINT id) {
 // The frame's menu bar, for the frames of the layer; NULL for others.
 CRuzaMenuBar* RuzaCustomizeFrameMenuBar(CFrameWnd* frame) {
     if (auto* mdi = DYNAMIC_DOWNCAST(CRuzaMDIFrameWnd, frame))
-        return mdi->m_Impl.GetMenuBar();
+        return mdi->GetFrameImpl().GetMenuBar();
     if (auto* sdi = DYNAMIC_DOWNCAST(CRuzaFrameWnd, frame))
-        return sdi->m_Impl.GetMenuBar();
+        return sdi->GetFrameImpl().GetMenuBar();
     return NULL;
 }
 
 CRuzaDockManager* RuzaCustomizeFrameDockManager(CFrameWnd* frame) {
     if (auto* mdi = DYNAMIC_DOWNCAST(CRuzaMDIFrameWnd, frame))
-        return &mdi->m_dockManager;
+        return mdi->GetDockManager();
     if (auto* sdi = DYNAMIC_DOWNCAST(CRuzaFrameWnd, frame))
-        return &sdi->m_dockManager;
+        return sdi->GetDockManager();
     return NULL;
 }
 

@@ -20,8 +20,8 @@ IMPLEMENT_DYNCREATE(CRuzaFrameWnd, CFrameWnd)
 
 template <class Base>
 CRuzaMainFrameBase<Base>::CRuzaMainFrameBase() : m_Impl(this) {
-    m_Impl.m_pDockManager = &m_dockManager;
-    m_dockManager.m_pParentWnd = this;
+    GetFrameImpl().m_pDockManager = GetDockManager();
+    GetDockManager()->m_pParentWnd = this;
 }
 
 BEGIN_TEMPLATE_MESSAGE_MAP(CRuzaMainFrameBase, Base, Base)
@@ -59,19 +59,19 @@ END_MESSAGE_MAP()
 
 template <class Base>
 BOOL CRuzaMainFrameBase<Base>::PreCreateWindow(CREATESTRUCT& cs) {
-    m_Impl.m_pDockManager = &m_dockManager;
-    m_Impl.RestorePosition(cs);
+    GetFrameImpl().m_pDockManager = GetDockManager();
+    GetFrameImpl().RestorePosition(cs);
     return Base::PreCreateWindow(cs);
 }
 
 template <class Base>
 BOOL CRuzaMainFrameBase<Base>::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd,
                                          CCreateContext* pContext) {
-    m_Impl.m_nIDDefaultResource = nIDResource;
-    m_Impl.LoadToolbarParameters();
+    GetFrameImpl().m_nIDDefaultResource = nIDResource;
+    GetFrameImpl().LoadToolbarParameters();
     if (!Base::LoadFrame(nIDResource, dwDefaultStyle, pParentWnd, pContext))
         return FALSE;
-    m_Impl.OnLoadFrame();
+    GetFrameImpl().OnLoadFrame();
     return TRUE;
 }
 
@@ -89,25 +89,25 @@ void CRuzaMainFrameBase<Base>::HtmlHelp(DWORD_PTR dwData, UINT nCmd) {
 
 template <class Base>
 LRESULT CRuzaMainFrameBase<Base>::OnCreateUserToolbar(WPARAM, LPARAM lParam) {
-    return RuzaFrameCreateUserToolbar(m_Impl, lParam);
+    return RuzaFrameCreateUserToolbar(GetFrameImpl(), lParam);
 }
 
 template <class Base>
 LRESULT CRuzaMainFrameBase<Base>::OnDeleteUserToolbar(WPARAM, LPARAM lParam) {
-    return RuzaFrameDeleteUserToolbar(m_Impl, lParam);
+    return RuzaFrameDeleteUserToolbar(GetFrameImpl(), lParam);
 }
 
 template <class Base>
 LRESULT CRuzaMainFrameBase<Base>::OnMenuChar(UINT nChar, UINT nFlags, CMenu* pMenu) {
-    if (RuzaFrameMenuChar(m_Impl, nChar)) return MAKELRESULT(MNC_EXECUTE, 0xFFFF);
+    if (RuzaFrameMenuChar(GetFrameImpl(), nChar)) return MAKELRESULT(MNC_EXECUTE, 0xFFFF);
     return Base::OnMenuChar(nChar, nFlags, pMenu);
 }
 
 template <class Base>
 int CRuzaMainFrameBase<Base>::OnCreate(LPCREATESTRUCT lpcs) {
     if (Base::OnCreate(lpcs) == -1) return -1;
-    m_dockManager.Create(this);
-    m_Impl.SetCreatedStyle(lpcs->style);
+    GetDockManager()->Create(this);
+    GetFrameImpl().SetCreatedStyle(lpcs->style);
     CRuzaFrameImpl::AddFrame(this);
     OnChangeVisualManager(0, 0);
     return 0;
@@ -116,85 +116,85 @@ template <class Base>
 void CRuzaMainFrameBase<Base>::OnActivate(UINT state, CWnd* other, BOOL minimized) {
     Base::OnActivate(state, other, minimized);
     if (state == WA_CLICKACTIVE) this->UpdateWindow();
-    if (state == WA_INACTIVE && !CRuzaToolBar::IsCustomizeMode()) m_Impl.DeactivateMenu();
-    m_Impl.UpdateShadow(state != WA_INACTIVE && !minimized);
+    if (state == WA_INACTIVE && !CRuzaToolBar::IsCustomizeMode()) GetFrameImpl().DeactivateMenu();
+    GetFrameImpl().UpdateShadow(state != WA_INACTIVE && !minimized);
 }
 template <class Base>
 void CRuzaMainFrameBase<Base>::OnActivateApp(BOOL active, DWORD threadId) {
     Base::OnActivateApp(active, threadId);
-    m_dockManager.OnActivateFrame(active);
-    m_Impl.OnActivateApp(active);
+    GetDockManager()->OnActivateFrame(active);
+    GetFrameImpl().OnActivateApp(active);
 }
 template <class Base>
 void CRuzaMainFrameBase<Base>::OnGetMinMaxInfo(MINMAXINFO* info) {
-    if (m_Impl.IsFullScreen()) {
-        m_Impl.GetFullScreen().OnGetMinMaxInfo(info);
+    if (GetFrameImpl().IsFullScreen()) {
+        GetFrameImpl().GetFullScreen().OnGetMinMaxInfo(info);
         return;
     }
-    m_Impl.OnGetMinMaxInfo(info);
+    GetFrameImpl().OnGetMinMaxInfo(info);
     this->Default();
 }
 template <class Base>
 void CRuzaMainFrameBase<Base>::OnWindowPosChanging(WINDOWPOS* pos) {
     this->Default();
     if (pos != NULL && this->IsZoomed() && (pos->flags & SWP_NOSIZE) == 0)
-        m_Impl.OnWindowPosChanging(pos->cx, pos->cy);
+        GetFrameImpl().OnWindowPosChanging(pos->cx, pos->cy);
 }
 template <class Base>
 void CRuzaMainFrameBase<Base>::OnWindowPosChanged(WINDOWPOS* pos) {
-    if (pos != NULL && (pos->flags & SWP_FRAMECHANGED)) m_Impl.OnWindowPosChanged(pos);
+    if (pos != NULL && (pos->flags & SWP_FRAMECHANGED)) GetFrameImpl().OnWindowPosChanged(pos);
     this->Default();
-    if (CRuzaShadowManager* shadow = m_Impl.GetShadow()) shadow->UpdatePosition();
+    if (CRuzaShadowManager* shadow = GetFrameImpl().GetShadow()) shadow->UpdatePosition();
 }
 template <class Base>
 void CRuzaMainFrameBase<Base>::OnNcPaint() {
-    if (!m_Impl.OnNcPaint()) this->Default();
+    if (!GetFrameImpl().OnNcPaint()) this->Default();
 }
 template <class Base>
 void CRuzaMainFrameBase<Base>::OnNcCalcSize(BOOL calcValidRects, NCCALCSIZE_PARAMS* params) {
-    if (!m_Impl.OnNcCalcSize(calcValidRects, params)) this->Default();
+    if (!GetFrameImpl().OnNcCalcSize(calcValidRects, params)) this->Default();
 }
 template <class Base>
 LRESULT CRuzaMainFrameBase<Base>::OnNcHitTest(CPoint point) {
-    const UINT hit = m_Impl.OnNcHitTest(point);
+    const UINT hit = GetFrameImpl().OnNcHitTest(point);
     return hit != 0 ? (LRESULT)hit : this->Default();
 }
 template <class Base>
 BOOL CRuzaMainFrameBase<Base>::OnNcActivate(BOOL active) {
-    if (m_Impl.OnNcActivate(active)) return TRUE;
+    if (GetFrameImpl().OnNcActivate(active)) return TRUE;
     return (BOOL)this->Default();
 }
 template <class Base>
 void CRuzaMainFrameBase<Base>::OnNcMouseMove(UINT hit, CPoint point) {
-    m_Impl.OnNcMouseMove(hit, point);
+    GetFrameImpl().OnNcMouseMove(hit, point);
     this->Default();
 }
 template <class Base>
 void CRuzaMainFrameBase<Base>::OnMouseMove(UINT flags, CPoint point) {
-    m_Impl.OnMouseMove(flags, point);
+    GetFrameImpl().OnMouseMove(flags, point);
     this->Default();
 }
 template <class Base>
 void CRuzaMainFrameBase<Base>::OnLButtonDown(UINT flags, CPoint point) {
-    m_Impl.OnLButtonDown(flags, point);
+    GetFrameImpl().OnLButtonDown(flags, point);
     this->Default();
 }
 template <class Base>
 void CRuzaMainFrameBase<Base>::OnLButtonUp(UINT flags, CPoint point) {
-    m_Impl.OnLButtonUp(flags, point);
+    GetFrameImpl().OnLButtonUp(flags, point);
     this->Default();
 }
 template <class Base>
 void CRuzaMainFrameBase<Base>::OnSysCommand(UINT command, LPARAM lParam) {
-    m_Impl.OnSysCommand(command);
+    GetFrameImpl().OnSysCommand(command);
     this->Default();
 }
 template <class Base>
-BOOL CRuzaMainFrameBase<Base>::OnViewBar(UINT id) { return m_Impl.OnViewBarCommand(id); }
+BOOL CRuzaMainFrameBase<Base>::OnViewBar(UINT id) { return GetFrameImpl().OnViewBarCommand(id); }
 template <class Base>
 void CRuzaMainFrameBase<Base>::OnUpdateViewBar(CCmdUI* pCmdUI) {
     int check = 0;
-    if (!m_Impl.OnUpdateViewBar(pCmdUI->m_nID, check)) {
+    if (!GetFrameImpl().OnUpdateViewBar(pCmdUI->m_nID, check)) {
         pCmdUI->ContinueRouting();
         return;
     }
@@ -202,13 +202,13 @@ void CRuzaMainFrameBase<Base>::OnUpdateViewBar(CCmdUI* pCmdUI) {
 }
 template <class Base>
 LRESULT CRuzaMainFrameBase<Base>::OnChangeVisualManager(WPARAM, LPARAM) {
-    m_Impl.OnChangeVisualManager();
+    GetFrameImpl().OnChangeVisualManager();
     return 0;
 }
 template <class Base>
 void CRuzaMainFrameBase<Base>::OnSysColorChange() {
     this->Default();
-    m_Impl.OnSysColorChange();
+    GetFrameImpl().OnSysColorChange();
 }
 // After the default handling, a resume re-reads the system data.
 template <class Base>
@@ -222,7 +222,7 @@ LRESULT CRuzaMainFrameBase<Base>::OnPowerBroadcast(WPARAM wParam, LPARAM lParam)
 // The bars menu's commands and check marks are the dock manager's.
 template <class Base>
 BOOL CRuzaMainFrameBase<Base>::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
-    if (m_dockManager.ProcessControlBarsMenuCommand(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+    if (GetDockManager()->ProcessControlBarsMenuCommand(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
     return Base::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
@@ -237,7 +237,7 @@ void CRuzaMainFrameBase<Base>::OnClose() {
     // the kept handle is looked at.
     const CRuzaWindowGuard guard(this);
     m_bClosing = TRUE;
-    m_Impl.OnCloseFrame();
+    GetFrameImpl().OnCloseFrame();
     if (!guard.IsAlive()) return;
     Base::OnClose();
     // A close that was refused (a save prompt cancelled) leaves the frame
@@ -253,7 +253,7 @@ void CRuzaMainFrameBase<Base>::OnDestroy() {
     }
     HWND keep = NULL;
     if constexpr (std::is_base_of_v<CMDIFrameWnd, Base>) keep = this->m_hWndMDIClient;
-    m_Impl.DestroyChildWindows(keep);
+    GetFrameImpl().DestroyChildWindows(keep);
     CRuzaFrameImpl::RemoveFrame(this);
     Base::OnDestroy();
 }
@@ -268,56 +268,58 @@ BEGIN_MESSAGE_MAP(CRuzaFrameWnd, CRuzaMainFrameBase<CFrameWnd>)
 END_MESSAGE_MAP()
 
 void CRuzaFrameWnd::OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState) {
-    m_dockManager.SetPrintPreviewMode(bPreview, pState);
+    GetDockManager()->SetPrintPreviewMode(bPreview, pState);
     CFrameWnd::OnSetPreviewMode(bPreview, pState);
 }
 
 void CRuzaFrameWnd::OnSize(UINT nType, int cx, int cy) {
     // ---- ribbon: the ribbon bar hides in a frame too small for it
-    if (m_Impl.m_pRibbonBar != NULL && nType != SIZE_MINIMIZED) m_Impl.m_pRibbonBar->FrameRibbonCheckFrameSize(cx, cy);
+    if (GetFrameImpl().m_pRibbonBar != NULL && nType != SIZE_MINIMIZED)
+        GetFrameImpl().m_pRibbonBar->FrameRibbonCheckFrameSize(cx, cy);
     // ---- end ribbon
     if (nType == SIZE_MINIMIZED) m_bIsMinimized = TRUE;
     else m_bIsMinimized = FALSE;
-    if (m_Impl.IsOwnerDrawCaption()) {
+    if (GetFrameImpl().IsOwnerDrawCaption()) {
         CRect window;
         GetWindowRect(window);
         WINDOWPOS pos{m_hWnd, NULL, window.left, window.top, window.Width(), window.Height(), SWP_FRAMECHANGED};
-        m_Impl.OnWindowPosChanged(&pos);
-        m_Impl.UpdateCaption();
+        GetFrameImpl().OnWindowPosChanged(&pos);
+        GetFrameImpl().UpdateCaption();
     }
-    m_dockManager.OnActivateFrame(nType != SIZE_MINIMIZED);
+    GetDockManager()->OnActivateFrame(nType != SIZE_MINIMIZED);
     if (nType == SIZE_MINIMIZED || nType == SIZE_MAXIMIZED || m_bWasMaximized) {
         CFrameWnd::OnSize(nType, cx, cy);
         if (nType == SIZE_MAXIMIZED || (nType == SIZE_RESTORED && m_bWasMaximized)) RecalcLayout(TRUE);
         m_bWasMaximized = nType == SIZE_MAXIMIZED;
         return;
     }
-    m_dockManager.SetSizeFrame(TRUE);
+    GetDockManager()->SetSizeFrame(TRUE);
     CFrameWnd::OnSize(nType, cx, cy);
-    m_dockManager.SetSizeFrame(FALSE);
+    GetDockManager()->SetSizeFrame(FALSE);
 }
 
 void CRuzaFrameWnd::ShowControlBars(BOOL show) {
-    m_dockManager.ShowDelayedControlBars(show);
+    GetDockManager()->ShowDelayedControlBars(show);
     RecalcLayout();
 }
 
 BOOL CRuzaFrameWnd::PreTranslateMessage(MSG* pMsg) {
     // ---- ribbon: system keys, F10 and Alt, go to the ribbon bar first; Ctrl+F1
     // minimizes or restores it
-    if (m_Impl.m_pRibbonBar != NULL && m_Impl.m_pRibbonBar->FrameRibbonPreTranslateKey(this, pMsg)) return TRUE;
+    if (GetFrameImpl().m_pRibbonBar != NULL && GetFrameImpl().m_pRibbonBar->FrameRibbonPreTranslateKey(this, pMsg))
+        return TRUE;
     // ---- end ribbon
-    if (m_Impl.PreTranslateFrameMessage(pMsg, TRUE)) return TRUE;
+    if (GetFrameImpl().PreTranslateFrameMessage(pMsg, TRUE)) return TRUE;
     return CFrameWnd::PreTranslateMessage(pMsg);
 }
 
 void CRuzaFrameWnd::OnUpdateFrameMenu(HMENU hMenuAlt) {
-    CRuzaMenuBar* bar = m_Impl.GetMenuBar();
+    CRuzaMenuBar* bar = GetFrameImpl().GetMenuBar();
     if (bar == NULL) {
         CFrameWnd::OnUpdateFrameMenu(hMenuAlt);
         return;
     }
-    bar->CreateFromMenu(hMenuAlt != NULL ? hMenuAlt : m_Impl.GetDefaultMenu(), FALSE, FALSE);
+    bar->CreateFromMenu(hMenuAlt != NULL ? hMenuAlt : GetFrameImpl().GetDefaultMenu(), FALSE, FALSE);
     if (GetSafeHwnd() != NULL && ::GetMenu(GetSafeHwnd()) != NULL)
         ::SetMenu(GetSafeHwnd(), NULL);
 }

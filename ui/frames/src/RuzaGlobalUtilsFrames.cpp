@@ -14,22 +14,22 @@
 CRuzaDockManager* CRuzaGlobalUtils::GetDockManager(CWnd* window) {
     while (window != nullptr) {
         if (CRuzaFrameWnd* frame = DYNAMIC_DOWNCAST(CRuzaFrameWnd, window))
-            return &frame->m_dockManager;
+            return frame->GetDockManager();
         if (CRuzaMDIFrameWnd* frame = DYNAMIC_DOWNCAST(CRuzaMDIFrameWnd, window))
-            return &frame->m_dockManager;
+            return frame->GetDockManager();
         if (CRuzaOleIPFrameWnd* frame = DYNAMIC_DOWNCAST(CRuzaOleIPFrameWnd, window))
-            return &frame->m_dockManager;
+            return frame->GetDockManager();
         if (CRuzaOleDocIPFrameWnd* frame = DYNAMIC_DOWNCAST(CRuzaOleDocIPFrameWnd, window))
-            return &frame->m_dockManager;
+            return frame->GetDockManager();
         if (CRuzaMDIChildWnd* frame = DYNAMIC_DOWNCAST(CRuzaMDIChildWnd, window))
-            return &frame->m_dockManager;
+            return frame->GetDockManager();
         if (IsDialogWindow(window)) {
             if (IsMainWindow(window->GetSafeHwnd()))
                 dialogMainWindow = TRUE;
             return nullptr;
         }
         if (CRuzaOleCntrFrameWnd* frame = DYNAMIC_DOWNCAST(CRuzaOleCntrFrameWnd, window))
-            return &frame->m_dockManager;
+            return frame->GetDockManager();
         CRuzaMiniFrameWnd* miniFrame = DYNAMIC_DOWNCAST(CRuzaMiniFrameWnd, window);
         if (miniFrame == nullptr)
             return nullptr;

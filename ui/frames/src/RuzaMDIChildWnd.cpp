@@ -18,8 +18,8 @@
 IMPLEMENT_DYNCREATE(CRuzaMDIChildWnd, CMDIChildWnd)
 
 CRuzaMDIChildWnd::CRuzaMDIChildWnd() : m_Impl(this) {
-    m_dockManager.m_pParentWnd = this;
-    m_Impl.m_pDockManager = &m_dockManager;
+    GetDockManager()->m_pParentWnd = this;
+    GetFrameImpl().m_pDockManager = GetDockManager();
 }
 
 BEGIN_MESSAGE_MAP(CRuzaMDIChildWnd, CMDIChildWnd)
@@ -90,19 +90,19 @@ BOOL CRuzaMDIChildWnd::IsLookCaption() const {
 
 void CRuzaMDIChildWnd::EndFramePreview() {
     if (m_pMDIFrame != NULL && CRuzaWindowGuard::HasLiveWindow(m_pMDIFrame) &&
-        m_pMDIFrame->m_dockManager.IsPrintPreviewMode())
+        m_pMDIFrame->GetDockManager()->IsPrintPreviewMode())
         m_pMDIFrame->SendMessage(WM_CLOSE);
 }
 
 BOOL CRuzaMDIChildWnd::PreCreateWindow(CREATESTRUCT& cs) {
-    m_dockManager.Create(this);
-    m_Impl.m_pDockManager = &m_dockManager;
+    GetDockManager()->Create(this);
+    GetFrameImpl().m_pDockManager = GetDockManager();
     return CMDIChildWnd::PreCreateWindow(cs);
 }
 
 int CRuzaMDIChildWnd::OnCreate(LPCREATESTRUCT lpcs) {
     m_pMDIFrame = DYNAMIC_DOWNCAST(CRuzaMDIFrameWnd, GetMDIFrame());
-    m_Impl.SetCreatedStyle(lpcs->style);
+    GetFrameImpl().SetCreatedStyle(lpcs->style);
     // Without a system menu the child covers the client from the start;
     // its creation rectangle is where it returns when it gets one.
     if ((lpcs->style & WS_SYSMENU) == 0) {
@@ -262,7 +262,7 @@ void CRuzaMDIChildWnd::AddTabbedControlBar(CRuzaDockingControlBar* bar) {
     bar->SetParent(this);
     bar->ShowWindow(SW_SHOW);
     bar->SetMDITabbed(TRUE);
-    if (m_pMDIFrame != NULL) m_pMDIFrame->m_dockManager.RemoveHiddenMDITabbedBar(bar);
+    if (m_pMDIFrame != NULL) m_pMDIFrame->GetDockManager()->RemoveHiddenMDITabbedBar(bar);
     AdjustClientArea();
 }
 
@@ -278,8 +278,8 @@ void CRuzaMDIChildWnd::AdjustClientArea() {
     const BOOL clipChildren =
         !content->IsKindOf(RUNTIME_CLASS(CSplitterWnd)) && !content->IsKindOf(RUNTIME_CLASS(CFormView));
     content->ModifyStyle(0, WS_CLIPSIBLINGS | (clipChildren ? WS_CLIPCHILDREN : 0));
-    CRect area = m_dockManager.GetInnerDockRect();
-    if (area.IsRectEmpty() && m_dockManager.GetControlBars().IsEmpty()) GetClientRect(area);
+    CRect area = GetDockManager()->GetInnerDockRect();
+    if (area.IsRectEmpty() && GetDockManager()->GetControlBars().IsEmpty()) GetClientRect(area);
     area.DeflateRect(m_rectBorder);
     content->SetWindowPos(&CWnd::wndBottom, area.left, area.top, area.Width(), area.Height(), SWP_NOACTIVATE);
 }
@@ -292,18 +292,18 @@ void CRuzaMDIChildWnd::OnSize(UINT type, int cx, int cy) {
     if (CRuzaVisualManager::GetInstance()->IsOwnerDrawCaption()) {
         if (!InTabbedGroups() && m_pMDIFrame != NULL) {
             WINDOWPOS pos{m_hWnd, NULL, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER};
-            m_Impl.OnWindowPosChanged(&pos);
+            GetFrameImpl().OnWindowPosChanged(&pos);
         } else {
-            m_Impl.RemoveWindowRegion();
+            GetFrameImpl().RemoveWindowRegion();
         }
     }
     const BOOL restoredFromMaximized = m_bWasMaximized && type == SIZE_RESTORED;
     if (type != SIZE_MINIMIZED && type != SIZE_MAXIMIZED && !restoredFromMaximized) {
-        m_dockManager.SetSizeFrame(TRUE);
+        GetDockManager()->SetSizeFrame(TRUE);
         CMDIChildWnd::OnSize(type, cx, cy);
         if (!guard.IsAlive()) return;
         AdjustDockingLayout(NULL);
-        m_dockManager.SetSizeFrame(FALSE);
+        GetDockManager()->SetSizeFrame(FALSE);
     } else {
         CMDIChildWnd::OnSize(type, cx, cy);
         if (!guard.IsAlive()) return;
@@ -317,7 +317,7 @@ void CRuzaMDIChildWnd::OnSize(UINT type, int cx, int cy) {
         m_bWasMaximized = type == SIZE_MAXIMIZED;
     }
     if (!guard.IsAlive()) return;
-    m_Impl.UpdateCaption();
+    GetFrameImpl().UpdateCaption();
     if (CRuzaMainClientAreaWnd* client = ClientArea()) client->UpdateScrollStyles();
 }
 
@@ -330,7 +330,7 @@ void CRuzaMDIChildWnd::OnSizing(UINT side, LPRECT rect) {
 }
 
 void CRuzaMDIChildWnd::AdjustDockingLayout(HDWP hdwp) {
-    m_dockManager.AdjustDockingLayout(hdwp);
+    GetDockManager()->AdjustDockingLayout(hdwp);
     AdjustClientArea();
 }
 
@@ -340,7 +340,7 @@ void CRuzaMDIChildWnd::DockControlBar(CRuzaBaseControlBar* bar, UINT dockBarId, 
     if (floats) bar->SetControlBarStyle(bar->GetControlBarStyle() & ~(DWORD)RUZA_BAR_CAN_FLOAT);
     if (floats || bar->CanBeResized()) {
         bar->EnableDocking(CBRS_ALIGN_ANY);
-        m_dockManager.DockControlBar(bar, dockBarId, rect);
+        GetDockManager()->DockControlBar(bar, dockBarId, rect);
     } else {
         AddControlBar(bar, TRUE);
     }
@@ -349,7 +349,7 @@ void CRuzaMDIChildWnd::DockControlBar(CRuzaBaseControlBar* bar, UINT dockBarId, 
 BOOL CRuzaMDIChildWnd::OnNcActivate(BOOL active) {
     const CRuzaWindowGuard guard(this);
     BOOL result;
-    if (m_Impl.OnNcActivate(active) && guard.IsAlive()) {
+    if (GetFrameImpl().OnNcActivate(active) && guard.IsAlive()) {
         // The look painted the caption: the default's own caption must not
         // show over it.
         SetRedraw(FALSE);
@@ -368,15 +368,15 @@ BOOL CRuzaMDIChildWnd::OnNcActivate(BOOL active) {
 // ---------------------------------------------------------------- caption and borders
 void CRuzaMDIChildWnd::OnWindowPosChanged(WINDOWPOS* pos) {
     if (pos != NULL && (pos->flags & SWP_FRAMECHANGED) != 0) {
-        if (!InTabbedGroups()) m_Impl.OnWindowPosChanged(pos);
-        else m_Impl.RemoveWindowRegion();
+        if (!InTabbedGroups()) GetFrameImpl().OnWindowPosChanged(pos);
+        else GetFrameImpl().RemoveWindowRegion();
     }
     Default();
 }
 
 void CRuzaMDIChildWnd::OnGetMinMaxInfo(MINMAXINFO* info) {
-    if (m_pMDIFrame != NULL && m_pMDIFrame->m_Impl.IsFullScreen() && !m_pMDIFrame->AreMDITabs()) {
-        m_pMDIFrame->m_Impl.GetFullScreen().OnGetMinMaxInfo(info);
+    if (m_pMDIFrame != NULL && m_pMDIFrame->GetFrameImpl().IsFullScreen() && !m_pMDIFrame->AreMDITabs()) {
+        m_pMDIFrame->GetFrameImpl().GetFullScreen().OnGetMinMaxInfo(info);
         return;
     }
     Default();
@@ -409,7 +409,7 @@ void CRuzaMDIChildWnd::OnNcPaint() {
     // A child that covers the MDI client (the MDI tabs' children) has its
     // borders and caption outside it, where nothing of them shows.
     if (IsNonClientHidden()) return;
-    if (IsLookCaption() && m_Impl.OnNcPaint()) return;
+    if (IsLookCaption() && GetFrameImpl().OnNcPaint()) return;
     Default();
 }
 
@@ -421,27 +421,27 @@ void CRuzaMDIChildWnd::OnNcCalcSize(BOOL, NCCALCSIZE_PARAMS* params) {
 }
 
 LRESULT CRuzaMDIChildWnd::OnNcHitTest(CPoint point) {
-    const UINT hit = m_Impl.OnNcHitTest(point);
+    const UINT hit = GetFrameImpl().OnNcHitTest(point);
     return hit != 0 ? (LRESULT)hit : Default();
 }
 
 void CRuzaMDIChildWnd::OnNcMouseMove(UINT hit, CPoint point) {
-    m_Impl.OnNcMouseMove(hit, point);
+    GetFrameImpl().OnNcMouseMove(hit, point);
     Default();
 }
 
 void CRuzaMDIChildWnd::OnMouseMove(UINT flags, CPoint point) {
-    m_Impl.OnMouseMove(flags, point);
+    GetFrameImpl().OnMouseMove(flags, point);
     Default();
 }
 
 void CRuzaMDIChildWnd::OnLButtonDown(UINT flags, CPoint point) {
-    m_Impl.OnLButtonDown(flags, point);
+    GetFrameImpl().OnLButtonDown(flags, point);
     Default();
 }
 
 void CRuzaMDIChildWnd::OnLButtonUp(UINT flags, CPoint point) {
-    m_Impl.OnLButtonUp(flags, point);
+    GetFrameImpl().OnLButtonUp(flags, point);
     Default();
 }
 
@@ -471,17 +471,17 @@ void CRuzaMDIChildWnd::OnSysCommand(UINT command, LPARAM) {
 }
 
 LRESULT CRuzaMDIChildWnd::OnIdleUpdateCmdUI(WPARAM, LPARAM) {
-    m_dockManager.SendMessageToMiniFrames(WM_IDLEUPDATECMDUI);
+    GetDockManager()->SendMessageToMiniFrames(WM_IDLEUPDATECMDUI);
     return 0;
 }
 
 LRESULT CRuzaMDIChildWnd::OnChangeVisualManager(WPARAM wParam, LPARAM lParam) {
     if (!InTabbedGroups()) {
         const CRuzaWindowGuard guard(this);
-        m_Impl.OnChangeVisualManager();
+        GetFrameImpl().OnChangeVisualManager();
         if (!guard.IsAlive()) return 0;
         CRuzaVisualManager* manager = CRuzaVisualManager::GetInstance();
-        if (m_Impl.IsOwnerDrawCaption() && !manager->IsDwmCompositionEnabled())
+        if (GetFrameImpl().IsOwnerDrawCaption() && !manager->IsDwmCompositionEnabled())
             manager->OnNcActivate(this, m_pMDIFrame != NULL && m_pMDIFrame->MDIGetActive() == this);
         if (!guard.IsAlive()) return 0;
     }
@@ -509,7 +509,7 @@ void CRuzaMDIChildWnd::ActivateFrame(int nCmdShow) {
 void CRuzaMDIChildWnd::OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState) {
     if (auto* main = DYNAMIC_DOWNCAST(CRuzaMDIFrameWnd, AfxGetMainWnd()))
         main->SetPrintPreviewChild(bPreview ? this : NULL);
-    m_dockManager.SetPrintPreviewMode(bPreview, pState);
+    GetDockManager()->SetPrintPreviewMode(bPreview, pState);
     const CRuzaWindowGuard guard(this);
     CMDIChildWnd::OnSetPreviewMode(bPreview, pState);
     if (!guard.IsAlive()) return;
@@ -518,7 +518,7 @@ void CRuzaMDIChildWnd::OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pStat
 }
 
 void CRuzaMDIChildWnd::OnUpdateFrameTitle(BOOL bAddToTitle) {
-    const BOOL repaint = m_Impl.IsOwnerDrawCaption() && IsWindowVisible() && !IsZoomed();
+    const BOOL repaint = GetFrameImpl().IsOwnerDrawCaption() && IsWindowVisible() && !IsZoomed();
     CString before;
     if (repaint) GetWindowText(before);
     CMDIChildWnd::OnUpdateFrameTitle(bAddToTitle);
@@ -540,14 +540,14 @@ void CRuzaMDIChildWnd::OnDestroy() {
         m_pTabbedControlBar->ShowWindow(SW_HIDE);
         CFrameWnd* site = m_pTabbedControlBar->GetDockSiteFrameWnd();
         m_pTabbedControlBar->SetParent(site != NULL ? site : m_pMDIFrame);
-        m_pMDIFrame->m_dockManager.AddHiddenMDITabbedBar(m_pTabbedControlBar);
+        m_pMDIFrame->GetDockManager()->AddHiddenMDITabbedBar(m_pTabbedControlBar);
     }
     m_pTabbedControlBar = NULL;
     CRuzaFrameImpl::RemoveFrame(this);
     // The floating bars of the child go with it.
     CArray<HWND, HWND> floating;
-    for (POSITION pos = m_dockManager.GetMiniFrames().GetHeadPosition(); pos != NULL;)
-        if (auto* mini = DYNAMIC_DOWNCAST(CWnd, m_dockManager.GetMiniFrames().GetNext(pos)))
+    for (POSITION pos = GetDockManager()->GetMiniFrames().GetHeadPosition(); pos != NULL;)
+        if (auto* mini = DYNAMIC_DOWNCAST(CWnd, GetDockManager()->GetMiniFrames().GetNext(pos)))
             floating.Add(mini->GetSafeHwnd());
     for (int i = 0; i < floating.GetSize(); ++i)
         if (::IsWindow(floating[i])) ::DestroyWindow(floating[i]);
@@ -567,7 +567,7 @@ static BOOL s_bRuzaMDIChildInActivate = FALSE;
 
 LRESULT CRuzaMDIChildWnd::OnMDIActivateMsg(WPARAM wParam, LPARAM lParam) {
     const BOOL activate = (HWND)lParam == m_hWnd;
-    m_dockManager.OnActivateFrame(activate);
+    GetDockManager()->OnActivateFrame(activate);
     if (s_bRuzaMDIChildInActivate) return 0;
     s_bRuzaMDIChildInActivate = TRUE;
     const CRuzaWindowGuard guard(this);
@@ -588,13 +588,13 @@ LRESULT CRuzaMDIChildWnd::OnMDIActivateMsg(WPARAM wParam, LPARAM lParam) {
     // and look are made again around it.
     if (guard.IsAlive() && activate && m_pMDIFrame != NULL &&
         (m_pMDIFrame->m_pNotifyHook != NULL || m_pNotifyHook != NULL)) {
-        GetGlobalUtils().ForceAdjustLayout(&m_pMDIFrame->m_dockManager, TRUE, FALSE, TRUE);
-        m_pMDIFrame->m_Impl.OnChangeVisualManager();
+        GetGlobalUtils().ForceAdjustLayout(m_pMDIFrame->GetDockManager(), TRUE, FALSE, TRUE);
+        m_pMDIFrame->GetFrameImpl().OnChangeVisualManager();
     }
     if (guard.IsAlive() && (!IsRegisteredWithTaskbarTabs() || (activate && !IsTaskbarTabsSupportEnabled())))
         SetTaskbarThumbnailClipRect(CRect(0, 0, 0, 0));
     // A child left while its preview runs ends the preview.
-    if (guard.IsAlive() && !activate && m_dockManager.IsPrintPreviewMode())
+    if (guard.IsAlive() && !activate && GetDockManager()->IsPrintPreviewMode())
         PostMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
     return 0;
 }
@@ -602,7 +602,7 @@ LRESULT CRuzaMDIChildWnd::OnMDIActivateMsg(WPARAM wParam, LPARAM lParam) {
 LRESULT CRuzaMDIChildWnd::OnSetTextMsg(WPARAM, LPARAM lParam) {
     const LRESULT result = Default();
     if (CRuzaMainClientAreaWnd* client = ClientArea()) client->UpdateTabs(TRUE);
-    m_Impl.OnSetText((LPCTSTR)lParam);
+    GetFrameImpl().OnSetText((LPCTSTR)lParam);
     if (IsRegisteredWithTaskbarTabs()) {
         const CString text = lParam != 0 ? CString((LPCTSTR)lParam) : CString();
         CString tab = text;

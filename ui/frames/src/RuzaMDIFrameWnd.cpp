@@ -36,7 +36,7 @@ BOOL CRuzaMDIFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* p
                                  CCreateContext* pContext) {
     if (!CRuzaMainFrameBase<CMDIFrameWnd>::LoadFrame(nIDResource, dwDefaultStyle, pParentWnd, pContext))
         return FALSE;
-    if (m_Impl.GetMenuBar() != NULL) m_hMenuDefault = m_Impl.GetDefaultMenu();
+    if (GetFrameImpl().GetMenuBar() != NULL) m_hMenuDefault = GetFrameImpl().GetDefaultMenu();
     return TRUE;
 }
 
@@ -81,15 +81,15 @@ CRuzaMDIChildWnd* CRuzaMDIFrameWnd::CreateNewWindow(LPCTSTR lpcszDocName, CObjec
 
 BOOL CRuzaMDIFrameWnd::OnSetMDIMenu(HMENU hMenu) {
     // ---- ribbon: a maximized child's caption buttons follow the active child
-    if (CRuzaFrameRibbon* ribbon = m_Impl.m_pRibbonBar;
-        ribbon != NULL && (ribbon->FrameRibbonIsVisible() || m_Impl.IsFullScreen())) {
+    if (CRuzaFrameRibbon* ribbon = GetFrameImpl().m_pRibbonBar;
+        ribbon != NULL && (ribbon->FrameRibbonIsVisible() || GetFrameImpl().IsFullScreen())) {
         ribbon->FrameRibbonUpdateCaptionButtons(MDIGetActive());
         return TRUE;
     }
     // ---- end ribbon
-    CRuzaMenuBar* bar = m_Impl.GetMenuBar();
+    CRuzaMenuBar* bar = GetFrameImpl().GetMenuBar();
     if (bar == NULL) return FALSE;
-    bar->CreateFromMenu(hMenu != NULL ? hMenu : m_Impl.GetDefaultMenu(), FALSE, FALSE);
+    bar->CreateFromMenu(hMenu != NULL ? hMenu : GetFrameImpl().GetDefaultMenu(), FALSE, FALSE);
     return TRUE;
 }
 
@@ -112,7 +112,7 @@ void CRuzaMDIFrameWnd::OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pStat
         } else {
             m_wndClientArea.SetTabsShown(m_bTabsShownBeforePreview);
         }
-        m_dockManager.SetPrintPreviewMode(bPreview, pState);
+        GetDockManager()->SetPrintPreviewMode(bPreview, pState);
     }
     CMDIFrameWnd::OnSetPreviewMode(bPreview, pState);
 }
@@ -135,25 +135,26 @@ void CRuzaMDIFrameWnd::OnSize(UINT nType, int cx, int cy) {
     }
     m_bIsMinimized = nType == SIZE_MINIMIZED;
     // ---- ribbon: the ribbon bar hides in a frame too small for it
-    if (m_Impl.m_pRibbonBar != NULL && nType != SIZE_MINIMIZED) m_Impl.m_pRibbonBar->FrameRibbonCheckFrameSize(cx, cy);
+    if (GetFrameImpl().m_pRibbonBar != NULL && nType != SIZE_MINIMIZED)
+        GetFrameImpl().m_pRibbonBar->FrameRibbonCheckFrameSize(cx, cy);
     // ---- end ribbon
-    if (m_Impl.IsOwnerDrawCaption()) {
+    if (GetFrameImpl().IsOwnerDrawCaption()) {
         CRect window;
         GetWindowRect(window);
         WINDOWPOS pos{m_hWnd, NULL, window.left, window.top, window.Width(), window.Height(), SWP_FRAMECHANGED};
-        m_Impl.OnWindowPosChanged(&pos);
+        GetFrameImpl().OnWindowPosChanged(&pos);
     }
-    m_dockManager.OnActivateFrame(nType != SIZE_MINIMIZED);
+    GetDockManager()->OnActivateFrame(nType != SIZE_MINIMIZED);
     if (nType == SIZE_MINIMIZED || nType == SIZE_MAXIMIZED || m_bWasMaximized) {
         CMDIFrameWnd::OnSize(nType, cx, cy);
         if (nType == SIZE_MAXIMIZED || (nType == SIZE_RESTORED && m_bWasMaximized)) RecalcLayout(TRUE);
         m_bWasMaximized = nType == SIZE_MAXIMIZED;
     } else {
-        m_dockManager.SetSizeFrame(TRUE);
+        GetDockManager()->SetSizeFrame(TRUE);
         CMDIFrameWnd::OnSize(nType, cx, cy);
-        m_dockManager.SetSizeFrame(FALSE);
+        GetDockManager()->SetSizeFrame(FALSE);
     }
-    m_Impl.UpdateCaption();
+    GetFrameImpl().UpdateCaption();
 }
 
 void CRuzaMDIFrameWnd::OnWindowPosChanged(WINDOWPOS* pos) {
@@ -162,9 +163,9 @@ void CRuzaMDIFrameWnd::OnWindowPosChanged(WINDOWPOS* pos) {
     // and caption buttons.
     BOOL maximized = FALSE;
     CMDIChildWnd* child = MDIGetActive(&maximized);
-    if (CRuzaMenuBar* menuBar = m_Impl.GetMenuBar())
+    if (CRuzaMenuBar* menuBar = GetFrameImpl().GetMenuBar())
         menuBar->SetMaximizeMode(maximized, maximized ? child : NULL);
-    if (CRuzaFrameRibbon* ribbon = m_Impl.m_pRibbonBar) {
+    if (CRuzaFrameRibbon* ribbon = GetFrameImpl().m_pRibbonBar) {
         ribbon->FrameRibbonSetMaximizeMode(maximized, maximized ? child : NULL);
         if (maximized) ribbon->FrameRibbonUpdateCaptionButtons(child);
     }
@@ -176,9 +177,10 @@ void CRuzaMDIFrameWnd::OnContextHelpCommand() {
 
 BOOL CRuzaMDIFrameWnd::PreTranslateMessage(MSG* pMsg) {
     // ---- ribbon: system keys and Ctrl+F1 go to the ribbon bar first
-    if (m_Impl.m_pRibbonBar != NULL && m_Impl.m_pRibbonBar->FrameRibbonPreTranslateKey(this, pMsg)) return TRUE;
+    if (GetFrameImpl().m_pRibbonBar != NULL && GetFrameImpl().m_pRibbonBar->FrameRibbonPreTranslateKey(this, pMsg))
+        return TRUE;
     // ---- end ribbon
-    if (m_Impl.PreTranslateFrameMessage(pMsg, FALSE)) return TRUE;
+    if (GetFrameImpl().PreTranslateFrameMessage(pMsg, FALSE)) return TRUE;
     return CMDIFrameWnd::PreTranslateMessage(pMsg);
 }
 
@@ -256,7 +258,7 @@ void CRuzaMDIFrameWnd::OnContextMenu(CWnd* wnd, CPoint point) {
     }
     if (wnd != NULL && wnd->m_hWnd == m_hWndMDIClient) {
         if (SendMessage(VERUDAVODU_POPUPMENU, (WPARAM)m_hWnd, MAKELPARAM(point.x, point.y)) != 0)
-            m_dockManager.OnControlBarContextMenu(point);
+            GetDockManager()->OnControlBarContextMenu(point);
         return;
     }
     Default();
@@ -326,12 +328,12 @@ LRESULT CRuzaMDIFrameWnd::OnAfterTaskbarActivate(WPARAM wParam, LPARAM) {
     CRuzaAppWorkspace* workspace = GetAppWorkspace();
     if (!GetGlobalData().isWindows7OrLater || (workspace != NULL && !workspace->m_bTaskbarTabs)) return 0;
     if (wParam != 0) {
-        m_dockManager.AdjustDockingLayout(NULL);
+        GetDockManager()->AdjustDockingLayout(NULL);
         RecalcLayout(TRUE);
     }
     SetWindowPos(NULL, 0, 0, 0, 0,
                  SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
-    m_dockManager.RedrawAllMiniFrames();
+    GetDockManager()->RedrawAllMiniFrames();
     return 0;
 }

@@ -76,7 +76,7 @@ LRESULT CRuzaMDITabProxyWnd::OnSendIconicLivePreviewBitmap(WPARAM, LPARAM) {
                                      ? CSize(3, 3)
                                      : GetGlobalUtils().GetWindowFrameSize(frame);
             position += border;
-            if (frame->m_Impl.m_pRibbonBar == NULL) position.y += ::GetSystemMetrics(SM_CYCAPTION);
+            if (frame->GetFrameImpl().m_pRibbonBar == NULL) position.y += ::GetSystemMetrics(SM_CYCAPTION);
         }
         bitmap = CreateTaskbarBitmap(rect.Width(), rect.Height(), FALSE);
     }

@@ -88,7 +88,7 @@ DWORD CRuzaMainClientAreaWnd::GetMDITabsContextMenuAllowedItems() const {
     // A tabbed document may go back to docking (not in full screen).
     auto* child = DYNAMIC_DOWNCAST(CRuzaMDIChildWnd, group->GetTabWnd(group->GetActiveTab()));
     CRuzaMDIFrameWnd* frame = DYNAMIC_DOWNCAST(CRuzaMDIFrameWnd, GetParent());
-    if (child != NULL && child->GetTabbedControlBar() != NULL && frame != NULL && !frame->m_Impl.IsFullScreen())
+    if (child != NULL && child->GetTabbedControlBar() != NULL && frame != NULL && !frame->GetFrameImpl().IsFullScreen())
         items |= 0x10;
     return items;
 }

@@ -7,14 +7,14 @@
 IMPLEMENT_DYNAMIC(CRuzaOleCntrFrameWnd, COleCntrFrameWnd)
 
 CRuzaOleCntrFrameWnd::CRuzaOleCntrFrameWnd(COleIPFrameWnd* pInPlaceFrame) : COleCntrFrameWnd(pInPlaceFrame) {
-    m_dockManager.m_pParentWnd = this;
+    GetDockManager()->m_pParentWnd = this;
 }
 
 CRuzaOleCntrFrameWnd::~CRuzaOleCntrFrameWnd() {
     // Collected first: a frame destroyed leaves the dock manager's list.
     CArray<HWND, HWND> miniFrames;
-    for (POSITION pos = m_dockManager.GetMiniFrames().GetHeadPosition(); pos != NULL;)
-        if (auto* mini = DYNAMIC_DOWNCAST(CRuzaMiniFrameWnd, m_dockManager.GetMiniFrames().GetNext(pos)))
+    for (POSITION pos = GetDockManager()->GetMiniFrames().GetHeadPosition(); pos != NULL;)
+        if (auto* mini = DYNAMIC_DOWNCAST(CRuzaMiniFrameWnd, GetDockManager()->GetMiniFrames().GetNext(pos)))
             miniFrames.Add(mini->GetSafeHwnd());
     for (int i = 0; i < miniFrames.GetSize(); ++i)
         if (::IsWindow(miniFrames[i])) ::DestroyWindow(miniFrames[i]);
@@ -32,7 +32,7 @@ CRuzaOleCntrFrameWnd::~CRuzaOleCntrFrameWnd() {
     }
     // A toolbar leaves the list of all toolbars with its window
     // (CRuzaToolBar::OnDestroy): nothing is left to sweep.
-    m_dockManager.m_pParentWnd = NULL;
+    GetDockManager()->m_pParentWnd = NULL;
 }
 
 BEGIN_MESSAGE_MAP(CRuzaOleCntrFrameWnd, COleCntrFrameWnd)
@@ -51,7 +51,7 @@ BOOL CRuzaOleCntrFrameWnd::TakeWindow(HWND hwndContainer) {
 }
 
 BOOL CRuzaOleCntrFrameWnd::PreCreateWindow(CREATESTRUCT& cs) {
-    m_dockManager.Create(this);
+    GetDockManager()->Create(this);
     return COleCntrFrameWnd::PreCreateWindow(cs);
 }
 
@@ -61,12 +61,12 @@ void CRuzaOleCntrFrameWnd::AdjustDockingLayout(HDWP) {
 
 void CRuzaOleCntrFrameWnd::RemoveControlBarFromDockManager(CRuzaBaseControlBar* bar, BOOL destroy, BOOL adjustLayout,
                                                            BOOL autoHide, CRuzaBaseControlBar* replacement) {
-    m_dockManager.RemoveControlBarFromDockManager(bar, destroy, adjustLayout, autoHide, replacement);
+    GetDockManager()->RemoveControlBarFromDockManager(bar, destroy, adjustLayout, autoHide, replacement);
     AdjustDockingLayout(NULL);
 }
 
 void CRuzaOleCntrFrameWnd::DockControlBar(CRuzaBaseControlBar* bar, UINT dockBarId, LPCRECT rect) {
-    m_dockManager.DockControlBar(bar, dockBarId, rect);
+    GetDockManager()->DockControlBar(bar, dockBarId, rect);
     AdjustDockingLayout(NULL);
 }
 
@@ -78,9 +78,9 @@ void CRuzaOleCntrFrameWnd::ResizeServerBorder() {
 
 void CRuzaOleCntrFrameWnd::RecalcLayout(BOOL bNotify) {
     ResizeServerBorder();
-    m_dockManager.AdjustDockingLayout(NULL);
-    m_dockManager.RecalcFrameLayout(bNotify);
-    RuzaOleFramePlacePreview(this, m_dockManager);
+    GetDockManager()->AdjustDockingLayout(NULL);
+    GetDockManager()->RecalcFrameLayout(bNotify);
+    RuzaOleFramePlacePreview(this, *GetDockManager());
     if (m_pInPlaceFrame != NULL && m_pInPlaceFrame->GetSafeHwnd() != NULL) m_pInPlaceFrame->RecalcLayout(bNotify);
 }
 
@@ -99,9 +99,9 @@ void CRuzaOleCntrFrameWnd::OnSizing(UINT, LPRECT pRect) {
 
 LRESULT CRuzaOleCntrFrameWnd::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam) {
     COleCntrFrameWnd::OnIdleUpdateCmdUI(wParam, lParam);
-    m_dockManager.SendMessageToMiniFrames(WM_IDLEUPDATECMDUI);
-    for (POSITION pos = m_dockManager.GetControlBars().GetHeadPosition(); pos != NULL;) {
-        auto* bar = static_cast<CRuzaBaseControlBar*>(m_dockManager.GetControlBars().GetNext(pos));
+    GetDockManager()->SendMessageToMiniFrames(WM_IDLEUPDATECMDUI);
+    for (POSITION pos = GetDockManager()->GetControlBars().GetHeadPosition(); pos != NULL;) {
+        auto* bar = static_cast<CRuzaBaseControlBar*>(GetDockManager()->GetControlBars().GetNext(pos));
         if (bar->GetSafeHwnd() != NULL) bar->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
     }
     return 0;

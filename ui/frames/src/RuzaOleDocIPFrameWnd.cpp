@@ -13,7 +13,7 @@ void CRuzaOleDocIPFrameWnd::RecalcLayout(BOOL bNotify) {
     COleDocIPFrameWnd::RecalcLayout(bNotify);
     if (m_bInRecalcLayout) return;
     m_bInRecalcLayout = TRUE;
-    m_dockManager.RecalcFrameLayout(bNotify);
-    RuzaOleFramePlacePreview(this, m_dockManager);
+    GetDockManager()->RecalcFrameLayout(bNotify);
+    RuzaOleFramePlacePreview(this, *GetDockManager());
     m_bInRecalcLayout = FALSE;
 }

@@ -19,33 +19,33 @@ IMPLEMENT_DYNCREATE(CRuzaOleIPFrameWnd, COleIPFrameWnd)
 // would do nothing.
 template <class Base, bool K>
 CRuzaOleFrameBase<Base, K>::CRuzaOleFrameBase() : m_Impl(this) {
-    m_Impl.m_pDockManager = &m_dockManager;
-    m_dockManager.Create(this);
+    GetFrameImpl().m_pDockManager = GetDockManager();
+    GetDockManager()->Create(this);
 }
 
 template <class Base, bool K>
 LRESULT CRuzaOleFrameBase<Base, K>::OnCreateUserToolbar(WPARAM, LPARAM lParam) {
-    return RuzaFrameCreateUserToolbar(m_Impl, lParam);
+    return RuzaFrameCreateUserToolbar(GetFrameImpl(), lParam);
 }
 template <class Base, bool K>
 LRESULT CRuzaOleFrameBase<Base, K>::OnDeleteUserToolbar(WPARAM, LPARAM lParam) {
-    return RuzaFrameDeleteUserToolbar(m_Impl, lParam);
+    return RuzaFrameDeleteUserToolbar(GetFrameImpl(), lParam);
 }
 template <class Base, bool K>
 LRESULT CRuzaOleFrameBase<Base, K>::OnMenuChar(UINT nChar, UINT nFlags, CMenu* pMenu) {
-    if (RuzaFrameMenuChar(m_Impl, nChar)) return MAKELRESULT(MNC_EXECUTE, 0xFFFF);
+    if (RuzaFrameMenuChar(GetFrameImpl(), nChar)) return MAKELRESULT(MNC_EXECUTE, 0xFFFF);
     return Base::OnMenuChar(nChar, nFlags, pMenu);
 }
 template <class Base, bool K>
 BOOL CRuzaOleFrameBase<Base, K>::PreCreateWindow(CREATESTRUCT& cs) {
-    m_Impl.m_pDockManager = &m_dockManager;
+    GetFrameImpl().m_pDockManager = GetDockManager();
     return Base::PreCreateWindow(cs);
 }
 template <class Base, bool K>
 BOOL CRuzaOleFrameBase<Base, K>::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd,
                                            CCreateContext* pContext) {
-    m_Impl.m_nIDDefaultResource = nIDResource;
-    m_Impl.LoadToolbarParameters();
+    GetFrameImpl().m_nIDDefaultResource = nIDResource;
+    GetFrameImpl().LoadToolbarParameters();
     return Base::LoadFrame(nIDResource, dwDefaultStyle, pParentWnd, pContext);
 }
 template <class Base, bool K>
@@ -54,7 +54,7 @@ BOOL CRuzaOleFrameBase<Base, K>::OnCreateControlBars(CFrameWnd* pWndFrame, CFram
 }
 template <class Base, bool K>
 void CRuzaOleFrameBase<Base, K>::OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState) {
-    m_dockManager.SetPrintPreviewMode(bPreview, pState);
+    GetDockManager()->SetPrintPreviewMode(bPreview, pState);
     Base::OnSetPreviewMode(bPreview, pState);
     this->RecalcLayout(TRUE);
 }
@@ -66,13 +66,13 @@ BOOL CRuzaOleFrameBase<Base, K>::OnShowPopupMenu(CRuzaPopupMenu* menu) {
 }
 template <class Base, bool K>
 BOOL CRuzaOleFrameBase<Base, K>::OnShowCustomizePane(CRuzaPopupMenu* menu, UINT toolbarId) {
-    m_Impl.AddDefaultButtonsToCustomizePane(menu, toolbarId);
+    GetFrameImpl().AddDefaultButtonsToCustomizePane(menu, toolbarId);
     return TRUE;
 }
 template <class Base, bool K>
 BOOL CRuzaOleFrameBase<Base, K>::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
     if (Base::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
-    return m_dockManager.ProcessControlBarsMenuCommand(nID, nCode, pExtra, pHandlerInfo);
+    return GetDockManager()->ProcessControlBarsMenuCommand(nID, nCode, pExtra, pHandlerInfo);
 }
 template <class Base, bool K>
 void CRuzaOleFrameBase<Base, K>::WinHelp(DWORD_PTR dwData, UINT nCmd) {
@@ -84,19 +84,19 @@ void CRuzaOleFrameBase<Base, K>::HtmlHelp(DWORD_PTR dwData, UINT nCmd) {
 }
 template <class Base, bool K>
 BOOL CRuzaOleFrameBase<Base, K>::OnCommand(WPARAM wParam, LPARAM lParam) {
-    const int result = RuzaOleFrameCommand(m_Impl, wParam);
+    const int result = RuzaOleFrameCommand(GetFrameImpl(), wParam);
     if (result >= 0) return result;
     return Base::OnCommand(wParam, lParam);
 }
 template <class Base, bool K>
 BOOL CRuzaOleFrameBase<Base, K>::PreTranslateMessage(MSG* pMsg) {
-    if (RuzaOleFramePreTranslate(m_Impl, pMsg)) return TRUE;
+    if (RuzaOleFramePreTranslate(GetFrameImpl(), pMsg)) return TRUE;
     return Base::PreTranslateMessage(pMsg);
 }
 template <class Base, bool K>
 void CRuzaOleFrameBase<Base, K>::OnClose() {
     const CRuzaWindowGuard guard(this);
-    m_Impl.OnCloseFrame();
+    GetFrameImpl().OnCloseFrame();
     if (guard.IsAlive()) Base::OnClose();
 }
 template <class Base, bool K>
@@ -105,27 +105,27 @@ void CRuzaOleFrameBase<Base, K>::OnDestroy() {
         ::IsWindow(CRuzaPopupMenu::m_pActivePopupMenu->GetSafeHwnd()))
         CRuzaPopupMenu::m_pActivePopupMenu->SendMessage(WM_CLOSE);
     RuzaOleFrameOnDestroy(this, m_hwndPrevActiveFrame);
-    m_Impl.DeactivateMenu();
+    GetFrameImpl().DeactivateMenu();
     if (this->m_hAccelTable != NULL) {
         ::DestroyAcceleratorTable(this->m_hAccelTable);
         this->m_hAccelTable = NULL;
     }
-    m_dockManager.m_pParentWnd = NULL;
+    GetDockManager()->m_pParentWnd = NULL;
     RuzaOleFrameDestroyChildren(this);
     Base::OnDestroy();
 }
 template <class Base, bool K>
 LRESULT CRuzaOleFrameBase<Base, K>::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam) {
     Base::OnIdleUpdateCmdUI(wParam, lParam);
-    RuzaOleFrameIdleUpdate(this, m_dockManager);
+    RuzaOleFrameIdleUpdate(this, *GetDockManager());
     return 0;
 }
 template <class Base, bool K>
 void CRuzaOleFrameBase<Base, K>::OnUpdateControlBarMenu(CCmdUI* pCmdUI) {
-    if (!RuzaOleFrameUpdateBarMenu(m_dockManager, pCmdUI)) pCmdUI->ContinueRouting();
+    if (!RuzaOleFrameUpdateBarMenu(*GetDockManager(), pCmdUI)) pCmdUI->ContinueRouting();
 }
 template <class Base, bool K>
-BOOL CRuzaOleFrameBase<Base, K>::OnBarCheck(UINT nID) { return RuzaOleFrameBarCheck(m_dockManager, nID); }
+BOOL CRuzaOleFrameBase<Base, K>::OnBarCheck(UINT nID) { return RuzaOleFrameBarCheck(*GetDockManager(), nID); }
 
 template <class Base, bool K>
 void CRuzaOleFrameBase<Base, K>::OnActivate(UINT state, CWnd* other, BOOL minimized) {
@@ -133,7 +133,7 @@ void CRuzaOleFrameBase<Base, K>::OnActivate(UINT state, CWnd* other, BOOL minimi
     Base::OnActivate(state, other, minimized);
     if (!guard.IsAlive()) return;
     if (state == WA_INACTIVE) {
-        if (!K || !CRuzaToolBar::IsCustomizeMode()) m_Impl.DeactivateMenu();
+        if (!K || !CRuzaToolBar::IsCustomizeMode()) GetFrameImpl().DeactivateMenu();
         if (CRuzaPopupMenu::m_pActivePopupMenu != NULL && ::IsWindow(CRuzaPopupMenu::m_pActivePopupMenu->GetSafeHwnd()))
             CRuzaPopupMenu::m_pActivePopupMenu->SendMessage(WM_CLOSE);
         if (!guard.IsAlive()) return;
@@ -152,9 +152,9 @@ void CRuzaOleIPFrameWnd::RecalcLayout(BOOL bNotify) {
     COleIPFrameWnd::RecalcLayout(bNotify);
     if (m_bInRecalcLayout) return;
     m_bInRecalcLayout = TRUE;
-    m_dockManager.AdjustDockingLayout(NULL);
-    m_dockManager.RecalcFrameLayout(bNotify);
-    RuzaOleFramePlacePreview(this, m_dockManager);
+    GetDockManager()->AdjustDockingLayout(NULL);
+    GetDockManager()->RecalcFrameLayout(bNotify);
+    RuzaOleFramePlacePreview(this, *GetDockManager());
     m_bInRecalcLayout = FALSE;
 }
 
@@ -201,7 +201,7 @@ BOOL RuzaOleFrameTakeOverContainer(COleIPFrameWnd* frame, CFrameWnd* containerFr
     }
     frame->m_pMainFrame = wrapper;
     if (hwnd != NULL) wrapper->TakeWindow(hwnd);
-    wrapper->m_dockManager.Create(wrapper);
+    wrapper->GetDockManager()->Create(wrapper);
     return TRUE;
 }
 

@@ -68,9 +68,9 @@ CSize CRuzaShadowManager::GetShadowSize() const {
     DWORD style = m_pOwner->GetStyle();
     const CRuzaFrameImpl* impl = nullptr;
     if (auto* frame = DYNAMIC_DOWNCAST(CRuzaFrameWnd, m_pOwner))
-        impl = &frame->m_Impl;
+        impl = &frame->GetFrameImpl();
     else if (auto* mdiFrame = DYNAMIC_DOWNCAST(CRuzaMDIFrameWnd, m_pOwner))
-        impl = &mdiFrame->m_Impl;
+        impl = &mdiFrame->GetFrameImpl();
     if (impl != nullptr) {
         CRuzaFrameRibbon* ribbon = impl->m_pRibbonBar;
         const BOOL ribbonCaption = ribbon != nullptr && ribbon->FrameRibbonWnd()->GetSafeHwnd() != NULL &&

@@ -4,8 +4,10 @@
 #include "ui/grid/RuzaGridCtrl.h"
 #include "ui/grid/RuzaGridItem.h"
 #include "ui/grid/RuzaGridRow.h"
+#include "ui/grid/RuzaReportCtrl.h"
 
 #include <algorithm>
+#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -120,6 +122,11 @@ CRuzaGridItem* CRuzaGridCtrl::FindInColumn(int nColumn, int& nRow, int nStartRow
 BOOL CRuzaGridCtrl::IsItemTextMatch(CRuzaGridItem* pItem, RUZA_GRID_FIND_PARAMS& params) {
     if (pItem == NULL || params.lpszText == NULL) return FALSE;
     return GridLabelMatches(pItem->GetLabel(), params);
+}
+
+BOOL CRuzaGridCtrl::UsesDefaultCellSearch() const {
+    const std::type_info& type = typeid(*this);
+    return type == typeid(CRuzaGridCtrl) || type == typeid(CRuzaReportCtrl);
 }
 
 BOOL CRuzaGridCtrl::IsRowTextMatch(CRuzaGridRow* pRow, int* pnFound, int nStart, RUZA_GRID_FIND_PARAMS& params) {

@@ -9,8 +9,6 @@
 #include "ui/grid/RuzaGridItem.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -181,39 +179,6 @@ struct CRuzaGridFinding::CFindIndex {
     }
 };
 
-namespace {
-
-// The function a virtual member pointer reaches for this object, read the
-// way the platform's C++ ABI lays out member pointers and virtual tables.
-template <class Member>
-const void* GridFindVirtualTarget(const CRuzaGridCtrl* object, Member member) {
-    struct Layout {
-        std::uintptr_t ptr;
-        std::ptrdiff_t adj;
-    };
-    static_assert(sizeof(Member) == sizeof(Layout), "two-word member pointers");
-    Layout layout;
-    std::memcpy(&layout, &member, sizeof layout);
-    if ((layout.ptr & 1) == 0) return reinterpret_cast<const void*>(layout.ptr);
-    const char* self = reinterpret_cast<const char*>(object) + layout.adj;
-    const void* const* table = *reinterpret_cast<const void* const* const*>(self);
-    return table[(layout.ptr - 1) / sizeof(void*)];
-}
-
-}  // namespace
-
-BOOL CRuzaGridFinding::UsesOwnCellSearch() const {
-    // The operations this object runs against those of a grid of this
-    // class: a derived grid may match cells or search rows its own way.
-    static const std::pair<const void*, const void*> s_base = [] {
-        const CRuzaGridCtrl base;
-        return std::make_pair(GridFindVirtualTarget(&base, &CRuzaGridCtrl::IsItemTextMatch),
-                              GridFindVirtualTarget(&base, &CRuzaGridCtrl::FindInRow));
-    }();
-    return GridFindVirtualTarget(&m_grid, &CRuzaGridCtrl::IsItemTextMatch) == s_base.first &&
-           GridFindVirtualTarget(&m_grid, &CRuzaGridCtrl::FindInRow) == s_base.second;
-}
-
 void CRuzaGridFinding::FreeFindIndex() {
     delete m_pFindIndex;
     m_pFindIndex = NULL;
@@ -221,9 +186,9 @@ void CRuzaGridFinding::FreeFindIndex() {
 
 CRuzaGridFinding::CFindIndex* CRuzaGridFinding::GetFindIndex(const CRuzaGridRowList& lst,
                                                               const std::vector<int>& columns) {
-    // A grid that matches cells or searches a row its own way is searched
+    // A grid that may match cells or search a row its own way is searched
     // through its own operations.
-    if (!UsesOwnCellSearch()) return NULL;
+    if (!m_grid.UsesDefaultCellSearch()) return NULL;
     if (m_pFindIndex != NULL && m_pFindIndex->Holds(lst, columns)) return m_pFindIndex;
     FreeFindIndex();
     // A search of labels changed since the last one walks the rows: the

@@ -52,7 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     auto* frame = new CRuzaFrameWnd;  // deletes itself with its window
     if (!frame->Create(NULL, L"site", WS_POPUP, CRect(0, 0, 800, 600)) ||
-        !frame->m_dockManager.EnableDocking(CBRS_ALIGN_ANY) || !frame->m_dockManager.EnableAutoHideBars(CBRS_ALIGN_ANY))
+        !frame->GetDockManager()->EnableDocking(CBRS_ALIGN_ANY) ||
+        !frame->GetDockManager()->EnableAutoHideBars(CBRS_ALIGN_ANY))
         std::abort();
     CRuzaDockingControlBar* panes[4] = {};
     for (int i = 0; i < 4; ++i) {
@@ -66,14 +67,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     panes[1]->DockToWindow(panes[0], CBRS_ALIGN_BOTTOM);
     panes[2]->FloatControlBar(CRect(300, 300, 460, 420), 0, TRUE);
     panes[3]->SetAutoHideMode(TRUE, CBRS_ALIGN_TOP, NULL, FALSE);
-    frame->m_dockManager.AdjustDockingLayout(NULL);
+    frame->GetDockManager()->AdjustDockingLayout(NULL);
     FuzzLayoutPump();
 
     const std::set<HWND> before = FuzzLayoutWindows(frame);
-    if (frame->m_dockManager.LoadState(kFuzzLayoutProfile, 1)) {
-        frame->m_dockManager.SetDockState();
+    if (frame->GetDockManager()->LoadState(kFuzzLayoutProfile, 1)) {
+        frame->GetDockManager()->SetDockState();
         FuzzLayoutPump();
-        frame->m_dockManager.SaveState(kFuzzLayoutProfile, 1);
+        frame->GetDockManager()->SaveState(kFuzzLayoutProfile, 1);
     } else if (FuzzLayoutWindows(frame) != before) {
         std::abort();  // a refused layout left or took a window
     }

@@ -693,7 +693,7 @@ TEST_F(FrameDrawButtonTest, RowsTheStripDoesNotHoldAreNotDrawn) {
 // a highlighted button shows the highlighted back and glyph row.
 TEST_F(FrameDrawButtonTest, FrameCaptionButtonsThroughNcPaint) {
     CFrameDrawProbe* frame = Open();
-    const CObList& buttons = frame->m_Impl.GetCaptionButtons();
+    const CObList& buttons = frame->GetFrameImpl().GetCaptionButtons();
     ASSERT_FALSE(buttons.IsEmpty());
     auto* close = static_cast<CRuzaCaptionButton*>(buttons.GetHead());
     ASSERT_EQ(close->GetHit(), 19u);
@@ -730,7 +730,7 @@ TEST_F(FrameDrawButtonTest, FrameProbedOnScreenInBothDirections) {
         // A window column as it shows on screen.
         auto screenX = [&](int x) { return rtl ? w - 1 - x : x; };
 
-        const CObList& buttons = frame->m_Impl.GetCaptionButtons();
+        const CObList& buttons = frame->GetFrameImpl().GetCaptionButtons();
         ASSERT_EQ(buttons.GetCount(), 3);
         auto* close = static_cast<CRuzaCaptionButton*>(buttons.GetHead());
         close->m_bHighlighted = TRUE;
@@ -742,8 +742,8 @@ TEST_F(FrameDrawButtonTest, FrameProbedOnScreenInBothDirections) {
         ASSERT_TRUE(hot.Found());
         EXPECT_EQ(FrameDrawPixel(frame, screenX(rect.CenterPoint().x), rect.CenterPoint().y), kRowHot);
         const CPoint onScreen(window.left + screenX(rect.CenterPoint().x), window.top + rect.CenterPoint().y);
-        EXPECT_EQ(frame->m_Impl.OnNcHitTest(onScreen), close->GetHit());
-        EXPECT_EQ(frame->m_Impl.OnNcHitTest(CPoint(window.left + w / 2, onScreen.y)), (UINT)HTCAPTION);
+        EXPECT_EQ(frame->GetFrameImpl().OnNcHitTest(onScreen), close->GetHit());
+        EXPECT_EQ(frame->GetFrameImpl().OnNcHitTest(CPoint(window.left + w / 2, onScreen.y)), (UINT)HTCAPTION);
         close->m_bHighlighted = FALSE;
 
         // The text on the icon's side, the title left of the document in
@@ -852,7 +852,7 @@ TEST_F(FrameDrawButtonTest, WindowKindsProbedOnScreenInBothDirections) {
                 ASSERT_TRUE(child->IsIconic());
             }
             wnd = child;
-            buttons = &child->m_Impl.GetCaptionButtons();
+            buttons = &child->GetFrameImpl().GetCaptionButtons();
         } else {
             CFrameDrawProbe* frame =
                 Open(WS_OVERLAPPEDWINDOW, CRect(100, 100, 600, 400), _T("Appl"),
@@ -864,7 +864,7 @@ TEST_F(FrameDrawButtonTest, WindowKindsProbedOnScreenInBothDirections) {
             if (c.kind == kDisabled) frame->EnableWindow(FALSE);
             if (c.kind == kStayActive) CFrameDrawProbe::Flags(*frame) |= WF_STAYACTIVE;
             wnd = frame;
-            buttons = &frame->m_Impl.GetCaptionButtons();
+            buttons = &frame->GetFrameImpl().GetCaptionButtons();
         }
         ASSERT_EQ((wnd->GetExStyle() & WS_EX_LAYOUTRTL) != 0, rtl);
         wnd->SetWindowText(_T("Appl"));
@@ -997,7 +997,7 @@ TEST_F(FrameDrawButtonTest, MaximizedCaptionLiesOnScreenAboveTheClientArea) {
     Repaint(restored);
     const auto whole = titleRows(restored, CRect(0, 0, 300, 60));
     ASSERT_GE(whole.second, whole.first);
-    const int titleFromCaptionTop = whole.first - restored->m_Impl.GetCaptionRect().top;
+    const int titleFromCaptionTop = whole.first - restored->GetFrameImpl().GetCaptionRect().top;
     restored->DestroyWindow();
 
     for (const bool early : {false, true}) {
@@ -1007,17 +1007,17 @@ TEST_F(FrameDrawButtonTest, MaximizedCaptionLiesOnScreenAboveTheClientArea) {
         frame->ShowWindow(SW_MAXIMIZE);
         if (early) {
             GetGlobalData().bitsPerPixel = 32;
-            frame->m_Impl.OnChangeVisualManager();
+            frame->GetFrameImpl().OnChangeVisualManager();
         }
         ASSERT_TRUE(frame->IsZoomed());
-        ASSERT_TRUE(frame->m_Impl.IsOwnerDrawCaption());
+        ASSERT_TRUE(frame->GetFrameImpl().IsOwnerDrawCaption());
         CRect window, client;
         frame->GetWindowRect(window);
         frame->GetClientRect(client);
         frame->ClientToScreen(client);
         const int screenWidth = ::GetSystemMetrics(SM_CXSCREEN);
 
-        const CObList& buttons = frame->m_Impl.GetCaptionButtons();
+        const CObList& buttons = frame->GetFrameImpl().GetCaptionButtons();
         ASSERT_FALSE(buttons.IsEmpty());
         auto* close = static_cast<CRuzaCaptionButton*>(buttons.GetHead());
         close->m_bHighlighted = TRUE;
@@ -1029,7 +1029,7 @@ TEST_F(FrameDrawButtonTest, MaximizedCaptionLiesOnScreenAboveTheClientArea) {
 
         // The caption on screen above the client area, the title whole and
         // as far down from the caption's top as in the restored frame.
-        const CRect caption = frame->m_Impl.GetCaptionRect();
+        const CRect caption = frame->GetFrameImpl().GetCaptionRect();
         EXPECT_GE(window.top + caption.top, 0);
         EXPECT_LE(caption.bottom, clientTop);
         const auto title = titleRows(frame, captionRows);
@@ -1123,7 +1123,7 @@ TEST_F(FrameDrawTest, MaximizedFrameShowsTheRestoreGlyph) {
         look->OnNcActivate(frame, TRUE);
         Repaint(frame);
         CRuzaCaptionButton* middle = nullptr;
-        const CObList& buttons = frame->m_Impl.GetCaptionButtons();
+        const CObList& buttons = frame->GetFrameImpl().GetCaptionButtons();
         for (POSITION pos = buttons.GetHeadPosition(); pos != NULL;) {
             auto* button = static_cast<CRuzaCaptionButton*>(buttons.GetNext(pos));
             if (button->GetHit() == 26) middle = button;
@@ -1444,11 +1444,11 @@ TEST_F(FrameDrawTest, MaximizedFramesGetNoBorders) {
 TEST_F(FrameDrawTest, NotDrawableLeavesThePaintingToTheCaller) {
     CFrameDrawProbe* frame = Open();
     GetGlobalData().bitsPerPixel = 8;
-    EXPECT_FALSE(look->OnNcPaint(frame, frame->m_Impl.GetCaptionButtons(), CRect()));
+    EXPECT_FALSE(look->OnNcPaint(frame, frame->GetFrameImpl().GetCaptionButtons(), CRect()));
     GetGlobalData().bitsPerPixel = 32;
-    EXPECT_TRUE(look->OnNcPaint(frame, frame->m_Impl.GetCaptionButtons(), CRect()));
+    EXPECT_TRUE(look->OnNcPaint(frame, frame->GetFrameImpl().GetCaptionButtons(), CRect()));
     CWnd none;
-    EXPECT_FALSE(look->OnNcPaint(&none, frame->m_Impl.GetCaptionButtons(), CRect()));
+    EXPECT_FALSE(look->OnNcPaint(&none, frame->GetFrameImpl().GetCaptionButtons(), CRect()));
     EXPECT_FALSE(look->OnNcActivate(&none, TRUE));
     EXPECT_FALSE(look->OnSetWindowRegion(&none, CSize(10, 10)));
 }

@@ -31,7 +31,7 @@ public:
     // The bars menu of a right click on a bar; a customize command (0:
     // none) ends it with that text.
     void EnablePaneMenu(BOOL enable, UINT customizeCmd, const CString& customizeText, BOOL toolbarsOnly = FALSE) {
-        m_dockManager.EnableControlBarsMenu(enable, customizeCmd, customizeText, toolbarsOnly);
+        GetDockManager()->EnableControlBarsMenu(enable, customizeCmd, customizeText, toolbarsOnly);
     }
     // Toolbars of the user's own take the ids first to last (the registry
     // entry is not used: the workspace keeps the bars with the frame).
@@ -39,7 +39,7 @@ public:
         (void)registryEntry;
         if (first > last)
             return FALSE;
-        m_Impl.SetUserToolbarIds(first, last);
+        GetFrameImpl().SetUserToolbarIds(first, last);
         return TRUE;
     }
 

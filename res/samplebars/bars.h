@@ -1,4 +1,5 @@
-// Ids of the toolbar test resources.
+// Ids of the sample toolbars, menus and strings the bar tests and the
+// sample sheets load.
 #pragma once
 
 #define IDR_TEST_BAR 3001         // 6 commands and 2 separators
