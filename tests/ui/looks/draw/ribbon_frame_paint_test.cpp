@@ -569,6 +569,47 @@ TEST_F(RibbonStyleArtTest, TheScenicButtonTextStandsOutFromItsFillInEveryLook) {
     }
 }
 
+// The scenic button's text colour comes from what the look knows of the
+// fill it gives the button: beside the text, in every look and state, the
+// fill the look answers is the one it paints.
+TEST_F(RibbonStyleArtTest, TheLookAnswersTheScenicButtonFillItPaints) {
+    const struct {
+        const char* name;
+        CRuntimeClass* base;
+        int style;
+    } looks[] = {{"base", RUNTIME_CLASS(CRuzaVisualManager), 0}, {"2003", RUNTIME_CLASS(CRuzaVisualManager2003), 0},
+                 {"2007 blue", NULL, 0}, {"2007 black", NULL, 1}, {"2007 silver", NULL, 3},
+                 {"2010 blue", NULL, 4}, {"2010 black", NULL, 6}};
+    for (const auto& l : looks) {
+        SCOPED_TRACE(l.name);
+        CRuzaVisualManager* look = NULL;
+        if (l.base != NULL) {
+            CRuzaVisualManager::SetDefaultManager(l.base);
+            GetGlobalData().UpdateSysColors();
+            look = CRuzaVisualManager::GetInstance();
+        } else {
+            look = LoadStyle(l.style);
+        }
+        CRuzaRibbonBar bar;
+        bar.SetScenicLook(TRUE);
+        StateMainButton main;
+        main.SetParentRibbonBar(&bar);
+        for (const CRect& rect : {CRect(10, 10, 70, 34), CRect(20, 12, 48, 30)}) {
+            main.SetRect(rect);
+            const int y = rect.CenterPoint().y;
+            for (int state = 0; state < 3; ++state) {
+                main.state = state;
+                canvas.Clear();
+                look->OnFillRibbonMainButton(&canvas.dc, &main);
+                for (const CPoint& at : {CPoint(rect.left + 3, y), CPoint(rect.right - 4, y), CPoint(rect.left, y),
+                                         rect.CenterPoint()})
+                    EXPECT_EQ(canvas.At(at.x, at.y), look->GetRibbonScenicMainButtonFill(&main, at))
+                        << "state " << state << " at " << at.x << "," << at.y << " of a button " << rect.Width();
+            }
+        }
+    }
+}
+
 // The round art of the application button larger than the button (a button
 // laid out smaller than the style's art): the whole ring is drawn inside
 // the button, scaled down, not cut off at two sides. Art that fits keeps
