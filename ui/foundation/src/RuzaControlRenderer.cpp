@@ -221,13 +221,15 @@ void CRuzaControlRenderer::DrawPiece(CDC* pDC, const CRect& dest, Piece piece, U
 namespace {
 // One axis of a piece as drawn: its span in the destination and in the
 // state image. A point in the span maps to the source pixel it is drawn
-// from: where the two differ, the nearest to the point's middle, as a
-// stretching blit reads it.
+// from: a source longer than the span is cut to it (DrawAligned cuts, it
+// does not shrink), a shorter one stretched, read at the point's middle
+// as a stretching blit reads it.
 struct RendererSpan {
     LONG lo, hi, srcLo, srcHi;
     BOOL Holds(LONG v) const { return v >= lo && v < hi && hi > lo && srcHi > srcLo; }
     LONG Source(LONG v) const {
         const long long size = srcHi - srcLo, span = hi - lo;
+        if (size >= span) return srcLo + (v - lo);
         return srcLo + (LONG)std::min(size - 1, (2LL * (v - lo) + 1) * size / (2 * span));
     }
 };
