@@ -41,6 +41,11 @@ public:
     const CRuzaControlRendererParams& GetParams() const { return m_Params; }
     CRuzaToolBarImages& GetImages() { return m_Bitmap; }
     BOOL IsMirror() const { return m_bMirror; }
+    // The colour the state image gives a point of a destination it is drawn
+    // over, read from the image (the source pixel the point is drawn from):
+    // CLR_INVALID where the image is not opaque, outside the destination or
+    // without the state.
+    COLORREF ColorAt(const CRect& dest, CPoint point, UINT index) const;
     BOOL IsScaled() const { return m_bIsScaled; }
 
 protected:
@@ -59,6 +64,9 @@ protected:
     void ClampGeometry(int imageWidth, int imageHeight);
     // The destination shrunk by the corners.
     CRect InnerRect(const CRect& dest) const;
+    // The strip's pixel at a point of its whole bitmap, CLR_INVALID where
+    // it is not opaque.
+    COLORREF StripPixel(CPoint point) const;
     // Sets the strip up from the params before an image is added.
     void PrepareStrip(int imageWidth, int imageHeight);
 

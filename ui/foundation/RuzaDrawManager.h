@@ -88,6 +88,14 @@ public:
     static BOOL IsLightColor(COLORREF clr);
     static COLORREF MakeLighter(COLORREF clr, double factor = 0.1);
     static COLORREF MakeDarker(COLORREF clr, double factor = 0.1);
+    // ---- white or black text on a fill
+    // Perceived lightness, 0 to 255: red 0.299, green 0.587, blue 0.114.
+    static double Lightness(COLORREF clr);
+    // White where the fill's lightness is below darkBelow, else black.
+    static COLORREF TextOnFill(COLORREF fill, double darkBelow);
+    // White where any channel of the fill is darkChannel or less, else
+    // black: the looks' rule for text on their highlight.
+    static COLORREF TextOnFillChannels(COLORREF fill, int darkChannel);
 
 private:
     class CWorkPass;

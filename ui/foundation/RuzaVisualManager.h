@@ -521,6 +521,14 @@ public:
     virtual BOOL SpareQueryI();
     virtual COLORREF OnDrawRibbonHorzLine(CDC* pDC, CRuzaBaseRibbonElement* element, CRect rect);
     virtual void OnFillRibbonMainButton(CDC* pDC, CRuzaRibbonMainButton* button);
+    // The colour OnFillRibbonMainButton gives a point of the scenic
+    // button, CLR_INVALID where the look cannot tell.
+    virtual COLORREF GetRibbonScenicMainButtonFill(CRuzaRibbonMainButton* button, CPoint point);
+    // The scenic button's text colour: white where white stands out from
+    // the fill beside the text (either end of the button's middle row) at
+    // least as well as the bar's text does, else the bar's text. A fill the
+    // look cannot tell counts as dark.
+    virtual COLORREF GetRibbonScenicMainButtonTextColor(CRuzaRibbonMainButton* button);
     virtual void OnDrawRibbonCategory(CDC* pDC, CRuzaRibbonCategory* category, CRect rectCategory);
     virtual void OnDrawRibbonCategoryScroll(CDC* pDC, CRuzaRibbonCategoryScroll* scroll);
     virtual COLORREF OnDrawRibbonCategoryTab(CDC* pDC, CRuzaRibbonTab* tab, BOOL active);
@@ -730,6 +738,8 @@ protected:
 
 private:
     void UpdateBaseColors();
+    // The base look's application button colours in its state.
+    void MainButtonColors(CRuzaRibbonMainButton* button, COLORREF& clrFill, COLORREF& clrBorder) const;
     // The look change's reach into docking, frames and toolbars, kept in
     // one file (RuzaVisualManagerLookChange.cpp).
     static void ResetDockingSettings();

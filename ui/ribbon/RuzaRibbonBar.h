@@ -346,9 +346,12 @@ protected:
 
     // Named steps of the layout and the painting.
     void LayoutCaptionAndButton(CDC* pDC, int width);
-    void LayoutTabs(CDC* pDC, int left, int right);
+    // Each shown tab's text measured once a layout: the full and least
+    // widths the caption row and the tab row both use.
+    void MeasureTabs(CDC* pDC);
+    void LayoutTabs(int left, int right);
     int TabFullWidth(CDC* pDC, const CRuzaRibbonCategory* category) const;
-    int TabsFullWidth(CDC* pDC) const;
+    int TabsFullWidth() const;
     int LayoutTabElements(CDC* pDC, int right);
     void LayoutContextCaptions();
     void DrawBar(CDC* pDC);

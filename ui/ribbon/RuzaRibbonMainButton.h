@@ -47,7 +47,6 @@ public:
 private:
     BOOL IsScenic() const;
     void DrawScenicText(CDC* pDC, const CRect& rect);
-    BOOL IsFillLight(CDC* pDC) const;
 
     CRuzaToolBarImages m_Image;
     CRuzaToolBarImages m_ImageScenic;

@@ -553,4 +553,32 @@ TEST_F(DrawManagerTest, AlphaChannelAndScopes) {
     EXPECT_EQ(dc.GetCurrentFont()->GetSafeHandle(), font);
 }
 
+// White or black text on a fill, at the edges of each rule: lightness
+// strictly below the limit is dark (grey 150 is not dark below 150, grey
+// 128 is not lighter than 128); any channel at the limit or under it is
+// dark, however light the others.
+TEST(TextOnFillTest, WhiteOnDarkBlackOnLightAtTheEdges) {
+    constexpr COLORREF kWhite = RGB(255, 255, 255), kBlack = RGB(0, 0, 0);
+    EXPECT_EQ(CRuzaDrawManager::Lightness(RGB(128, 128, 128)), 128.0);
+    EXPECT_EQ(CRuzaDrawManager::Lightness(RGB(255, 255, 255)), 255.0);
+    const struct {
+        COLORREF fill;
+        double darkBelow;
+        COLORREF text;
+    } byLightness[] = {{RGB(149, 149, 149), 150, kWhite}, {RGB(150, 150, 150), 150, kBlack},
+                       {RGB(255, 0, 0), 150, kWhite},     {RGB(0, 255, 0), 149, kBlack},
+                       {RGB(0, 0, 0), 0, kBlack}};
+    for (const auto& c : byLightness)
+        EXPECT_EQ(CRuzaDrawManager::TextOnFill(c.fill, c.darkBelow), c.text) << std::hex << c.fill;
+    const struct {
+        COLORREF fill;
+        int darkChannel;
+        COLORREF text;
+    } byChannel[] = {{RGB(255, 255, 100), 100, kWhite}, {RGB(101, 101, 101), 100, kBlack},
+                     {RGB(100, 255, 255), 100, kWhite}, {RGB(255, 128, 255), 128, kWhite},
+                     {RGB(129, 129, 129), 128, kBlack}};
+    for (const auto& c : byChannel)
+        EXPECT_EQ(CRuzaDrawManager::TextOnFillChannels(c.fill, c.darkChannel), c.text) << std::hex << c.fill;
+}
+
 }  // namespace

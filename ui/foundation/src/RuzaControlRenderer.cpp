@@ -3,6 +3,7 @@
 #include "ui/foundation/RuzaImageResampling.h"
 
 #include <algorithm>
+#include <vector>
 
 IMPLEMENT_DYNCREATE(CRuzaControlRenderer, CObject)
 
@@ -215,6 +216,95 @@ void CRuzaControlRenderer::DrawPiece(CDC* pDC, const CRect& dest, Piece piece, U
         source.left = left;
     }
     m_Bitmap.DrawAligned(pDC, target, image, horz, vert, source, alpha);
+}
+
+namespace {
+// One axis of a piece as drawn: its span in the destination and in the
+// state image. A point in the span maps to the source pixel it is drawn
+// from: a source longer than the span is cut to it (DrawAligned cuts, it
+// does not shrink), a shorter one stretched, read at the point's middle
+// as a stretching blit reads it.
+struct RendererSpan {
+    LONG lo, hi, srcLo, srcHi;
+    BOOL Holds(LONG v) const { return v >= lo && v < hi && hi > lo && srcHi > srcLo; }
+    LONG Source(LONG v) const {
+        const long long size = srcHi - srcLo, span = hi - lo;
+        if (size >= span) return srcLo + (v - lo);
+        return srcLo + (LONG)std::min(size - 1, (2LL * (v - lo) + 1) * size / (2 * span));
+    }
+};
+}  // namespace
+
+COLORREF CRuzaControlRenderer::ColorAt(const CRect& dest, CPoint point, UINT index) const {
+    if (!HasState(index) || !dest.PtInRect(point)) return CLR_INVALID;
+    const CRect& c = m_Params.m_rectCorners;
+    const CRect& s = m_Params.m_rectSides;
+    const CRect& in = m_Params.m_rectInter;
+    int image = 0;
+    CRect S = StateSource(index, image);
+    S.OffsetRect(image * m_Bitmap.GetImageSize().cx, 0);
+    const CRect inner = InnerRect(dest);
+    const BOOL frame = inner.Width() >= 1 || inner.Height() >= 1;
+    // The pieces in the order Draw paints them, the last that holds the
+    // point wins: the interior, the sides, then the corners.
+    auto nearSpan = [](LONG d, LONG size, LONG src) { return RendererSpan{d, d + size, src, src + size}; };
+    auto farSpan = [](LONG d, LONG size, LONG src) { return RendererSpan{d - size, d, src - size, src}; };
+    const RendererSpan interiorX{dest.left + s.left, dest.right - s.right, S.left + in.left, S.left + in.right};
+    const RendererSpan interiorY{dest.top + s.top, dest.bottom - s.bottom, S.top + in.top, S.top + in.bottom};
+    const RendererSpan edgeX{dest.left + c.left, dest.right - c.right, S.left + c.left, S.right - c.right};
+    const RendererSpan edgeY{dest.top + c.top, dest.bottom - c.bottom, S.top + c.top, S.bottom - c.bottom};
+    struct Piece {
+        BOOL drawn;
+        RendererSpan x, y;
+    };
+    const BOOL sides = frame && inner.Height() >= 1, ends = frame && inner.Width() > 0;
+    const Piece pieces[] = {
+        {TRUE, interiorX, interiorY},
+        {sides && s.left > 0, nearSpan(dest.left, s.left, S.left), edgeY},
+        {sides && s.right > 0, farSpan(dest.right, s.right, S.right), edgeY},
+        {ends && s.top > 0, edgeX, nearSpan(dest.top, s.top, S.top)},
+        {ends && s.bottom > 0, edgeX, farSpan(dest.bottom, s.bottom, S.bottom)},
+        {frame && c.left > 0 && c.top > 0, nearSpan(dest.left, c.left, S.left), nearSpan(dest.top, c.top, S.top)},
+        {frame && c.right > 0 && c.top > 0, farSpan(dest.right, c.right, S.right), nearSpan(dest.top, c.top, S.top)},
+        {frame && c.left > 0 && c.bottom > 0, nearSpan(dest.left, c.left, S.left), farSpan(dest.bottom, c.bottom, S.bottom)},
+        {frame && c.right > 0 && c.bottom > 0, farSpan(dest.right, c.right, S.right), farSpan(dest.bottom, c.bottom, S.bottom)},
+    };
+    const Piece* hit = NULL;
+    for (const Piece& piece : pieces)
+        if (piece.drawn && piece.x.Holds(point.x) && piece.y.Holds(point.y)) hit = &piece;
+    if (hit == NULL) return CLR_INVALID;
+    RendererSpan x = hit->x;
+    if (m_bMirror) {
+        // The pieces of a mirrored strip take their columns from the other
+        // side of the state image, still read left to right.
+        const LONG left = S.left + S.right - x.srcHi;
+        x.srcHi = left + (x.srcHi - x.srcLo);
+        x.srcLo = left;
+    }
+    return StripPixel(CPoint(x.Source(point.x), hit->y.Source(point.y)));
+}
+
+COLORREF CRuzaControlRenderer::StripPixel(CPoint point) const {
+    const HBITMAP strip = m_Bitmap.GetStripBitmap();
+    BITMAP bm{};
+    if (strip == NULL || ::GetObject(strip, sizeof(bm), &bm) != (int)sizeof(bm)) return CLR_INVALID;
+    if (point.x < 0 || point.y < 0 || point.x >= bm.bmWidth || point.y >= bm.bmHeight) return CLR_INVALID;
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = bm.bmWidth;
+    info.bmiHeader.biHeight = -bm.bmHeight;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    std::vector<DWORD> bits((size_t)bm.bmWidth * (size_t)bm.bmHeight);
+    const HDC screen = ::CreateCompatibleDC(NULL);
+    const int read = ::GetDIBits(screen, strip, 0, (UINT)bm.bmHeight, bits.data(), &info, DIB_RGB_COLORS);
+    ::DeleteDC(screen);
+    if (read != bm.bmHeight) return CLR_INVALID;
+    const DWORD pixel = bits[(size_t)point.y * (size_t)bm.bmWidth + (size_t)point.x];
+    const COLORREF clr = RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
+    if (bm.bmBitsPixel == 32) return (pixel >> 24) == 0xFF ? clr : CLR_INVALID;
+    return clr == m_Bitmap.GetTransparentColor() ? CLR_INVALID : clr;
 }
 
 void CRuzaControlRenderer::Draw(CDC* pDC, CRect rect, UINT index, BYTE alpha) {

@@ -1271,6 +1271,19 @@ BOOL CRuzaDrawManager::IsLightColor(COLORREF clr) {
     return l >= 0.7;
 }
 
+double CRuzaDrawManager::Lightness(COLORREF clr) {
+    return (GetRValue(clr) * 299 + GetGValue(clr) * 587 + GetBValue(clr) * 114) / 1000.0;
+}
+
+COLORREF CRuzaDrawManager::TextOnFill(COLORREF fill, double darkBelow) {
+    return Lightness(fill) < darkBelow ? RGB(255, 255, 255) : RGB(0, 0, 0);
+}
+
+COLORREF CRuzaDrawManager::TextOnFillChannels(COLORREF fill, int darkChannel) {
+    const BOOL dark = GetRValue(fill) <= darkChannel || GetGValue(fill) <= darkChannel || GetBValue(fill) <= darkChannel;
+    return dark ? RGB(255, 255, 255) : RGB(0, 0, 0);
+}
+
 COLORREF CRuzaDrawManager::MakeLighter(COLORREF clr, double factor) {
     if (clr == 0 && factor == 0.1) return RGB(50, 50, 50);
     double h, s, l;

@@ -96,15 +96,27 @@ CRuzaRibbonContextColorSet* CRuzaVisualManager2007::CategoryContextSet(CRuzaRibb
     return set;
 }
 
+namespace {
+// The application button's state image: normal, highlighted, pressed.
+int MainButtonStateImage2007(const CRuzaRibbonMainButton* button) {
+    BOOL highlighted = button->IsHighlighted() || button->IsFocused();
+    BOOL pressed = button->IsPressed();
+    if (button->IsDroppedDown()) highlighted = pressed = TRUE;
+    return pressed && highlighted ? 2 : highlighted ? 1 : 0;
+}
+}  // namespace
+
+COLORREF CRuzaVisualManager2007::GetRibbonScenicMainButtonFill(CRuzaRibbonMainButton* button, CPoint point) {
+    if (!IsDrawable() || button == NULL) return CRuzaVisualManager::GetRibbonScenicMainButtonFill(button, point);
+    return m_ribbon.m_ctrlRibbonBtnGroup_S.ColorAt(button->GetRect(), point, MainButtonStateImage2007(button));
+}
+
 void CRuzaVisualManager2007::OnFillRibbonMainButton(CDC* pDC, CRuzaRibbonMainButton* button) {
     if (!IsDrawable() || button == NULL) {
         CRuzaVisualManager::OnFillRibbonMainButton(pDC, button);
         return;
     }
-    BOOL highlighted = button->IsHighlighted() || button->IsFocused();
-    BOOL pressed = button->IsPressed();
-    if (button->IsDroppedDown()) highlighted = pressed = TRUE;
-    const int index = pressed && highlighted ? 2 : highlighted ? 1 : 0;
+    const int index = MainButtonStateImage2007(button);
     CRect rect = button->GetRect();
     CRuzaRibbonBar* bar = button->GetParentRibbonBar();
     if (bar != NULL && bar->IsScenicLook()) {

@@ -222,8 +222,7 @@ COLORREF CRuzaVisualManager2007::OnFillPlannerCaption(CDC* pDC, CRuzaPlannerView
 COLORREF CRuzaVisualManager2007::FillSelectedPlannerCaption(CDC* pDC, CRuzaPlannerView* view, CRect rect) {
     const COLORREF fill = GetPlannerSelectionColor(view);
     looks2007paint::Fill(pDC, rect, fill);
-    const int luma = (GetRValue(fill) * 299 + GetGValue(fill) * 587 + GetBValue(fill) * 114) / 1000;
-    return luma < 150 ? RGB(255, 255, 255) : RGB(0, 0, 0);
+    return CRuzaDrawManager::TextOnFill(fill, 150);
 }
 
 void CRuzaVisualManager2007::OnDrawPlannerCaptionText(CDC* pDC, CRuzaPlannerView* view, CRect rect,

@@ -99,15 +99,39 @@ void CRuzaVisualManager2010::SplitImages(BOOL focused, BOOL droppedOutsideMenu, 
 
 // ==================================================================== frame parts
 
+namespace {
+// The application button's state image: normal, highlighted, pressed.
+int MainButtonStateImage2010(const CRuzaRibbonMainButton* button) {
+    BOOL highlighted = button->IsHighlighted() || button->IsFocused();
+    const BOOL pressed = button->IsPressed() || button->IsDroppedDown();
+    if (button->IsDroppedDown()) highlighted = TRUE;
+    return highlighted ? (pressed ? 2 : 1) : 0;
+}
+
+// The flat button in the tab row, wider than high: the round picture
+// drawn large enough that its rim passes outside the button's corners, so
+// the button shows the picture's colour to its edges, not a squashed disc.
+CRect ScenicMainButtonDisc2010(const CRect& rect) {
+    const int side = (int)std::ceil(std::hypot((double)rect.Width(), (double)rect.Height())) + 4;
+    const CPoint centre = rect.CenterPoint();
+    return CRect(centre.x - side / 2, centre.y - side / 2, centre.x - side / 2 + side, centre.y - side / 2 + side);
+}
+}  // namespace
+
+COLORREF CRuzaVisualManager2010::GetRibbonScenicMainButtonFill(CRuzaRibbonMainButton* button, CPoint point) {
+    if (!IsDrawable() || button == NULL) return CRuzaVisualManager2007::GetRibbonScenicMainButtonFill(button, point);
+    const CRect rect = button->GetRect();
+    if (!rect.PtInRect(point)) return CLR_INVALID;
+    CRuzaControlRenderer& renderer = Tinted(m_ribbon.m_RibbonBtnMain, m_ctrlRibbonBtnMainTinted);
+    return renderer.ColorAt(ScenicMainButtonDisc2010(rect), point, MainButtonStateImage2010(button));
+}
+
 void CRuzaVisualManager2010::OnFillRibbonMainButton(CDC* pDC, CRuzaRibbonMainButton* button) {
     if (!IsDrawable() || button == NULL) {
         CRuzaVisualManager2007::OnFillRibbonMainButton(pDC, button);
         return;
     }
-    BOOL highlighted = button->IsHighlighted() || button->IsFocused();
-    BOOL pressed = button->IsPressed() || button->IsDroppedDown();
-    if (button->IsDroppedDown()) highlighted = TRUE;
-    const int index = highlighted ? (pressed ? 2 : 1) : 0;
+    const int index = MainButtonStateImage2010(button);
     CRuzaControlRenderer& renderer = Tinted(m_ribbon.m_RibbonBtnMain, m_ctrlRibbonBtnMainTinted);
     const CRect rect = button->GetRect();
     CRuzaRibbonBar* bar = button->GetParentRibbonBar();
@@ -115,16 +139,9 @@ void CRuzaVisualManager2010::OnFillRibbonMainButton(CDC* pDC, CRuzaRibbonMainBut
         renderer.Draw(pDC, rect, index);
         return;
     }
-    // The flat button in the tab row, wider than high: the round picture
-    // drawn large enough that its rim passes outside the button's corners,
-    // so the button shows the picture's colour to its edges, not a
-    // squashed disc.
-    const int side = (int)std::ceil(std::hypot((double)rect.Width(), (double)rect.Height())) + 4;
-    const CPoint centre = rect.CenterPoint();
-    const CRect disc(centre.x - side / 2, centre.y - side / 2, centre.x - side / 2 + side, centre.y - side / 2 + side);
     const int saved = pDC->SaveDC();
     pDC->IntersectClipRect(rect);
-    renderer.Draw(pDC, disc, index);
+    renderer.Draw(pDC, ScenicMainButtonDisc2010(rect), index);
     pDC->RestoreDC(saved);
 }
 

@@ -243,10 +243,11 @@ void CRuzaRibbonBar::RecalcLayout() {
     if ((m_dwHideFlags & kHideTooSmall) != 0 || client.Width() <= 0) {
         emptyAll();
     } else {
+        MeasureTabs(&dc);
         LayoutCaptionAndButton(&dc, client.Width());
         const int right = LayoutTabElements(&dc, client.right);
         int left = m_rectTabs.left;
-        LayoutTabs(&dc, left, right);
+        LayoutTabs(left, right);
         LayoutContextCaptions();
     }
     // The categories: the active one below the tabs; the rest have no
@@ -317,7 +318,7 @@ void CRuzaRibbonBar::LayoutCaptionAndButton(CDC* pDC, int width) {
         int limit = width;
         if (m_nCaptionHeight <= 0) {
             const int least = left + (customize != NULL ? customize->GetSize(pDC).cx + 2 : 0);
-            limit = std::min(width, std::max(least, width - TabsFullWidth(pDC) - 2 * kRibbonBarElementGap));
+            limit = std::min(width, std::max(least, width - TabsFullWidth() - 2 * kRibbonBarElementGap));
         }
         if (m_QAToolbar.GetLayoutRect().right > limit) {
             // Cut at the limit: the commands that do not fit go to the
@@ -364,23 +365,30 @@ int CRuzaRibbonBar::TabFullWidth(CDC* pDC, const CRuzaRibbonCategory* category) 
     return text.Width() + 2 * kRibbonBarTabMargin;
 }
 
-int CRuzaRibbonBar::TabsFullWidth(CDC* pDC) const {
+void CRuzaRibbonBar::MeasureTabs(CDC* pDC) {
+    for (INT_PTR i = 0; i < m_arCategories.GetSize(); ++i) {
+        CRuzaRibbonCategory* category = m_arCategories[i];
+        if (!IsCategoryShown(category)) continue;
+        const int full = TabFullWidth(pDC, category);
+        category->GetTab().SetLayoutWidths(full, std::min<int>(full, 2 * kRibbonBarTabMinMargin + m_nTabsHeight));
+    }
+}
+
+int CRuzaRibbonBar::TabsFullWidth() const {
     int sum = 0;
     for (INT_PTR i = 0; i < m_arCategories.GetSize(); ++i)
-        if (IsCategoryShown(m_arCategories[i])) sum += TabFullWidth(pDC, m_arCategories[i]);
+        if (IsCategoryShown(m_arCategories[i])) sum += m_arCategories[i]->GetTab().GetFullWidth();
     return sum;
 }
 
-void CRuzaRibbonBar::LayoutTabs(CDC* pDC, int left, int right) {
+void CRuzaRibbonBar::LayoutTabs(int left, int right) {
     m_nTabTruncateRatio = 0;
     CArray<CRuzaRibbonCategory*, CRuzaRibbonCategory*> shown;
     for (INT_PTR i = 0; i < m_arCategories.GetSize(); ++i) {
         CRuzaRibbonCategory* category = m_arCategories[i];
         category->GetTab().SetTruncated(FALSE);
         if (IsCategoryShown(category)) {
-            shown.Add(category);
-            const int full = TabFullWidth(pDC, category);
-            category->GetTab().SetLayoutWidths(full, std::min<int>(full, 2 * kRibbonBarTabMinMargin + m_nTabsHeight));
+            shown.Add(category);  // at the widths MeasureTabs gave it
         } else {
             category->GetTab().SetRect(CRect(0, 0, 0, 0));
         }

@@ -1,5 +1,6 @@
 #include "ui/ribbon/RuzaRibbonContextCaption.h"
 
+#include "ui/foundation/RuzaDrawManager.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/ribbon/RuzaRibbonBar.h"
 #include "ui/foundation/RuzaVisualManager.h"
@@ -13,7 +14,7 @@ void CRuzaRibbonContextCaption::OnDraw(CDC* pDC) {
     if (clrText == (COLORREF)-1) clrText = GetGlobalData().colorBarText;
     const CRuzaRibbonBar* bar = GetParentRibbonBar();
     const BOOL onGlass = bar != NULL && bar->IsOnGlass();
-    const BOOL lightText = GetRValue(clrText) * 299 + GetGValue(clrText) * 587 + GetBValue(clrText) * 114 > 128000;
+    const BOOL lightText = CRuzaDrawManager::Lightness(clrText) > 128;
     CString text = m_strText;
     CRect rectText = m_rect;
     rectText.DeflateRect(2, 0);

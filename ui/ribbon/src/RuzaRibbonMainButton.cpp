@@ -69,21 +69,6 @@ void CRuzaRibbonMainButton::OnCalcTextSize(CDC* pDC) {
     ::GetTextExtentPoint32W(pDC->GetSafeHdc(), m_strScenicText, m_strScenicText.GetLength(), &m_sizeScenicText);
 }
 
-// The fill the look has just painted, read beside the text (either end of
-// the button's middle row): light when dark text stands out from it more
-// than white does. A DC that cannot be read counts as dark.
-BOOL CRuzaRibbonMainButton::IsFillLight(CDC* pDC) const {
-    const int y = m_rect.CenterPoint().y;
-    const COLORREF fills[] = {pDC->GetPixel(m_rect.left + 3, y), pDC->GetPixel(m_rect.right - 4, y)};
-    for (const COLORREF fill : fills) {
-        if (fill == CLR_INVALID) return FALSE;
-        if (CRuzaVisualManager::ContrastRatio(RGB(0xFF, 0xFF, 0xFF), fill) >=
-            CRuzaVisualManager::ContrastRatio(GetGlobalData().colorBarText, fill))
-            return FALSE;
-    }
-    return TRUE;
-}
-
 void CRuzaRibbonMainButton::DrawScenicText(CDC* pDC, const CRect& rect) {
     CRect rectText = rect;
     rectText.left = m_rect.left + 1;
@@ -98,13 +83,14 @@ void CRuzaRibbonMainButton::DrawScenicText(CDC* pDC, const CRect& rect) {
     const UINT flags = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
     if (GetGlobalData().IsHighContrast()) {
         DoDrawText(pDC, text, rectText, flags, GetGlobalData().colorWindow);
-    } else if (!IsFillLight(pDC)) {
+    } else if (const COLORREF clrText = CRuzaVisualManager::GetInstance()->GetRibbonScenicMainButtonTextColor(this);
+               clrText == RGB(0xFF, 0xFF, 0xFF)) {
         DoDrawText(pDC, text, rectShadow, flags, RGB(0x64, 0x64, 0x64));
-        DoDrawText(pDC, text, rectText, flags, RGB(0xFF, 0xFF, 0xFF));
+        DoDrawText(pDC, text, rectText, flags, clrText);
     } else {
         // White would hardly show on the light fill some looks give the
-        // button: the bar's dark text instead, without a shadow.
-        DoDrawText(pDC, text, rectText, flags, GetGlobalData().colorBarText);
+        // button: the look's darker text, without a shadow.
+        DoDrawText(pDC, text, rectText, flags, clrText);
     }
     pDC->SetBkMode(oldMode);
 }

@@ -59,15 +59,12 @@ inline void LineWithPen(CDC* pDC, CPen* pen, int x1, int y1, int x2, int y2) {
 
 // White on a colour with a dark channel (100 or less), else black.
 inline COLORREF ContrastTextOn(COLORREF clr) {
-    constexpr int kDarkChannel = 100;
-    const BOOL dark = GetRValue(clr) <= kDarkChannel || GetGValue(clr) <= kDarkChannel ||
-                      GetBValue(clr) <= kDarkChannel;
-    return dark ? RGB(255, 255, 255) : RGB(0, 0, 0);
+    return CRuzaDrawManager::TextOnFillChannels(clr, 100);
 }
 
 // Perceived lightness, 0 to 255.
 inline int Lightness(COLORREF clr) {
-    return (GetRValue(clr) * 299 + GetGValue(clr) * 587 + GetBValue(clr) * 114) / 1000;
+    return (int)CRuzaDrawManager::Lightness(clr);
 }
 
 // A light text colour that does not read on a light gradient (its

@@ -75,12 +75,47 @@ COLORREF CRuzaVisualManager::OnDrawRibbonHorzLine(CDC* pDC, CRuzaBaseRibbonEleme
     return Sys().isBlackHighContrast ? Sys().colorButtonText : kNoColor;
 }
 
-void CRuzaVisualManager::OnFillRibbonMainButton(CDC* pDC, CRuzaRibbonMainButton* button) {
-    CRuzaDCStateScope scope(pDC);
+void CRuzaVisualManager::MainButtonColors(CRuzaRibbonMainButton* button, COLORREF& clrFill, COLORREF& clrBorder) const {
     const BOOL highlighted = button->IsHighlighted() || button->IsFocused();
     const BOOL pressed = button->IsPressed() || button->IsDroppedDown();
-    COLORREF clrFill = pressed && !IsHighContrast() ? Sys().colorBarLight : Sys().colorBarFace;
-    const COLORREF clrBorder = highlighted ? Sys().colorBarDarkShadow : Sys().colorBarShadow;
+    clrFill = pressed && !IsHighContrast() ? Sys().colorBarLight : Sys().colorBarFace;
+    clrBorder = highlighted ? Sys().colorBarDarkShadow : Sys().colorBarShadow;
+    if (IsRichColor() && m_clrRibbonStyleOption != kNoColor) {
+        clrFill = m_clrRibbonStyleOption;
+        if (highlighted) {
+            clrFill = CRuzaDrawManager::MakeLighter(clrFill, 0.1);
+        } else if (pressed) {
+            clrFill = CRuzaDrawManager::MakeDarker(clrFill, 0.1);
+        }
+    }
+}
+
+// The scenic button is a framed rectangle.
+COLORREF CRuzaVisualManager::GetRibbonScenicMainButtonFill(CRuzaRibbonMainButton* button, CPoint point) {
+    const CRect rect = button->GetRect();
+    if (!rect.PtInRect(point)) return CLR_INVALID;
+    COLORREF clrFill, clrBorder;
+    MainButtonColors(button, clrFill, clrBorder);
+    CRect inside = rect;
+    inside.DeflateRect(1, 1);
+    return inside.PtInRect(point) ? clrFill : clrBorder;
+}
+
+COLORREF CRuzaVisualManager::GetRibbonScenicMainButtonTextColor(CRuzaRibbonMainButton* button) {
+    constexpr COLORREF kWhite = RGB(0xFF, 0xFF, 0xFF);
+    const CRect rect = button->GetRect();
+    const int y = rect.CenterPoint().y;
+    for (const CPoint& beside : {CPoint(rect.left + 3, y), CPoint(rect.right - 4, y)}) {
+        const COLORREF fill = GetRibbonScenicMainButtonFill(button, beside);
+        if (fill == CLR_INVALID || ContrastRatio(kWhite, fill) >= ContrastRatio(Sys().colorBarText, fill)) return kWhite;
+    }
+    return Sys().colorBarText;
+}
+
+void CRuzaVisualManager::OnFillRibbonMainButton(CDC* pDC, CRuzaRibbonMainButton* button) {
+    CRuzaDCStateScope scope(pDC);
+    COLORREF clrFill, clrBorder;
+    MainButtonColors(button, clrFill, clrBorder);
 
     CRuzaRibbonBar* bar = button->GetTopLevelRibbonBar();
     const BOOL scenic = bar != NULL && bar->IsScenicLook();
@@ -89,14 +124,6 @@ void CRuzaVisualManager::OnFillRibbonMainButton(CDC* pDC, CRuzaRibbonMainButton*
         rect.DeflateRect(2, 2);
     }
     if (IsRichColor()) {
-        if (m_clrRibbonStyleOption != kNoColor) {
-            clrFill = m_clrRibbonStyleOption;
-            if (highlighted) {
-                clrFill = CRuzaDrawManager::MakeLighter(clrFill, 0.1);
-            } else if (pressed) {
-                clrFill = CRuzaDrawManager::MakeDarker(clrFill, 0.1);
-            }
-        }
         CRuzaDrawManager dm(*pDC);
         if (scenic) {
             dm.DrawRect(rect, clrFill, clrBorder);

@@ -51,10 +51,6 @@ COLORREF FaceLightOf(COLORREF clrFace) {
     return CRuzaDrawManager::HLSToRGB(hue, newLightness, newSaturation);
 }
 
-BOOL AnyChannelAtMost(COLORREF clr, int limit) {
-    return GetRValue(clr) <= limit || GetGValue(clr) <= limit || GetBValue(clr) <= limit;
-}
-
 void RecreateSolidBrush(CBrush& brush, COLORREF clr) {
     brush.DeleteObject();
     brush.CreateSolidBrush(clr);
@@ -250,7 +246,7 @@ COLORREF CRuzaVisualManagerXP::GetBaseWindowColor() {
 
 COLORREF CRuzaVisualManagerXP::GetContrastTextColor() const {
     constexpr int kDarkChannel = 100;
-    return AnyChannelAtMost(m_clrHighlight, kDarkChannel) ? RGB(255, 255, 255) : RGB(0, 0, 0);
+    return CRuzaDrawManager::TextOnFillChannels(m_clrHighlight, kDarkChannel);
 }
 
 COLORREF CRuzaVisualManagerXP::GetPressedBorderColor() const {

@@ -663,8 +663,7 @@ BOOL CRuzaVisualManagerXP::OnDrawPushButton(CDC* pDC, CRect rect, CRuzaButton* b
         plain(sys.colorBarDarkShadow);
     }
     constexpr int kDarkChannel = 128;
-    if (GetRValue(clrFill) <= kDarkChannel || GetGValue(clrFill) <= kDarkChannel ||
-        GetBValue(clrFill) <= kDarkChannel) {
+    if (CRuzaDrawManager::TextOnFillChannels(clrFill, kDarkChannel) == RGB(255, 255, 255)) {
         clrText = RGB(255, 255, 255);
     }
     return TRUE;

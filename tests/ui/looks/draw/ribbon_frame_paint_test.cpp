@@ -569,6 +569,83 @@ TEST_F(RibbonStyleArtTest, TheScenicButtonTextStandsOutFromItsFillInEveryLook) {
     }
 }
 
+// The scenic button's text colour comes from what the look knows of the
+// fill it gives the button: beside the text, in every look and state, the
+// fill the look answers is the one it paints.
+TEST_F(RibbonStyleArtTest, TheLookAnswersTheScenicButtonFillItPaints) {
+    const struct {
+        const char* name;
+        CRuntimeClass* base;
+        int style;
+    } looks[] = {{"base", RUNTIME_CLASS(CRuzaVisualManager), 0}, {"2003", RUNTIME_CLASS(CRuzaVisualManager2003), 0},
+                 {"2007 blue", NULL, 0}, {"2007 black", NULL, 1}, {"2007 silver", NULL, 3},
+                 {"2010 blue", NULL, 4}, {"2010 black", NULL, 6}};
+    for (const auto& l : looks) {
+        SCOPED_TRACE(l.name);
+        CRuzaVisualManager* look = NULL;
+        if (l.base != NULL) {
+            CRuzaVisualManager::SetDefaultManager(l.base);
+            GetGlobalData().UpdateSysColors();
+            look = CRuzaVisualManager::GetInstance();
+        } else {
+            look = LoadStyle(l.style);
+        }
+        CRuzaRibbonBar bar;
+        bar.SetScenicLook(TRUE);
+        StateMainButton main;
+        main.SetParentRibbonBar(&bar);
+        for (const CRect& rect : {CRect(10, 10, 70, 34), CRect(20, 12, 48, 30)}) {
+            main.SetRect(rect);
+            const int y = rect.CenterPoint().y;
+            for (int state = 0; state < 3; ++state) {
+                main.state = state;
+                canvas.Clear();
+                look->OnFillRibbonMainButton(&canvas.dc, &main);
+                for (const CPoint& at : {CPoint(rect.left + 3, y), CPoint(rect.right - 4, y), CPoint(rect.left, y),
+                                         rect.CenterPoint()})
+                    EXPECT_EQ(canvas.At(at.x, at.y), look->GetRibbonScenicMainButtonFill(&main, at))
+                        << "state " << state << " at " << at.x << "," << at.y << " of a button " << rect.Width();
+            }
+        }
+    }
+}
+
+// What a renderer answers for a point is what it paints there: art whose
+// every pixel differs, cut into corners, sides and interior, drawn in its
+// second state larger and smaller than itself, mirrored too; every pixel
+// of the destination compared. Where the art is clear it answers no colour.
+TEST_F(RibbonStyleArtTest, TheRendererAnswersTheColourItPaintsAtEveryPoint) {
+    constexpr int kW = 14, kH = 10;
+    auto art = [](int x, int y) {
+        if (x == 7 && y % kH == 5) return 0u;  // one clear pixel in the interior
+        return Opaque(RGB(x * 16 + 5, (y % kH) * 20 + 7, (y / kH) * 80 + 9));
+    };
+    for (const BOOL mirrored : {FALSE, TRUE}) {
+        HBITMAP bitmap = MakeDib(kW, kH * 3, art);
+        ASSERT_NE(bitmap, nullptr);
+        CRuzaControlRenderer renderer;
+        ASSERT_TRUE(renderer.Create(CRuzaControlRendererParams(bitmap, kRendererNoColor, CRect(0, 0, kW, kH),
+                                                               CRect(3, 2, 4, 3), CRect(2, 1, 3, 2))));
+        ::DeleteObject(bitmap);
+        if (mirrored) ASSERT_TRUE(renderer.Mirror());
+        for (const CRect& dest : {CRect(5, 5, 50, 40), CRect(20, 10, 31, 19), CRect(8, 8, 8 + kW, 8 + kH)}) {
+            canvas.Clear();
+            renderer.Draw(&canvas.dc, dest, 1);
+            int wrong = 0;
+            for (int y = dest.top - 1; y <= dest.bottom; ++y)
+                for (int x = dest.left - 1; x <= dest.right; ++x) {
+                    const COLORREF painted = canvas.At(x, y);
+                    const COLORREF answer = renderer.ColorAt(dest, CPoint(x, y), 1);
+                    if (answer != (painted == kDrawSentinel ? CLR_INVALID : painted) && ++wrong <= 3)
+                        ADD_FAILURE() << (mirrored ? "mirrored " : "") << "at " << x << "," << y << " of " << dest.Width()
+                                      << "x" << dest.Height() << ": painted " << std::hex << painted << ", answered "
+                                      << answer;
+                }
+            EXPECT_EQ(wrong, 0);
+        }
+    }
+}
+
 // The round art of the application button larger than the button (a button
 // laid out smaller than the style's art): the whole ring is drawn inside
 // the button, scaled down, not cut off at two sides. Art that fits keeps
