@@ -514,8 +514,8 @@ void CRuzaGridCtrl::OnDrawDragMarker(CDC* pDC) {
     // The row the marker runs along may reach past the list on either side:
     // its end marks stand where the list cuts it, in sight.
     CRect r = m_rectDragMarker;
-    r.left = std::max(r.left, m_rectList.left);
-    r.right = std::min(r.right, m_rectList.right);
+    r.left = std::max(r.left, GetListRect().left);
+    r.right = std::min(r.right, GetListRect().right);
     if (r.left >= r.right) return;
     CPen* pOld = pDC->SelectObject(&m_penDrag);
     for (int i = 0; i < kDragMarkerStroke; ++i) {
