@@ -268,8 +268,11 @@ void CRuzaVisualManager::OnDrawRibbonPanelCaption(CDC* pDC, CRuzaRibbonPanel* pa
 COLORREF CRuzaVisualManager::OnFillRibbonPanelCaption(CDC* pDC, CRuzaRibbonPanel* panel, CRect rectCaption) {
     const BOOL highlighted = panel->IsHighlighted();
     CRuzaDCStateScope scope(pDC);
-    pDC->FillSolidRect(rectCaption, highlighted ? Sys().colorActiveCaption : Sys().colorInactiveCaption);
-    return highlighted ? Sys().colorCaptionText : Sys().colorInactiveCaptionText;
+    const COLORREF clrFill = highlighted ? Sys().colorActiveCaption : Sys().colorInactiveCaption;
+    pDC->FillSolidRect(rectCaption, clrFill);
+    // The caption's small text reads lighter than its colour.
+    return ReadableOn(highlighted ? Sys().colorCaptionText : Sys().colorInactiveCaptionText, clrFill,
+                      kQuietLabelContrast);
 }
 
 void CRuzaVisualManager::OnDrawRibbonLaunchButton(CDC* pDC, CRuzaRibbonLaunchButton* button, CRuzaRibbonPanel* panel) {
