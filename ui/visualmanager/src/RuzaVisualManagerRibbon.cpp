@@ -270,9 +270,11 @@ COLORREF CRuzaVisualManager::OnFillRibbonPanelCaption(CDC* pDC, CRuzaRibbonPanel
     CRuzaDCStateScope scope(pDC);
     const COLORREF clrFill = highlighted ? Sys().colorActiveCaption : Sys().colorInactiveCaption;
     pDC->FillSolidRect(rectCaption, clrFill);
-    // The caption's small text reads lighter than its colour.
+    // The caption's small text on its tinted band reads lighter than its
+    // colour: most of its strokes reach only part of it.
+    constexpr double kPanelCaptionContrast = 10.0;
     return ReadableOn(highlighted ? Sys().colorCaptionText : Sys().colorInactiveCaptionText, clrFill,
-                      kQuietLabelContrast);
+                      kPanelCaptionContrast);
 }
 
 void CRuzaVisualManager::OnDrawRibbonLaunchButton(CDC* pDC, CRuzaRibbonLaunchButton* button, CRuzaRibbonPanel* panel) {
