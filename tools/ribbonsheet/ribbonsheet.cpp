@@ -1186,6 +1186,14 @@ int main(int argc, char** argv) {
     const std::wstring path(arg.begin(), arg.end());
     if (!TavRegisterControlClasses()) return 1;
     CRuzaPopupMenu::SetAnimationType(CRuzaPopupMenu::NO_ANIMATION);
+    // A program has its application and the files it opened last, which
+    // the application menu's recent list and the backstage's recent page
+    // show (the newest first).
+    CWinApp app(_T("Taviro for PDF Repair"));
+    app.m_pRecentFileList = new CRecentFileList(ID_FILE_MRU_FILE1, _T("Recent File List"), _T("File%d"), 4);
+    for (LPCTSTR file : {_T("E:\\Archive\\contract-2019.pdf"), _T("D:\\Scans\\damaged-invoice.pdf"),
+                         _T("C:\\Reports\\Quarterly & annual.pdf"), _T("C:\\Reports\\repair-log.pdf")})
+        app.m_pRecentFileList->Add(file);
     const int first = looksheets::CaptureInAllLooks<CRibbonSheet>(path, kRibbonSheetWidth, kRibbonSheetHeight, kRibbonTitleHeight);
     if (first != 0) return first;
     std::string second = argc > 2 ? argv[2] : arg;

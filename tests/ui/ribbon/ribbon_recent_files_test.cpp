@@ -64,6 +64,16 @@ TEST(RibbonRecentFilesText, NumbersOneToNineThenOneZeroThenNone) {
         EXPECT_EQ(CRuzaRibbonRecentFilesList::FormatItemText(c.index, L"a.pdf"), CString(c.text)) << c.index;
 }
 
+// An ampersand of a file name is shown, not taken for a mnemonic mark.
+TEST(RibbonRecentFilesText, AmpersandsOfTheNameShowAsThemselves) {
+    const struct {
+        int index;
+        const wchar_t* text;
+    } cases[] = {{0, L"&1 Q && a.pdf"}, {9, L"1&0 Q && a.pdf"}, {10, L"Q && a.pdf"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CRuzaRibbonRecentFilesList::FormatItemText(c.index, L"Q & a.pdf"), CString(c.text)) << c.index;
+}
+
 TEST_F(RibbonRecentFilesTest, PinnedFilesComeFirstOnceAndTheRecentOnesFollowNumbered) {
     CRuzaAppWorkspace workspace;
     // Added in reverse: the list keeps the most recent first.
