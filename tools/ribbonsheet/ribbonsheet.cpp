@@ -709,7 +709,7 @@ private:
 // ---------------------------------------------------------------- the bars page
 
 constexpr int kBarsWidth = 1240;
-constexpr int kBarsHeight = 3560;
+constexpr int kBarsHeight = 3860;
 
 class CRibbonBarsSheetFrame : public CRuzaFrameWnd {
 public:
@@ -753,7 +753,7 @@ public:
                             {L"scenic", 900, 290}, {L"MDI caption buttons", 900, 290}, {L"key tips", 1200, 290},
                             {L"quick access toolbar overflowing", 600, 290}, {L"application menu", 900, 420},
                             {L"application menu searching \"co\"", 900, 420},
-                            {L"backstage view: recent page", 900, 420}};
+                            {L"backstage view: recent page", 900, 720}};
         int top = 0;
         for (int i = 0; i < 10; ++i) {
             auto frame = std::make_unique<CRibbonBarsSheetFrame>();
