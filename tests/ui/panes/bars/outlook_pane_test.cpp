@@ -378,11 +378,7 @@ TEST_F(OutlookPaneTest, ButtonLabelsReadOnThePaneInEveryLook) {
         pane.DoPaint(canvas.DC());
         const CRect rect = pane.GetButton(0)->GetRect();
         const COLORREF back = canvas.At(client.right - 2, client.bottom - 2);
-        double strongest = 1.0;
-        for (int y = rect.top; y < rect.bottom; ++y)
-            for (int x = rect.left; x < rect.right; ++x)
-                strongest = std::max(strongest, CRuzaVisualManager::ContrastRatio(canvas.At(x, y), back));
-        EXPECT_GE(strongest, 7.0) << l.name;
+        EXPECT_GE(vmtest::StrongestContrast(canvas, rect, back), 7.0) << l.name;
     }
     CRuzaVisualManager::SetDefaultManager(NULL);
 }
