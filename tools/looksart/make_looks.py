@@ -715,8 +715,9 @@ PUSH_FILLS = ["light", "hot", "pressed", "checked", "face", "hot_light", "push_o
 # The fills of the progress bar's parts.
 PROGRESS_FILLS = {"BACK": "lighter", "NORMAL": "hot", "NORMAL_EXT": "pressed", "INFINITY": "hot"}
 
-# The fills of calculator keys by image.
-CALC_FILLS = ["light", "lighter", "checked_light", "hot", "pressed"]
+# The fills of calculator keys by image: operator and memory keys (image
+# 1) a deeper tone than the digits.
+CALC_FILLS = ["light", "mid", "checked_light", "hot", "pressed"]
 
 # Renderer state counts: the highest image index the drawing uses, plus one.
 BUTTON_STATES = 6
@@ -1132,7 +1133,7 @@ def layout():
     # kind's text reads on its key. The operator keys' tinted labels are
     # set in a thin font: their colour goes to 7:1.
     calculator = [("BUTTON", R("CALC_BTN", 16, 16, (3, 3, 3, 3), 5, fills=CALC_FILLS)),
-                  ("TextNumber", C("text", on="light")), ("TextExtended", C("base", on="lighter", ratio=7)),
+                  ("TextNumber", C("text", on="light")), ("TextExtended", C("base", on="mid", ratio=7)),
                   ("TextUser", C("pressed", on="checked_light"))]
     sections = [
         ("GLOBALS", globals_), ("MAINWND", mainwnd), ("MENU", menu), ("BARS", bars), ("EDIT", edit),

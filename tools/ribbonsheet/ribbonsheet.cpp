@@ -709,7 +709,7 @@ private:
 // ---------------------------------------------------------------- the bars page
 
 constexpr int kBarsWidth = 1240;
-constexpr int kBarsHeight = 3560;
+constexpr int kBarsHeight = 3860;
 
 class CRibbonBarsSheetFrame : public CRuzaFrameWnd {
 public:
@@ -753,7 +753,7 @@ public:
                             {L"scenic", 900, 290}, {L"MDI caption buttons", 900, 290}, {L"key tips", 1200, 290},
                             {L"quick access toolbar overflowing", 600, 290}, {L"application menu", 900, 420},
                             {L"application menu searching \"co\"", 900, 420},
-                            {L"backstage view: recent page", 900, 420}};
+                            {L"backstage view: recent page", 900, 720}};
         int top = 0;
         for (int i = 0; i < 10; ++i) {
             auto frame = std::make_unique<CRibbonBarsSheetFrame>();
@@ -1186,6 +1186,14 @@ int main(int argc, char** argv) {
     const std::wstring path(arg.begin(), arg.end());
     if (!TavRegisterControlClasses()) return 1;
     CRuzaPopupMenu::SetAnimationType(CRuzaPopupMenu::NO_ANIMATION);
+    // A program has its application and the files it opened last, which
+    // the application menu's recent list and the backstage's recent page
+    // show (the newest first).
+    CWinApp app(_T("Taviro for PDF Repair"));
+    app.m_pRecentFileList = new CRecentFileList(ID_FILE_MRU_FILE1, _T("Recent File List"), _T("File%d"), 4);
+    for (LPCTSTR file : {_T("E:\\Archive\\contract-2019.pdf"), _T("D:\\Scans\\damaged-invoice.pdf"),
+                         _T("C:\\Reports\\Quarterly & annual.pdf"), _T("C:\\Reports\\repair-log.pdf")})
+        app.m_pRecentFileList->Add(file);
     const int first = looksheets::CaptureInAllLooks<CRibbonSheet>(path, kRibbonSheetWidth, kRibbonSheetHeight, kRibbonTitleHeight);
     if (first != 0) return first;
     std::string second = argc > 2 ? argv[2] : arg;

@@ -44,6 +44,10 @@ const wchar_t* const kMenuTitles[] = {L"&\u05E7\u05D5\u05D1\u05E5", L"&\u05E2\u0
                                       L"&\u05EA\u05E6\u05D5\u05D2\u05D4", L"&Help"};
 const wchar_t kArabicPages[] = L"\u0627\u0644\u0635\u0641\u062D\u0627\u062A";
 const wchar_t kMixedLine[] = L"\u05D3\u05D5\u05D7 report.pdf \u05EA\u05D5\u05E7\u05DF";
+// A Latin line in the mirrored view, marked left to right as a program marks
+// it: unmarked, the bidi rules of a right-to-left paragraph move its leading
+// number to the line's far end.
+const wchar_t kLatinCount[] = L"\u200E12 objects, 2 damaged";
 
 // A pane or view that writes its name on the window colour, right to left.
 class CRtlTextPane : public CRuzaDockingControlBar {
@@ -78,7 +82,7 @@ protected:
         dc.FillSolidRect(client, RGB(255, 255, 255));
         dc.SetBkMode(TRANSPARENT);
         CFont* old = dc.SelectObject(&GetGlobalData().fontRegular);
-        const wchar_t* lines[] = {kMixedLine, kArabicPages, L"12 objects, 2 damaged"};
+        const wchar_t* lines[] = {kMixedLine, kArabicPages, kLatinCount};
         for (int i = 0; i < 3; ++i) dc.TextOut(8, 8 + 18 * i, lines[i], (int)wcslen(lines[i]));
         dc.FillSolidRect(8, 70, 60, 24, RGB(200, 60, 40));  // the red block stands at the left end
         dc.SelectObject(old);

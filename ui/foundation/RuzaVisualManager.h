@@ -116,6 +116,9 @@ public:
     // How far two colours stand apart in brightness: 1 (same) to 21 (black
     // on white), from their relative luminance.
     static double ContrastRatio(COLORREF a, COLORREF b);
+    // The text colour moved toward black or white (whichever stands out
+    // more from the back) just far enough to stand out from it by the ratio.
+    static COLORREF ReadableOn(COLORREF clrText, COLORREF clrBack, double ratio);
 
     // The sort arrow of grid and header columns: the header theme's part
     // on Windows 7 and later, else a glyph. The dark flag is not read.

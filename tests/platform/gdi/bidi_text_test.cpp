@@ -69,6 +69,11 @@ const MixedCase kMixed[] = {
     {L"arabic and latin", L"x " BEH BEH, false, {L"x ", BEH_FINAL, BEH_INITIAL}},
     {L"latin only in a right-to-left paragraph", L"ab, cd!", true, {L"!", L"ab, cd"}},
     {L"latin only in a left-to-right paragraph", L"ab, cd!", false, {L"ab, cd!"}},
+    // A leading number takes the paragraph's direction: the latin after it
+    // comes first; a left-to-right mark before it keeps the line as written.
+    {L"number and latin in a right-to-left paragraph", L"12 objects, 2 damaged", true,
+     {L"objects, 2 damaged", L" ", L"12"}},
+    {L"number and latin marked left to right", L"\u200E12 objects, 2 damaged", true, {L"12 objects, 2 damaged"}},
 };
 
 }  // namespace

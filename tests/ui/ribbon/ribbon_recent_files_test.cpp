@@ -7,6 +7,9 @@
 #include "ui/ribbon/RuzaRecentFileButton.h"
 #include "ui/ribbon/RuzaRecentFileLabel.h"
 #include "ui/ribbon/RuzaRibbonRecentFilesList.h"
+#include "../EveryLook.h"
+#include "RibbonPanelMenuBarTestPeer.h"
+#include "VisualManagerHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -62,6 +65,16 @@ TEST(RibbonRecentFilesText, NumbersOneToNineThenOneZeroThenNone) {
     } cases[] = {{0, L"&1 a.pdf"}, {8, L"&9 a.pdf"}, {9, L"1&0 a.pdf"}, {10, L"a.pdf"}, {40, L"a.pdf"}};
     for (const auto& c : cases)
         EXPECT_EQ(CRuzaRibbonRecentFilesList::FormatItemText(c.index, L"a.pdf"), CString(c.text)) << c.index;
+}
+
+// An ampersand of a file name is shown, not taken for a mnemonic mark.
+TEST(RibbonRecentFilesText, AmpersandsOfTheNameShowAsThemselves) {
+    const struct {
+        int index;
+        const wchar_t* text;
+    } cases[] = {{0, L"&1 Q && a.pdf"}, {9, L"1&0 Q && a.pdf"}, {10, L"Q && a.pdf"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CRuzaRibbonRecentFilesList::FormatItemText(c.index, L"Q & a.pdf"), CString(c.text)) << c.index;
 }
 
 TEST_F(RibbonRecentFilesTest, PinnedFilesComeFirstOnceAndTheRecentOnesFollowNumbered) {
@@ -156,3 +169,31 @@ TEST_F(RibbonRecentFilesTest, AtARootTheDirectoryIsStillTakenOffTheNames) {
     ASSERT_EQ(list.GetCount(), 2);
     EXPECT_EQ(list.GetButton(1)->GetText(), CString(L"&1 top.pdf"));
 }
+
+namespace {
+
+// The recent list's heading is underlined from its own left edge in every
+// look, also in the application menu, whose bar is in menu mode: the rule
+// is the heading's, not a menu separator past an image column.
+TEST(RibbonRecentFilesLabel, UnderlineStartsAtTheHeadingsLeft) {
+    CRuzaRibbonPanelMenuBar menuBar;
+    ASSERT_TRUE(menuBar.CreateEx(0, AfxRegisterWndClass(0), L"", WS_POPUP, CRect(0, 0, 400, 200), NULL, 0));
+    CRuzaRibbonPanelMenuBarTestPeer::SetMenuMode(menuBar, TRUE);
+    CRuzaRecentFileLabel label(L"Recent Documents");
+    label.SetParentMenu(&menuBar);
+    const CRect rect(100, 10, 380, 34);
+    label.SetRect(rect);
+    for (const everylook::Look& l : everylook::kLooks) {
+        CRuzaVisualManager::SetDefaultManager(l.look);
+        vmtest::ProbeCanvas canvas(400, 40);
+        label.OnDraw(canvas.DC());
+        int drawn = 0;
+        for (int y = rect.bottom - 2; y < rect.bottom; ++y)
+            if (canvas.At(rect.left + 2, y) != vmtest::kSentinel) ++drawn;
+        EXPECT_GT(drawn, 0) << l.name;
+    }
+    CRuzaVisualManager::SetDefaultManager(NULL);
+    menuBar.DestroyWindow();
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 
 #include "ui/docking/RuzaAutoHideButton.h"
 #include "ui/panes/RuzaTabWnd.h"
+#include "ui/ribbon/RuzaRibbonPanel.h"
 #include "ui/visualmanager/RuzaVisualManager2003.h"
 #include "ui/visualmanager/RuzaVisualManagerXP.h"
 
@@ -67,6 +68,35 @@ TEST(XPLookLabels, GreyLabelsReadOnTheirBack) {
             label.draw(look.get(), canvas.DC());
             EXPECT_GE(StrongestContrast(canvas, CRect(30, 2, 90, 22), CPoint(3, 12)), 7.0);
         }
+}
+
+}  // namespace
+
+namespace {
+
+// An idle ribbon panel's caption on its band, in the looks that fill it
+// from the caption colours: its thin text keeps 7:1 as the grey labels do.
+TEST(XPLookLabels, IdlePanelCaptionReadsOnItsBand) {
+    const CRect rect(0, 0, 120, 18);
+    const struct {
+        const char* name;
+        std::function<std::unique_ptr<CRuzaVisualManager>()> make;
+    } looks[] = {
+        {"base", [] { return std::make_unique<CRuzaVisualManager>(TRUE); }},
+        {"XP", [] { return MakeLook(false); }},
+        {"2003", [] { return MakeLook(true); }},
+    };
+    for (const auto& l : looks) {
+        SCOPED_TRACE(l.name);
+        GetGlobalData().UpdateSysColors();
+        auto look = l.make();
+        CRuzaRibbonPanel panel(_T("WMWM"));
+        ProbeCanvas canvas(rect.Width(), rect.Height());
+        CFont* old = canvas.DC()->SelectObject(&GetGlobalData().fontRegular);
+        look->OnDrawRibbonPanelCaption(canvas.DC(), &panel, rect);
+        canvas.DC()->SelectObject(old);
+        EXPECT_GE(StrongestContrast(canvas, CRect(30, 2, 90, 16), CPoint(4, 9)), 7.0);
+    }
 }
 
 }  // namespace

@@ -798,7 +798,10 @@ BOOL CRuzaVisualManager2007::OnFillCalculatorButton(CDC* pDC, CRect rect, CRuzaT
     if (pDC == NULL || !IsDrawable() || (!m_calculator.m_ctrlCalculatorBtn.IsValid() && !m_ribbon.m_ctrlRibbonBtnPush.IsValid())) {
         return CRuzaVisualManager2003::OnFillCalculatorButton(pDC, rect, button, state, user, unused);
     }
-    const UINT command = button != NULL ? button->GetCommandID() : 0;
+    // A calculator key carries its calculator command apart from its
+    // toolbar id.
+    const CCalculatorButton* key = DYNAMIC_DOWNCAST(CCalculatorButton, button);
+    const UINT command = key != NULL ? key->GetCommandId() : button != NULL ? button->GetCommandID() : 0;
     if (m_calculator.m_ctrlCalculatorBtn.IsValid()) {
         m_calculator.m_ctrlCalculatorBtn.Draw(pDC, rect, CalculatorButtonImage(state, command));
     } else {

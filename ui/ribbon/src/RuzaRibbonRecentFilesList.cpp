@@ -17,13 +17,16 @@ CRuzaRibbonRecentFilesList::CRuzaRibbonRecentFilesList(LPCTSTR caption) {
 }
 
 CString CRuzaRibbonRecentFilesList::FormatItemText(int index, const CString& name) {
+    // The name's own ampersands are shown, not taken for the mnemonic.
+    CString shown = name;
+    shown.Replace(_T("&"), _T("&&"));
     CString text;
     if (index < 9)
-        text.Format(_T("&%d %s"), index + 1, (LPCTSTR)name);
+        text.Format(_T("&%d %s"), index + 1, (LPCTSTR)shown);
     else if (index == 9)
-        text.Format(_T("1&0 %s"), (LPCTSTR)name);
+        text.Format(_T("1&0 %s"), (LPCTSTR)shown);
     else
-        text = name;
+        text = shown;
     return text;
 }
 

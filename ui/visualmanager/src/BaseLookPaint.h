@@ -56,22 +56,10 @@ inline COLORREF OrDefault(COLORREF clr, COLORREF clrFallback) {
 // bare 4.5:1.
 constexpr double kQuietLabelContrast = 7.0;
 
-// The text colour moved toward black or white (whichever stands out more
-// from the back) just far enough to stand out from it by the ratio.
+// The text colour moved just far enough to stand out from the back by the
+// ratio (the manager's helper, by its short name here).
 inline COLORREF ReadableOn(COLORREF clrText, COLORREF clrBack, double ratio) {
-    constexpr COLORREF kWhite = RGB(255, 255, 255);
-    const COLORREF clrExtreme =
-        CRuzaVisualManager::ContrastRatio(kBlack, clrBack) >= CRuzaVisualManager::ContrastRatio(kWhite, clrBack)
-            ? kBlack
-            : kWhite;
-    constexpr int kSteps = 20;
-    for (int step = 0; step < kSteps; ++step) {
-        const COLORREF clr = CRuzaDrawManager::MixColors(clrExtreme, clrText, step * 100 / kSteps);
-        if (CRuzaVisualManager::ContrastRatio(clr, clrBack) >= ratio) {
-            return clr;
-        }
-    }
-    return clrExtreme;
+    return CRuzaVisualManager::ReadableOn(clrText, clrBack, ratio);
 }
 
 // The tab window as a concrete tab window, or NULL for another kind.

@@ -396,6 +396,21 @@ double CRuzaVisualManager::ContrastRatio(COLORREF a, COLORREF b) {
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+COLORREF CRuzaVisualManager::ReadableOn(COLORREF clrText, COLORREF clrBack, double ratio) {
+    constexpr COLORREF kBlackText = RGB(0, 0, 0);
+    constexpr COLORREF kWhiteText = RGB(255, 255, 255);
+    const COLORREF clrExtreme =
+        ContrastRatio(kBlackText, clrBack) >= ContrastRatio(kWhiteText, clrBack) ? kBlackText : kWhiteText;
+    constexpr int kSteps = 20;
+    for (int step = 0; step < kSteps; ++step) {
+        const COLORREF clr = CRuzaDrawManager::MixColors(clrExtreme, clrText, step * 100 / kSteps);
+        if (ContrastRatio(clr, clrBack) >= ratio) {
+            return clr;
+        }
+    }
+    return clrExtreme;
+}
+
 COLORREF CRuzaVisualManager::GetAutoHideButtonTextColor(CRuzaAutoHideButton*) {
     return GetGlobalData().colorBarText;
 }

@@ -295,8 +295,13 @@ void CRuzaVisualManager::OnDrawRibbonPanelCaption(CDC* pDC, CRuzaRibbonPanel* pa
 COLORREF CRuzaVisualManager::OnFillRibbonPanelCaption(CDC* pDC, CRuzaRibbonPanel* panel, CRect rectCaption) {
     const BOOL highlighted = panel->IsHighlighted();
     CRuzaDCStateScope scope(pDC);
-    pDC->FillSolidRect(rectCaption, highlighted ? Sys().colorActiveCaption : Sys().colorInactiveCaption);
-    return highlighted ? Sys().colorCaptionText : Sys().colorInactiveCaptionText;
+    const COLORREF clrFill = highlighted ? Sys().colorActiveCaption : Sys().colorInactiveCaption;
+    pDC->FillSolidRect(rectCaption, clrFill);
+    // The caption's small text on its tinted band reads lighter than its
+    // colour: most of its strokes reach only part of it.
+    constexpr double kPanelCaptionContrast = 10.0;
+    return ReadableOn(highlighted ? Sys().colorCaptionText : Sys().colorInactiveCaptionText, clrFill,
+                      kPanelCaptionContrast);
 }
 
 void CRuzaVisualManager::OnDrawRibbonLaunchButton(CDC* pDC, CRuzaRibbonLaunchButton* button, CRuzaRibbonPanel* panel) {

@@ -218,8 +218,10 @@ void CRuzaVisualManagerXP::OnDrawSeparator(CDC* pDC, CRuzaBaseControlBar* bar, C
         menuSeparator = bar != NULL && bar->IsKindOf(RUNTIME_CLASS(CRuzaPopupMenuBar)) &&
                         !bar->IsKindOf(RUNTIME_CLASS(CRuzaColorBar)) && !bar->IsKindOf(RUNTIME_CLASS(CRuzaCalculator)) &&
                         !bar->IsKindOf(RUNTIME_CLASS(CRuzaCalendarBar));
+        // A ribbon menu's separator starts past an image column only when
+        // the menu has one (the application menu's recent list has none).
         if (menuSeparator && bar->IsKindOf(RUNTIME_CLASS(CRuzaRibbonPanelMenuBar))) {
-            menuSeparator = static_cast<CRuzaRibbonPanelMenuBar*>(bar)->IsMenuMode();
+            menuSeparator = static_cast<CRuzaRibbonPanelMenuBar*>(bar)->HasMenuGutter();
         }
         if (menuSeparator) {
             auto* menuBar = static_cast<CRuzaPopupMenuBar*>(bar);

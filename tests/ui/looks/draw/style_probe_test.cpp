@@ -6,6 +6,7 @@
 
 #include "controls/controls.h"
 #include "ui/controls/RuzaButton.h"
+#include "ui/controls/RuzaCalculator.h"
 #include "ui/controls/RuzaCalendar.h"
 #include "ui/controls/RuzaListBox.h"
 #include "ui/controls/RuzaProgressCtrl.h"
@@ -433,6 +434,29 @@ TEST_F(StyleProbeTest, QuietLabelsReadInTheirStrokes) {
         for (const auto& label : labels) {
             SCOPED_TRACE(testing::Message() << style.name << ", " << label.name);
             EXPECT_GE(SmallLabelStrokes(UseStyle(style), label.fill, _T("Sqrt MR 1/x")), label.ratio);
+        }
+    }
+}
+
+// The calculator's operator and memory keys stand apart from its digit
+// keys in every style: a fill of their own, plainly another tone.
+TEST_F(StyleProbeTest, CalculatorOperatorKeysStandApartFromDigits) {
+    const CRect rect(0, 0, 40, 30);
+    const struct {
+        const char* name;
+        UINT command;
+    } operators[] = {{"memory MC", 3}, {"plus", 6}, {"clear", 2}, {"function", 52}};
+    for (const auto& style : kOfficeStyles) {
+        CRuzaVisualManager2007* vm = UseStyle(style);
+        DrawCanvas digit;
+        CCalculatorButton digitKey(7);
+        vm->OnFillCalculatorButton(&digit.dc, rect, &digitKey, 0, FALSE, FALSE);
+        for (const auto& op : operators) {
+            SCOPED_TRACE(testing::Message() << style.name << ", " << op.name);
+            DrawCanvas key;
+            CCalculatorButton operatorKey(_T(""), op.command, 0, 0, FALSE, FALSE, FALSE);
+            vm->OnFillCalculatorButton(&key.dc, rect, &operatorKey, 0, FALSE, FALSE);
+            EXPECT_GE(Distance(key.At(20, 15), digit.At(20, 15)), 40);
         }
     }
 }

@@ -601,11 +601,7 @@ TEST_F(CaptionBarTest, TheCaptionBandsTextReadsOnItsFill) {
         vmtest::ProbeCanvas canvas(client.Width(), client.Height());
         bar->DoPaint(canvas.DC());
         const COLORREF fill = canvas.At(text.right + 4, client.CenterPoint().y);
-        double contrast = 0;
-        for (int y = text.top; y < text.bottom; ++y)
-            for (int x = text.left; x < text.right; ++x)
-                contrast = std::max(contrast, CRuzaVisualManager::ContrastRatio(canvas.At(x, y), fill));
-        EXPECT_GE(contrast, 4.5) << l.name;
+        EXPECT_GE(vmtest::StrongestContrast(canvas, text, fill), 4.5) << l.name;
     }
     CRuzaVisualManager::SetDefaultManager(NULL);
 }

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 using namespace outlooktest;
@@ -362,4 +363,22 @@ TEST_F(OutlookPaneTest, ACheckedButtonsBorderLeavesItsLabelWhole) {
         }
     EXPECT_GT(labelPixels, 20) << "the label is drawn";
     vmtest::SysColorTags::Restore();
+}
+
+// Under the platform's own colours a button's label reads on the pane in
+// every look: its strongest pixel keeps 7:1 from the back beside it, as
+// thin smoothed strokes read lighter than their colour.
+TEST_F(OutlookPaneTest, ButtonLabelsReadOnThePaneInEveryLook) {
+    Make(0, CSize(106, 120));
+    pane.AddButtonWithImage(-1, L"WMWM", 1);
+    const CRect client = Client();
+    for (const everylook::Look& l : everylook::kLooks) {
+        CRuzaVisualManager::SetDefaultManager(l.look);
+        vmtest::ProbeCanvas canvas(client.Width(), client.Height());
+        pane.DoPaint(canvas.DC());
+        const CRect rect = pane.GetButton(0)->GetRect();
+        const COLORREF back = canvas.At(client.right - 2, client.bottom - 2);
+        EXPECT_GE(vmtest::StrongestContrast(canvas, rect, back), 7.0) << l.name;
+    }
+    CRuzaVisualManager::SetDefaultManager(NULL);
 }

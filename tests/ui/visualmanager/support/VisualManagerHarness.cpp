@@ -1,7 +1,10 @@
 #include "VisualManagerHarness.h"
 
+#include "ui/foundation/RuzaVisualManager.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "tests/TestPaths.h"
+
+#include <algorithm>
 
 namespace vmtest {
 
@@ -66,6 +69,14 @@ void ProbeCanvas::Save(const std::wstring& name) const {
 COLORREF SysColorTags::Tag(int index) {
     // Distinct, not grey, not the sentinel.
     return RGB(20 + index * 7, 230 - index * 6, 60 + (index * 37) % 150);
+}
+
+double StrongestContrast(const ProbeCanvas& canvas, const CRect& area, COLORREF back) {
+    double strongest = 1.0;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            strongest = std::max(strongest, CRuzaVisualManager::ContrastRatio(canvas.At(x, y), back));
+    return strongest;
 }
 
 void SysColorTags::Apply() {

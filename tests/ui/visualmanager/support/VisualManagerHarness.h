@@ -48,6 +48,10 @@ private:
     HGDIOBJ m_previous;
 };
 
+// The strongest contrast of a pixel of the area with the back colour: how
+// plainly a label drawn there stands out.
+double StrongestContrast(const ProbeCanvas& canvas, const CRect& area, COLORREF back);
+
 // Gives every system colour a distinct value and makes the layer's system
 // data read them again; Restore puts the defaults back.
 class SysColorTags {
