@@ -57,7 +57,7 @@ public:
 // A pane that cannot dock back anywhere.
 class CMfHomelessPane : public CRuzaDockingControlBar {
 public:
-    BOOL DockControlBar(CRuzaDockBar*, LPCRECT, int) override { return FALSE; }
+    BOOL DockControlBar(CRuzaBaseControlBar*, LPCRECT, int) override { return FALSE; }
 };
 
 class MiniFrame : public ::testing::Test {

@@ -368,7 +368,7 @@ TEST_F(BarDockDrag, ShowControlBarHidesTheRowOrTheFloatingFrame) {
     CRuzaDockBar* top = TopDockBar();
     bar->ShowControlBar(FALSE, FALSE, FALSE);
     EXPECT_FALSE(bar->IsWindowVisible());
-    EXPECT_FALSE(bar->GetDockBarRow()->IsVisible());
+    EXPECT_FALSE(CRuzaDockBarRow::Of(bar->GetDockBarRow())->IsVisible());
     EXPECT_EQ(0, WindowRectOf(top).Height()) << "a hidden row takes no room";
     EXPECT_EQ(0, frame->m_dockManager.GetInnerDockRect().top);
     bar->ShowControlBar(TRUE, FALSE, FALSE);
@@ -586,7 +586,7 @@ TEST_F(BarDockDrag, DraggedPastItsNeighboursPlaceTheBarTakesItsTurnInTheRow) {
     CRect right = WindowRectOf(bar.get());
     right.OffsetRect(130, 0);
     frame->DockControlBar(other.get(), 0, right);
-    CRuzaDockBarRow* row = bar->GetDockBarRow();
+    CRuzaDockBarRow* row = CRuzaDockBarRow::Of(bar->GetDockBarRow());
     ASSERT_EQ(row, other->GetDockBarRow());
     ASSERT_EQ(bar.get(), row->GetControlBarList().GetHead());
 

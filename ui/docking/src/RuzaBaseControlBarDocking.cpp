@@ -78,7 +78,7 @@ void CRuzaBaseControlBar::ShowControlBar(BOOL show, BOOL delay, BOOL activate) {
         miniFrame->ShowWindow(command);
         miniFrame->PostMessage(RUZAMSG_CHECKEMPTYMINIFRAME);
     } else if (m_pParentDockBar != NULL) {
-        m_pParentDockBar->ShowControlBar(this, show, delay, activate);
+        CRuzaDockBar::Of(m_pParentDockBar)->ShowControlBar(this, show, delay, activate);
     } else if (IsTabbed()) {
         HWND tab = NULL;
         CRuzaBaseTabWnd* tabs = GetParentTabWnd(tab);
@@ -96,7 +96,7 @@ void CRuzaBaseControlBar::ShowControlBar(BOOL show, BOOL delay, BOOL activate) {
             AdjustDockingLayout(NULL);
     }
     if (m_pDockBarRow != NULL)
-        m_pDockBarRow->RepositionBars(FALSE, NULL);
+        CRuzaDockBarRow::Of(m_pDockBarRow)->RepositionBars(FALSE, NULL);
 }
 
 CRuzaBaseTabWnd* CRuzaBaseControlBar::GetParentTabWnd(HWND& tabHwnd) const {
@@ -144,7 +144,7 @@ CRuzaBaseControlBar* CRuzaBaseControlBar::FrameControlBarFromPoint(CPoint point,
     return bar;
 }
 
-CRuzaDockManager* CRuzaBaseControlBar::GetSiteDockManager() {
+CRuzaDockLayout* CRuzaBaseControlBar::GetSiteDockManager() {
     if (m_pDockSite == NULL || GetGlobalUtils().dialogMainWindow)
         return NULL;
     if (m_pDockSite != m_pSiteOfDockManager) {
@@ -175,7 +175,7 @@ void CRuzaBaseControlBar::DockToOwnerFrame(BOOL useDockSite) {
 void CRuzaBaseControlBar::OnSize(UINT type, int cx, int cy) {
     CRuzaWnd::OnSize(type, cx, cy);
     if (m_pDockBarRow != NULL)
-        m_pDockBarRow->OnControlBarSize(static_cast<CRuzaControlBar*>(this));
+        CRuzaDockBarRow::Of(m_pDockBarRow)->OnControlBarSize(static_cast<CRuzaControlBar*>(this));
 }
 
 void CRuzaBaseControlBar::AdjustDockingLayout(HDWP hdwp) {

@@ -403,9 +403,9 @@ void CRuzaBaseTabbedBar::SetDragMode(BOOL drag) {
     m_bTabbedBarDragging = drag;
 }
 
-BOOL CRuzaBaseTabbedBar::DockControlBarToDockBar(CRuzaDockBar* dockBar, LPCRECT rect, int method) {
+BOOL CRuzaBaseTabbedBar::DockControlBarToDockBar(CRuzaBaseControlBar* target, LPCRECT rect, int method) {
     if (method != RUZA_DM_DBLCLICK || m_pTabWnd == NULL)
-        return CRuzaDockingControlBar::DockControlBarToDockBar(dockBar, rect, method);
+        return CRuzaDockingControlBar::DockControlBarToDockBar(target, rect, method);
     const BOOL floating = GetParentMiniFrame(TRUE) != NULL;
     // Every detachable tab must know where it goes, else the tabs stay
     // together.
@@ -420,7 +420,7 @@ BOOL CRuzaBaseTabbedBar::DockControlBarToDockBar(CRuzaDockBar* dockBar, LPCRECT 
     }
     const BOOL ownPlace = GetRecentDockInfo().GetRecentContainer(floating) != NULL;
     if (!allRemembered || ownPlace)
-        return CRuzaDockingControlBar::DockControlBarToDockBar(dockBar, rect, method);
+        return CRuzaDockingControlBar::DockControlBarToDockBar(target, rect, method);
 
     const CRuzaWindowGuard guard(this);
     ShowControlBar(FALSE, TRUE, FALSE);
@@ -451,7 +451,7 @@ BOOL CRuzaBaseTabbedBar::DockControlBarToDockBar(CRuzaDockBar* dockBar, LPCRECT 
     }
     m_pTabWnd->RecalcLayout();
     ShowControlBar(TRUE, TRUE, FALSE);
-    return CRuzaDockingControlBar::DockControlBarToDockBar(dockBar, rect, RUZA_DM_DBLCLICK);
+    return CRuzaDockingControlBar::DockControlBarToDockBar(target, rect, RUZA_DM_DBLCLICK);
 }
 
 // ---------------------------------------------------------------- messages

@@ -489,7 +489,7 @@ CRuzaBaseControlBar* CRuzaDockingControlBar::ProcessDragMove(int* status) {
             return this;
         }
         const BOOL docked =
-            DockControlBar(reinterpret_cast<CRuzaDockBar*>(static_cast<CObject*>(target)), NULL, RUZA_DM_OUTLINE);
+            DockControlBar(target, NULL, RUZA_DM_OUTLINE);
         if (status != NULL)
             *status = docked;
         return NULL;
@@ -646,12 +646,11 @@ void CRuzaDockingControlBar::OnAfterDock(CRuzaBaseControlBar* /*dockBar*/, LPCRE
     SetWindowPos(NULL, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
-BOOL CRuzaDockingControlBar::DockControlBarToDockBar(CRuzaDockBar* dockBar, LPCRECT rect, int method) {
+BOOL CRuzaDockingControlBar::DockControlBarToDockBar(CRuzaBaseControlBar* given, LPCRECT rect, int method) {
     // The target is a pane when one is given (the caller's drop target).
-    CObject* given = static_cast<CObject*>(dockBar);
     CRuzaDockingControlBar* target = given != NULL ? DYNAMIC_DOWNCAST(CRuzaDockingControlBar, given) : NULL;
     if (given != NULL && target == NULL)
-        return CRuzaControlBar::DockControlBarToDockBar(dockBar, rect, method);
+        return CRuzaControlBar::DockControlBarToDockBar(given, rect, method);
     if ((target != NULL && target != this && !target->CanAcceptBar(this)) || (method == RUZA_DM_RECT && rect == NULL))
         return FALSE;
     m_bPrepareToFloat = FALSE;

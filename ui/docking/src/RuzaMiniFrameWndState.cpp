@@ -65,8 +65,7 @@ CRuzaDockingControlBar* CRuzaMiniFrameWnd::DockControlBarByAlignment(BOOL* docke
             // Beside a pane, or at the frame edge without one: the pane's own
             // docking by the cursor.
             if (dockBar == NULL)
-                *docked = hosted->DockControlBar(
-                    reinterpret_cast<CRuzaDockBar*>(static_cast<CObject*>(m_pDockingTarget)), NULL, RUZA_DM_MOUSE);
+                *docked = hosted->DockControlBar(m_pDockingTarget, NULL, RUZA_DM_MOUSE);
             else
                 *docked = hosted->DockByMouse(dockBar);
         }
