@@ -21,7 +21,6 @@
 #define RUZA_BAR_CAN_CLOSE 0x0008
 
 class CFrameWnd;
-class CRuzaMiniFrameWnd;
 
 class CRuzaBaseControlBar : public CRuzaWnd {
     DECLARE_DYNAMIC(CRuzaBaseControlBar)
@@ -90,14 +89,14 @@ public:
     virtual CSize CalcSize(int length, BOOL mode) { return CSize(0, 0); }
     virtual void AdjustLayout() {}
     virtual void RecalcLayout() {}
-    virtual CRuzaMiniFrameWnd* CreateDefaultMiniframe(CRect rect) { return NULL; }
+    virtual CRuzaFloatFrame* CreateDefaultMiniframe(CRect rect) { return NULL; }
     virtual void OnBeforeChangeParent(CWnd* newParent, BOOL delay = FALSE) {}
     virtual void OnAfterChangeParent(CWnd* oldParent) {}
     // Shows or hides the bar (and its mini frame when it floats alone),
     // then lays the docking area out unless delayed.
     virtual void ShowControlBar(BOOL show, BOOL delay, BOOL activate);
     // The mini frame up the parent chain; NULL when docked.
-    virtual CRuzaMiniFrameWnd* GetParentMiniFrame(BOOL noAssert = FALSE) const;
+    virtual CRuzaFloatFrame* GetParentMiniFrame(BOOL noAssert = FALSE) const;
     // The bar's visibility under its state key (BuildStateKey). LoadState
     // answers FALSE for a missing key; SaveState FALSE when nothing could
     // be written.

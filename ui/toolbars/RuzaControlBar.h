@@ -45,7 +45,7 @@ public:
     // a mouse drag). FALSE only when no mini frame could be made.
     BOOL FloatControlBar(CRect rect, int method, BOOL show = TRUE) override;
     void RecalcLayout() override;
-    CRuzaMiniFrameWnd* CreateDefaultMiniframe(CRect rect) override;
+    CRuzaFloatFrame* CreateDefaultMiniframe(CRect rect) override;
     // The bar leaves its dock bar.
     void OnBeforeChangeParent(CWnd* newParent, BOOL delay = FALSE) override;
     void OnAfterChangeParent(CWnd* oldParent) override;
@@ -215,7 +215,7 @@ protected:
     void PreparePositionMenu(CMenu& menu, BOOL floatingFrame);
     // A bar floated by mouse: its frame moves so that the grab point lies
     // under the cursor.
-    void PlaceFrameUnderCursor(CRuzaMiniFrameWnd* miniFrame);
+    void PlaceFrameUnderCursor(CRuzaFloatFrame* frame);
     // Ends a drag: capture released, drag mode off and (unless kept) the
     // mini frame left behind destroyed.
     void EndDrag(BOOL destroyLeftBehind);

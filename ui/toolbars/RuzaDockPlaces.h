@@ -1,10 +1,12 @@
 // The places docking puts a bar in, as the bar base sees them: the dock
-// bar along a frame edge, the row of it that holds the bar and the dock
-// manager that lays a frame's bars out. Docking's dock bar, row and dock
-// manager implement them and take their own class back with their static
-// Of (a checked downcast).
+// bar along a frame edge, the row of it that holds the bar, the floating
+// frame the bar lies in and the dock manager that lays a frame's bars out.
+// Docking's dock bar, row, mini frame and dock manager implement them and
+// take their own class back with their static Of (a checked downcast), so
+// the bar base names none of docking's classes.
 #pragma once
 
+class CWnd;
 class CRuzaBaseControlBar;
 
 // A dock bar: the bar window along one edge of a frame.
@@ -21,6 +23,16 @@ protected:
 class CRuzaDockRow {
 protected:
     virtual ~CRuzaDockRow() = default;
+};
+
+// A floating frame: the window a floating bar lies in.
+class CRuzaFloatFrame {
+public:
+    // The frame's own window.
+    virtual CWnd* GetFloatWnd() = 0;
+
+protected:
+    virtual ~CRuzaFloatFrame() = default;
 };
 
 // A dock manager: it lays out the bars of one frame.

@@ -9,7 +9,6 @@
 #include "ui/toolbars/RuzaDockPlaces.h"
 
 class CRuzaControlBar;
-class CRuzaMiniFrameWnd;
 class CRuzaPopupMenu;
 
 // ---- the dock manager's shared settings
@@ -33,9 +32,8 @@ void RuzaDockRowSetHeight(CRuzaDockEdge* dockBar, CRuzaDockRow* row, int height,
 // ---- the floating frame a bar lies in
 // The class of the mini frame a bar floats in unless it names another.
 CRuntimeClass* RuzaMiniFrameClass();
-CWnd* RuzaMiniFrameWindow(CRuzaMiniFrameWnd* miniFrame);
-void RuzaMiniFrameDockToRecentPos(CRuzaMiniFrameWnd* miniFrame);
-BOOL RuzaMiniFrameStartTearOff(CRuzaMiniFrameWnd* miniFrame, CRuzaPopupMenu* menu);
+void RuzaMiniFrameDockToRecentPos(CRuzaFloatFrame* miniFrame);
+BOOL RuzaMiniFrameStartTearOff(CRuzaFloatFrame* miniFrame, CRuzaPopupMenu* menu);
 // A mini frame fits itself to its bars and repaints; FALSE for any other
 // window.
 BOOL RuzaFitMiniFrameToContent(CWnd* wnd);

@@ -774,7 +774,7 @@ TEST_F(DockFrame, FloatingToolbarFramesHideWithTheApplicationAndTheMinimizedFram
     CDkBar* bar = MakeBar();
     frame->DockControlBar(bar, kDkTop);
     ASSERT_TRUE(bar->FloatControlBar(CRect(300, 300, 420, 326), RUZA_DM_PLAIN, TRUE));
-    CRuzaMiniFrameWnd* miniFrame = bar->GetParentMiniFrame();
+    CRuzaMiniFrameWnd* miniFrame = CRuzaMiniFrameWnd::Of(bar->GetParentMiniFrame());
     ASSERT_NE(nullptr, miniFrame);
     ASSERT_TRUE(miniFrame->IsWindowVisible());
 
@@ -806,7 +806,7 @@ TEST_F(DockFrame, ADraggedFrameDocksAfterTheDelayOnTheTestClockAndNeverWithCtrlH
     CDkBar* bar = MakeBar();
     frame->DockControlBar(resident, kDkTop);
     ASSERT_TRUE(bar->FloatControlBar(CRect(300, 300, 420, 326), RUZA_DM_PLAIN, TRUE));
-    CRuzaMiniFrameWnd* miniFrame = bar->GetParentMiniFrame();
+    CRuzaMiniFrameWnd* miniFrame = CRuzaMiniFrameWnd::Of(bar->GetParentMiniFrame());
     ASSERT_NE(nullptr, miniFrame);
     const CRect top = DkWindowRect(Edge(CBRS_ALIGN_TOP));
     const CPoint over(top.left + 300, top.top + 10);
@@ -921,7 +921,7 @@ TEST_F(DockFrame, AToolbarDraggedFromTheTopGoesToEachOtherEdgeAndHomeByDoubleCli
     PressAtDk(grab);
     GlideDk(grab, grab + CSize(60, 200));
     ReleaseAtDk(grab + CSize(60, 200));
-    CRuzaMiniFrameWnd* miniFrame = bar->GetParentMiniFrame();
+    CRuzaMiniFrameWnd* miniFrame = CRuzaMiniFrameWnd::Of(bar->GetParentMiniFrame());
     ASSERT_NE(nullptr, miniFrame);
     const HWND floating = miniFrame->GetSafeHwnd();
     CRect caption;
@@ -1041,7 +1041,7 @@ TEST_F(DockFrame, EachKindOfListedWindowDestroyedBetweenTwoLayouts) {
         else if (which == "toolbar")
             bar->DestroyWindow();
         else if (which == "floating frame")
-            floating->GetParentMiniFrame()->DestroyWindow();
+            CRuzaMiniFrameWnd::Of(floating->GetParentMiniFrame())->DestroyWindow();
         else if (which == "slider")
             slider->DestroyWindow();
         else

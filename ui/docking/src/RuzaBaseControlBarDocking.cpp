@@ -38,7 +38,7 @@ BOOL CallDockSite(CFrameWnd* frame, Call&& call) {
 
 // ---------------------------------------------------------------- floating, showing and placing
 
-CRuzaMiniFrameWnd* CRuzaBaseControlBar::GetParentMiniFrame(BOOL /*noAssert*/) const {
+CRuzaFloatFrame* CRuzaBaseControlBar::GetParentMiniFrame(BOOL /*noAssert*/) const {
     for (CWnd* wnd = GetParent(); wnd != NULL; wnd = wnd->GetParent()) {
         if (wnd->IsKindOf(RUNTIME_CLASS(CRuzaMiniFrameWnd))) {
             return static_cast<CRuzaMiniFrameWnd*>(wnd);
@@ -48,14 +48,15 @@ CRuzaMiniFrameWnd* CRuzaBaseControlBar::GetParentMiniFrame(BOOL /*noAssert*/) co
 }
 
 BOOL CRuzaBaseControlBar::IsDocked() const {
-    CRuzaMiniFrameWnd* miniFrame = GetParentMiniFrame();
+    CRuzaMiniFrameWnd* miniFrame = CRuzaMiniFrameWnd::Of(GetParentMiniFrame());
     return miniFrame == NULL || miniFrame->GetControlBarCount() != 1;
 }
 
 HDWP CRuzaBaseControlBar::MoveWindow(CRect& rect, BOOL repaint, HDWP hdwp) {
     CRect current;
     GetWindowRect(current);
-    CWnd* relative = IsFloating() ? static_cast<CWnd*>(GetParentMiniFrame()) : static_cast<CWnd*>(m_pDockSite);
+    CWnd* relative =
+        IsFloating() ? static_cast<CWnd*>(CRuzaMiniFrameWnd::Of(GetParentMiniFrame())) : static_cast<CWnd*>(m_pDockSite);
     if (relative == NULL)
         relative = GetParent();
     if (relative != NULL)
@@ -72,7 +73,7 @@ HDWP CRuzaBaseControlBar::MoveWindow(CRect& rect, BOOL repaint, HDWP hdwp) {
 
 void CRuzaBaseControlBar::ShowControlBar(BOOL show, BOOL delay, BOOL activate) {
     const int command = show ? SW_SHOWNOACTIVATE : SW_HIDE;
-    CRuzaMiniFrameWnd* miniFrame = GetParentMiniFrame();
+    CRuzaMiniFrameWnd* miniFrame = CRuzaMiniFrameWnd::Of(GetParentMiniFrame());
     if (IsFloating() && !IsTabbed() && miniFrame != NULL) {
         ShowWindow(command);
         miniFrame->ShowWindow(command);
@@ -158,7 +159,7 @@ CRuzaDockLayout* CRuzaBaseControlBar::GetSiteDockManager() {
 BOOL CRuzaBaseControlBar::InsertControlBarInFrame(CRuzaBaseControlBar* bar, CRuzaBaseControlBar* target,
                                                   BOOL after) {
     if (IsFloating())
-        if (auto* group = DYNAMIC_DOWNCAST(CRuzaMultiMiniFrameWnd, GetParentMiniFrame()))
+        if (auto* group = DYNAMIC_DOWNCAST(CRuzaMultiMiniFrameWnd, CRuzaMiniFrameWnd::Of(GetParentMiniFrame())))
             return group->InsertControlBar(bar, target, after);
     BOOL inserted = TRUE;
     CallDockSite(m_pDockSite, [&](CRuzaFrameSite& frame) {
@@ -179,7 +180,7 @@ void CRuzaBaseControlBar::OnSize(UINT type, int cx, int cy) {
 }
 
 void CRuzaBaseControlBar::AdjustDockingLayout(HDWP hdwp) {
-    if (CRuzaMiniFrameWnd* miniFrame = GetParentMiniFrame()) {
+    if (CRuzaMiniFrameWnd* miniFrame = CRuzaMiniFrameWnd::Of(GetParentMiniFrame())) {
         miniFrame->AdjustLayout();
         return;
     }

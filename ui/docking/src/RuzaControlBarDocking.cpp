@@ -65,7 +65,7 @@ BOOL CRuzaControlBar::SaveState(LPCTSTR profile, int index, UINT id) {
         CRuzaRegistry& registry = holder.Create(FALSE, FALSE);
         if (registry.CreateKey(key)) {
             if (IsFloating()) {
-                if (CRuzaMiniFrameWnd* miniFrame = GetParentMiniFrame()) {
+                if (CRuzaMiniFrameWnd* miniFrame = CRuzaMiniFrameWnd::Of(GetParentMiniFrame())) {
                     CRect window;
                     miniFrame->GetWindowRect(window);
                     m_recentDockInfo.SetRecentFloatingRect(window);
@@ -206,7 +206,7 @@ void CRuzaControlBar::AttachToDockBar(CRuzaDockEdge* edge, int method) {
 }
 
 BOOL CRuzaControlBar::OnBeforeDock(CRuzaBaseControlBar**, LPCRECT, int) {
-    if (CRuzaMiniFrameWnd* miniFrame = IsFloating() ? GetParentMiniFrame() : NULL)
+    if (CRuzaMiniFrameWnd* miniFrame = IsFloating() ? CRuzaMiniFrameWnd::Of(GetParentMiniFrame()) : NULL)
         m_nPinState = miniFrame->m_bPinned;
     return TRUE;
 }
@@ -248,7 +248,7 @@ BOOL CRuzaControlBar::DockControlBarToDockBar(CRuzaBaseControlBar* target, LPCRE
     GetWindowRect(window);
     BOOL continueDragging = TRUE;
     if (IsFloating())
-        if (CRuzaMiniFrameWnd* miniFrame = GetParentMiniFrame())
+        if (CRuzaMiniFrameWnd* miniFrame = CRuzaMiniFrameWnd::Of(GetParentMiniFrame()))
             continueDragging = miniFrame->IsInDragMode();
     dockBar->SetRedraw(FALSE);
     AttachToDockBar(dockBar, method);
@@ -268,7 +268,7 @@ void CRuzaControlBar::ChangeParent(CWnd* newParent, int method) {
     CWnd* oldParent = GetParent();
     // The frame is found first: a bar may stop calling itself floating as
     // soon as it hears of its new parent.
-    CRuzaMiniFrameWnd* miniFrame = IsFloating() ? GetParentMiniFrame() : NULL;
+    CRuzaMiniFrameWnd* miniFrame = IsFloating() ? CRuzaMiniFrameWnd::Of(GetParentMiniFrame()) : NULL;
     OnBeforeChangeParent(newParent, FALSE);
     if (miniFrame != NULL) {
         const BOOL keep = method == RUZA_DM_MOUSE && m_hwndMiniFrameToBeClosed == NULL;
@@ -308,7 +308,7 @@ void CRuzaControlBar::RecalcLayout() {
         UpdateVirtualRect();
         return;
     }
-    CRuzaMiniFrameWnd* miniFrame = IsFloating() ? GetParentMiniFrame() : NULL;
+    CRuzaMiniFrameWnd* miniFrame = IsFloating() ? CRuzaMiniFrameWnd::Of(GetParentMiniFrame()) : NULL;
     CWnd* parent = GetParent();
     if (miniFrame != NULL && (parent == NULL || !parent->IsKindOf(RUNTIME_CLASS(CRuzaBaseTabWnd))))
         miniFrame->AdjustLayout();
@@ -336,7 +336,7 @@ void CRuzaControlBar::AdjustSizeImmediate(BOOL recalcLayout) {
 
 // ---------------------------------------------------------------- floating
 
-CRuzaMiniFrameWnd* CRuzaControlBar::CreateDefaultMiniframe(CRect rect) {
+CRuzaFloatFrame* CRuzaControlBar::CreateDefaultMiniframe(CRect rect) {
     CRuntimeClass* frameClass = m_pMiniFrameRTC != NULL ? m_pMiniFrameRTC : RUNTIME_CLASS(CRuzaMiniFrameWnd);
     auto* miniFrame = DYNAMIC_DOWNCAST(CRuzaMiniFrameWnd, frameClass->CreateObject());
     if (miniFrame == NULL)
@@ -353,7 +353,8 @@ CRuzaMiniFrameWnd* CRuzaControlBar::CreateDefaultMiniframe(CRect rect) {
     return miniFrame;
 }
 
-void CRuzaControlBar::PlaceFrameUnderCursor(CRuzaMiniFrameWnd* miniFrame) {
+void CRuzaControlBar::PlaceFrameUnderCursor(CRuzaFloatFrame* frame) {
+    CRuzaMiniFrameWnd* miniFrame = CRuzaMiniFrameWnd::Of(frame);
     // The grab point (taken through the mini frame) stays under the cursor.
     CPoint hot = m_ptClientHotSpot;
     ClientToScreen(&hot);
@@ -384,7 +385,7 @@ BOOL CRuzaControlBar::FloatControlBar(CRect rect, int method, BOOL show) {
     constexpr int kWorkAreaMargin = 16;
     const CRect margins(kWorkAreaMargin, kWorkAreaMargin, kWorkAreaMargin, kWorkAreaMargin);
     GetGlobalUtils().AdjustRectToWorkArea(rect, &margins);
-    CRuzaMiniFrameWnd* miniFrame = CreateDefaultMiniframe(rect);
+    CRuzaMiniFrameWnd* miniFrame = CRuzaMiniFrameWnd::Of(CreateDefaultMiniframe(rect));
     if (miniFrame == NULL)
         return FALSE;
     CRuzaDockManager* manager = GetGlobalUtils().GetDockManager(m_pDockSite);
@@ -431,7 +432,7 @@ BOOL CRuzaControlBar::FloatControlBar(CRect rect, int method, BOOL show) {
 
 void CRuzaControlBar::OnAfterFloat() {
     SetBarAlignment(CBRS_ALIGN_TOP);
-    if (CRuzaMiniFrameWnd* miniFrame = GetParentMiniFrame()) {
+    if (CRuzaMiniFrameWnd* miniFrame = CRuzaMiniFrameWnd::Of(GetParentMiniFrame())) {
         miniFrame->m_bPinned = m_nPinState;
         miniFrame->SetWindowPos(NULL, 0, 0, 0, 0,
                                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
@@ -441,7 +442,7 @@ void CRuzaControlBar::OnAfterFloat() {
 }
 
 void CRuzaControlBar::OnPressCloseButton() {
-    CRuzaMiniFrameWnd* miniFrame = IsFloating() ? GetParentMiniFrame() : NULL;
+    CRuzaMiniFrameWnd* miniFrame = IsFloating() ? CRuzaMiniFrameWnd::Of(GetParentMiniFrame()) : NULL;
     if (miniFrame != NULL && miniFrame->CanClose())
         miniFrame->CloseMiniFrame();
 }
@@ -500,7 +501,7 @@ void CRuzaControlBar::OnLButtonDown(UINT flags, CPoint point) {
         return;
     }
     const int mode = GetDockingMode();
-    CRuzaMiniFrameWnd* miniFrame = IsFloating() ? GetParentMiniFrame() : NULL;
+    CRuzaMiniFrameWnd* miniFrame = IsFloating() ? CRuzaMiniFrameWnd::Of(GetParentMiniFrame()) : NULL;
     if ((mode & 1) != 0 || miniFrame != NULL) {
         StoreRecentDockInfo();
         if (miniFrame == NULL) {
@@ -572,7 +573,7 @@ void CRuzaControlBar::OnLButtonUp(UINT flags, CPoint point) {
         }
         return;
     }
-    CRuzaMiniFrameWnd* miniFrame = IsFloating() ? GetParentMiniFrame() : NULL;
+    CRuzaMiniFrameWnd* miniFrame = IsFloating() ? CRuzaMiniFrameWnd::Of(GetParentMiniFrame()) : NULL;
     if (miniFrame != NULL && miniFrame->IsWindowVisible() && !m_bCancelNextButtonUp) {
         CPoint inFrame = point;
         MapWindowPoints(miniFrame, &inFrame, 1);
@@ -601,7 +602,7 @@ void CRuzaControlBar::OnDestroy() {
 
 void CRuzaControlBar::OnNcDestroy() {
     CRuzaMiniFrameWnd::UpdateBarMap(this, FALSE);
-    if (CRuzaMiniFrameWnd* miniFrame = GetParentMiniFrame())
+    if (CRuzaMiniFrameWnd* miniFrame = CRuzaMiniFrameWnd::Of(GetParentMiniFrame()))
         miniFrame->RemoveControlBar(this, FALSE, FALSE);
     CRuzaBaseControlBar::OnNcDestroy();
 }

@@ -30,12 +30,10 @@ void RuzaDockRowSetHeight(CRuzaDockEdge* dockBar, CRuzaDockRow* row, int height,
 
 CRuntimeClass* RuzaMiniFrameClass() { return RUNTIME_CLASS(CRuzaMiniFrameWnd); }
 
-CWnd* RuzaMiniFrameWindow(CRuzaMiniFrameWnd* miniFrame) { return miniFrame; }
+void RuzaMiniFrameDockToRecentPos(CRuzaFloatFrame* miniFrame) { CRuzaMiniFrameWnd::Of(miniFrame)->DockToRecentPos(); }
 
-void RuzaMiniFrameDockToRecentPos(CRuzaMiniFrameWnd* miniFrame) { miniFrame->DockToRecentPos(); }
-
-BOOL RuzaMiniFrameStartTearOff(CRuzaMiniFrameWnd* miniFrame, CRuzaPopupMenu* menu) {
-    return miniFrame->StartTearOff(menu);
+BOOL RuzaMiniFrameStartTearOff(CRuzaFloatFrame* miniFrame, CRuzaPopupMenu* menu) {
+    return CRuzaMiniFrameWnd::Of(miniFrame)->StartTearOff(menu);
 }
 
 BOOL RuzaFitMiniFrameToContent(CWnd* wnd) {

@@ -160,7 +160,7 @@ void CRuzaGlobalUtils::CalcExpectedDockedRect(CRuzaBarContainerManager* containe
         onCaptionOrTab = FALSE;
         return;
     }
-    if (target == dragged || (draggedFrame != nullptr && target->GetParentMiniFrame() == draggedFrame)) {
+    if (target == dragged || (draggedFrame != nullptr && CRuzaMiniFrameWnd::Of(target->GetParentMiniFrame()) == draggedFrame)) {
         onCaptionOrTab = FALSE;
         return;
     }
@@ -217,7 +217,7 @@ BOOL CRuzaGlobalUtils::CanFloatMulti(CWnd* window) const {
     if (bar == nullptr)
         return FALSE;
     if (bar->IsTabbed()) {
-        CRuzaMiniFrameWnd* parent = bar->GetParentMiniFrame(TRUE);
+        CRuzaMiniFrameWnd* parent = CRuzaMiniFrameWnd::Of(bar->GetParentMiniFrame(TRUE));
         if (parent != nullptr && parent->IsKindOf(RUNTIME_CLASS(CRuzaMultiMiniFrameWnd)))
             return TRUE;
     }

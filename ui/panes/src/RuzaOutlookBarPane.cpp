@@ -723,7 +723,7 @@ BOOL CRuzaOutlookBarPane::DockControlBarToDockBar(CRuzaBaseControlBar* given, LP
         target = DYNAMIC_DOWNCAST(CRuzaOutlookBar, given);
     }
     if (target == NULL) return FALSE;
-    CRuzaMiniFrameWnd* miniFrame = GetParentMiniFrame(TRUE);
+    CRuzaMiniFrameWnd* miniFrame = CRuzaMiniFrameWnd::Of(GetParentMiniFrame(TRUE));
     if (miniFrame != NULL) miniFrame->RemoveControlBar(this, FALSE, FALSE);
     if (!target->AddPage(this)) return FALSE;
     return TRUE;
