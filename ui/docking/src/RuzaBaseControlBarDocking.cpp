@@ -55,8 +55,8 @@ BOOL CRuzaBaseControlBar::IsDocked() const {
 HDWP CRuzaBaseControlBar::MoveWindow(CRect& rect, BOOL repaint, HDWP hdwp) {
     CRect current;
     GetWindowRect(current);
-    CWnd* relative =
-        IsFloating() ? static_cast<CWnd*>(CRuzaMiniFrameWnd::Of(GetParentMiniFrame())) : static_cast<CWnd*>(m_pDockSite);
+    CWnd* relative = IsFloating() ? static_cast<CWnd*>(CRuzaMiniFrameWnd::Of(GetParentMiniFrame()))
+                                  : static_cast<CWnd*>(m_pDockSite);
     if (relative == NULL)
         relative = GetParent();
     if (relative != NULL)

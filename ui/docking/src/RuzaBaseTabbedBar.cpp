@@ -216,7 +216,8 @@ BOOL CRuzaBaseTabbedBar::FloatTab(CWnd* bar, int index, int method, BOOL hide) {
     // What the later steps need is taken before the tab goes: removing it
     // may destroy this bar.
     const CRuzaWindowGuard guard(this);
-    CRuzaMultiMiniFrameWnd* group = DYNAMIC_DOWNCAST(CRuzaMultiMiniFrameWnd, CRuzaMiniFrameWnd::Of(GetParentMiniFrame(TRUE)));
+    CRuzaMultiMiniFrameWnd* group =
+        DYNAMIC_DOWNCAST(CRuzaMultiMiniFrameWnd, CRuzaMiniFrameWnd::Of(GetParentMiniFrame(TRUE)));
     const BOOL docked = CRuzaWindowGuard::HasLiveWindow(CWnd::FromHandlePermanent(GetDefaultSlider()));
     auto* docking = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, bar);
     if (docking != NULL)

@@ -138,8 +138,8 @@ void CRuzaControlBar::StoreRecentDockedRect() {
         return;
     CRect rect;
     GetWindowRect(rect);
-    CWnd* relative =
-        m_pParentDockBar != NULL ? static_cast<CWnd*>(CRuzaDockBar::Of(m_pParentDockBar)) : static_cast<CWnd*>(m_pDockSite);
+    CWnd* relative = m_pParentDockBar != NULL ? static_cast<CWnd*>(CRuzaDockBar::Of(m_pParentDockBar))
+                                              : static_cast<CWnd*>(m_pDockSite);
     if (relative != NULL && relative->GetSafeHwnd() != NULL)
         relative->ScreenToClient(rect);
     m_recentDockInfo.GetInfo(TRUE).m_rectDockedRect = rect;

@@ -410,7 +410,8 @@ void CRuzaDockingControlBar::Serialize(CArchive& ar) {
             m_recentDockInfo.SetRecentFloatingRect(floating);
         } else if (m_hWnd != NULL) {
             GetWindowRect(docked);
-            CWnd* relative = m_pParentDockBar != NULL ? static_cast<CWnd*>(CRuzaDockBar::Of(m_pParentDockBar)) : m_pDockSite;
+            CWnd* relative =
+                m_pParentDockBar != NULL ? static_cast<CWnd*>(CRuzaDockBar::Of(m_pParentDockBar)) : m_pDockSite;
             if (relative != NULL && relative->GetSafeHwnd() != NULL) {
                 relative->ScreenToClient(docked);
             }

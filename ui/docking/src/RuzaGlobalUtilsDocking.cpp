@@ -160,7 +160,7 @@ void CRuzaGlobalUtils::CalcExpectedDockedRect(CRuzaBarContainerManager* containe
         onCaptionOrTab = FALSE;
         return;
     }
-    if (target == dragged || (draggedFrame != nullptr && CRuzaMiniFrameWnd::Of(target->GetParentMiniFrame()) == draggedFrame)) {
+    if (target == dragged || (draggedFrame != nullptr && target->GetParentMiniFrame() == draggedFrame)) {
         onCaptionOrTab = FALSE;
         return;
     }
