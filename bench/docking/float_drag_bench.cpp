@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     Pump();
-    CRuzaMiniFrameWnd* mini = dragged->GetParentMiniFrame();
+    CRuzaMiniFrameWnd* mini = CRuzaMiniFrameWnd::Of(dragged->GetParentMiniFrame());
     if (mini == NULL) {
         std::fprintf(stderr, "no floating frame\n");
         return 1;
@@ -129,7 +129,7 @@ int main(int argc, char** argv) {
         const CPoint last = FloatDragPathAt(grab, kFloatDragMoves);
         TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, last.x, last.y);
         Pump();
-        if (dragged->GetParentMiniFrame() != mini) {
+        if (CRuzaMiniFrameWnd::Of(dragged->GetParentMiniFrame()) != mini) {
             std::fprintf(stderr, "the bar docked during the drag\n");
             return 1;
         }

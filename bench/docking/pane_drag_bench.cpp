@@ -79,7 +79,7 @@ struct DragSite {
         if (!dragged->FloatControlBar(CRect(500, 300, 680, 440), 2, TRUE))
             return FALSE;
         Pump();
-        mini = dragged->GetParentMiniFrame(TRUE);
+        mini = CRuzaMiniFrameWnd::Of(dragged->GetParentMiniFrame(TRUE));
         return mini != nullptr;
     }
     // Puts the frame back at the middle, over its site, and presses on its
@@ -158,7 +158,7 @@ int main(int argc, char** argv) {
                 markersUp = smart != NULL && smart->IsStarted() && smart->GetHighlightedMarker() == -1;
         }));
         site.Release(grab);
-        if (site.dragged->GetParentMiniFrame(TRUE) != mini) {
+        if (CRuzaMiniFrameWnd::Of(site.dragged->GetParentMiniFrame(TRUE)) != mini) {
             std::fprintf(stderr, "the pane docked during the smart drag\n");
             return 1;
         }
@@ -176,7 +176,7 @@ int main(int argc, char** argv) {
                 outlines[step] = mini->GetDragFrameImpl().GetDragRect();
         }));
         site.Release(grab);
-        if (site.dragged->GetParentMiniFrame(TRUE) != mini) {
+        if (CRuzaMiniFrameWnd::Of(site.dragged->GetParentMiniFrame(TRUE)) != mini) {
             std::fprintf(stderr, "the pane docked during the outline drag\n");
             return 1;
         }

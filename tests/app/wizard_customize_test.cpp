@@ -328,7 +328,7 @@ TEST(WizardCustomize, ANewFloatingToolbarGrowsWithEachDroppedCommand) {
     CRuzaToolbarCustomize* sheet = nullptr;
     CRuzaToolBar* mine = WizardCustomizeNewMineAndCommands(frame, sheet);
     ASSERT_NE(mine, nullptr);
-    CWnd* floating = mine->GetParentMiniFrame();
+    CWnd* floating = CRuzaMiniFrameWnd::Of(mine->GetParentMiniFrame());
     ASSERT_NE(floating, nullptr) << "a new toolbar floats";
 
     CRect before;

@@ -188,7 +188,7 @@ public:
             pane->EnableDocking(CBRS_ALIGN_ANY);
             const int top = 110 + state * 95;
             pane->FloatControlBar(CRect(280, top, 480, top + 70), RUZA_DM_PLAIN, TRUE);
-            if (CRuzaMiniFrameWnd* mini = pane->GetParentMiniFrame()) {
+            if (CRuzaMiniFrameWnd* mini = CRuzaMiniFrameWnd::Of(pane->GetParentMiniFrame())) {
                 mini->m_nMode = state;
                 if (state == 0) mini->SetCaptionButtons(CRuzaMiniFrameWnd::kButtonClose | CRuzaMiniFrameWnd::kButtonPin);
                 mini->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
@@ -197,7 +197,7 @@ public:
         CRuzaDockingControlBar* maximized = AddPane(new CRuzaDockingControlBar, L"Restore button", CRect(0, 0, 200, 70));
         maximized->EnableDocking(CBRS_ALIGN_ANY);
         maximized->FloatControlBar(CRect(520, 110, 740, 180), RUZA_DM_PLAIN, TRUE);
-        if (CRuzaMiniFrameWnd* mini = maximized->GetParentMiniFrame()) {
+        if (CRuzaMiniFrameWnd* mini = CRuzaMiniFrameWnd::Of(maximized->GetParentMiniFrame())) {
             if (CRuzaCaptionButton* button = mini->FindButton(CRuzaMiniFrameWnd::kHitMaximize)) {
                 button->m_nHit = CRuzaMiniFrameWnd::kHitRestore;  // drawn as restore, the frame kept small
             }

@@ -80,7 +80,7 @@ public:
         if (a == NULL || b == NULL)
             return FALSE;
         a->FloatControlBar(CRect(230, 150, 480, 320), RUZA_DM_RECT, TRUE);
-        auto* group = DYNAMIC_DOWNCAST(CRuzaMultiMiniFrameWnd, a->GetParentMiniFrame(TRUE));
+        auto* group = DYNAMIC_DOWNCAST(CRuzaMultiMiniFrameWnd, CRuzaMiniFrameWnd::Of(a->GetParentMiniFrame(TRUE)));
         if (group == NULL)
             return FALSE;
         CRect rect;

@@ -37,7 +37,7 @@ public:
     void GetMinSize(CSize& size) const override;
     // Docking back by double click sends the tabs home one by one when
     // each remembers where it was.
-    BOOL DockControlBarToDockBar(CRuzaDockBar* dockBar, LPCRECT rect, int method) override;
+    BOOL DockControlBarToDockBar(CRuzaBaseControlBar* target, LPCRECT rect, int method) override;
     // Every tab's bar records this bar's node, then the bar's own place.
     void StoreRecentDockInfo() override;
     // The active tab (activeOnly) or every visible tab becomes an MDI

@@ -9,12 +9,19 @@
 class CRuzaControlBar;
 class CRuzaDockBarRow;
 
-class CRuzaDockBar : public CRuzaBaseControlBar {
+class CRuzaDockBar : public CRuzaBaseControlBar, public CRuzaDockEdge {
     DECLARE_DYNCREATE(CRuzaDockBar)
 public:
     CRuzaDockBar();
     // Deletes the rows that remain.
     ~CRuzaDockBar() override;
+
+    // The dock bar a bar's dock edge is; NULL for NULL.
+    static CRuzaDockBar* Of(CRuzaDockEdge* edge) {
+        ASSERT(edge == NULL || dynamic_cast<CRuzaDockBar*>(edge) != NULL);
+        return static_cast<CRuzaDockBar*>(edge);
+    }
+    CRuzaBaseControlBar* GetEdgeBar() override { return this; }
 
     // Dock bars hold only bars that are not resizable.
     BOOL IsResizable() const override { return FALSE; }

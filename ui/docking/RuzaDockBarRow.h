@@ -6,15 +6,26 @@
 #include "core/collections.h"
 #include "core/geometry.h"
 #include "core/object.h"
+#include "ui/toolbars/RuzaDockPlaces.h"
 
 class CRuzaControlBar;
 class CRuzaDockBar;
 
-class CRuzaDockBarRow : public CObject {
+class CRuzaDockBarRow : public CObject, public CRuzaDockRow {
     DECLARE_DYNAMIC(CRuzaDockBarRow)
 public:
     CRuzaDockBarRow(CRuzaDockBar* dockBar, int offset, int height);
     ~CRuzaDockBarRow() override;
+
+    // The row a bar's dock row is; NULL for NULL.
+    static CRuzaDockBarRow* Of(CRuzaDockRow* row) {
+        ASSERT(row == NULL || dynamic_cast<CRuzaDockBarRow*>(row) != NULL);
+        return static_cast<CRuzaDockBarRow*>(row);
+    }
+    static const CRuzaDockBarRow* Of(const CRuzaDockRow* row) {
+        ASSERT(row == NULL || dynamic_cast<const CRuzaDockBarRow*>(row) != NULL);
+        return static_cast<const CRuzaDockBarRow*>(row);
+    }
 
     // The virtual operations keep the order of their slots.
     virtual BOOL Create() { return TRUE; }

@@ -6,6 +6,7 @@
 #include "core/cstring.h"
 #include "core/geometry.h"
 #include "core/object.h"
+#include "ui/toolbars/RuzaDockPlaces.h"
 #include "user/treestamp.h"
 
 #include <vector>
@@ -57,11 +58,20 @@ struct RUZA_AUTOHIDEBAR_SAVE_INFO {
     CRuzaDockingControlBar* m_pSavedBar = NULL;
 };
 
-class CRuzaDockManager : public CObject {
+class CRuzaDockManager : public CObject, public CRuzaDockLayout {
 public:
     CRuzaDockManager();
     // Deletes the smart-docking manager, then empties the lists.
     ~CRuzaDockManager() override;
+
+    // The dock manager a bar's dock layout is; NULL for NULL.
+    static CRuzaDockManager* Of(CRuzaDockLayout* layout) {
+        ASSERT(layout == NULL || dynamic_cast<CRuzaDockManager*>(layout) != NULL);
+        return static_cast<CRuzaDockManager*>(layout);
+    }
+    static const CRuzaDockManager& Of(const CRuzaDockLayout& layout) {
+        return static_cast<const CRuzaDockManager&>(layout);
+    }
 
     // The virtual operations keep the order of their slots (Serialize,
     // the layout record, first).

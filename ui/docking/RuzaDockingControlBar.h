@@ -99,7 +99,7 @@ public:
     void ConvertToTabbedDocument(BOOL activeOnly = TRUE) override;
     void DrawDragRect(CRect rectNew, CRect rectOld) override;
     void OnAfterDock(CRuzaBaseControlBar* dockBar, LPCRECT rect, int method) override;
-    BOOL DockControlBarToDockBar(CRuzaDockBar* dockBar, LPCRECT rect, int method) override;
+    BOOL DockControlBarToDockBar(CRuzaBaseControlBar* target, LPCRECT rect, int method) override;
     void EnterDragMode(BOOL changeHotPoint) override;
     void StoreRecentDockInfo() override;
 

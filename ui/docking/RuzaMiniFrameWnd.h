@@ -10,6 +10,7 @@
 #include "core/archive.h"
 #include "core/collections.h"
 #include "afx/wnd.h"
+#include "ui/toolbars/RuzaDockPlaces.h"
 #include "ui/toolbars/RuzaDragFrameImpl.h"
 
 class CFrameWnd;
@@ -22,7 +23,7 @@ class CRuzaDockManager;
 class CRuzaPopupMenu;
 class CRuzaShadowManager;
 
-class CRuzaMiniFrameWnd : public CWnd {
+class CRuzaMiniFrameWnd : public CWnd, public CRuzaFloatFrame {
     DECLARE_SERIAL(CRuzaMiniFrameWnd)
 public:
     // Caption-button flags of SetCaptionButtons.
@@ -46,6 +47,13 @@ public:
     CRuzaMiniFrameWnd();
     // Deletes the caption buttons and a shadow left over.
     ~CRuzaMiniFrameWnd() override;
+
+    // The mini frame a bar's floating frame is; NULL for NULL.
+    static CRuzaMiniFrameWnd* Of(CRuzaFloatFrame* frame) {
+        ASSERT(frame == NULL || dynamic_cast<CRuzaMiniFrameWnd*>(frame) != NULL);
+        return static_cast<CRuzaMiniFrameWnd*>(frame);
+    }
+    CWnd* GetFloatWnd() override { return this; }
 
     // ---------------------------------------------------------------- slots, in order
     virtual BOOL CanBeAttachedTo(CRuzaBaseControlBar* target) const;

@@ -26,7 +26,7 @@ public:
     BOOL IsListedInBarsMenu() const override { return FALSE; }
     int CheckDockStateChange(int sensitivity, CRuzaBaseControlBar** target) override;
     BOOL OnBeforeFloat(CRect& rect, int method) override;
-    BOOL DockControlBarToDockBar(CRuzaDockBar* dockBar, LPCRECT rect, int method) override;
+    BOOL DockControlBarToDockBar(CRuzaBaseControlBar* target, LPCRECT rect, int method) override;
     void RemoveAllButtons() override;
     BOOL CanBeRestored() const override;
     BOOL RestoreOriginalState() override;

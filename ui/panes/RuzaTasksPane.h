@@ -206,7 +206,7 @@ public:
     BOOL IsPagesMenuShown() const { return m_bPagesMenuShown; }
     // The floating frame: the multi-bar frame for the 0x40 style, else the
     // pane's own.
-    CRuzaMiniFrameWnd* CreateDefaultMiniframe(CRect rect) override;
+    CRuzaFloatFrame* CreateDefaultMiniframe(CRect rect) override;
     // Caption hit code of the pages menu button.
     static constexpr UINT kCaptionPages = 25;
     // The navigation toolbar's commands.

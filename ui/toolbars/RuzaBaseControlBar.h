@@ -9,6 +9,7 @@
 #include "core/archive.h"
 #include "core/collections.h"
 #include "ui/foundation/RuzaWnd.h"
+#include "ui/toolbars/RuzaDockPlaces.h"
 
 
 // Control-bar style bits (the second style word).
@@ -20,10 +21,6 @@
 #define RUZA_BAR_CAN_CLOSE 0x0008
 
 class CFrameWnd;
-class CRuzaDockManager;
-class CRuzaDockBar;
-class CRuzaDockBarRow;
-class CRuzaMiniFrameWnd;
 
 class CRuzaBaseControlBar : public CRuzaWnd {
     DECLARE_DYNAMIC(CRuzaBaseControlBar)
@@ -47,7 +44,7 @@ public:
     virtual BOOL IsVisible() const;
     virtual BOOL AllowsDynamicInsertBefore() const { return CanFloat(); }
     virtual BOOL CanAcceptBar(const CRuzaBaseControlBar* bar) const { return FALSE; }
-    virtual BOOL CanBeDocked(CRuzaDockBar* dockBar) const { return FALSE; }
+    virtual BOOL CanBeDocked(CRuzaDockEdge* dockBar) const { return FALSE; }
     // TRUE when the bar may be attached to another bar as a tab.
     virtual BOOL CanBeAttached() const { return FALSE; }
     virtual BOOL CanBeTabbedDocument() const { return FALSE; }
@@ -55,7 +52,7 @@ public:
     virtual DWORD GetEnabledAlignment() const { return m_dwEnabledAlignment; }
     // The frame whose dock manager owns the bar; NULL before creation.
     virtual CFrameWnd* GetDockSiteFrameWnd() const { return m_pDockSite; }
-    virtual CRuzaDockBar* GetParentDockBar() const { return m_pParentDockBar; }
+    virtual CRuzaDockEdge* GetParentDockBar() const { return m_pParentDockBar; }
     virtual int GetCaptionHeight() const { return 0; }
     virtual BOOL IsInFloatingMultiMiniFrame() const { return FALSE; }
     virtual BOOL GetRecentVisibleState() const { return m_bRecentVisibleState; }
@@ -83,7 +80,7 @@ public:
     // Where the bar may dock (CBRS_ALIGN_ bits).
     virtual void EnableDocking(DWORD alignment) { m_dwEnabledAlignment = alignment; }
     virtual void EnableGripper(BOOL enable) {}
-    virtual BOOL DockControlBar(CRuzaDockBar* dockBar, LPCRECT rect, int method) { return FALSE; }
+    virtual BOOL DockControlBar(CRuzaBaseControlBar* dockBar, LPCRECT rect, int method) { return FALSE; }
     virtual BOOL FloatControlBar(CRect rect, int method, BOOL show = TRUE) { return FALSE; }
     virtual BOOL DockToFrameWindow(DWORD alignment, LPCRECT rect, DWORD flags, CRuzaBaseControlBar* target,
                                    int index, BOOL outer) {
@@ -92,14 +89,14 @@ public:
     virtual CSize CalcSize(int length, BOOL mode) { return CSize(0, 0); }
     virtual void AdjustLayout() {}
     virtual void RecalcLayout() {}
-    virtual CRuzaMiniFrameWnd* CreateDefaultMiniframe(CRect rect) { return NULL; }
+    virtual CRuzaFloatFrame* CreateDefaultMiniframe(CRect rect) { return NULL; }
     virtual void OnBeforeChangeParent(CWnd* newParent, BOOL delay = FALSE) {}
     virtual void OnAfterChangeParent(CWnd* oldParent) {}
     // Shows or hides the bar (and its mini frame when it floats alone),
     // then lays the docking area out unless delayed.
     virtual void ShowControlBar(BOOL show, BOOL delay, BOOL activate);
     // The mini frame up the parent chain; NULL when docked.
-    virtual CRuzaMiniFrameWnd* GetParentMiniFrame(BOOL noAssert = FALSE) const;
+    virtual CRuzaFloatFrame* GetParentMiniFrame(BOOL noAssert = FALSE) const;
     // The bar's visibility under its state key (BuildStateKey). LoadState
     // answers FALSE for a missing key; SaveState FALSE when nothing could
     // be written.
@@ -161,7 +158,7 @@ public:
     // The dock manager of the bar's dock site (whichever of the layer's six
     // frame kinds it is) that the site look-ups above ask; NULL without one
     // or while the main window is a dialog.
-    CRuzaDockManager* GetSiteDockManager();
+    CRuzaDockLayout* GetSiteDockManager();
     BOOL InsertControlBarInFrame(CRuzaBaseControlBar* bar, CRuzaBaseControlBar* target, BOOL after);
     void DockToOwnerFrame(BOOL useDockSite = TRUE);
     // The tab window holding the bar (through a wrapper when there is
@@ -175,7 +172,7 @@ public:
     CWnd* GetOwner() const;
     void SetOwner(CWnd* owner) { m_hWndOwner = owner != NULL ? owner->GetSafeHwnd() : NULL; }
     const CRect& GetRecentBorderRect() const { return m_rectRecentBorder; }
-    CRuzaDockBarRow* GetDockBarRow() const { return m_pDockBarRow; }
+    CRuzaDockRow* GetDockBarRow() const { return m_pDockBarRow; }
     // The dock manager that lists the bar names its frame here.
     void SetDockSiteFrameWnd(CFrameWnd* frame) { m_pDockSite = frame; }
     // Scratch space of the dock bar row that lays the bar out (dock-bar
@@ -209,13 +206,13 @@ protected:
     DWORD m_dwControlBarStyle;   // RUZA_BAR_ bits
     BOOL m_bRecentVisibleState;  // read from an archive or the registry
     BOOL m_bIsRestoredFromRegistry;
-    CRuzaDockBar* m_pParentDockBar;
-    CRuzaDockBarRow* m_pDockBarRow;
+    CRuzaDockEdge* m_pParentDockBar;
+    CRuzaDockRow* m_pDockBarRow;
     CFrameWnd* m_pDockSite;
     // The dock site GetSiteDockManager looked at last, and its manager: a
     // frame's kind never changes, so each site is looked at once.
     CFrameWnd* m_pSiteOfDockManager = NULL;
-    CRuzaDockManager* m_pSiteDockManager = NULL;
+    CRuzaDockLayout* m_pSiteDockManager = NULL;
     int m_nDockingMode;          // 0: the dock managers' default
     CRect m_rectRecentBorder;
     BOOL m_bIsDlgControl;        // the parent window is a dialog

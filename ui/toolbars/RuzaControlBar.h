@@ -9,8 +9,6 @@
 #include "ui/toolbars/RuzaBaseControlBar.h"
 
 class CMenu;
-class CRuzaDockBar;
-class CRuzaDockManager;
 
 // Docking methods of the dock and float operations.
 enum {
@@ -34,7 +32,7 @@ public:
     // A tab of a tabbed bar, or a wrapped window in a tab window.
     BOOL IsTabbed() const override;
     BOOL IsResizable() const override { return FALSE; }
-    BOOL CanBeDocked(CRuzaDockBar* dockBar) const override;
+    BOOL CanBeDocked(CRuzaDockEdge* dockBar) const override;
     // Not while auto-hidden; else the MDI frame of the dock site decides.
     BOOL CanBeTabbedDocument() const override;
     // The docking state under "RuzaControlBars" first (recent rectangles,
@@ -42,12 +40,12 @@ public:
     BOOL LoadState(LPCTSTR profile = NULL, int index = -1, UINT id = (UINT)-1) override;
     BOOL SaveState(LPCTSTR profile = NULL, int index = -1, UINT id = (UINT)-1) override;
 
-    BOOL DockControlBar(CRuzaDockBar* dockBar, LPCRECT rect, int method) override;
+    BOOL DockControlBar(CRuzaBaseControlBar* dockBar, LPCRECT rect, int method) override;
     // Moves the bar into a new mini frame at rect (or under the cursor for
     // a mouse drag). FALSE only when no mini frame could be made.
     BOOL FloatControlBar(CRect rect, int method, BOOL show = TRUE) override;
     void RecalcLayout() override;
-    CRuzaMiniFrameWnd* CreateDefaultMiniframe(CRect rect) override;
+    CRuzaFloatFrame* CreateDefaultMiniframe(CRect rect) override;
     // The bar leaves its dock bar.
     void OnBeforeChangeParent(CWnd* newParent, BOOL delay = FALSE) override;
     void OnAfterChangeParent(CWnd* oldParent) override;
@@ -74,8 +72,8 @@ public:
     virtual BOOL IsExclusiveRow() const { return m_bExclusiveRow; }
     // The dock bar becomes the parent; the bar takes its alignment and
     // borders and is no longer floating.
-    virtual void AttachToDockBar(CRuzaDockBar* dockBar, int method);
-    virtual BOOL DockByMouse(CRuzaDockBar* dockBar);
+    virtual void AttachToDockBar(CRuzaDockEdge* dockBar, int method);
+    virtual BOOL DockByMouse(CRuzaDockEdge* dockBar);
     // The extent of the laid-out buttons; none here.
     virtual CSize CalcButtonsExtent(BOOL vertical) { return CSize(0, 0); }
     // Moves the bar to requested (parent coordinates), kept at its minimum
@@ -96,10 +94,10 @@ public:
     // own check (no derived class's), lies in no dock bar, and manager, the
     // dock manager of its dock site, knows no dock bar near the point.
     // FALSE when it would look further.
-    BOOL AnswersNoDockChangeAt(CPoint point, int sensitivity, const CRuzaDockManager& manager);
+    BOOL AnswersNoDockChangeAt(CPoint point, int sensitivity, const CRuzaDockLayout& manager);
     // Docks the bar where it was docked last (a bar stored as floating is
     // only shown or hidden).
-    virtual void DockToRecentPos(CRuzaDockManager* manager);
+    virtual void DockToRecentPos(CRuzaDockLayout* manager);
     virtual void StopDragging();
     virtual BOOL OnBeforeFloat(CRect& rect, int method) { return TRUE; }
     virtual void OnAfterFloat();
@@ -133,7 +131,7 @@ public:
     // Re-parents the bar (out of its mini frame when floating).
     virtual void ChangeParent(CWnd* newParent, int method);
     virtual void SetDragMode(BOOL drag) { m_bDragMode = drag; }
-    virtual BOOL DockControlBarToDockBar(CRuzaDockBar* dockBar, LPCRECT rect, int method);
+    virtual BOOL DockControlBarToDockBar(CRuzaBaseControlBar* target, LPCRECT rect, int method);
     // Captures the mouse and drags the docked bar.
     virtual void EnterDragMode(BOOL changeHotPoint);
     virtual void StoreRecentDockInfo();
@@ -168,8 +166,8 @@ public:
     BOOL IsPointBeforeBar(CRect rect, BOOL screen) const;
     void StoreRecentDockedRect();
     // A bar restored from its state goes where the state says.
-    void SetDockState(CRuzaDockManager* manager);
-    void SetDockBarRow(CRuzaDockBarRow* row) { m_pDockBarRow = row; }
+    void SetDockState(CRuzaDockLayout* manager);
+    void SetDockBarRow(CRuzaDockRow* row) { m_pDockBarRow = row; }
     CPoint GetHotSpot() const { return m_ptClientHotSpot; }
     void SetDragStarted(BOOL started) { m_bDragStarted = started; }
     BOOL IsDragging() const { return m_bDragging != 0; }
@@ -217,7 +215,7 @@ protected:
     void PreparePositionMenu(CMenu& menu, BOOL floatingFrame);
     // A bar floated by mouse: its frame moves so that the grab point lies
     // under the cursor.
-    void PlaceFrameUnderCursor(CRuzaMiniFrameWnd* miniFrame);
+    void PlaceFrameUnderCursor(CRuzaFloatFrame* frame);
     // Ends a drag: capture released, drag mode off and (unless kept) the
     // mini frame left behind destroyed.
     void EndDrag(BOOL destroyLeftBehind);

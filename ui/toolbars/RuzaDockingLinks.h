@@ -6,11 +6,9 @@
 #pragma once
 
 #include "afx/afx.h"
+#include "ui/toolbars/RuzaDockPlaces.h"
 
 class CRuzaControlBar;
-class CRuzaDockBar;
-class CRuzaDockBarRow;
-class CRuzaMiniFrameWnd;
 class CRuzaPopupMenu;
 
 // ---- the dock manager's shared settings
@@ -26,17 +24,16 @@ BOOL RuzaIsReBar(const CWnd* wnd);
 BOOL RuzaIsMiniFrame(const CWnd* wnd);
 
 // ---- the row that holds a docked bar
-const CObList& RuzaDockRowBars(CRuzaDockBarRow* row);
-void RuzaDockRowClientRect(CRuzaDockBarRow* row, CRect& rect);
-void RuzaDockRowFixBarPositions(CRuzaDockBarRow* row, CRuzaControlBar* bar);
-void RuzaDockRowSetHeight(CRuzaDockBar* dockBar, CRuzaDockBarRow* row, int height, BOOL adjustLayout);
+const CObList& RuzaDockRowBars(CRuzaDockRow* row);
+void RuzaDockRowClientRect(CRuzaDockRow* row, CRect& rect);
+void RuzaDockRowFixBarPositions(CRuzaDockRow* row, CRuzaControlBar* bar);
+void RuzaDockRowSetHeight(CRuzaDockEdge* dockBar, CRuzaDockRow* row, int height, BOOL adjustLayout);
 
 // ---- the floating frame a bar lies in
 // The class of the mini frame a bar floats in unless it names another.
 CRuntimeClass* RuzaMiniFrameClass();
-CWnd* RuzaMiniFrameWindow(CRuzaMiniFrameWnd* miniFrame);
-void RuzaMiniFrameDockToRecentPos(CRuzaMiniFrameWnd* miniFrame);
-BOOL RuzaMiniFrameStartTearOff(CRuzaMiniFrameWnd* miniFrame, CRuzaPopupMenu* menu);
+void RuzaMiniFrameDockToRecentPos(CRuzaFloatFrame* miniFrame);
+BOOL RuzaMiniFrameStartTearOff(CRuzaFloatFrame* miniFrame, CRuzaPopupMenu* menu);
 // A mini frame fits itself to its bars and repaints; FALSE for any other
 // window.
 BOOL RuzaFitMiniFrameToContent(CWnd* wnd);

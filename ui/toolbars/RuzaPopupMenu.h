@@ -18,7 +18,6 @@ class CRuzaShadowWnd;
 class CRuzaToolBar;
 class CRuzaToolbarMenuButton;
 
-class CRuzaMiniFrameWnd;
 class CRuzaPopupMenu : public CMiniFrameWnd {
     DECLARE_SERIAL(CRuzaPopupMenu)
     friend class CRuzaDisableMenuAnimation;

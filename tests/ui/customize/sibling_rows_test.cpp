@@ -46,8 +46,8 @@ protected:
         ctltest::Pump();
     }
     int RowIndex(const CRuzaToolBar& bar) const {
-        CRuzaDockBar* dockBar = bar.GetParentDockBar();
-        return dockBar != NULL ? dockBar->FindRowIndex(bar.GetDockBarRow()) : -1;
+        CRuzaDockBar* dockBar = CRuzaDockBar::Of(bar.GetParentDockBar());
+        return dockBar != NULL ? dockBar->FindRowIndex(CRuzaDockBarRow::Of(bar.GetDockBarRow())) : -1;
     }
 
     CRuzaFrameWnd* frame = nullptr;
@@ -69,7 +69,7 @@ TEST_F(SiblingRows, TheEntrySwitchesBetweenOneRowAndTwoAroundTheLeader) {
     EXPECT_TRUE(first.IsSiblingOnSameDockBar());
     EXPECT_TRUE(second.IsSiblingOnSameDockBar());
     EXPECT_FALSE(first.IsOneRowWithSibling());
-    CRuzaDockBarRow* leaderRow = second.GetDockBarRow();
+    CRuzaDockBarRow* leaderRow = CRuzaDockBarRow::Of(second.GetDockBarRow());
     ClickEntry(first);
     EXPECT_TRUE(first.IsOneRowWithSibling());
     EXPECT_TRUE(second.IsOneRowWithSibling());
@@ -96,7 +96,7 @@ TEST_F(SiblingRows, TheEntrySwitchesBetweenOneRowAndTwoAroundTheLeader) {
     // Once the sibling is gone the entry does nothing.
     second.DestroyWindow();
     EXPECT_FALSE(first.IsSiblingOnSameDockBar());
-    CRuzaDockBarRow* alone = first.GetDockBarRow();
+    CRuzaDockBarRow* alone = CRuzaDockBarRow::Of(first.GetDockBarRow());
     ClickEntry(first);
     EXPECT_EQ(first.GetDockBarRow(), alone);
 }

@@ -238,13 +238,13 @@ TEST_F(UserToolbarsRestart, AFloatingBarComesBackInSightWhereItWas) {
     ctltest::Pump();
     ASSERT_NE(mine->GetParentMiniFrame(TRUE), nullptr);
     CRect before;
-    mine->GetParentMiniFrame(TRUE)->GetWindowRect(before);
+    CRuzaMiniFrameWnd::Of(mine->GetParentMiniFrame(TRUE))->GetWindowRect(before);
     frame->GetFrameImpl().OnCloseFrame();
 
     Start(false);
     CRuzaToolBar* back = Bar(kFirst);
     ASSERT_NE(back, nullptr);
-    CRuzaMiniFrameWnd* floating = back->GetParentMiniFrame(TRUE);
+    CRuzaMiniFrameWnd* floating = CRuzaMiniFrameWnd::Of(back->GetParentMiniFrame(TRUE));
     ASSERT_NE(floating, nullptr) << "still floating";
     EXPECT_TRUE(back->IsWindowVisible());
     EXPECT_TRUE(floating->IsWindowVisible());

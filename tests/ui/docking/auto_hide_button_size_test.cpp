@@ -44,7 +44,7 @@ protected:
     }
     void TearDown() override {
         if (other != nullptr && other->GetSafeHwnd() != NULL) {
-            if (CRuzaDockBarRow* row = other->GetDockBarRow())
+            if (CRuzaDockBarRow* row = CRuzaDockBarRow::Of(other->GetDockBarRow()))
                 row->RemoveControlBar(other.get());
             other->DestroyWindow();
         }
@@ -133,7 +133,7 @@ TEST_F(AutoHideButtonSize, AfterEveryChangeThatAltersItTheButtonAnswersAsAFreshO
         {"the thicker neighbour's visible style taken", _T("Output"), growNeighbour,
          [](Site& s) { s.neighbour->ModifyStyle(WS_VISIBLE, 0); }},
         {"the thicker neighbour taken from the row", _T("Output"), growNeighbour,
-         [](Site& s) { s.neighbour->GetDockBarRow()->RemoveControlBar(s.neighbour); }},
+         [](Site& s) { CRuzaDockBarRow::Of(s.neighbour->GetDockBarRow())->RemoveControlBar(s.neighbour); }},
         {"a layout restored without the thicker neighbour", _T("Output"), growNeighbour,
          [](Site& s) {
              s.neighbour->SetRecentVisibleState(FALSE);
@@ -144,7 +144,7 @@ TEST_F(AutoHideButtonSize, AfterEveryChangeThatAltersItTheButtonAnswersAsAFreshO
              other = std::make_unique<CRuzaControlBar>();
              CWnd* dockBar = s.neighbour->GetParent();
              ASSERT_TRUE(other->Create(NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 20, 4), dockBar, 0x7500));
-             ASSERT_TRUE(s.neighbour->GetDockBarRow()->AddControlBar(other.get(), RUZA_DM_RECT, NULL, TRUE));
+             ASSERT_TRUE(CRuzaDockBarRow::Of(s.neighbour->GetDockBarRow())->AddControlBar(other.get(), RUZA_DM_RECT, NULL, TRUE));
          },
          [this](Site&) {
              other->SetWindowPos(NULL, 0, 0, 20, 60, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -154,7 +154,7 @@ TEST_F(AutoHideButtonSize, AfterEveryChangeThatAltersItTheButtonAnswersAsAFreshO
              growNeighbour(s);
              s.neighbour->ShowWindow(SW_HIDE);
          },
-         [](Site& s) { s.neighbour->GetDockBarRow()->SetLocked(TRUE); }},
+         [](Site& s) { CRuzaDockBarRow::Of(s.neighbour->GetDockBarRow())->SetLocked(TRUE); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -175,7 +175,7 @@ TEST_F(AutoHideButtonSize, AfterEveryChangeThatAltersItTheButtonAnswersAsAFreshO
         EXPECT_EQ(button->GetRect().Size(), fresh) << "the paint takes the new size";
         CRuzaDockManager::m_bRestoringDockState = FALSE;
         if (other != nullptr) {
-            if (CRuzaDockBarRow* row = other->GetDockBarRow())
+            if (CRuzaDockBarRow* row = CRuzaDockBarRow::Of(other->GetDockBarRow()))
                 row->RemoveControlBar(other.get());
             other->DestroyWindow();
             other.reset();

@@ -797,7 +797,7 @@ TEST_F(AutoHide, AButtonSizesItselfFromIconAndTitleAndTakesItsRowsThickness) {
         }
         // In the row the thinner button takes the thickest one's thickness.
         const CSize inRow = plain->GetSize(FALSE);
-        CRuzaDockBarRow* row = untitled->GetAutoHideToolBar()->GetDockBarRow();
+        CRuzaDockBarRow* row = CRuzaDockBarRow::Of(untitled->GetAutoHideToolBar()->GetDockBarRow());
         ASSERT_NE(row, nullptr);
         const int thickness = row->GetMaxBarThickness(TRUE) - row->GetExtraSpace();
         EXPECT_EQ(horizontal ? inRow.cy : inRow.cx, std::max<int>(horizontal ? bare.cy : bare.cx, thickness));

@@ -230,7 +230,7 @@ TEST_F(DockFrame, ABarDockedIntoARectangleOrNextToAnotherSharesItsRow) {
 
     third->AttachToDockBar(top, RUZA_DM_RECT);
     ASSERT_TRUE(top->DockControlBarNextTo(third, second));
-    CRuzaDockBarRow* row = second->GetDockBarRow();
+    CRuzaDockBarRow* row = CRuzaDockBarRow::Of(second->GetDockBarRow());
     EXPECT_EQ(row, third->GetDockBarRow());
     EXPECT_EQ(1, top->GetRows().GetCount());
     EXPECT_LE(DkWindowRect(third).right, DkWindowRect(second).left) << "just before the other bar";
@@ -348,7 +348,7 @@ TEST_F(DockFrame, RowsHiddenShownAndRemovedCarryTheDockBarsThickness) {
     EXPECT_EQ(2, top->GetRows().GetCount());
     EXPECT_EQ(52, Thickness(top));
     EXPECT_EQ(thirdTop - 26, DkWindowRect(third).top);
-    EXPECT_EQ(1, top->FindRowIndex(third->GetDockBarRow()));
+    EXPECT_EQ(1, top->FindRowIndex(CRuzaDockBarRow::Of(third->GetDockBarRow())));
 }
 
 TEST_F(DockFrame, LookUpsFindDockBarsFromEitherEndAndFilterByExactClass) {
@@ -671,7 +671,7 @@ TEST_F(DockFrame, ARowMadeWhereARecentRowWasFreedIsNotTakenForIt) {
     frame->DockControlBar(resident, kDkTop);
     DockInNewRow(wanderer, top);
     ASSERT_EQ(1, RowIndexOf(top, wanderer));
-    const CRuzaDockBarRow* freed = wanderer->GetDockBarRow();
+    const CRuzaDockBarRow* freed = CRuzaDockBarRow::Of(wanderer->GetDockBarRow());
     wanderer->StoreRecentDockInfo();
     ASSERT_TRUE(wanderer->FloatControlBar(CRect(300, 300, 420, 326), RUZA_DM_PLAIN, TRUE));
     ASSERT_EQ(1, top->GetRows().GetCount()) << "the wanderer's row went with it";
@@ -703,7 +703,7 @@ TEST_F(DockFrame, FindRowIndexAnswersZeroForARowItDoesNotHold) {
     CRuzaDockBar* bottom = Edge(CBRS_ALIGN_BOTTOM);
     DockInNewRow(MakeBar(), top);
     EXPECT_EQ(1, top->FindRowIndex(static_cast<CRuzaDockBarRow*>(top->GetRows().GetTail())));
-    EXPECT_EQ(0, bottom->FindRowIndex(bar->GetDockBarRow())) << "kept: as for the first row";
+    EXPECT_EQ(0, bottom->FindRowIndex(CRuzaDockBarRow::Of(bar->GetDockBarRow()))) << "kept: as for the first row";
     EXPECT_EQ(0, top->FindRowIndex(NULL));
 }
 
@@ -774,7 +774,7 @@ TEST_F(DockFrame, FloatingToolbarFramesHideWithTheApplicationAndTheMinimizedFram
     CDkBar* bar = MakeBar();
     frame->DockControlBar(bar, kDkTop);
     ASSERT_TRUE(bar->FloatControlBar(CRect(300, 300, 420, 326), RUZA_DM_PLAIN, TRUE));
-    CRuzaMiniFrameWnd* miniFrame = bar->GetParentMiniFrame();
+    CRuzaMiniFrameWnd* miniFrame = CRuzaMiniFrameWnd::Of(bar->GetParentMiniFrame());
     ASSERT_NE(nullptr, miniFrame);
     ASSERT_TRUE(miniFrame->IsWindowVisible());
 
@@ -806,7 +806,7 @@ TEST_F(DockFrame, ADraggedFrameDocksAfterTheDelayOnTheTestClockAndNeverWithCtrlH
     CDkBar* bar = MakeBar();
     frame->DockControlBar(resident, kDkTop);
     ASSERT_TRUE(bar->FloatControlBar(CRect(300, 300, 420, 326), RUZA_DM_PLAIN, TRUE));
-    CRuzaMiniFrameWnd* miniFrame = bar->GetParentMiniFrame();
+    CRuzaMiniFrameWnd* miniFrame = CRuzaMiniFrameWnd::Of(bar->GetParentMiniFrame());
     ASSERT_NE(nullptr, miniFrame);
     const CRect top = DkWindowRect(Edge(CBRS_ALIGN_TOP));
     const CPoint over(top.left + 300, top.top + 10);
@@ -915,13 +915,13 @@ TEST_F(DockFrame, AToolbarDraggedFromTheTopGoesToEachOtherEdgeAndHomeByDoubleCli
         EXPECT_EQ(DkWindowRect(Edge(CBRS_ALIGN_TOP)).Height(), Manager().GetInnerDockRect().top);
     }
     // Off to float, then home by a double click on the floating caption.
-    CRuzaDockBarRow* home = bar->GetDockBarRow();
+    CRuzaDockBarRow* home = CRuzaDockBarRow::Of(bar->GetDockBarRow());
     const CRect from = DkWindowRect(bar);
     const CPoint grab(from.left + 4, from.top + 4);
     PressAtDk(grab);
     GlideDk(grab, grab + CSize(60, 200));
     ReleaseAtDk(grab + CSize(60, 200));
-    CRuzaMiniFrameWnd* miniFrame = bar->GetParentMiniFrame();
+    CRuzaMiniFrameWnd* miniFrame = CRuzaMiniFrameWnd::Of(bar->GetParentMiniFrame());
     ASSERT_NE(nullptr, miniFrame);
     const HWND floating = miniFrame->GetSafeHwnd();
     CRect caption;
@@ -948,7 +948,7 @@ TEST_F(DockFrame, AToolbarClosedByItsOwnCommandWhileDraggedAlongItsRowLeavesTheR
     CRect beside = DkWindowRect(keeper);
     beside.OffsetRect(200, 0);
     frame->DockControlBar(bar, kDkTop, beside);
-    CRuzaDockBarRow* row = bar->GetDockBarRow();
+    CRuzaDockBarRow* row = CRuzaDockBarRow::Of(bar->GetDockBarRow());
     ASSERT_EQ(row, keeper->GetDockBarRow());
     const CPoint grab = DkWindowRect(bar).TopLeft() + CSize(4, 4);
     PressAtDk(grab);
@@ -1041,7 +1041,7 @@ TEST_F(DockFrame, EachKindOfListedWindowDestroyedBetweenTwoLayouts) {
         else if (which == "toolbar")
             bar->DestroyWindow();
         else if (which == "floating frame")
-            floating->GetParentMiniFrame()->DestroyWindow();
+            CRuzaMiniFrameWnd::Of(floating->GetParentMiniFrame())->DestroyWindow();
         else if (which == "slider")
             slider->DestroyWindow();
         else

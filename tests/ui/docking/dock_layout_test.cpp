@@ -206,8 +206,8 @@ protected:
             }
         } else if (pane->GetParentMiniFrame(TRUE) != nullptr) {
             place.where = L"floating";
-            pane->GetParentMiniFrame(TRUE)->GetWindowRect(place.rect);
-            if (auto* multi = DYNAMIC_DOWNCAST(CRuzaMultiMiniFrameWnd, pane->GetParentMiniFrame(TRUE)))
+            CRuzaMiniFrameWnd::Of(pane->GetParentMiniFrame(TRUE))->GetWindowRect(place.rect);
+            if (auto* multi = DYNAMIC_DOWNCAST(CRuzaMultiMiniFrameWnd, CRuzaMiniFrameWnd::Of(pane->GetParentMiniFrame(TRUE))))
                 ids(multi->GetContainerManager().GetBars(), place.group);
         } else {
             place.where = L"docked";
@@ -664,7 +664,7 @@ TEST_F(DockLayout, AFloatingGroupOfPanesComesBackAsOneFrame) {
     CRuzaDockingControlBar* b = Pane(1, CBRS_ALIGN_RIGHT, CBRS_FLOAT_MULTI);
     ASSERT_TRUE(a->FloatControlBar(CRect(350, 250, 650, 450), RUZA_DM_PLAIN, TRUE));
     dockingtest::Pump();
-    auto* group = DYNAMIC_DOWNCAST(CRuzaMultiMiniFrameWnd, a->GetParentMiniFrame(TRUE));
+    auto* group = DYNAMIC_DOWNCAST(CRuzaMultiMiniFrameWnd, CRuzaMiniFrameWnd::Of(a->GetParentMiniFrame(TRUE)));
     ASSERT_NE(nullptr, group);
     // b joins on a's right side, as a drag over that edge would.
     CRect rect;

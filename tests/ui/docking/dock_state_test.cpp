@@ -148,7 +148,7 @@ protected:
         return (LPCTSTR)text;
     }
     static BOOL Shown(CWnd* wnd) { return wnd->GetSafeHwnd() != NULL && (wnd->GetStyle() & WS_VISIBLE) != 0; }
-    static CWnd* FrameOf(CRuzaBaseControlBar* bar) { return bar->GetParentMiniFrame(); }
+    static CWnd* FrameOf(CRuzaBaseControlBar* bar) { return CRuzaMiniFrameWnd::Of(bar->GetParentMiniFrame()); }
 
     CRuzaFrameWnd* frame = nullptr;
     std::vector<std::unique_ptr<CRuzaControlBar>> bars;

@@ -41,7 +41,7 @@ public:
         dockingtest::Pump();
         if (created) created = dragged->FloatControlBar(CRect(420, 250, 600, 400), 2, TRUE);
         dockingtest::Pump();
-        mini = created ? dragged->GetParentMiniFrame(TRUE) : nullptr;
+        mini = created ? CRuzaMiniFrameWnd::Of(dragged->GetParentMiniFrame(TRUE)) : nullptr;
         created = created && mini != nullptr;
     }
     ~DragFrameSite() {

@@ -166,7 +166,7 @@ TEST(DragMoveKept, AFramePlacedBetweenTwoMovesMovesOnFromItsNewPlace) {
     ASSERT_TRUE(dockingtest::DockNewBar(bar, frame, 0xE902, 100));
     ASSERT_TRUE(bar.FloatControlBar(CRect(300, 300, 400, 326), RUZA_DM_PLAIN, TRUE));
     Pump();
-    CRuzaMiniFrameWnd* mini = bar.GetParentMiniFrame();
+    CRuzaMiniFrameWnd* mini = CRuzaMiniFrameWnd::Of(bar.GetParentMiniFrame());
     ASSERT_NE(mini, nullptr);
     auto windowRect = [&] {
         CRect rect;
@@ -273,7 +273,7 @@ TEST(DragMoveKept, AQuietMoveIsKeptOnlyForTheControlBarsOwnCheckAndNoDockBarNear
         return window.TopLeft() + CSize(caption.left + 6, caption.CenterPoint().y);
     };
 
-    CRuzaMiniFrameWnd* mini = counting.GetParentMiniFrame();
+    CRuzaMiniFrameWnd* mini = CRuzaMiniFrameWnd::Of(counting.GetParentMiniFrame());
     ASSERT_NE(mini, nullptr);
     CPoint cursor = grabOf(mini);
     Mouse(0, cursor);
@@ -288,7 +288,7 @@ TEST(DragMoveKept, AQuietMoveIsKeptOnlyForTheControlBarsOwnCheckAndNoDockBarNear
     EXPECT_EQ(counting.asked, 10) << "a class's own check is asked on every move";
     Mouse(MOUSEEVENTF_LEFTUP, cursor);
 
-    mini = plain.GetParentMiniFrame();
+    mini = CRuzaMiniFrameWnd::Of(plain.GetParentMiniFrame());
     ASSERT_NE(mini, nullptr);
     cursor = grabOf(mini);
     Mouse(0, cursor);

@@ -57,7 +57,7 @@ public:
 // A pane that cannot dock back anywhere.
 class CMfHomelessPane : public CRuzaDockingControlBar {
 public:
-    BOOL DockControlBar(CRuzaDockBar*, LPCRECT, int) override { return FALSE; }
+    BOOL DockControlBar(CRuzaBaseControlBar*, LPCRECT, int) override { return FALSE; }
 };
 
 class MiniFrame : public ::testing::Test {
@@ -186,7 +186,7 @@ TEST_F(MiniFrame, CreationIsRefusedBeforeAWindowExists) {
 
 TEST_F(MiniFrame, NonClientSizesAndHitTestsAsTables) {
     CMfBar* bar = FloatingBar();
-    CRuzaMiniFrameWnd* mini = bar->GetParentMiniFrame();
+    CRuzaMiniFrameWnd* mini = CRuzaMiniFrameWnd::Of(bar->GetParentMiniFrame());
     ASSERT_NE(nullptr, mini);
     const CRect w = MfWindowRect(mini);
     const int h = mini->GetCaptionHeight();
@@ -226,7 +226,7 @@ TEST_F(MiniFrame, NonClientSizesAndHitTestsAsTables) {
 
 TEST_F(MiniFrame, CaptionButtonsFollowTheFlagsAndStandFromTheRight) {
     CRuzaDockingControlBar* pane = FloatingPane();
-    CRuzaMiniFrameWnd* mini = pane->GetParentMiniFrame();
+    CRuzaMiniFrameWnd* mini = CRuzaMiniFrameWnd::Of(pane->GetParentMiniFrame());
     ASSERT_NE(nullptr, mini);
     EXPECT_EQ((std::vector<UINT>{CRuzaMiniFrameWnd::kHitClose}), Hits(mini)) << "a closable pane gets close";
 
@@ -248,7 +248,7 @@ TEST_F(MiniFrame, CaptionButtonsFollowTheFlagsAndStandFromTheRight) {
     }
 
     CMfBar* toolbar = FloatingBar(CRect(300, 400, 420, 426), RUZA_BAR_CAN_FLOAT);
-    CRuzaMiniFrameWnd* plain = toolbar->GetParentMiniFrame();
+    CRuzaMiniFrameWnd* plain = CRuzaMiniFrameWnd::Of(toolbar->GetParentMiniFrame());
     ASSERT_NE(nullptr, plain);
     plain->SetCaptionButtons(CRuzaMiniFrameWnd::kButtonClose);
     EXPECT_EQ(nullptr, plain->FindButton(CRuzaMiniFrameWnd::kHitClose)) << "a bar that cannot close has no close";
@@ -258,7 +258,7 @@ TEST_F(MiniFrame, CaptionButtonsFollowTheFlagsAndStandFromTheRight) {
 
 TEST_F(MiniFrameRightToLeft, TheCaptionButtonsStandAtTheScreensLeftAndAnswerThere) {
     CRuzaDockingControlBar* pane = FloatingPane();
-    CRuzaMiniFrameWnd* mini = pane->GetParentMiniFrame();
+    CRuzaMiniFrameWnd* mini = CRuzaMiniFrameWnd::Of(pane->GetParentMiniFrame());
     ASSERT_NE(nullptr, mini);
     EXPECT_NE(0u, mini->GetExStyle() & WS_EX_LAYOUTRTL) << "the frame's layout";
     const CRect window = MfWindowRect(mini);
@@ -279,7 +279,7 @@ TEST_F(MiniFrameRightToLeft, TheCaptionButtonsStandAtTheScreensLeftAndAnswerTher
 TEST_F(MiniFrame, CloseMaximizeRestoreAndPinThroughInput) {
     frame->GetDockManager()->EnableMaximizeFloatingBars(TRUE, TRUE);
     CRuzaDockingControlBar* pane = FloatingPane();
-    CRuzaMiniFrameWnd* mini = pane->GetParentMiniFrame();
+    CRuzaMiniFrameWnd* mini = CRuzaMiniFrameWnd::Of(pane->GetParentMiniFrame());
     ASSERT_NE(nullptr, mini);
     mini->SetCaptionButtons(CRuzaMiniFrameWnd::kButtonClose);
     const CRect floating = MfWindowRect(mini);
@@ -331,7 +331,7 @@ TEST_F(MiniFrame, CloseMaximizeRestoreAndPinThroughInput) {
 TEST_F(MiniFrame, RollsUpAwayFromTheCursorUnlessPinned) {
     CRuzaDockingControlBar* pane = FloatingPane();
     pane->SetControlBarStyle(pane->GetControlBarStyle() | 0x10);
-    CRuzaMiniFrameWnd* mini = pane->GetParentMiniFrame();
+    CRuzaMiniFrameWnd* mini = CRuzaMiniFrameWnd::Of(pane->GetParentMiniFrame());
     ASSERT_NE(nullptr, mini);
     mini->AddControlBar(pane);  // the same bar: only the roll-up is asked again
     mini->RemoveControlBar(pane);
@@ -377,7 +377,7 @@ TEST_F(MiniFrame, RollsUpAwayFromTheCursorUnlessPinned) {
 
 TEST_F(MiniFrame, RecordsAreReadAsBadInput) {
     CMfBar* bar = FloatingBar();
-    CRuzaMiniFrameWnd* mini = bar->GetParentMiniFrame();
+    CRuzaMiniFrameWnd* mini = CRuzaMiniFrameWnd::Of(bar->GetParentMiniFrame());
     ASSERT_NE(nullptr, mini);
     std::vector<BYTE> bytes = MfRecord(mini);
     const UINT length = (UINT)bytes.size();
@@ -471,7 +471,7 @@ TEST_F(MiniFrame, RecordsAreReadAsBadInput) {
 // they are when it is read: another monitor beside the first widens it.
 TEST_F(MiniFrame, RecordsAreBoundToTheMonitorsOfTheirReading) {
     CMfBar* bar = FloatingBar();
-    CRuzaMiniFrameWnd* mini = bar->GetParentMiniFrame();
+    CRuzaMiniFrameWnd* mini = CRuzaMiniFrameWnd::Of(bar->GetParentMiniFrame());
     ASSERT_NE(nullptr, mini);
     std::vector<BYTE> bytes = MfRecord(mini);
     LONG* words = reinterpret_cast<LONG*>(bytes.data());
@@ -502,7 +502,7 @@ TEST_F(MiniFrame, RecordsAreBoundToTheMonitorsOfTheirReading) {
 
 TEST_F(MiniFrame, DockFrameAnswersKeepsFloatingUnlessSomethingDocked) {
     CRuzaDockingControlBar* pane = FloatingPane();
-    CRuzaMiniFrameWnd* mini = pane->GetParentMiniFrame();
+    CRuzaMiniFrameWnd* mini = CRuzaMiniFrameWnd::Of(pane->GetParentMiniFrame());
     ASSERT_NE(nullptr, mini);
     CMfBar* stranger = Keep(new CMfBar);
     ASSERT_TRUE(stranger->Create(NULL, WS_CHILD | WS_VISIBLE | CBRS_TOP, CRect(0, 0, 120, 26), frame, 0xEBEE,
@@ -548,7 +548,7 @@ TEST_F(MiniFrame, EscapeAndCancelModeEndTheDragInEveryMode) {
         pane->EnableDocking(CBRS_ALIGN_ANY);
         ASSERT_TRUE(pane->FloatControlBar(CRect(300, 200, 500, 350), RUZA_DM_PLAIN, TRUE));
         dockingtest::Pump();
-        CRuzaMiniFrameWnd* mini = pane->GetParentMiniFrame();
+        CRuzaMiniFrameWnd* mini = CRuzaMiniFrameWnd::Of(pane->GetParentMiniFrame());
         ASSERT_NE(nullptr, mini) << c.name;
         const HWND hwnd = mini->GetSafeHwnd();
         CRuzaDockManager::SetDockingMode(c.mode);
@@ -580,7 +580,7 @@ TEST_F(MiniFrame, EscapeAndCancelModeEndTheDragInEveryMode) {
 TEST_F(MiniFrame, WindowsThatGoInTheMiddleOfADrag) {
     for (const char* which : {"the floating bar", "the frame"}) {
         CMfBar* bar = FloatingBar();
-        CRuzaMiniFrameWnd* mini = bar->GetParentMiniFrame();
+        CRuzaMiniFrameWnd* mini = CRuzaMiniFrameWnd::Of(bar->GetParentMiniFrame());
         ASSERT_NE(nullptr, mini);
         const HWND hwnd = mini->GetSafeHwnd();
         const CPoint grab = OnCaption(mini);
@@ -639,7 +639,7 @@ TEST(MiniFrameTakenAway, TheMoveThatTookTheFrameAwayTouchesNothingOfIt) {
         ASSERT_TRUE(dockingtest::DockNewBar(bar, frame, 0xEB40));
         ASSERT_TRUE(bar.FloatControlBar(CRect(300, 300, 420, 326), RUZA_DM_PLAIN, TRUE));
         dockingtest::Pump();
-        CRuzaMiniFrameWnd* mini = bar.GetParentMiniFrame();
+        CRuzaMiniFrameWnd* mini = CRuzaMiniFrameWnd::Of(bar.GetParentMiniFrame());
         ASSERT_NE(nullptr, mini);
         const HWND hwnd = mini->GetSafeHwnd();
         CRect caption;
@@ -689,7 +689,7 @@ TEST_F(MiniFrame, FloatingToolbarsDraggedIntoEachDockBarAndCtrlNeverDocks) {
     dockingtest::Pump();
     for (DWORD edge : edges) {
         CMfBar* bar = FloatingBar();
-        CRuzaMiniFrameWnd* mini = bar->GetParentMiniFrame();
+        CRuzaMiniFrameWnd* mini = CRuzaMiniFrameWnd::Of(bar->GetParentMiniFrame());
         ASSERT_NE(nullptr, mini);
         CRuzaDockBar* dockBar = frame->GetDockManager()->FindControlBarByID(edge, TRUE);
         ASSERT_NE(nullptr, dockBar);

@@ -76,7 +76,7 @@ public:
     // frame of its own.
     static CRuzaMultiMiniFrameWnd* Float(CRuzaDockingControlBar* pane) {
         MultiFrameDoubleClick(CaptionPoint(pane, 8));
-        return DYNAMIC_DOWNCAST(CRuzaMultiMiniFrameWnd, pane->GetParentMiniFrame(TRUE));
+        return DYNAMIC_DOWNCAST(CRuzaMultiMiniFrameWnd, CRuzaMiniFrameWnd::Of(pane->GetParentMiniFrame(TRUE)));
     }
     // Pane b joins a's group frame on a's right side.
     static BOOL JoinBeside(CRuzaMultiMiniFrameWnd* group, CRuzaDockingControlBar* a, CRuzaDockingControlBar* b) {
@@ -525,7 +525,7 @@ TEST(MultiMiniFrame, AGroupHeldOverAnotherInImmediateModeJoinsItAfterTheDelay) {
     MultiFrameSite::DragTo(MultiFrameSite::FrameCaptionPoint(other), hold);
     ASSERT_TRUE(other->IsInDragMode());
     EXPECT_EQ(c->GetParentMiniFrame(TRUE), other) << "not before the delay";
-    for (int waited = 0; waited < 600 && c->GetParentMiniFrame(TRUE) != g.group; waited += 20) {
+    for (int waited = 0; waited < 600 && CRuzaMiniFrameWnd::Of(c->GetParentMiniFrame(TRUE)) != g.group; waited += 20) {
         ::Sleep(20);
         dockingtest::Pump();
     }
@@ -601,7 +601,7 @@ TEST(MultiMiniFrame, ATabDetachedFromAFloatingTabbedPaneComesBackToItsPlace) {
 
     // C floats from its docked tab, then joins A's caption in the group.
     doubleClickTab(docked, c);
-    auto* own = DYNAMIC_DOWNCAST(CRuzaMultiMiniFrameWnd, c->GetParentMiniFrame(TRUE));
+    auto* own = DYNAMIC_DOWNCAST(CRuzaMultiMiniFrameWnd, CRuzaMiniFrameWnd::Of(c->GetParentMiniFrame(TRUE)));
     ASSERT_NE(own, nullptr);
     ASSERT_NE(own, g.group);
     own->SetWindowPos(&CWnd::wndTop, 120, 150, 200, 150, SWP_NOACTIVATE);

@@ -103,7 +103,7 @@ TEST(PaneDragging, ACaptionDragFloatsThePaneOnlyPastTheDragRectangle) {
     CRuzaSlider* slider = DYNAMIC_DOWNCAST(CRuzaSlider, CWnd::FromHandlePermanent(site.target->GetDefaultSlider()));
     ASSERT_NE(slider, nullptr);
     dockingtest::Mouse(0, start + CPoint(120, 60));
-    CRuzaMiniFrameWnd* miniFrame = pane->GetParentMiniFrame(TRUE);
+    CRuzaMiniFrameWnd* miniFrame = CRuzaMiniFrameWnd::Of(pane->GetParentMiniFrame(TRUE));
     ASSERT_NE(miniFrame, nullptr);
     EXPECT_EQ(pane->GetDefaultSlider(), nullptr);
     EXPECT_FALSE(site.Listed(pane));
@@ -229,7 +229,7 @@ TEST(PaneDragging, ADoubleClickFloatsADockedPaneAndDocksItBackIntoItsGroup) {
     dockingtest::Pump();
     const HWND groupSlider = site.target->GetDefaultSlider();
     PaneDragDoubleClick(PaneDragSite::CaptionPoint(pane));
-    CRuzaMiniFrameWnd* miniFrame = pane->GetParentMiniFrame(TRUE);
+    CRuzaMiniFrameWnd* miniFrame = CRuzaMiniFrameWnd::Of(pane->GetParentMiniFrame(TRUE));
     ASSERT_NE(miniFrame, nullptr);
     EXPECT_EQ(pane->GetDefaultSlider(), nullptr);
     EXPECT_TRUE(miniFrame->IsWindowVisible());
@@ -306,7 +306,7 @@ TEST(PaneTabbing, AFloatingPaneDroppedOnACaptionThatCannotTabStaysInItsMiniFrame
     site.frame->GetDockManager()->AdjustDockingLayout(NULL);
     dockingtest::Pump();
     PaneDragDoubleClick(PaneDragSite::CaptionPoint(pane));
-    CRuzaMiniFrameWnd* miniFrame = pane->GetParentMiniFrame(TRUE);
+    CRuzaMiniFrameWnd* miniFrame = CRuzaMiniFrameWnd::Of(pane->GetParentMiniFrame(TRUE));
     ASSERT_NE(miniFrame, nullptr);
     ASSERT_EQ(miniFrame->GetControlBar(), pane);
     dockingtest::Mouse(0, PaneDragSite::CaptionPoint(site.target));
@@ -335,7 +335,7 @@ TEST(PaneDragging, AFloatingFrameHeldNearAPaneInImmediateModeDocksThereDuringThe
         CRuzaDockingControlBar* pane = site.pane;
         ASSERT_TRUE(pane->FloatControlBar(CRect(450, 250, 600, 370), RUZA_DM_PLAIN, TRUE)) << c.name;
         dockingtest::Pump();
-        CRuzaMiniFrameWnd* miniFrame = pane->GetParentMiniFrame(TRUE);
+        CRuzaMiniFrameWnd* miniFrame = CRuzaMiniFrameWnd::Of(pane->GetParentMiniFrame(TRUE));
         ASSERT_NE(miniFrame, nullptr) << c.name;
         const HWND miniHwnd = miniFrame->GetSafeHwnd();
         CRect frameRect;

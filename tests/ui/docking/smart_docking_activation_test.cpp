@@ -35,7 +35,7 @@ TEST(SmartDockingActivation, MarkersShowWithoutTakingActivationOrFocusFromTheDra
     dockingtest::Pump();
     ASSERT_TRUE(pane.FloatControlBar(CRect(420, 250, 600, 400), 2, TRUE));
     dockingtest::Pump();
-    CRuzaMiniFrameWnd* mini = pane.GetParentMiniFrame(TRUE);
+    CRuzaMiniFrameWnd* mini = CRuzaMiniFrameWnd::Of(pane.GetParentMiniFrame(TRUE));
     ASSERT_NE(mini, nullptr);
 
     CRect window;

@@ -71,7 +71,7 @@ public:
     CRuzaSmartDockingManager* Smart() const { return frame->GetDockManager()->m_pSDManager; }
     // The caption of the floating frame that holds the dragged pane.
     CPoint FloatingCaption() const {
-        CRuzaMiniFrameWnd* mini = dragged->GetParentMiniFrame(TRUE);
+        CRuzaMiniFrameWnd* mini = CRuzaMiniFrameWnd::Of(dragged->GetParentMiniFrame(TRUE));
         CRect window;
         mini->GetWindowRect(window);
         return CPoint(window.left + 30, window.top + mini->GetCaptionHeight() / 2 + 2);
@@ -169,7 +169,7 @@ TEST(SmartDocking, CtrlHidesTheMarkersAndTheFrameFollowsTheCursor) {
     dockingtest::Mouse(0, marker);
     dockingtest::Mouse(0, marker + CPoint(1, 0));
     ASSERT_EQ(site.Smart()->GetHighlightedMarker(), 0);
-    CRuzaMiniFrameWnd* mini = site.dragged->GetParentMiniFrame(TRUE);
+    CRuzaMiniFrameWnd* mini = CRuzaMiniFrameWnd::Of(site.dragged->GetParentMiniFrame(TRUE));
     CRect before;
     mini->GetWindowRect(before);
     TavKeyInput(VK_CONTROL, TRUE);
@@ -276,7 +276,7 @@ TEST(SmartDocking, DroppingOnTheCentreMakesThePaneATabOfTheTarget) {
     CRect expected;
     BOOL onCaption = FALSE;
     CRuzaDockingControlBar* found = nullptr;
-    site.frame->GetDockManager()->CalcExpectedDockedRect(site.dragged->GetParentMiniFrame(TRUE), centre + CPoint(1, 0),
+    site.frame->GetDockManager()->CalcExpectedDockedRect(CRuzaMiniFrameWnd::Of(site.dragged->GetParentMiniFrame(TRUE)), centre + CPoint(1, 0),
                                                      expected, onCaption, found);
     EXPECT_TRUE(onCaption);
     EXPECT_EQ(found, site.target);
@@ -299,7 +299,7 @@ TEST(SmartDocking, EscapeThatReachesTheFrameEndsTheDragWithoutDocking) {
     dockingtest::Mouse(0, marker);
     dockingtest::Mouse(0, marker + CPoint(1, 0));
     ASSERT_TRUE(site.Smart()->IsStarted());
-    CRuzaMiniFrameWnd* mini = site.dragged->GetParentMiniFrame(TRUE);
+    CRuzaMiniFrameWnd* mini = CRuzaMiniFrameWnd::Of(site.dragged->GetParentMiniFrame(TRUE));
     ASSERT_NE(mini, nullptr);
     ASSERT_TRUE(mini->IsInDragMode());
     // The key as the frame's message loop hands it on.
@@ -371,7 +371,7 @@ CRuzaBaseTabbedBar* SmartDockTabbedTarget(SmartDockSite& site) {
     site.frame->GetDockManager()->AdjustDockingLayout(NULL);
     dockingtest::Pump();
     // The floating frame on top, where the press on its caption lands.
-    if (CRuzaMiniFrameWnd* mini = site.dragged->GetParentMiniFrame(TRUE))
+    if (CRuzaMiniFrameWnd* mini = CRuzaMiniFrameWnd::Of(site.dragged->GetParentMiniFrame(TRUE)))
         mini->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     dockingtest::Pump();
     return DYNAMIC_DOWNCAST(CRuzaBaseTabbedBar, tabbed);
@@ -387,7 +387,7 @@ TEST(SmartDocking, OverATabbedPanesCaptionADummyTabStandsInForTheFrame) {
     CRect bar;
     tabbed->GetWindowRect(bar);
     const CPoint caption(bar.left + 40, bar.top + 4);
-    CRuzaMiniFrameWnd* mini = site.dragged->GetParentMiniFrame(TRUE);
+    CRuzaMiniFrameWnd* mini = CRuzaMiniFrameWnd::Of(site.dragged->GetParentMiniFrame(TRUE));
     site.DragTo(caption);
     CRuzaDragFrameImpl& tracker = mini->GetDragFrameImpl();
     EXPECT_NE(tracker.GetInsertedTabID(), -1);
@@ -409,7 +409,7 @@ TEST(SmartDocking, ATabbedPaneDestroyedUnderTheDummyTabLeavesTheDragWhole) {
     ASSERT_NE(tabbed, nullptr);
     CRect bar;
     tabbed->GetWindowRect(bar);
-    CRuzaMiniFrameWnd* mini = site.dragged->GetParentMiniFrame(TRUE);
+    CRuzaMiniFrameWnd* mini = CRuzaMiniFrameWnd::Of(site.dragged->GetParentMiniFrame(TRUE));
     site.DragTo(CPoint(bar.left + 40, bar.top + 4));
     CRuzaDragFrameImpl& tracker = mini->GetDragFrameImpl();
     ASSERT_NE(tracker.GetInsertedTabID(), -1);

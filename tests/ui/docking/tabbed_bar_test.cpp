@@ -147,7 +147,7 @@ TEST(TabbedBar, AFloatingPaneDroppedOnACaptionBecomesATabInThatPanesPlace) {
     const CPoint caption = TabbedBarSite::CaptionPoint(pane);
     TabbedBarClick(caption);
     TabbedBarClick(caption);
-    CRuzaMiniFrameWnd* miniFrame = pane->GetParentMiniFrame(TRUE);
+    CRuzaMiniFrameWnd* miniFrame = CRuzaMiniFrameWnd::Of(pane->GetParentMiniFrame(TRUE));
     ASSERT_NE(miniFrame, nullptr);
     const HWND miniFrameHwnd = miniFrame->GetSafeHwnd();
     const INT_PTR listedBefore = CRuzaTabbedControlBar::TabbedBarList.GetCount();
@@ -212,7 +212,7 @@ TEST(TabbedBar, ATabDraggedOutOfTheStripFloatsItsPaneAndALoneTabStays) {
     // The active tab (the pane) leaves into a floating frame.
     dragOut(1);
     EXPECT_FALSE(pane->IsTabbed());
-    CRuzaMiniFrameWnd* floated = pane->GetParentMiniFrame(TRUE);
+    CRuzaMiniFrameWnd* floated = CRuzaMiniFrameWnd::Of(pane->GetParentMiniFrame(TRUE));
     ASSERT_NE(floated, nullptr);
     EXPECT_TRUE(pane->IsWindowVisible());
     EXPECT_TRUE(floated->IsWindowVisible());
@@ -559,7 +559,7 @@ TEST(TabbedBar, AFloatingTabbedPaneWithoutADockedPlaceSendsItsTabsHomeOneByOne) 
     TabbedBarClick(TabbedBarSite::CaptionPoint(tabbed));
     dockingtest::Mouse(MOUSEEVENTF_LEFTDOWN, TabbedBarSite::CaptionPoint(tabbed));
     dockingtest::Mouse(MOUSEEVENTF_LEFTUP, TabbedBarSite::CaptionPoint(tabbed));
-    CRuzaMiniFrameWnd* miniFrame = tabbed->GetParentMiniFrame(TRUE);
+    CRuzaMiniFrameWnd* miniFrame = CRuzaMiniFrameWnd::Of(tabbed->GetParentMiniFrame(TRUE));
     ASSERT_NE(miniFrame, nullptr);
     tabbed->RecentDockInfo().GetInfo(TRUE).StoreDockInfo(NULL, tabbed);
     for (CRuzaDockingControlBar* tab : {first, second})
@@ -595,7 +595,7 @@ TEST(TabbedBar, AFloatingPaneDroppedOnATabStripJoinsThatTabbedPaneAsItsLastTab) 
     TabbedBarClick(TabbedBarSite::CaptionPoint(third));
     dockingtest::Mouse(MOUSEEVENTF_LEFTDOWN, TabbedBarSite::CaptionPoint(third));
     dockingtest::Mouse(MOUSEEVENTF_LEFTUP, TabbedBarSite::CaptionPoint(third));
-    CRuzaMiniFrameWnd* miniFrame = third->GetParentMiniFrame(TRUE);
+    CRuzaMiniFrameWnd* miniFrame = CRuzaMiniFrameWnd::Of(third->GetParentMiniFrame(TRUE));
     ASSERT_NE(miniFrame, nullptr);
     miniFrame->SetWindowPos(NULL, 400, 300, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     // The cursor on the strip beside the tabs.
@@ -622,7 +622,7 @@ TEST(TabbedBar, TheDragFlagIsSetWhileAFloatingTabbedPaneIsDragged) {
     TabbedBarClick(TabbedBarSite::CaptionPoint(tabbed));
     dockingtest::Mouse(MOUSEEVENTF_LEFTDOWN, TabbedBarSite::CaptionPoint(tabbed));
     dockingtest::Mouse(MOUSEEVENTF_LEFTUP, TabbedBarSite::CaptionPoint(tabbed));
-    CRuzaMiniFrameWnd* miniFrame = tabbed->GetParentMiniFrame(TRUE);
+    CRuzaMiniFrameWnd* miniFrame = CRuzaMiniFrameWnd::Of(tabbed->GetParentMiniFrame(TRUE));
     ASSERT_NE(miniFrame, nullptr);
     miniFrame->SetWindowPos(&CWnd::wndTop, 350, 250, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
     EXPECT_FALSE(CRuzaBaseTabbedBar::m_bTabbedBarDragging);
@@ -726,7 +726,7 @@ TEST(TabbedBar, TheTabsRunInTheLayoutsDirectionAndAnswerWhereTheyAreDrawn) {
         dockingtest::Mouse(0, take);
         dockingtest::Mouse(MOUSEEVENTF_LEFTDOWN, take);
         dockingtest::Mouse(0, away);
-        CRuzaMiniFrameWnd* floated = second->GetParentMiniFrame(TRUE);
+        CRuzaMiniFrameWnd* floated = CRuzaMiniFrameWnd::Of(second->GetParentMiniFrame(TRUE));
         ASSERT_NE(floated, nullptr) << rtl;
         CRect frameRect;
         floated->GetWindowRect(frameRect);

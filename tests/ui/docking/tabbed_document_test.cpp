@@ -217,7 +217,7 @@ TEST(TabbedDocument, APaneLeavesItsGroupOrFloatingFrameAndComesBack) {
             ASSERT_TRUE(goes->FloatControlBar(CRect(400, 300, 600, 450), RUZA_DM_DBLCLICK, TRUE));
             dockingtest::Pump();
             ASSERT_NE(goes->GetParentMiniFrame(TRUE), nullptr);
-            frameHwnd = goes->GetParentMiniFrame(TRUE)->GetSafeHwnd();
+            frameHwnd = CRuzaMiniFrameWnd::Of(goes->GetParentMiniFrame(TRUE))->GetSafeHwnd();
         }
         CRect before;
         stays->GetWindowRect(before);
@@ -272,7 +272,7 @@ TEST(TabbedDocument, ASmartDropOnTheCentreOverTheFrameMakesATabbedDocument) {
         site.Layout();
         ASSERT_TRUE(pane->FloatControlBar(CRect(560, 420, 720, 540), RUZA_DM_DBLCLICK, TRUE));
         dockingtest::Pump();
-        CRuzaMiniFrameWnd* mini = pane->GetParentMiniFrame(TRUE);
+        CRuzaMiniFrameWnd* mini = CRuzaMiniFrameWnd::Of(pane->GetParentMiniFrame(TRUE));
         ASSERT_NE(mini, nullptr) << c.name;
         const HWND miniHwnd = mini->GetSafeHwnd();
         CRect window;

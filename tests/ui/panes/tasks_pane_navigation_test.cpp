@@ -431,7 +431,7 @@ TEST_F(TasksPaneNavigation, AnotherFloatingFrameShowsTheToolbarInstead) {
                                        WS_CHILD | WS_VISIBLE | CBRS_LEFT));
     for (bool multi : {false, true}) {
         docked->ModifyStyle(multi ? 0 : 0x40, multi ? 0x40 : 0);
-        CRuzaMiniFrameWnd* made = docked->CreateDefaultMiniframe(CRect(600, 100, 800, 300));
+        CRuzaMiniFrameWnd* made = CRuzaMiniFrameWnd::Of(docked->CreateDefaultMiniframe(CRect(600, 100, 800, 300)));
         ASSERT_NE(nullptr, made) << multi;
         EXPECT_TRUE(made->IsKindOf(multi ? RUNTIME_CLASS(CRuzaMultiMiniFrameWnd)
                                          : RUNTIME_CLASS(CRuzaTaskPaneMiniFrameWnd)))

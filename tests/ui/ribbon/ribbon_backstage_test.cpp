@@ -336,7 +336,7 @@ TEST_F(RibbonBackstageTest, FloatingMiniFramesHideWhileTheViewIsOpen) {
     floating.EnableDocking(CBRS_ALIGN_ANY);
     frame.DockControlBar(&floating, 0xE81B);
     ASSERT_TRUE(floating.FloatControlBar(CRect(300, 300, 420, 326), RUZA_DM_PLAIN, TRUE));
-    CRuzaMiniFrameWnd* mini = floating.GetParentMiniFrame();
+    CRuzaMiniFrameWnd* mini = CRuzaMiniFrameWnd::Of(floating.GetParentMiniFrame());
     ASSERT_NE(mini, nullptr);
     const HWND miniHandle = mini->GetSafeHwnd();
     ASSERT_TRUE(::IsWindowVisible(miniHandle));

@@ -147,7 +147,7 @@ protected:
         return CPoint(rect.left + dx, rect.top + dy);
     }
     BOOL IsFloatingAlone(const CRuzaControlBar* which) const {
-        CRuzaMiniFrameWnd* miniFrame = which->GetParentMiniFrame();
+        CRuzaMiniFrameWnd* miniFrame = CRuzaMiniFrameWnd::Of(which->GetParentMiniFrame());
         return miniFrame != nullptr && miniFrame->GetControlBarCount() == 1 && which->IsFloating() &&
                which->GetParentDockBar() == nullptr;
     }
@@ -191,7 +191,7 @@ TEST_F(BarDockDrag, DraggedOffItsDockBarTheBarFloatsAndDocksAgainWhenBroughtBack
     const CPoint away(grab.x + 30, grab.y + 150);
     GlideTo(grab, away);
     ASSERT_TRUE(IsFloatingAlone(bar.get()));
-    CRuzaMiniFrameWnd* miniFrame = bar->GetParentMiniFrame();
+    CRuzaMiniFrameWnd* miniFrame = CRuzaMiniFrameWnd::Of(bar->GetParentMiniFrame());
     EXPECT_EQ(miniFrame->GetSafeHwnd(), ::GetCapture()) << "the mini frame carries the drag on";
     EXPECT_TRUE(WindowRectOf(miniFrame).PtInRect(away));
     EXPECT_EQ(0, top->GetRows().GetCount()) << "the emptied row is gone";
@@ -236,7 +236,7 @@ TEST_F(BarDockDrag, AFloatingToolbarDraggedHomeLeavesNoFrameBehind) {
     frame->DockControlBar(&toolbar);
     ASSERT_TRUE(toolbar.FloatControlBar(CRect(300, 300, 500, 340), RUZA_DM_PLAIN, TRUE));
     PumpDockMessages();
-    CRuzaMiniFrameWnd* miniFrame = toolbar.GetParentMiniFrame();
+    CRuzaMiniFrameWnd* miniFrame = CRuzaMiniFrameWnd::Of(toolbar.GetParentMiniFrame());
     ASSERT_NE(nullptr, miniFrame);
     ASSERT_TRUE(toolbar.IsFloating());
     const HWND leftBehind = miniFrame->GetSafeHwnd();
@@ -329,7 +329,7 @@ TEST_F(BarDockDrag, EscapeWhileTheFloatingFrameIsDraggedDocksTheBarHome) {
     const CPoint away(grab.x + 30, grab.y + 150);
     GlideTo(grab, away);
     ASSERT_TRUE(IsFloatingAlone(bar.get()));
-    CRuzaMiniFrameWnd* miniFrame = bar->GetParentMiniFrame();
+    CRuzaMiniFrameWnd* miniFrame = CRuzaMiniFrameWnd::Of(bar->GetParentMiniFrame());
     ASSERT_TRUE(miniFrame->IsInDragMode());
     miniFrame->SendMessage(WM_CHAR, 27, 0);
     PumpDockMessages();
@@ -344,7 +344,7 @@ TEST_F(BarDockDrag, DoubleClicksFloatTheBarAtItsRecentRectAndDockItHome) {
     bar->RecentDockInfo().SetRecentFloatingRect(floatAt);
     DoubleClickAt(OnBar(bar.get()));
     ASSERT_TRUE(IsFloatingAlone(bar.get()));
-    CRuzaMiniFrameWnd* miniFrame = bar->GetParentMiniFrame();
+    CRuzaMiniFrameWnd* miniFrame = CRuzaMiniFrameWnd::Of(bar->GetParentMiniFrame());
     EXPECT_EQ(floatAt.TopLeft(), WindowRectOf(miniFrame).TopLeft());
     EXPECT_TRUE(miniFrame->IsWindowVisible());
     EXPECT_EQ(0, WindowRectOf(top).Height());
@@ -368,7 +368,7 @@ TEST_F(BarDockDrag, ShowControlBarHidesTheRowOrTheFloatingFrame) {
     CRuzaDockBar* top = TopDockBar();
     bar->ShowControlBar(FALSE, FALSE, FALSE);
     EXPECT_FALSE(bar->IsWindowVisible());
-    EXPECT_FALSE(bar->GetDockBarRow()->IsVisible());
+    EXPECT_FALSE(CRuzaDockBarRow::Of(bar->GetDockBarRow())->IsVisible());
     EXPECT_EQ(0, WindowRectOf(top).Height()) << "a hidden row takes no room";
     EXPECT_EQ(0, frame->GetDockManager()->GetInnerDockRect().top);
     bar->ShowControlBar(TRUE, FALSE, FALSE);
@@ -377,7 +377,7 @@ TEST_F(BarDockDrag, ShowControlBarHidesTheRowOrTheFloatingFrame) {
     EXPECT_EQ(26, frame->GetDockManager()->GetInnerDockRect().top);
 
     ASSERT_TRUE(bar->FloatControlBar(CRect(300, 300, 420, 326), RUZA_DM_PLAIN, TRUE));
-    CRuzaMiniFrameWnd* miniFrame = bar->GetParentMiniFrame();
+    CRuzaMiniFrameWnd* miniFrame = CRuzaMiniFrameWnd::Of(bar->GetParentMiniFrame());
     ASSERT_NE(nullptr, miniFrame);
     bar->ShowControlBar(FALSE, FALSE, FALSE);
     PumpDockMessages();
@@ -395,7 +395,7 @@ TEST_F(BarDockDrag, DockedAndFloatingStateRoundTripThroughTheRegistry) {
     frame->DockControlBar(other.get(), 0xE81E);  // the bottom dock bar
     ASSERT_EQ(BottomDockBar(), other->GetParentDockBar());
     ASSERT_TRUE(bar->FloatControlBar(CRect(320, 330, 440, 356), RUZA_DM_PLAIN, TRUE));
-    const CRect floating = WindowRectOf(bar->GetParentMiniFrame());
+    const CRect floating = WindowRectOf(CRuzaMiniFrameWnd::Of(bar->GetParentMiniFrame()));
     EXPECT_TRUE(frame->GetDockManager()->SaveState(kDockStatePath));
 
     // A second frame with the same bars, both docked at the top, takes the
@@ -417,7 +417,7 @@ TEST_F(BarDockDrag, DockedAndFloatingStateRoundTripThroughTheRegistry) {
     PumpDockMessages();
     EXPECT_EQ(BottomDockBar(), other->GetParentDockBar());
     ASSERT_TRUE(IsFloatingAlone(bar.get()));
-    EXPECT_EQ(floating.TopLeft(), WindowRectOf(bar->GetParentMiniFrame()).TopLeft());
+    EXPECT_EQ(floating.TopLeft(), WindowRectOf(CRuzaMiniFrameWnd::Of(bar->GetParentMiniFrame())).TopLeft());
 }
 
 TEST_F(BarDockDrag, StoredRowIndicesOfWrongTypeOrBeyondReasonOpenNoRows) {
@@ -481,7 +481,7 @@ TEST_F(BarDockDrag, ABarDestroyedWhileItFloatsLeavesItsFrameEmpty) {
     PressAt(grab);
     GlideTo(grab, CPoint(grab.x, grab.y + 150));
     ASSERT_TRUE(IsFloatingAlone(bar.get()));
-    const HWND miniFrame = bar->GetParentMiniFrame()->GetSafeHwnd();
+    const HWND miniFrame = CRuzaMiniFrameWnd::Of(bar->GetParentMiniFrame())->GetSafeHwnd();
     bar->DestroyWindow();
     PumpDockMessages();
     EXPECT_FALSE(::IsWindow(miniFrame)) << "the emptied frame closed itself";
@@ -586,7 +586,7 @@ TEST_F(BarDockDrag, DraggedPastItsNeighboursPlaceTheBarTakesItsTurnInTheRow) {
     CRect right = WindowRectOf(bar.get());
     right.OffsetRect(130, 0);
     frame->DockControlBar(other.get(), 0, right);
-    CRuzaDockBarRow* row = bar->GetDockBarRow();
+    CRuzaDockBarRow* row = CRuzaDockBarRow::Of(bar->GetDockBarRow());
     ASSERT_EQ(row, other->GetDockBarRow());
     ASSERT_EQ(bar.get(), row->GetControlBarList().GetHead());
 
@@ -628,7 +628,7 @@ TEST_F(BarDockDrag, AnOutlineDragFloatsTheBarWhereTheOutlineWasDropped) {
     GlideTo(grab, CPoint(grab.x + 120, grab.y + 70));
     EXPECT_EQ(start, WindowRectOf(&pane)) << "only the outline moves";
     ReleaseAt(CPoint(grab.x + 120, grab.y + 70));
-    CRuzaMiniFrameWnd* miniFrame = pane.GetParentMiniFrame();
+    CRuzaMiniFrameWnd* miniFrame = CRuzaMiniFrameWnd::Of(pane.GetParentMiniFrame());
     ASSERT_NE(nullptr, miniFrame);
     EXPECT_EQ(start.TopLeft() + CSize(120, 70), WindowRectOf(miniFrame).TopLeft());
     EXPECT_EQ(NULL, ::GetCapture());
@@ -703,7 +703,7 @@ TEST(TabbedToolbarFloating, TheMiniFrameFollowsTheTabsAndDockingBackKeepsThem) {
 
     ASSERT_TRUE(tabbed.FloatControlBar(CRect(300, 300, 500, 360), RUZA_DM_PLAIN, TRUE));
     PumpDockMessages();
-    CRuzaMiniFrameWnd* miniFrame = tabbed.GetParentMiniFrame();
+    CRuzaMiniFrameWnd* miniFrame = CRuzaMiniFrameWnd::Of(tabbed.GetParentMiniFrame());
     ASSERT_NE(nullptr, miniFrame);
     EXPECT_TRUE(tabbed.IsFloating());
     auto fits = [&] {

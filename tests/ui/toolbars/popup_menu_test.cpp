@@ -983,7 +983,7 @@ TEST_F(PopupTearOffTest, TheTornOffBarFloatsWhereItIsDraggedTo) {
     ctltest::Pump();
     CRuzaBaseControlBar* torn = frame.GetControlBar(kTearOffId);
     ASSERT_NE(nullptr, torn);
-    CRuzaMiniFrameWnd* miniFrame = torn->GetParentMiniFrame(TRUE);
+    CRuzaMiniFrameWnd* miniFrame = CRuzaMiniFrameWnd::Of(torn->GetParentMiniFrame(TRUE));
     ASSERT_NE(nullptr, miniFrame);
     CRect placed;
     miniFrame->GetWindowRect(&placed);
@@ -1007,7 +1007,7 @@ TEST_F(PopupTearOffTest, EscapeLeavesTheTornOffBarWhereItIs) {
     ctltest::Pump();
     CRuzaBaseControlBar* torn = frame.GetControlBar(kTearOffId);
     ASSERT_NE(nullptr, torn);
-    CRuzaMiniFrameWnd* miniFrame = torn->GetParentMiniFrame(TRUE);
+    CRuzaMiniFrameWnd* miniFrame = CRuzaMiniFrameWnd::Of(torn->GetParentMiniFrame(TRUE));
     ASSERT_NE(nullptr, miniFrame);
     CRect placed;
     miniFrame->GetWindowRect(&placed);

@@ -249,7 +249,7 @@ void CRuzaToolbarsPage::OnRenameToolbar() {
     const CString name = dialog.m_strToolbarName;
     bar->SetWindowText(name);
     if (bar->IsFloating()) {
-        if (CRuzaMiniFrameWnd* mini = bar->GetParentMiniFrame(TRUE)) {
+        if (CRuzaMiniFrameWnd* mini = CRuzaMiniFrameWnd::Of(bar->GetParentMiniFrame(TRUE))) {
             mini->SetWindowText(name);
             mini->RedrawWindow(NULL, NULL, RDW_FRAME | RDW_INVALIDATE);
         }

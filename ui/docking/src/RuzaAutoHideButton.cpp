@@ -215,7 +215,7 @@ CSize CRuzaAutoHideButton::GetSize(BOOL ignoreRow) const {
         size.cy += icon.cy + text.cy + separator;
     }
     if (!ignoreRow && m_pParentBar != NULL)
-        if (CRuzaDockBarRow* row = m_pParentBar->GetDockBarRow()) {
+        if (CRuzaDockBarRow* row = CRuzaDockBarRow::Of(m_pParentBar->GetDockBarRow())) {
             const int thickness = RowThickness(row) - row->GetExtraSpace();
             if (horizontal)
                 size.cy = std::max<LONG>(size.cy, thickness);

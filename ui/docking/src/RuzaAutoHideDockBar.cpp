@@ -21,7 +21,7 @@ namespace {
 // The toolbar's group brought back: the first toolbar's bars dock at their
 // recent place, every further one's join its first bar as tabs.
 void AutoHideDockBarBringBack(CRuzaAutoHideToolBar* toolbar) {
-    CRuzaDockBarRow* row = toolbar->GetDockBarRow();
+    CRuzaDockBarRow* row = CRuzaDockBarRow::Of(toolbar->GetDockBarRow());
     CObList group;
     if (row != NULL)
         row->GetBarGroup(toolbar, group);

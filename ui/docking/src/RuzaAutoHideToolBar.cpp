@@ -298,7 +298,7 @@ void CRuzaAutoHideToolBar::SetBarFlag(BOOL active) {
     SetActiveInGroup(active);
     if (!active)
         return;
-    CRuzaDockBarRow* row = GetDockBarRow();
+    CRuzaDockBarRow* row = CRuzaDockBarRow::Of(GetDockBarRow());
     if (row == NULL)
         return;
     CObList group;

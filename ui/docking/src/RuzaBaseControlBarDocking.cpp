@@ -38,7 +38,7 @@ BOOL CallDockSite(CFrameWnd* frame, Call&& call) {
 
 // ---------------------------------------------------------------- floating, showing and placing
 
-CRuzaMiniFrameWnd* CRuzaBaseControlBar::GetParentMiniFrame(BOOL /*noAssert*/) const {
+CRuzaFloatFrame* CRuzaBaseControlBar::GetParentMiniFrame(BOOL /*noAssert*/) const {
     for (CWnd* wnd = GetParent(); wnd != NULL; wnd = wnd->GetParent()) {
         if (wnd->IsKindOf(RUNTIME_CLASS(CRuzaMiniFrameWnd))) {
             return static_cast<CRuzaMiniFrameWnd*>(wnd);
@@ -48,14 +48,15 @@ CRuzaMiniFrameWnd* CRuzaBaseControlBar::GetParentMiniFrame(BOOL /*noAssert*/) co
 }
 
 BOOL CRuzaBaseControlBar::IsDocked() const {
-    CRuzaMiniFrameWnd* miniFrame = GetParentMiniFrame();
+    CRuzaMiniFrameWnd* miniFrame = CRuzaMiniFrameWnd::Of(GetParentMiniFrame());
     return miniFrame == NULL || miniFrame->GetControlBarCount() != 1;
 }
 
 HDWP CRuzaBaseControlBar::MoveWindow(CRect& rect, BOOL repaint, HDWP hdwp) {
     CRect current;
     GetWindowRect(current);
-    CWnd* relative = IsFloating() ? static_cast<CWnd*>(GetParentMiniFrame()) : static_cast<CWnd*>(m_pDockSite);
+    CWnd* relative = IsFloating() ? static_cast<CWnd*>(CRuzaMiniFrameWnd::Of(GetParentMiniFrame()))
+                                  : static_cast<CWnd*>(m_pDockSite);
     if (relative == NULL)
         relative = GetParent();
     if (relative != NULL)
@@ -72,13 +73,13 @@ HDWP CRuzaBaseControlBar::MoveWindow(CRect& rect, BOOL repaint, HDWP hdwp) {
 
 void CRuzaBaseControlBar::ShowControlBar(BOOL show, BOOL delay, BOOL activate) {
     const int command = show ? SW_SHOWNOACTIVATE : SW_HIDE;
-    CRuzaMiniFrameWnd* miniFrame = GetParentMiniFrame();
+    CRuzaMiniFrameWnd* miniFrame = CRuzaMiniFrameWnd::Of(GetParentMiniFrame());
     if (IsFloating() && !IsTabbed() && miniFrame != NULL) {
         ShowWindow(command);
         miniFrame->ShowWindow(command);
         miniFrame->PostMessage(RUZAMSG_CHECKEMPTYMINIFRAME);
     } else if (m_pParentDockBar != NULL) {
-        m_pParentDockBar->ShowControlBar(this, show, delay, activate);
+        CRuzaDockBar::Of(m_pParentDockBar)->ShowControlBar(this, show, delay, activate);
     } else if (IsTabbed()) {
         HWND tab = NULL;
         CRuzaBaseTabWnd* tabs = GetParentTabWnd(tab);
@@ -96,7 +97,7 @@ void CRuzaBaseControlBar::ShowControlBar(BOOL show, BOOL delay, BOOL activate) {
             AdjustDockingLayout(NULL);
     }
     if (m_pDockBarRow != NULL)
-        m_pDockBarRow->RepositionBars(FALSE, NULL);
+        CRuzaDockBarRow::Of(m_pDockBarRow)->RepositionBars(FALSE, NULL);
 }
 
 CRuzaBaseTabWnd* CRuzaBaseControlBar::GetParentTabWnd(HWND& tabHwnd) const {
@@ -144,7 +145,7 @@ CRuzaBaseControlBar* CRuzaBaseControlBar::FrameControlBarFromPoint(CPoint point,
     return bar;
 }
 
-CRuzaDockManager* CRuzaBaseControlBar::GetSiteDockManager() {
+CRuzaDockLayout* CRuzaBaseControlBar::GetSiteDockManager() {
     if (m_pDockSite == NULL || GetGlobalUtils().dialogMainWindow)
         return NULL;
     if (m_pDockSite != m_pSiteOfDockManager) {
@@ -158,7 +159,7 @@ CRuzaDockManager* CRuzaBaseControlBar::GetSiteDockManager() {
 BOOL CRuzaBaseControlBar::InsertControlBarInFrame(CRuzaBaseControlBar* bar, CRuzaBaseControlBar* target,
                                                   BOOL after) {
     if (IsFloating())
-        if (auto* group = DYNAMIC_DOWNCAST(CRuzaMultiMiniFrameWnd, GetParentMiniFrame()))
+        if (auto* group = DYNAMIC_DOWNCAST(CRuzaMultiMiniFrameWnd, CRuzaMiniFrameWnd::Of(GetParentMiniFrame())))
             return group->InsertControlBar(bar, target, after);
     BOOL inserted = TRUE;
     CallDockSite(m_pDockSite, [&](CRuzaFrameSite& frame) {
@@ -175,11 +176,11 @@ void CRuzaBaseControlBar::DockToOwnerFrame(BOOL useDockSite) {
 void CRuzaBaseControlBar::OnSize(UINT type, int cx, int cy) {
     CRuzaWnd::OnSize(type, cx, cy);
     if (m_pDockBarRow != NULL)
-        m_pDockBarRow->OnControlBarSize(static_cast<CRuzaControlBar*>(this));
+        CRuzaDockBarRow::Of(m_pDockBarRow)->OnControlBarSize(static_cast<CRuzaControlBar*>(this));
 }
 
 void CRuzaBaseControlBar::AdjustDockingLayout(HDWP hdwp) {
-    if (CRuzaMiniFrameWnd* miniFrame = GetParentMiniFrame()) {
+    if (CRuzaMiniFrameWnd* miniFrame = CRuzaMiniFrameWnd::Of(GetParentMiniFrame())) {
         miniFrame->AdjustLayout();
         return;
     }

@@ -22,7 +22,7 @@ namespace {
 // A tabbed bar left empty leaves its floating frame or its dock site, and
 // is destroyed when that did not destroy it already.
 void RuzaTabbedBarLeaveAndDestroy(CRuzaBaseTabbedBar& bar, const CRuzaWindowGuard& guard) {
-    if (CRuzaMiniFrameWnd* frame = bar.GetParentMiniFrame(TRUE))
+    if (CRuzaMiniFrameWnd* frame = CRuzaMiniFrameWnd::Of(bar.GetParentMiniFrame(TRUE)))
         frame->RemoveControlBar(&bar, FALSE, FALSE);
     else
         bar.UndockControlBar(FALSE);
@@ -140,7 +140,7 @@ BOOL CRuzaBaseTabbedBar::AddTab(CWnd* bar, BOOL visible, BOOL setActive, BOOL de
         }
         if (other->GetSafeHwnd() != NULL) {
             // Out of its place first, so nothing names the window that goes.
-            if (CRuzaMiniFrameWnd* frame = other->GetParentMiniFrame(TRUE))
+            if (CRuzaMiniFrameWnd* frame = CRuzaMiniFrameWnd::Of(other->GetParentMiniFrame(TRUE)))
                 frame->RemoveControlBar(other, FALSE, FALSE);
             else
                 other->UndockControlBar(FALSE);
@@ -216,7 +216,8 @@ BOOL CRuzaBaseTabbedBar::FloatTab(CWnd* bar, int index, int method, BOOL hide) {
     // What the later steps need is taken before the tab goes: removing it
     // may destroy this bar.
     const CRuzaWindowGuard guard(this);
-    CRuzaMultiMiniFrameWnd* group = DYNAMIC_DOWNCAST(CRuzaMultiMiniFrameWnd, GetParentMiniFrame(TRUE));
+    CRuzaMultiMiniFrameWnd* group =
+        DYNAMIC_DOWNCAST(CRuzaMultiMiniFrameWnd, CRuzaMiniFrameWnd::Of(GetParentMiniFrame(TRUE)));
     const BOOL docked = CRuzaWindowGuard::HasLiveWindow(CWnd::FromHandlePermanent(GetDefaultSlider()));
     auto* docking = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, bar);
     if (docking != NULL)
@@ -342,7 +343,7 @@ BOOL CRuzaBaseTabbedBar::FloatControlBar(CRect rect, int method, BOOL show) {
     const BOOL floated = CRuzaDockingControlBar::FloatControlBar(rect, method, show);
     if (!guard.IsAlive())
         return floated;
-    if (CRuzaMiniFrameWnd* frame = GetParentMiniFrame(TRUE); frame != NULL && m_pTabWnd != NULL)
+    if (CRuzaMiniFrameWnd* frame = CRuzaMiniFrameWnd::Of(GetParentMiniFrame(TRUE)); frame != NULL && m_pTabWnd != NULL)
         if (CWnd* active = m_pTabWnd->GetActiveWnd(); active != NULL && active->GetSafeHwnd() != NULL)
             frame->SendMessage(WM_SETICON, ICON_SMALL, active->SendMessage(WM_GETICON, ICON_SMALL, 0));
     return floated;
@@ -403,9 +404,9 @@ void CRuzaBaseTabbedBar::SetDragMode(BOOL drag) {
     m_bTabbedBarDragging = drag;
 }
 
-BOOL CRuzaBaseTabbedBar::DockControlBarToDockBar(CRuzaDockBar* dockBar, LPCRECT rect, int method) {
+BOOL CRuzaBaseTabbedBar::DockControlBarToDockBar(CRuzaBaseControlBar* target, LPCRECT rect, int method) {
     if (method != RUZA_DM_DBLCLICK || m_pTabWnd == NULL)
-        return CRuzaDockingControlBar::DockControlBarToDockBar(dockBar, rect, method);
+        return CRuzaDockingControlBar::DockControlBarToDockBar(target, rect, method);
     const BOOL floating = GetParentMiniFrame(TRUE) != NULL;
     // Every detachable tab must know where it goes, else the tabs stay
     // together.
@@ -420,7 +421,7 @@ BOOL CRuzaBaseTabbedBar::DockControlBarToDockBar(CRuzaDockBar* dockBar, LPCRECT 
     }
     const BOOL ownPlace = GetRecentDockInfo().GetRecentContainer(floating) != NULL;
     if (!allRemembered || ownPlace)
-        return CRuzaDockingControlBar::DockControlBarToDockBar(dockBar, rect, method);
+        return CRuzaDockingControlBar::DockControlBarToDockBar(target, rect, method);
 
     const CRuzaWindowGuard guard(this);
     ShowControlBar(FALSE, TRUE, FALSE);
@@ -451,7 +452,7 @@ BOOL CRuzaBaseTabbedBar::DockControlBarToDockBar(CRuzaDockBar* dockBar, LPCRECT 
     }
     m_pTabWnd->RecalcLayout();
     ShowControlBar(TRUE, TRUE, FALSE);
-    return CRuzaDockingControlBar::DockControlBarToDockBar(dockBar, rect, RUZA_DM_DBLCLICK);
+    return CRuzaDockingControlBar::DockControlBarToDockBar(target, rect, RUZA_DM_DBLCLICK);
 }
 
 // ---------------------------------------------------------------- messages
@@ -577,7 +578,7 @@ LRESULT CRuzaBaseTabbedBar::OnTabWndActiveTabChanged(WPARAM wParam, LPARAM) {
     OnActivateTab(index);
     if (!guard.IsAlive() || !CRuzaDockManager::m_bMinSizeHandling)
         return 0;
-    if (CRuzaMiniFrameWnd* frame = GetParentMiniFrame(TRUE))
+    if (CRuzaMiniFrameWnd* frame = CRuzaMiniFrameWnd::Of(GetParentMiniFrame(TRUE)))
         frame->OnBarRecalcLayout();
     else if (CRuzaDockManager* manager = GetGlobalUtils().GetDockManager(GetDockSiteFrameWnd()))
         GetGlobalUtils().ForceAdjustLayout(manager, FALSE, FALSE, FALSE);

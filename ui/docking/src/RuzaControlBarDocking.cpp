@@ -49,7 +49,8 @@ BOOL CRuzaControlBar::IsTabbed() const {
     return FALSE;
 }
 
-BOOL CRuzaControlBar::CanBeDocked(CRuzaDockBar* dockBar) const {
+BOOL CRuzaControlBar::CanBeDocked(CRuzaDockEdge* edge) const {
+    CRuzaDockBar* dockBar = CRuzaDockBar::Of(edge);
     return dockBar != NULL && (GetEnabledAlignment() & dockBar->GetCurrentAlignment()) != 0;
 }
 
@@ -64,7 +65,7 @@ BOOL CRuzaControlBar::SaveState(LPCTSTR profile, int index, UINT id) {
         CRuzaRegistry& registry = holder.Create(FALSE, FALSE);
         if (registry.CreateKey(key)) {
             if (IsFloating()) {
-                if (CRuzaMiniFrameWnd* miniFrame = GetParentMiniFrame()) {
+                if (CRuzaMiniFrameWnd* miniFrame = CRuzaMiniFrameWnd::Of(GetParentMiniFrame())) {
                     CRect window;
                     miniFrame->GetWindowRect(window);
                     m_recentDockInfo.SetRecentFloatingRect(window);
@@ -72,9 +73,9 @@ BOOL CRuzaControlBar::SaveState(LPCTSTR profile, int index, UINT id) {
             } else if (m_hWnd != NULL) {
                 StoreRecentDockedRect();
                 // The row it is docked in now, so that it comes back there.
-                if (m_pParentDockBar != NULL) {
-                    m_recentDockInfo.SetRecentAlignment(m_pParentDockBar->GetCurrentAlignment());
-                    m_recentDockInfo.SetRecentRowIndex(m_pParentDockBar->FindRowIndex(m_pDockBarRow));
+                if (CRuzaDockBar* dockBar = CRuzaDockBar::Of(m_pParentDockBar)) {
+                    m_recentDockInfo.SetRecentAlignment(dockBar->GetCurrentAlignment());
+                    m_recentDockInfo.SetRecentRowIndex(dockBar->FindRowIndex(CRuzaDockBarRow::Of(m_pDockBarRow)));
                 }
             }
             written = registry.WriteInt(kControlBarValueId, (int)m_nID) &&
@@ -126,8 +127,8 @@ BOOL CRuzaControlBar::IsPointBeforeBar(CRect rect, BOOL screen) const {
     CRect window;
     GetWindowRect(window);
     if (!screen)
-        m_pParentDockBar->ScreenToClient(window);
-    return m_pParentDockBar->IsHorizontal() ? rect.left < window.left : rect.top < window.top;
+        CRuzaDockBar::Of(m_pParentDockBar)->ScreenToClient(window);
+    return CRuzaDockBar::Of(m_pParentDockBar)->IsHorizontal() ? rect.left < window.left : rect.top < window.top;
 }
 
 // ---------------------------------------------------------------- recent positions
@@ -137,22 +138,24 @@ void CRuzaControlBar::StoreRecentDockedRect() {
         return;
     CRect rect;
     GetWindowRect(rect);
-    CWnd* relative = m_pParentDockBar != NULL ? static_cast<CWnd*>(m_pParentDockBar) : static_cast<CWnd*>(m_pDockSite);
+    CWnd* relative = m_pParentDockBar != NULL ? static_cast<CWnd*>(CRuzaDockBar::Of(m_pParentDockBar))
+                                              : static_cast<CWnd*>(m_pDockSite);
     if (relative != NULL && relative->GetSafeHwnd() != NULL)
         relative->ScreenToClient(rect);
     m_recentDockInfo.GetInfo(TRUE).m_rectDockedRect = rect;
 }
 
 void CRuzaControlBar::StoreRecentDockInfo() {
-    m_recentDockInfo.SetRecentDock(m_pParentDockBar, m_pDockBarRow);
-    if (m_pParentDockBar != NULL) {
-        m_recentDockInfo.SetRecentRowIndex(m_pParentDockBar->FindRowIndex(m_pDockBarRow));
-        m_recentDockInfo.SetRecentAlignment(m_pParentDockBar->GetCurrentAlignment());
+    m_recentDockInfo.SetRecentDock(CRuzaDockBar::Of(m_pParentDockBar), CRuzaDockBarRow::Of(m_pDockBarRow));
+    if (CRuzaDockBar* dockBar = CRuzaDockBar::Of(m_pParentDockBar)) {
+        m_recentDockInfo.SetRecentRowIndex(dockBar->FindRowIndex(CRuzaDockBarRow::Of(m_pDockBarRow)));
+        m_recentDockInfo.SetRecentAlignment(dockBar->GetCurrentAlignment());
     }
     StoreRecentDockedRect();
 }
 
-void CRuzaControlBar::DockToRecentPos(CRuzaDockManager* manager) {
+void CRuzaControlBar::DockToRecentPos(CRuzaDockLayout* layout) {
+    CRuzaDockManager* manager = CRuzaDockManager::Of(layout);
     if (m_bRecentFloatingState) {
         ShowControlBar(m_bRecentVisibleState, TRUE, FALSE);
         return;
@@ -165,10 +168,11 @@ void CRuzaControlBar::DockToRecentPos(CRuzaDockManager* manager) {
     CRect rect = m_recentDockInfo.GetInfo(TRUE).m_rectDockedRect;
     dockBar->ClientToScreen(rect);
     if (DockControlBar(dockBar, rect, RUZA_DM_RECT) && m_pParentDockBar != NULL)
-        m_pParentDockBar->ShowControlBar(this, m_bRecentVisibleState, TRUE, FALSE);
+        CRuzaDockBar::Of(m_pParentDockBar)->ShowControlBar(this, m_bRecentVisibleState, TRUE, FALSE);
 }
 
-void CRuzaControlBar::SetDockState(CRuzaDockManager* manager) {
+void CRuzaControlBar::SetDockState(CRuzaDockLayout* layout) {
+    CRuzaDockManager* manager = CRuzaDockManager::Of(layout);
     if (m_bRecentFloatingState) {
         const BOOL visible = m_bRecentVisibleState;
         if (!IsFloating())
@@ -191,7 +195,8 @@ void CRuzaControlBar::SetDockState(CRuzaDockManager* manager) {
 
 // ---------------------------------------------------------------- docking
 
-void CRuzaControlBar::AttachToDockBar(CRuzaDockBar* dockBar, int method) {
+void CRuzaControlBar::AttachToDockBar(CRuzaDockEdge* edge, int method) {
+    CRuzaDockBar* dockBar = CRuzaDockBar::Of(edge);
     // The bar leaves the dock bar it was docked in (through its old parent
     // pointer) before it names the new one.
     ChangeParent(dockBar, method);
@@ -201,12 +206,12 @@ void CRuzaControlBar::AttachToDockBar(CRuzaDockBar* dockBar, int method) {
 }
 
 BOOL CRuzaControlBar::OnBeforeDock(CRuzaBaseControlBar**, LPCRECT, int) {
-    if (CRuzaMiniFrameWnd* miniFrame = IsFloating() ? GetParentMiniFrame() : NULL)
+    if (CRuzaMiniFrameWnd* miniFrame = IsFloating() ? CRuzaMiniFrameWnd::Of(GetParentMiniFrame()) : NULL)
         m_nPinState = miniFrame->m_bPinned;
     return TRUE;
 }
 
-BOOL CRuzaControlBar::DockControlBar(CRuzaDockBar* dockBar, LPCRECT rect, int method) {
+BOOL CRuzaControlBar::DockControlBar(CRuzaBaseControlBar* dockBar, LPCRECT rect, int method) {
     CRuzaBaseControlBar* target = dockBar;
     if (!OnBeforeDock(&target, rect, method))
         return FALSE;
@@ -216,7 +221,8 @@ BOOL CRuzaControlBar::DockControlBar(CRuzaDockBar* dockBar, LPCRECT rect, int me
     return TRUE;
 }
 
-BOOL CRuzaControlBar::DockByMouse(CRuzaDockBar* dockBar) {
+BOOL CRuzaControlBar::DockByMouse(CRuzaDockEdge* edge) {
+    CRuzaDockBar* dockBar = CRuzaDockBar::Of(edge);
     CRuzaBaseControlBar* target = dockBar;
     if (!OnBeforeDock(&target, NULL, RUZA_DM_MOUSE) || !DockControlBarToDockBar(dockBar, NULL, RUZA_DM_MOUSE))
         return FALSE;
@@ -224,7 +230,10 @@ BOOL CRuzaControlBar::DockByMouse(CRuzaDockBar* dockBar) {
     return TRUE;
 }
 
-BOOL CRuzaControlBar::DockControlBarToDockBar(CRuzaDockBar* dockBar, LPCRECT rect, int method) {
+BOOL CRuzaControlBar::DockControlBarToDockBar(CRuzaBaseControlBar* target, LPCRECT rect, int method) {
+    // A pane given as the target docks as a pane (its own override): here
+    // the target is a dock bar.
+    CRuzaDockBar* dockBar = static_cast<CRuzaDockBar*>(target);
     if (method == RUZA_DM_DBLCLICK) {
         dockBar = m_recentDockInfo.GetRecentDockBar();
         if (dockBar == NULL) {
@@ -239,7 +248,7 @@ BOOL CRuzaControlBar::DockControlBarToDockBar(CRuzaDockBar* dockBar, LPCRECT rec
     GetWindowRect(window);
     BOOL continueDragging = TRUE;
     if (IsFloating())
-        if (CRuzaMiniFrameWnd* miniFrame = GetParentMiniFrame())
+        if (CRuzaMiniFrameWnd* miniFrame = CRuzaMiniFrameWnd::Of(GetParentMiniFrame()))
             continueDragging = miniFrame->IsInDragMode();
     dockBar->SetRedraw(FALSE);
     AttachToDockBar(dockBar, method);
@@ -259,7 +268,7 @@ void CRuzaControlBar::ChangeParent(CWnd* newParent, int method) {
     CWnd* oldParent = GetParent();
     // The frame is found first: a bar may stop calling itself floating as
     // soon as it hears of its new parent.
-    CRuzaMiniFrameWnd* miniFrame = IsFloating() ? GetParentMiniFrame() : NULL;
+    CRuzaMiniFrameWnd* miniFrame = IsFloating() ? CRuzaMiniFrameWnd::Of(GetParentMiniFrame()) : NULL;
     OnBeforeChangeParent(newParent, FALSE);
     if (miniFrame != NULL) {
         const BOOL keep = method == RUZA_DM_MOUSE && m_hwndMiniFrameToBeClosed == NULL;
@@ -275,7 +284,7 @@ void CRuzaControlBar::ChangeParent(CWnd* newParent, int method) {
 
 void CRuzaControlBar::OnBeforeChangeParent(CWnd*, BOOL delay) {
     if (m_pParentDockBar != NULL)
-        m_pParentDockBar->RemoveControlBar(this, delay);
+        CRuzaDockBar::Of(m_pParentDockBar)->RemoveControlBar(this, delay);
 }
 
 void CRuzaControlBar::OnAfterChangeParent(CWnd*) {
@@ -289,7 +298,7 @@ void CRuzaControlBar::OnAfterChangeParent(CWnd*) {
 
 void CRuzaControlBar::UndockControlBar(BOOL delay) {
     if (m_pParentDockBar != NULL)
-        m_pParentDockBar->RemoveControlBar(this, delay);
+        CRuzaDockBar::Of(m_pParentDockBar)->RemoveControlBar(this, delay);
     if (!delay)
         AdjustDockingLayout(NULL);
 }
@@ -299,7 +308,7 @@ void CRuzaControlBar::RecalcLayout() {
         UpdateVirtualRect();
         return;
     }
-    CRuzaMiniFrameWnd* miniFrame = IsFloating() ? GetParentMiniFrame() : NULL;
+    CRuzaMiniFrameWnd* miniFrame = IsFloating() ? CRuzaMiniFrameWnd::Of(GetParentMiniFrame()) : NULL;
     CWnd* parent = GetParent();
     if (miniFrame != NULL && (parent == NULL || !parent->IsKindOf(RUNTIME_CLASS(CRuzaBaseTabWnd))))
         miniFrame->AdjustLayout();
@@ -319,7 +328,7 @@ void CRuzaControlBar::AdjustSizeImmediate(BOOL recalcLayout) {
     UpdateVirtualRect();
     if (recalcLayout) {
         if (m_pDockBarRow != NULL)
-            m_pDockBarRow->FixBarPositions(this);
+            CRuzaDockBarRow::Of(m_pDockBarRow)->FixBarPositions(this);
         if (m_pDockSite != NULL)
             m_pDockSite->RecalcLayout(TRUE);
     }
@@ -327,7 +336,7 @@ void CRuzaControlBar::AdjustSizeImmediate(BOOL recalcLayout) {
 
 // ---------------------------------------------------------------- floating
 
-CRuzaMiniFrameWnd* CRuzaControlBar::CreateDefaultMiniframe(CRect rect) {
+CRuzaFloatFrame* CRuzaControlBar::CreateDefaultMiniframe(CRect rect) {
     CRuntimeClass* frameClass = m_pMiniFrameRTC != NULL ? m_pMiniFrameRTC : RUNTIME_CLASS(CRuzaMiniFrameWnd);
     auto* miniFrame = DYNAMIC_DOWNCAST(CRuzaMiniFrameWnd, frameClass->CreateObject());
     if (miniFrame == NULL)
@@ -344,7 +353,8 @@ CRuzaMiniFrameWnd* CRuzaControlBar::CreateDefaultMiniframe(CRect rect) {
     return miniFrame;
 }
 
-void CRuzaControlBar::PlaceFrameUnderCursor(CRuzaMiniFrameWnd* miniFrame) {
+void CRuzaControlBar::PlaceFrameUnderCursor(CRuzaFloatFrame* frame) {
+    CRuzaMiniFrameWnd* miniFrame = CRuzaMiniFrameWnd::Of(frame);
     // The grab point (taken through the mini frame) stays under the cursor.
     CPoint hot = m_ptClientHotSpot;
     ClientToScreen(&hot);
@@ -375,7 +385,7 @@ BOOL CRuzaControlBar::FloatControlBar(CRect rect, int method, BOOL show) {
     constexpr int kWorkAreaMargin = 16;
     const CRect margins(kWorkAreaMargin, kWorkAreaMargin, kWorkAreaMargin, kWorkAreaMargin);
     GetGlobalUtils().AdjustRectToWorkArea(rect, &margins);
-    CRuzaMiniFrameWnd* miniFrame = CreateDefaultMiniframe(rect);
+    CRuzaMiniFrameWnd* miniFrame = CRuzaMiniFrameWnd::Of(CreateDefaultMiniframe(rect));
     if (miniFrame == NULL)
         return FALSE;
     CRuzaDockManager* manager = GetGlobalUtils().GetDockManager(m_pDockSite);
@@ -386,7 +396,7 @@ BOOL CRuzaControlBar::FloatControlBar(CRect rect, int method, BOOL show) {
     // The bar's own drag ends here; the mini frame takes it over.
     if (method == RUZA_DM_MOUSE)
         SendMessage(WM_LBUTTONUP, RUZA_KEEP_LEFT_BEHIND, 0);
-    CWnd* oldParent = m_pParentDockBar != NULL ? static_cast<CWnd*>(m_pParentDockBar) : GetParent();
+    CWnd* oldParent = m_pParentDockBar != NULL ? static_cast<CWnd*>(CRuzaDockBar::Of(m_pParentDockBar)) : GetParent();
     SetParent(miniFrame);
     OnAfterChangeParent(oldParent);
     m_pParentDockBar = NULL;
@@ -422,7 +432,7 @@ BOOL CRuzaControlBar::FloatControlBar(CRect rect, int method, BOOL show) {
 
 void CRuzaControlBar::OnAfterFloat() {
     SetBarAlignment(CBRS_ALIGN_TOP);
-    if (CRuzaMiniFrameWnd* miniFrame = GetParentMiniFrame()) {
+    if (CRuzaMiniFrameWnd* miniFrame = CRuzaMiniFrameWnd::Of(GetParentMiniFrame())) {
         miniFrame->m_bPinned = m_nPinState;
         miniFrame->SetWindowPos(NULL, 0, 0, 0, 0,
                                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
@@ -432,14 +442,15 @@ void CRuzaControlBar::OnAfterFloat() {
 }
 
 void CRuzaControlBar::OnPressCloseButton() {
-    CRuzaMiniFrameWnd* miniFrame = IsFloating() ? GetParentMiniFrame() : NULL;
+    CRuzaMiniFrameWnd* miniFrame = IsFloating() ? CRuzaMiniFrameWnd::Of(GetParentMiniFrame()) : NULL;
     if (miniFrame != NULL && miniFrame->CanClose())
         miniFrame->CloseMiniFrame();
 }
 
 // ---------------------------------------------------------------- the docking decision
 
-BOOL CRuzaControlBar::AnswersNoDockChangeAt(CPoint point, int sensitivity, const CRuzaDockManager& manager) {
+BOOL CRuzaControlBar::AnswersNoDockChangeAt(CPoint point, int sensitivity, const CRuzaDockLayout& layout) {
+    const CRuzaDockManager& manager = CRuzaDockManager::Of(layout);
     // A derived class's check may answer otherwise; a bar in no dock bar
     // answers 0 whenever no dock bar is found.
     return TAV_RUNS_OWN(CRuzaControlBar, CheckDockStateChange, this) && m_pParentDockBar == NULL &&
@@ -456,14 +467,14 @@ int CRuzaControlBar::CheckDockStateChange(int sensitivity, CRuzaBaseControlBar**
         if (m_pParentDockBar == NULL)
             return 0;
         CRect dock;
-        m_pParentDockBar->GetWindowRect(dock);
+        CRuzaDockBar::Of(m_pParentDockBar)->GetWindowRect(dock);
         CRect moved;
         GetVirtualRect(moved);
         CRect overlap;
         if (!overlap.IntersectRect(dock, moved))
             return 1;
         const int slack = 2 * sensitivity;
-        const BOOL out = m_pParentDockBar->IsHorizontal()
+        const BOOL out = CRuzaDockBar::Of(m_pParentDockBar)->IsHorizontal()
                              ? (dock.left - moved.left > slack || moved.right - dock.right > slack)
                              : (dock.top - moved.top > slack || moved.bottom - dock.bottom > slack);
         return out && !dock.PtInRect(cursor) ? 1 : 0;
@@ -490,7 +501,7 @@ void CRuzaControlBar::OnLButtonDown(UINT flags, CPoint point) {
         return;
     }
     const int mode = GetDockingMode();
-    CRuzaMiniFrameWnd* miniFrame = IsFloating() ? GetParentMiniFrame() : NULL;
+    CRuzaMiniFrameWnd* miniFrame = IsFloating() ? CRuzaMiniFrameWnd::Of(GetParentMiniFrame()) : NULL;
     if ((mode & 1) != 0 || miniFrame != NULL) {
         StoreRecentDockInfo();
         if (miniFrame == NULL) {
@@ -531,7 +542,7 @@ void CRuzaControlBar::OnMouseMove(UINT flags, CPoint point) {
         if (m_pParentDockBar != NULL && !IsFloating()) {
             const CRuzaWindowGuard guard(this);
             // The bar may float out of the dock bar (and change parent).
-            if (m_pParentDockBar->MoveControlBar(this, flags, delta) || !guard.IsAlive())
+            if (CRuzaDockBar::Of(m_pParentDockBar)->MoveControlBar(this, flags, delta) || !guard.IsAlive())
                 return;
             RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
         }
@@ -555,14 +566,14 @@ void CRuzaControlBar::OnLButtonUp(UINT flags, CPoint point) {
             }
         }
         if (m_pDockBarRow != NULL) {
-            m_pDockBarRow->RepositionBars(FALSE, NULL);
+            CRuzaDockBarRow::Of(m_pDockBarRow)->RepositionBars(FALSE, NULL);
             // Our choice: the cursor's moves across the row during the drag
             // do not stay in the bar's preferred place.
             UpdateVirtualRect();
         }
         return;
     }
-    CRuzaMiniFrameWnd* miniFrame = IsFloating() ? GetParentMiniFrame() : NULL;
+    CRuzaMiniFrameWnd* miniFrame = IsFloating() ? CRuzaMiniFrameWnd::Of(GetParentMiniFrame()) : NULL;
     if (miniFrame != NULL && miniFrame->IsWindowVisible() && !m_bCancelNextButtonUp) {
         CPoint inFrame = point;
         MapWindowPoints(miniFrame, &inFrame, 1);
@@ -571,7 +582,7 @@ void CRuzaControlBar::OnLButtonUp(UINT flags, CPoint point) {
     }
     m_bCancelNextButtonUp = FALSE;
     if (m_pDockBarRow != NULL)
-        m_pDockBarRow->RepositionBars(FALSE, NULL);
+        CRuzaDockBarRow::Of(m_pDockBarRow)->RepositionBars(FALSE, NULL);
     CRuzaBaseControlBar::OnLButtonUp(flags, point);
 }
 
@@ -581,8 +592,8 @@ void CRuzaControlBar::OnDestroy() {
         EndDrag(TRUE);
     // Our choice: a bar leaves its dock bar and row as it dies, so that
     // neither keeps a pointer to it.
-    if (m_pParentDockBar != NULL && m_pParentDockBar->GetSafeHwnd() != NULL)
-        m_pParentDockBar->RemoveControlBar(this, TRUE);
+    if (m_pParentDockBar != NULL && CRuzaDockBar::Of(m_pParentDockBar)->GetSafeHwnd() != NULL)
+        CRuzaDockBar::Of(m_pParentDockBar)->RemoveControlBar(this, TRUE);
     m_pParentDockBar = NULL;
     m_pDockBarRow = NULL;
     RemoveControlBarFromFrame(this, FALSE, FALSE, FALSE, NULL);
@@ -591,7 +602,7 @@ void CRuzaControlBar::OnDestroy() {
 
 void CRuzaControlBar::OnNcDestroy() {
     CRuzaMiniFrameWnd::UpdateBarMap(this, FALSE);
-    if (CRuzaMiniFrameWnd* miniFrame = GetParentMiniFrame())
+    if (CRuzaMiniFrameWnd* miniFrame = CRuzaMiniFrameWnd::Of(GetParentMiniFrame()))
         miniFrame->RemoveControlBar(this, FALSE, FALSE);
     CRuzaBaseControlBar::OnNcDestroy();
 }

@@ -441,12 +441,12 @@ void CRuzaDockBar::RemoveControlBar(CRuzaControlBar* bar, BOOL) {
     if (pos == NULL)
         return;
     m_lstControlBars.RemoveAt(pos);
-    if (CRuzaDockBarRow* row = bar->GetDockBarRow())
+    if (CRuzaDockBarRow* row = CRuzaDockBarRow::Of(bar->GetDockBarRow()))
         row->RemoveControlBar(bar);
 }
 
 BOOL CRuzaDockBar::MoveControlBar(CRuzaControlBar* bar, UINT, CPoint delta) {
-    CRuzaDockBarRow* row = bar->GetDockBarRow();
+    CRuzaDockBarRow* row = CRuzaDockBarRow::Of(bar->GetDockBarRow());
     if (row == NULL)
         return FALSE;
     // The bar's virtual rectangle has followed the cursor already; it is

@@ -323,7 +323,7 @@ CRuzaBaseControlBar* CRuzaDockManager::LookUpControlBar(CPoint point, int sensit
         return NULL;
     // A floating frame under the point answers for its bar; with no bar to
     // exclude there is no frame to exclude either.
-    CRuzaMiniFrameWnd* excludeFrame = exclude != NULL ? exclude->GetParentMiniFrame(TRUE) : NULL;
+    CRuzaMiniFrameWnd* excludeFrame = exclude != NULL ? CRuzaMiniFrameWnd::Of(exclude->GetParentMiniFrame(TRUE)) : NULL;
     // When no floating frame holds a bar of the class asked for, the frame
     // under the point cannot answer. Dock bars never float: a toolbar's
     // look-up for them (on every move of its drag) skips the frames.
@@ -551,7 +551,7 @@ int CRuzaDockManager::FindDockSiteAtPoint(CPoint point, int sensitivity, DWORD a
                                           CRuzaControlBar* dragged) const {
     target = ControlBarFromPoint(point, sensitivity, TRUE, RUNTIME_CLASS(CRuzaDockingControlBar), TRUE, exclude);
     if (target == NULL) {
-        CRuzaMiniFrameWnd* own = dragged != NULL ? dragged->GetParentMiniFrame(TRUE) : NULL;
+        CRuzaMiniFrameWnd* own = dragged != NULL ? CRuzaMiniFrameWnd::Of(dragged->GetParentMiniFrame(TRUE)) : NULL;
         CRuzaMiniFrameWnd* frame = MiniFrameFromPoint(point, own, FALSE);
         if (frame != NULL) {
             CRect caption;

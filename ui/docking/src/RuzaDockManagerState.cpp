@@ -1245,7 +1245,7 @@ void CRuzaDockManager::HideLoadedMDITabbedBars(const CList<LONG, LONG>& hiddenId
         if (pane == NULL || pane->GetSafeHwnd() == NULL)
             continue;
         const HWND hwnd = pane->GetSafeHwnd();
-        if (CRuzaMiniFrameWnd* frame = pane->IsFloating() ? pane->GetParentMiniFrame(TRUE) : NULL) {
+        if (CRuzaMiniFrameWnd* frame = pane->IsFloating() ? CRuzaMiniFrameWnd::Of(pane->GetParentMiniFrame(TRUE)) : NULL) {
             frame->RemoveControlBar(pane, FALSE, FALSE);
             if (::IsWindow(hwnd))
                 pane->SetParent(site);
@@ -1414,7 +1414,7 @@ void CRuzaDockManager::ApplyLoadedBar(HWND hwnd) {
         bar->EnableGripper(TRUE);
         bar->ShowWindow(SW_SHOW);
     }
-    if (CRuzaMiniFrameWnd* frame = bar->GetParentMiniFrame(TRUE)) {
+    if (CRuzaMiniFrameWnd* frame = CRuzaMiniFrameWnd::Of(bar->GetParentMiniFrame(TRUE))) {
         frame->RemoveControlBar(bar, FALSE, FALSE);
         if (!::IsWindow(hwnd))
             return;

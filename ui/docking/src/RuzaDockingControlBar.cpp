@@ -253,7 +253,7 @@ void CRuzaDockingControlBar::OnDestroy() {
     // A floating bar leaves its frame, any other its group and dock bar, so
     // that no slider, container or frame keeps a pointer to it. The window
     // keeps its parent: it is going anyway.
-    if (CRuzaMiniFrameWnd* miniFrame = GetParentMiniFrame(TRUE))
+    if (CRuzaMiniFrameWnd* miniFrame = CRuzaMiniFrameWnd::Of(GetParentMiniFrame(TRUE)))
         miniFrame->RemoveControlBar(this, FALSE, FALSE);
     else
         UndockControlBar(TRUE);
@@ -340,7 +340,7 @@ BOOL CRuzaDockingControlBar::CanAcceptBar(const CRuzaBaseControlBar* bar) const 
 }
 
 BOOL CRuzaDockingControlBar::IsInFloatingMultiMiniFrame() const {
-    CRuzaMiniFrameWnd* frame = GetParentMiniFrame(TRUE);
+    CRuzaMiniFrameWnd* frame = CRuzaMiniFrameWnd::Of(GetParentMiniFrame(TRUE));
     return frame != NULL && frame->IsKindOf(RUNTIME_CLASS(CRuzaMultiMiniFrameWnd));
 }
 
@@ -405,12 +405,13 @@ void CRuzaDockingControlBar::Serialize(CArchive& ar) {
     if (ar.IsStoring()) {
         floating = m_recentDockInfo.GetRecentFloatingRect();
         docked = m_recentDockInfo.GetInfo(TRUE).m_rectDockedRect;
-        if (CRuzaMiniFrameWnd* frame = IsDocked() ? NULL : GetParentMiniFrame(TRUE)) {
+        if (CRuzaMiniFrameWnd* frame = IsDocked() ? NULL : CRuzaMiniFrameWnd::Of(GetParentMiniFrame(TRUE))) {
             frame->GetWindowRect(floating);
             m_recentDockInfo.SetRecentFloatingRect(floating);
         } else if (m_hWnd != NULL) {
             GetWindowRect(docked);
-            CWnd* relative = m_pParentDockBar != NULL ? static_cast<CWnd*>(m_pParentDockBar) : m_pDockSite;
+            CWnd* relative =
+                m_pParentDockBar != NULL ? static_cast<CWnd*>(CRuzaDockBar::Of(m_pParentDockBar)) : m_pDockSite;
             if (relative != NULL && relative->GetSafeHwnd() != NULL) {
                 relative->ScreenToClient(docked);
             }
@@ -1042,14 +1043,14 @@ BOOL CRuzaDockingControlBar::PreTranslateMessage(MSG* msg) {
     if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE) {
         const int mode = GetDockingMode();
         if ((mode & 0x02) != 0 && m_bPrepareToFloat) {
-            CRuzaMiniFrameWnd* frame = IsDocked() ? NULL : GetParentMiniFrame(TRUE);
+            CRuzaMiniFrameWnd* frame = IsDocked() ? NULL : CRuzaMiniFrameWnd::Of(GetParentMiniFrame(TRUE));
             if (frame != NULL && ::GetCapture() == frame->GetSafeHwnd()) {
                 frame->PostMessage(WM_CANCELMODE);
             } else {
                 PostMessage(WM_CANCELMODE);
             }
         } else if ((mode & 0x80) != 0) {
-            CRuzaMiniFrameWnd* frame = GetParentMiniFrame(TRUE);
+            CRuzaMiniFrameWnd* frame = CRuzaMiniFrameWnd::Of(GetParentMiniFrame(TRUE));
             if (frame != NULL && frame->IsInDragMode()) {
                 frame->PostMessage(WM_CANCELMODE);
             }
@@ -1153,7 +1154,7 @@ BOOL CRuzaDockingControlBar::OnMouseWheel(UINT flags, short delta, CPoint point)
 void CRuzaDockingControlBar::OnSetFocus(CWnd* oldWnd) {
     CRuzaControlBar::OnSetFocus(oldWnd);
     // A floating group gives the focus back to the pane that had it last.
-    if (auto* group = DYNAMIC_DOWNCAST(CRuzaMultiMiniFrameWnd, GetParentMiniFrame(TRUE)))
+    if (auto* group = DYNAMIC_DOWNCAST(CRuzaMultiMiniFrameWnd, CRuzaMiniFrameWnd::Of(GetParentMiniFrame(TRUE))))
         group->SetLastFocusedBar(m_hWnd);
 }
 
@@ -1214,7 +1215,7 @@ LRESULT CRuzaDockingControlBar::OnSetText(WPARAM wParam, LPARAM lParam) {
         if (tab >= 0 && tabs->GetTabLabel(tab, label) && label != text) {
             tabs->SetTabLabel(tab, text);
         }
-    } else if (CRuzaMiniFrameWnd* frame = IsDocked() ? NULL : GetParentMiniFrame(TRUE)) {
+    } else if (CRuzaMiniFrameWnd* frame = IsDocked() ? NULL : CRuzaMiniFrameWnd::Of(GetParentMiniFrame(TRUE))) {
         DockingBarRecalcFrame(frame);
     } else if (m_bAutoHideMode) {
         if (m_pAutoHideBar != NULL && m_pAutoHideBar->GetSafeHwnd() != NULL) {

@@ -182,7 +182,7 @@ BOOL CRuzaDockingControlBar::DockContainer(CRuzaBarContainerManager& manager, DW
 }
 
 void CRuzaDockingControlBar::UndockControlBar(BOOL delay) {
-    if (CRuzaMiniFrameWnd* miniFrame = GetParentMiniFrame(TRUE)) {
+    if (CRuzaMiniFrameWnd* miniFrame = CRuzaMiniFrameWnd::Of(GetParentMiniFrame(TRUE))) {
         miniFrame->RemoveControlBar(this, FALSE, FALSE);
         return;
     }
@@ -196,7 +196,7 @@ void CRuzaDockingControlBar::UndockControlBar(BOOL delay) {
 
 BOOL CRuzaDockingControlBar::ReplaceControlBar(CRuzaDockingControlBar* other, int /*method*/, BOOL registerWithFrame) {
     // A floating pane's frame swaps the two itself.
-    if (CRuzaMiniFrameWnd* miniFrame = GetParentMiniFrame(TRUE); miniFrame != NULL && other != NULL) {
+    if (CRuzaMiniFrameWnd* miniFrame = CRuzaMiniFrameWnd::Of(GetParentMiniFrame(TRUE)); miniFrame != NULL && other != NULL) {
         miniFrame->ReplaceControlBar(this, other);
         return TRUE;
     }
@@ -231,7 +231,7 @@ void CRuzaDockingControlBar::StoreRecentDockInfo() {
         if (auto* tabbed = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, tabs->GetParent()))
             subject = tabbed;
     // A floating group remembers its own nodes; a lone floating pane has none.
-    if (CRuzaMiniFrameWnd* miniFrame = GetParentMiniFrame(TRUE)) {
+    if (CRuzaMiniFrameWnd* miniFrame = CRuzaMiniFrameWnd::Of(GetParentMiniFrame(TRUE))) {
         miniFrame->StoreRecentDockSiteInfo(subject);
         return;
     }
@@ -249,7 +249,7 @@ void CRuzaDockingControlBar::DetachFromTabbedBar() {
     auto* tabbed = tabs != NULL ? DYNAMIC_DOWNCAST(CRuzaDockingControlBar, tabs->GetParent()) : NULL;
     if (!IsTabbed() || tabbed == NULL)
         return;
-    if (CRuzaMiniFrameWnd* miniFrame = tabbed->GetParentMiniFrame(TRUE)) {
+    if (CRuzaMiniFrameWnd* miniFrame = CRuzaMiniFrameWnd::Of(tabbed->GetParentMiniFrame(TRUE))) {
         miniFrame->StoreRecentTabRelatedInfo(this, tabbed);
         return;
     }
@@ -476,7 +476,7 @@ CRuzaBaseControlBar* CRuzaDockingControlBar::ProcessDragMove(int* status) {
     auto* targetPane = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, target);
     if (dockStatus == 2) {
         auto* group = targetPane != NULL
-                          ? DYNAMIC_DOWNCAST(CRuzaMultiMiniFrameWnd, targetPane->GetParentMiniFrame(TRUE))
+                          ? DYNAMIC_DOWNCAST(CRuzaMultiMiniFrameWnd, CRuzaMiniFrameWnd::Of(targetPane->GetParentMiniFrame(TRUE)))
                           : NULL;
         if (group != NULL) {
             // Only a pane that may share a floating group joins one, where
@@ -489,13 +489,13 @@ CRuzaBaseControlBar* CRuzaDockingControlBar::ProcessDragMove(int* status) {
             return this;
         }
         const BOOL docked =
-            DockControlBar(reinterpret_cast<CRuzaDockBar*>(static_cast<CObject*>(target)), NULL, RUZA_DM_OUTLINE);
+            DockControlBar(target, NULL, RUZA_DM_OUTLINE);
         if (status != NULL)
             *status = docked;
         return NULL;
     }
     if (dockStatus == 3 && targetPane != NULL && targetPane->CanAcceptBar(this) && CanBeAttached()) {
-        CRuzaMiniFrameWnd* miniFrame = GetParentMiniFrame(TRUE);
+        CRuzaMiniFrameWnd* miniFrame = CRuzaMiniFrameWnd::Of(GetParentMiniFrame(TRUE));
         const HWND miniFrameHwnd = miniFrame != NULL ? miniFrame->GetSafeHwnd() : NULL;
         UndockControlBar(FALSE);
         CRuzaDockingControlBar* attached = AttachToTabWnd(targetPane, RUZA_DM_OUTLINE, TRUE, NULL);
@@ -518,7 +518,7 @@ int CRuzaDockingControlBar::CheckDockStateChange(int sensitivity, CRuzaBaseContr
     // The dock site: the parent, or for a floating pane the frame that
     // owns its mini frame.
     CWnd* site = GetParent();
-    if (CRuzaMiniFrameWnd* miniFrame = GetParentMiniFrame(TRUE))
+    if (CRuzaMiniFrameWnd* miniFrame = CRuzaMiniFrameWnd::Of(GetParentMiniFrame(TRUE)))
         site = miniFrame->GetOwner();
     CRuzaDockManager* dockManager = site != NULL ? GetGlobalUtils().GetDockManager(site) : NULL;
     if (dockManager == NULL)
@@ -646,12 +646,11 @@ void CRuzaDockingControlBar::OnAfterDock(CRuzaBaseControlBar* /*dockBar*/, LPCRE
     SetWindowPos(NULL, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
-BOOL CRuzaDockingControlBar::DockControlBarToDockBar(CRuzaDockBar* dockBar, LPCRECT rect, int method) {
+BOOL CRuzaDockingControlBar::DockControlBarToDockBar(CRuzaBaseControlBar* given, LPCRECT rect, int method) {
     // The target is a pane when one is given (the caller's drop target).
-    CObject* given = static_cast<CObject*>(dockBar);
     CRuzaDockingControlBar* target = given != NULL ? DYNAMIC_DOWNCAST(CRuzaDockingControlBar, given) : NULL;
     if (given != NULL && target == NULL)
-        return CRuzaControlBar::DockControlBarToDockBar(dockBar, rect, method);
+        return CRuzaControlBar::DockControlBarToDockBar(given, rect, method);
     if ((target != NULL && target != this && !target->CanAcceptBar(this)) || (method == RUZA_DM_RECT && rect == NULL))
         return FALSE;
     m_bPrepareToFloat = FALSE;

@@ -16,24 +16,24 @@ BOOL RuzaIsReBar(const CWnd* wnd) { return wnd != NULL && wnd->IsKindOf(RUNTIME_
 
 BOOL RuzaIsMiniFrame(const CWnd* wnd) { return wnd != NULL && wnd->IsKindOf(RUNTIME_CLASS(CRuzaMiniFrameWnd)); }
 
-const CObList& RuzaDockRowBars(CRuzaDockBarRow* row) { return row->GetControlBarList(); }
+const CObList& RuzaDockRowBars(CRuzaDockRow* row) { return CRuzaDockBarRow::Of(row)->GetControlBarList(); }
 
-void RuzaDockRowClientRect(CRuzaDockBarRow* row, CRect& rect) { row->GetClientRect(rect); }
+void RuzaDockRowClientRect(CRuzaDockRow* row, CRect& rect) { CRuzaDockBarRow::Of(row)->GetClientRect(rect); }
 
-void RuzaDockRowFixBarPositions(CRuzaDockBarRow* row, CRuzaControlBar* bar) { row->FixBarPositions(bar); }
+void RuzaDockRowFixBarPositions(CRuzaDockRow* row, CRuzaControlBar* bar) {
+    CRuzaDockBarRow::Of(row)->FixBarPositions(bar);
+}
 
-void RuzaDockRowSetHeight(CRuzaDockBar* dockBar, CRuzaDockBarRow* row, int height, BOOL adjustLayout) {
-    dockBar->SetRowHeight(row, height, adjustLayout);
+void RuzaDockRowSetHeight(CRuzaDockEdge* dockBar, CRuzaDockRow* row, int height, BOOL adjustLayout) {
+    CRuzaDockBar::Of(dockBar)->SetRowHeight(CRuzaDockBarRow::Of(row), height, adjustLayout);
 }
 
 CRuntimeClass* RuzaMiniFrameClass() { return RUNTIME_CLASS(CRuzaMiniFrameWnd); }
 
-CWnd* RuzaMiniFrameWindow(CRuzaMiniFrameWnd* miniFrame) { return miniFrame; }
+void RuzaMiniFrameDockToRecentPos(CRuzaFloatFrame* miniFrame) { CRuzaMiniFrameWnd::Of(miniFrame)->DockToRecentPos(); }
 
-void RuzaMiniFrameDockToRecentPos(CRuzaMiniFrameWnd* miniFrame) { miniFrame->DockToRecentPos(); }
-
-BOOL RuzaMiniFrameStartTearOff(CRuzaMiniFrameWnd* miniFrame, CRuzaPopupMenu* menu) {
-    return miniFrame->StartTearOff(menu);
+BOOL RuzaMiniFrameStartTearOff(CRuzaFloatFrame* miniFrame, CRuzaPopupMenu* menu) {
+    return CRuzaMiniFrameWnd::Of(miniFrame)->StartTearOff(menu);
 }
 
 BOOL RuzaFitMiniFrameToContent(CWnd* wnd) {

@@ -76,7 +76,7 @@ void CRuzaDragFrameImpl::BindToWindow(CWnd* dragged) {
     if (auto* frame = DYNAMIC_DOWNCAST(CRuzaMiniFrameWnd, dragged)) {
         site = frame->m_hWndOwner != NULL ? CWnd::FromHandlePermanent(frame->m_hWndOwner) : nullptr;
     } else if (auto* bar = DYNAMIC_DOWNCAST(CRuzaControlBar, dragged)) {
-        CRuzaMiniFrameWnd* floating = bar->GetParentMiniFrame(TRUE);
+        CRuzaMiniFrameWnd* floating = CRuzaMiniFrameWnd::Of(bar->GetParentMiniFrame(TRUE));
         if (floating != nullptr)
             site = floating->m_hWndOwner != NULL ? CWnd::FromHandlePermanent(floating->m_hWndOwner) : nullptr;
         else

@@ -217,7 +217,7 @@ BOOL CRuzaGlobalUtils::CanFloatMulti(CWnd* window) const {
     if (bar == nullptr)
         return FALSE;
     if (bar->IsTabbed()) {
-        CRuzaMiniFrameWnd* parent = bar->GetParentMiniFrame(TRUE);
+        CRuzaMiniFrameWnd* parent = CRuzaMiniFrameWnd::Of(bar->GetParentMiniFrame(TRUE));
         if (parent != nullptr && parent->IsKindOf(RUNTIME_CLASS(CRuzaMultiMiniFrameWnd)))
             return TRUE;
     }

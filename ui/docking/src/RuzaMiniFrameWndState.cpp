@@ -65,8 +65,7 @@ CRuzaDockingControlBar* CRuzaMiniFrameWnd::DockControlBarByAlignment(BOOL* docke
             // Beside a pane, or at the frame edge without one: the pane's own
             // docking by the cursor.
             if (dockBar == NULL)
-                *docked = hosted->DockControlBar(
-                    reinterpret_cast<CRuzaDockBar*>(static_cast<CObject*>(m_pDockingTarget)), NULL, RUZA_DM_MOUSE);
+                *docked = hosted->DockControlBar(m_pDockingTarget, NULL, RUZA_DM_MOUSE);
             else
                 *docked = hosted->DockByMouse(dockBar);
         }
@@ -93,7 +92,7 @@ CRuzaDockingControlBar* CRuzaMiniFrameWnd::DockControlBarByAlignment(BOOL* docke
     if (!guard.IsAlive() || last.IsRectEmpty()) {
         return result;
     }
-    if (result != NULL && result->GetParentMiniFrame(TRUE) != this) {
+    if (result != NULL && CRuzaMiniFrameWnd::Of(result->GetParentMiniFrame(TRUE)) != this) {
         return result;
     }
     if (!*docked) {
@@ -354,12 +353,12 @@ BOOL CRuzaMiniFrameWnd::SetDockState(CRuzaDockManager* manager) {
             docking->SetAutoHideMode(FALSE, CBRS_ALIGN_ANY, NULL, TRUE);
         }
     }
-    CRuzaMiniFrameWnd* present = bar->GetParentMiniFrame(TRUE);
+    CRuzaMiniFrameWnd* present = CRuzaMiniFrameWnd::Of(bar->GetParentMiniFrame(TRUE));
     if (present == NULL) {
         CRect rect;
         bar->GetWindowRect(rect);
         bar->FloatControlBar(rect, 3, FALSE);
-        present = bar->GetParentMiniFrame(TRUE);
+        present = CRuzaMiniFrameWnd::Of(bar->GetParentMiniFrame(TRUE));
         if (present == NULL) {
             DestroyWindow();
             return FALSE;
@@ -409,7 +408,7 @@ BOOL CarriesTearOffDrag(HWND capture, HWND barHwnd, HWND frameHwnd) {
     if (capture == barHwnd || capture == frameHwnd)
         return TRUE;
     auto* bar = ::IsWindow(barHwnd) ? DYNAMIC_DOWNCAST(CRuzaBaseControlBar, CWnd::FromHandlePermanent(barHwnd)) : NULL;
-    CRuzaMiniFrameWnd* now = bar != NULL ? bar->GetParentMiniFrame(TRUE) : NULL;
+    CRuzaMiniFrameWnd* now = bar != NULL ? CRuzaMiniFrameWnd::Of(bar->GetParentMiniFrame(TRUE)) : NULL;
     return now != NULL && now->GetSafeHwnd() == capture;
 }
 

@@ -428,7 +428,7 @@ CRuzaDockingControlBar* CRuzaMultiMiniFrameWnd::DockToTarget(BOOL* docked) {
     const HWND focus = ::GetFocus();
     CRuzaDockingControlBar* target = GetDragFrameImpl().GetFinalTarget();
     const int state = GetDragFrameImpl().IsDockToTab() ? 2 : 1;
-    auto* otherGroup = target != NULL ? DYNAMIC_DOWNCAST(CRuzaMultiMiniFrameWnd, target->GetParentMiniFrame(TRUE))
+    auto* otherGroup = target != NULL ? DYNAMIC_DOWNCAST(CRuzaMultiMiniFrameWnd, CRuzaMiniFrameWnd::Of(target->GetParentMiniFrame(TRUE)))
                                       : NULL;
     if (otherGroup != NULL && otherGroup != this)
         *docked = !otherGroup->DockMultiMiniFrame(this, RUZA_DM_OUTLINE);
@@ -692,7 +692,7 @@ void CRuzaMultiMiniFrameWnd::GatherLoadedTabs(CRuzaBaseTabbedBar* tabbed, CRuzaD
         } else {
             bar->FloatControlBar(CRect(0, 0, 10, 10), CRuzaDockingControlBar::RUZA_DM_RECENT_SHOW, FALSE);
         }
-        CRuzaMiniFrameWnd* other = bar->GetParentMiniFrame(TRUE);
+        CRuzaMiniFrameWnd* other = CRuzaMiniFrameWnd::Of(bar->GetParentMiniFrame(TRUE));
         if (other == this)
             other = NULL;
         const HWND otherHwnd = other != NULL ? other->GetSafeHwnd() : NULL;
@@ -720,9 +720,9 @@ void CRuzaMultiMiniFrameWnd::TakeLoadedBar(CRuzaControlBar* bar, CWnd* ownerFram
             docking->SetAutoHideMode(FALSE, CBRS_ALIGN_ANY, NULL, TRUE);
     CRect rect;
     bar->GetWindowRect(rect);
-    if (bar->GetParentMiniFrame(TRUE) != this)
+    if (CRuzaMiniFrameWnd::Of(bar->GetParentMiniFrame(TRUE)) != this)
         bar->FloatControlBar(rect, CRuzaDockingControlBar::RUZA_DM_RECENT_SHOW, FALSE);
-    if (CRuzaMiniFrameWnd* frame = bar->GetParentMiniFrame(TRUE); frame != NULL && frame != this) {
+    if (CRuzaMiniFrameWnd* frame = CRuzaMiniFrameWnd::Of(bar->GetParentMiniFrame(TRUE)); frame != NULL && frame != this) {
         bar->SetParent(this);
         frame->RemoveControlBar(bar, FALSE, FALSE);
         const CRect& recent = bar->GetRecentDockInfo().GetRecentFloatingRect();

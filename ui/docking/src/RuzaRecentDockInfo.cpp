@@ -89,7 +89,7 @@ void CRuzaRecentDockInfo::StoreDockInfo(CRuzaBarContainer* container, CRuzaDocki
     auto* bar = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, m_pOwner);
     if (bar == NULL)
         return;
-    if (CRuzaMiniFrameWnd* miniFrame = bar->GetParentMiniFrame(TRUE)) {
+    if (CRuzaMiniFrameWnd* miniFrame = CRuzaMiniFrameWnd::Of(bar->GetParentMiniFrame(TRUE))) {
         const HWND previous = m_hRecentMiniFrame;
         m_hRecentMiniFrame = miniFrame->GetSafeHwnd();
         m_recentFloatingInfo.StoreDockInfo(container, bar, tabbedBar);

@@ -47,8 +47,8 @@ void CRuzaToolBar::SetOneRowWithSibling() {
     // The leader's row takes the other bar.
     CRuzaToolBar* leader = sibling->m_bElderBrother ? sibling : this;
     CRuzaToolBar* mover = leader == this ? sibling : this;
-    CRuzaDockBarRow* target = leader->GetDockBarRow();
-    CRuzaDockBarRow* source = mover->GetDockBarRow();
+    CRuzaDockBarRow* target = CRuzaDockBarRow::Of(leader->GetDockBarRow());
+    CRuzaDockBarRow* source = CRuzaDockBarRow::Of(mover->GetDockBarRow());
     if (target == NULL || source == NULL) return;
     source->RemoveControlBar(mover);  // an emptied row goes with it
     target->AddControlBar(mover, RUZA_DM_OUTLINE, NULL, FALSE);
@@ -61,8 +61,8 @@ void CRuzaToolBar::SetTwoRowsWithSibling() {
     // one; the leader goes to the start of the shared row.
     CRuzaToolBar* leader = sibling->m_bElderBrother ? sibling : this;
     CRuzaToolBar* mover = leader == this ? sibling : this;
-    CRuzaDockBar* dockBar = mover->GetParentDockBar();
-    CRuzaDockBarRow* shared = mover->GetDockBarRow();
+    CRuzaDockBar* dockBar = CRuzaDockBar::Of(mover->GetParentDockBar());
+    CRuzaDockBarRow* shared = CRuzaDockBarRow::Of(mover->GetDockBarRow());
     if (dockBar == NULL || shared == NULL) return;
     POSITION at = dockBar->GetRows().Find(shared);
     if (at == NULL) return;
@@ -71,5 +71,5 @@ void CRuzaToolBar::SetTwoRowsWithSibling() {
     CRuzaDockBarRow* row = dockBar->InsertRow(at, size.cy);
     if (row == NULL) return;
     row->AddControlBar(mover, RUZA_DM_OUTLINE, NULL, FALSE);
-    if (CRuzaDockBarRow* leaderRow = leader->GetDockBarRow()) leaderRow->MoveControlBar(leader, 0);
+    if (CRuzaDockBarRow* leaderRow = CRuzaDockBarRow::Of(leader->GetDockBarRow())) leaderRow->MoveControlBar(leader, 0);
 }

@@ -212,7 +212,7 @@ BOOL CRuzaFrameImpl::DeleteUserToolbar(CRuzaToolBar* bar) {
     m_listUserDefinedToolbars.RemoveAt(listed);
     bar->RemoveStateFromRegistry(m_strControlBarRegEntry, -1, (UINT)-1);
     if (bar->GetSafeHwnd() != NULL) {
-        if (CRuzaMiniFrameWnd* miniFrame = bar->GetParentMiniFrame(TRUE)) {
+        if (CRuzaMiniFrameWnd* miniFrame = CRuzaMiniFrameWnd::Of(bar->GetParentMiniFrame(TRUE))) {
             miniFrame->RemoveControlBar(bar);
         } else if (m_pDockManager != NULL) {
             m_pDockManager->RemoveControlBarFromDockManager(bar, FALSE, FALSE);

@@ -42,7 +42,7 @@ void CRuzaFullScreenImpl::DestroyFullScreenBar() {
     m_pwndFullScreenBar = NULL;
     if (bar == NULL) return;
     if (bar->GetSafeHwnd() != NULL) {
-        if (CRuzaMiniFrameWnd* miniFrame = bar->GetParentMiniFrame(TRUE))
+        if (CRuzaMiniFrameWnd* miniFrame = CRuzaMiniFrameWnd::Of(bar->GetParentMiniFrame(TRUE)))
             miniFrame->DestroyWindow();
         else
             bar->DestroyWindow();

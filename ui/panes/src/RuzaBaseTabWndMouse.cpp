@@ -397,7 +397,7 @@ BOOL CRuzaBaseTabWnd::DetachTab(int dockMethod, int nTabNum, BOOL bHide) {
         if (!FloatTabOut(tabbed, bar, tab, dockMethod, bHide || (dockMethod == 1 && outlineDrag), toDestroy))
             return FALSE;
     }
-    CRuzaMiniFrameWnd* barFrame = CRuzaWindowGuard::HasLiveWindow(bar) ? bar->GetParentMiniFrame(TRUE) : NULL;
+    CRuzaMiniFrameWnd* barFrame = CRuzaWindowGuard::HasLiveWindow(bar) ? CRuzaMiniFrameWnd::Of(bar->GetParentMiniFrame(TRUE)) : NULL;
     if (dockMethod == 1 && outlineDrag && barFrame != NULL) {
         if (self.IsAlive() && ::GetCapture() == GetSafeHwnd())
             ::ReleaseCapture();
@@ -458,7 +458,7 @@ BOOL CRuzaBaseTabWnd::FloatTabOut(CRuzaBaseTabbedBar* tabbed, CRuzaControlBar* b
         bar->ShowWindow(SW_SHOW);
     // What the steps after the float need is taken first: an emptied
     // tabbed bar may take this window with it.
-    CRuzaMiniFrameWnd* tabbedFrame = tabbed->GetParentMiniFrame(TRUE);
+    CRuzaMiniFrameWnd* tabbedFrame = CRuzaMiniFrameWnd::Of(tabbed->GetParentMiniFrame(TRUE));
     const CRuzaWindowGuard tabbedFrameGuard(tabbedFrame);
     // A refused float leaves the tab (and a drag of it) where it was.
     if (!tabbed->FloatTab(bar, tab, dockMethod, bHide)) {
@@ -490,7 +490,7 @@ void CRuzaBaseTabWnd::GiveWayToLastTab(CRuzaBaseTabbedBar* tabbed, CRuzaDockingC
     const CRuzaWindowGuard tabbedGuard(tabbed);
     CRect place;
     tabbed->GetWindowRect(place);
-    CWnd* newParent = tabbed->GetParentMiniFrame(TRUE);
+    CWnd* newParent = CRuzaMiniFrameWnd::Of(tabbed->GetParentMiniFrame(TRUE));
     if (newParent == NULL)
         newParent = tabbed->GetDockSiteFrameWnd();
     tabbed->InsertControlBarInFrame(remaining, tabbed, TRUE);

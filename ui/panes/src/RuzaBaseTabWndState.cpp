@@ -109,7 +109,7 @@ void CRuzaBaseTabWnd::ApplyRestoredTabInfo(BOOL bUseTabIndexes) {
                 bar->SetAutoHideMode(FALSE, CBRS_ALIGN_ANY, NULL, TRUE);
             if (!guard.IsAlive() || !::IsWindow(hwnd))
                 continue;
-            if (CRuzaMiniFrameWnd* frame = bar->GetParentMiniFrame(TRUE))
+            if (CRuzaMiniFrameWnd* frame = CRuzaMiniFrameWnd::Of(bar->GetParentMiniFrame(TRUE)))
                 frame->RemoveControlBar(bar, FALSE, FALSE);
             if (!guard.IsAlive() || !::IsWindow(hwnd) || !::IsWindow(owner->GetSafeHwnd()))
                 continue;

@@ -710,7 +710,7 @@ int CRuzaOutlookBarPane::CheckDockStateChange(int, CRuzaBaseControlBar** target)
     return 1;
 }
 
-BOOL CRuzaOutlookBarPane::DockControlBarToDockBar(CRuzaDockBar* dockBar, LPCRECT, int method) {
+BOOL CRuzaOutlookBarPane::DockControlBarToDockBar(CRuzaBaseControlBar* given, LPCRECT, int method) {
     CRuzaOutlookBar* target = NULL;
     if (method == RUZA_DM_DBLCLICK) {
         // The remembered handle may name a window that is gone or was
@@ -719,11 +719,11 @@ BOOL CRuzaOutlookBarPane::DockControlBarToDockBar(CRuzaDockBar* dockBar, LPCRECT
                         ? CWnd::FromHandlePermanent(m_hRecentOutlookWnd)
                         : NULL;
         target = DYNAMIC_DOWNCAST(CRuzaOutlookBar, wnd);
-    } else if (method == RUZA_DM_MOUSE && dockBar != NULL) {
-        target = DYNAMIC_DOWNCAST(CRuzaOutlookBar, reinterpret_cast<CObject*>(dockBar));
+    } else if (method == RUZA_DM_MOUSE && given != NULL) {
+        target = DYNAMIC_DOWNCAST(CRuzaOutlookBar, given);
     }
     if (target == NULL) return FALSE;
-    CRuzaMiniFrameWnd* miniFrame = GetParentMiniFrame(TRUE);
+    CRuzaMiniFrameWnd* miniFrame = CRuzaMiniFrameWnd::Of(GetParentMiniFrame(TRUE));
     if (miniFrame != NULL) miniFrame->RemoveControlBar(this, FALSE, FALSE);
     if (!target->AddPage(this)) return FALSE;
     return TRUE;

@@ -1098,7 +1098,7 @@ void CRuzaTabWnd::ShowActiveLabelAsCaption(CRuzaTabbedControlBar* tabbed) {
     CString label;
     GetTabLabel(m_iActiveTab, label);
     tabbed->SetWindowText(label);
-    if (CRuzaMiniFrameWnd* mini = tabbed->GetParentMiniFrame(TRUE))
+    if (CRuzaMiniFrameWnd* mini = CRuzaMiniFrameWnd::Of(tabbed->GetParentMiniFrame(TRUE)))
         mini->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_FRAME);
     else
         tabbed->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_FRAME);

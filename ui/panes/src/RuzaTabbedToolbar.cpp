@@ -133,7 +133,7 @@ void CRuzaTabbedToolbar::RecalcLayout() {
         StretchControlBar(width - before.Width(), FALSE);
         UpdateVirtualRect();
         if (IsFloating()) {
-            if (CRuzaMiniFrameWnd* mini = GetParentMiniFrame(TRUE))
+            if (CRuzaMiniFrameWnd* mini = CRuzaMiniFrameWnd::Of(GetParentMiniFrame(TRUE)))
                 mini->SizeToContent();
         } else if (auto* frame = DYNAMIC_DOWNCAST(CFrameWnd, GetOwnerFrameWnd(this))) {
             frame->RecalcLayout(TRUE);

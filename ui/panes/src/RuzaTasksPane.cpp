@@ -388,7 +388,7 @@ void CRuzaTasksPane::UpdateCaption() {
     m_strCaption = keep;
     if (const CRuzaTasksPanePage* page = GetPage(GetActivePage())) m_wndToolBar.SetPageName(page->m_strName);
     constexpr UINT kFrameChanged = SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED;
-    if (CRuzaMiniFrameWnd* frame = GetParentMiniFrame(TRUE))
+    if (CRuzaMiniFrameWnd* frame = CRuzaMiniFrameWnd::Of(GetParentMiniFrame(TRUE)))
         frame->SetWindowPos(NULL, 0, 0, 0, 0, kFrameChanged);
     else
         CRuzaBaseControlBar::SetWindowPos(NULL, 0, 0, 0, 0, kFrameChanged);
@@ -398,7 +398,7 @@ BOOL CRuzaTasksPane::IsHostedWithoutCaptionButtons() const {
     if (GetSafeHwnd() == NULL) return FALSE;
     HWND tab = NULL;
     if (GetParentTabWnd(tab) != NULL) return TRUE;
-    CRuzaMiniFrameWnd* frame = GetParentMiniFrame(TRUE);
+    CRuzaMiniFrameWnd* frame = CRuzaMiniFrameWnd::Of(GetParentMiniFrame(TRUE));
     return frame != NULL && !frame->IsKindOf(RUNTIME_CLASS(CRuzaTaskPaneMiniFrameWnd));
 }
 

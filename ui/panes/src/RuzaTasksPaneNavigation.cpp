@@ -189,7 +189,7 @@ void CRuzaTasksPane::ShowPagesMenu(CRuzaCaptionMenuButton* button, CWnd* parent)
         SetActivePage(CRuzaPopupMenuBar::LastCommandIndex());
 }
 
-CRuzaMiniFrameWnd* CRuzaTasksPane::CreateDefaultMiniframe(CRect rect) {
+CRuzaFloatFrame* CRuzaTasksPane::CreateDefaultMiniframe(CRect rect) {
     m_pMiniFrameRTC = (GetStyle() & 0x40) != 0 ? RUNTIME_CLASS(CRuzaMultiMiniFrameWnd)
                                                : RUNTIME_CLASS(CRuzaTaskPaneMiniFrameWnd);
     return CRuzaDockingControlBar::CreateDefaultMiniframe(rect);

@@ -234,7 +234,7 @@ void CCustomizeButton::AddQuickCustomizeItems(CRuzaPopupMenu* popup) {
         entry->AddSubItem(new CRuzaToolbarMenuButton(1, NULL, -1, id));
         addRemove.AddSubItem(entry);
     };
-    CRuzaDockBarRow* row = bar->GetDockBarRow();
+    CRuzaDockRow* row = bar->GetDockBarRow();
     if (bar->IsDocked() && row != NULL) {
         const CObList& bars = RuzaDockRowBars(row);
         for (POSITION pos = bars.GetHeadPosition(); pos != NULL;) {

@@ -347,8 +347,7 @@ LRESULT CRuzaBaseControlBar::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
 LRESULT CRuzaBaseControlBar::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM) {
     if ((GetStyle() & WS_VISIBLE) == 0)
         return 0;
-    CWnd* dockBar = reinterpret_cast<CWnd*>(m_pParentDockBar);
-    if (m_pParentDockBar != NULL && (dockBar->GetStyle() & WS_VISIBLE) == 0)
+    if (m_pParentDockBar != NULL && (m_pParentDockBar->GetEdgeBar()->GetStyle() & WS_VISIBLE) == 0)
         return 0;
     CWnd* owner = GetOwner();
     CFrameWnd* target = owner != NULL && owner->IsKindOf(RUNTIME_CLASS(CFrameWnd))

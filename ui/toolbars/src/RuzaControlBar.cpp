@@ -476,7 +476,7 @@ void CRuzaControlBar::PreparePositionMenu(CMenu& menu, BOOL floatingFrame) {
 
 BOOL CRuzaControlBar::OnShowPositionMenu(CPoint point) {
     CRuzaContextMenuManager* manager = GetContextMenuManager();
-    CRuzaMiniFrameWnd* miniFrame = IsFloating() ? GetParentMiniFrame() : NULL;
+    CRuzaFloatFrame* miniFrame = IsFloating() ? GetParentMiniFrame() : NULL;
     if (manager == NULL)
         return FALSE;  // kept: no position menu without a context-menu manager
     if ((GetEnabledAlignment() & CBRS_ALIGN_ANY) == 0 && !CanFloat() && (!CanAutoHide() || miniFrame != NULL))

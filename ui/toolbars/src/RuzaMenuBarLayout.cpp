@@ -78,7 +78,7 @@ CSize CRuzaMenuBar::CalcLayout(DWORD mode, int length) {
 
     // Docked in its own row: as long as the row.
     CRect row(0, 0, 0, 0);
-    if (CRuzaDockBarRow* dockRow = GetDockBarRow())
+    if (CRuzaDockRow* dockRow = GetDockBarRow())
         RuzaDockRowClientRect(dockRow, row);
     if (row.IsRectEmpty()) {
         if (CWnd* owner = GetOwner(); owner != NULL && owner->GetSafeHwnd() != NULL)

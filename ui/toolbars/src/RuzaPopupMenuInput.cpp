@@ -780,8 +780,8 @@ BOOL CRuzaPopupMenu::TearOff(CPoint point) {
     bar->RecalcLayout();
     frame->RecalcLayout();
     if (!guard.IsAlive()) return TRUE;
-    CRuzaMiniFrameWnd* miniFrame = bar->GetParentMiniFrame(TRUE);
-    if (miniFrame == NULL || RuzaMiniFrameWindow(miniFrame)->GetSafeHwnd() == NULL) return FALSE;
+    CRuzaFloatFrame* miniFrame = bar->GetParentMiniFrame(TRUE);
+    if (miniFrame == NULL || miniFrame->GetFloatWnd()->GetSafeHwnd() == NULL) return FALSE;
     // The bar's frame is dragged on from here as any floating bar is, and
     // may dock; the menu closes however the drag ends, the bar standing for
     // it (the menu may be gone on return). A drag that cannot start leaves

@@ -443,7 +443,7 @@ void CRuzaToolBar::EnableCustomizeButton(BOOL enable, int customizeCmd, LPCTSTR 
             RecalcLayout();
         } else if (IsDocked()) {
             UpdateVirtualRect();
-            if (CRuzaDockBarRow* row = GetDockBarRow())
+            if (CRuzaDockRow* row = GetDockBarRow())
                 RuzaDockRowFixBarPositions(row, this);  // the row's re-arrangement of its bars
             if (CFrameWnd* frame = GetDockSiteFrameWnd(); frame != NULL && frame->GetSafeHwnd() != NULL)
                 frame->RecalcLayout(TRUE);

@@ -88,7 +88,7 @@ void CRuzaToolBar::OnLButtonDblClk(UINT flags, CPoint point) {
         CRuzaControlBar::OnLButtonDblClk(flags, point);
         return;
     }
-    if (CRuzaMiniFrameWnd* mini = GetParentMiniFrame(TRUE))
+    if (CRuzaFloatFrame* mini = GetParentMiniFrame(TRUE))
         RuzaMiniFrameDockToRecentPos(mini);
 }
 

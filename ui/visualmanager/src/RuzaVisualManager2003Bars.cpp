@@ -197,7 +197,8 @@ void CRuzaVisualManager2003::FillRoundedToolBar(CDC* pDC, CRuzaControlBar* bar, 
                                                 const BarGradient& gradient) {
     // The parent paints its own background under the toolbar first, so
     // that it shows in the two corner pixels left open at the top.
-    CRuzaBaseControlBar* parentBar = bar->GetParentDockBar();
+    CRuzaDockEdge* edge = bar->GetParentDockBar();
+    CRuzaBaseControlBar* parentBar = edge != NULL ? edge->GetEdgeBar() : NULL;
     if (parentBar->GetSafeHwnd() != NULL && bar->GetSafeHwnd() != NULL) {
         CRect rectParent;
         parentBar->GetClientRect(rectParent);
