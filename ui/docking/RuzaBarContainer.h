@@ -150,6 +150,8 @@ public:
     int GetRefCount() const { return m_dwRefCount; }
 
 private:
+    // A stored count of bars; a negative one is refused.
+    static LONG ReadBarCount(CArchive& ar);
     // Every part counts as visible while the group's default slider
     // hides the group automatically.
     BOOL IsAutoHideMode() const;
