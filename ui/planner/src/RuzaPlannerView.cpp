@@ -495,14 +495,16 @@ int CRuzaPlannerView::HitTestAppointment(const CPoint& point) const {
     return HitNowhere;
 }
 
-int CRuzaPlannerView::HitTest(const CPoint& point) const {
+int CRuzaPlannerView::HitTestAreaOrAppointment(const CPoint& point, int appointmentArea) const {
     const int area = HitTestArea(point);
-    if (area == HitNowhere || area == HitClient) {
+    if (area == appointmentArea || area == HitClient) {
         const int app = HitTestAppointment(point);
         if (app != HitNowhere) return app;
     }
     return area;
 }
+
+int CRuzaPlannerView::HitTest(const CPoint& point) const { return HitTestAreaOrAppointment(point, HitNowhere); }
 
 // ---- visibility and painting ----
 
@@ -510,6 +512,14 @@ BOOL CRuzaPlannerView::IsDraggedPass() const {
     if (m_DragAppointments.GetSize() == 0) return FALSE;
     return !(m_pPlanner != NULL && m_pPlanner->IsDragDrop() && IsCaptureMatched() &&
              (m_pPlanner->GetDragDropEffect() & DROPEFFECT_COPY) == 0);
+}
+
+void CRuzaPlannerView::MarkVisibleIn(CRuzaAppointment* pApp, const COleDateTime& date, const CRect& rect, BOOL full) {
+    const CRect r = pApp->GetRectDraw(date);
+    CRect i;
+    i.IntersectRect(r, rect);
+    const BOOL visible = full ? (i.Height() == r.Height() && i.bottom < rect.bottom) : i.Height() >= 2;
+    pApp->SetVisibleDraw(visible, date);
 }
 
 void CRuzaPlannerView::CheckVisibleAppointments(const COleDateTime& date, const CRect& rect, BOOL bFullVisible) {
@@ -520,12 +530,7 @@ void CRuzaPlannerView::CheckVisibleAppointments(const COleDateTime& date, const 
     auto visit = [&](CRuzaAppointment* pApp) {
         if (pApp == NULL) return;
         if (byDate && !IsAppointmentInDate(pApp, date)) return;
-        const CRect r = pApp->GetRectDraw(date);
-        CRect i;
-        i.IntersectRect(r, rect);
-        const BOOL visible = (!bFullVisible && i.Height() >= 2) ||
-                             (bFullVisible && i.Height() == r.Height() && i.bottom < rect.bottom);
-        pApp->SetVisibleDraw(visible, date);
+        MarkVisibleIn(pApp, date, rect, bFullVisible);
     };
     if (IsDraggedPass())
         for (INT_PTR k = 0; k < m_DragAppointments.GetSize(); ++k) visit(m_DragAppointments[k]);

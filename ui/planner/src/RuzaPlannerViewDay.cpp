@@ -281,14 +281,7 @@ int CRuzaPlannerViewDay::HitTestArea(const CPoint& point) const {
     return icon != 0 ? icon : area;
 }
 
-int CRuzaPlannerViewDay::HitTest(const CPoint& point) const {
-    const int area = HitTestArea(point);
-    if (area == HitClient || area == HitAllDay) {
-        const int app = HitTestAppointment(point);
-        if (app != HitNowhere) return app;
-    }
-    return area;
-}
+int CRuzaPlannerViewDay::HitTest(const CPoint& point) const { return HitTestAreaOrAppointment(point, HitAllDay); }
 
 BOOL CRuzaPlannerViewDay::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
     const BOOL band = m_pPlanner != NULL && pScrollBar != NULL && pScrollBar == m_pPlanner->GetHeaderScrollBarCtrl(SB_VERT);
@@ -628,11 +621,7 @@ void CRuzaPlannerViewDay::CheckVisibleAppointments(const COleDateTime& date, con
             rect = CRect(area.left, area.top - m_nHeaderAllDayHeight, area.right, area.top);
             full = TRUE;
         }
-        const CRect r = pApp->GetRectDraw(date);
-        CRect i;
-        i.IntersectRect(r, rect);
-        const BOOL visible = full ? (i.Height() == r.Height() && i.bottom < rect.bottom) : i.Height() >= 2;
-        pApp->SetVisibleDraw(visible, date);
+        MarkVisibleIn(pApp, date, rect, full);
     };
     for (INT_PTR k = 0; k < nQueried; ++k) visit((*queried)[k]);
     if (IsDraggedInUse())
