@@ -280,6 +280,17 @@ CString CRuzaBaseRibbonElement::GetToolTipText() const {
 
 // ---------------------------------------------------------------- copies
 
+CRuzaBaseRibbonElement* CRuzaBaseRibbonElement::CreateCopy() const {
+    CObject* object = GetRuntimeClass()->CreateObject();
+    CRuzaBaseRibbonElement* copy = DYNAMIC_DOWNCAST(CRuzaBaseRibbonElement, object);
+    if (copy == NULL) {
+        delete object;
+        return NULL;
+    }
+    copy->CopyFrom(*this);
+    return copy;
+}
+
 void CRuzaBaseRibbonElement::CopyFrom(const CRuzaBaseRibbonElement& src) {
     m_nID = src.m_nID;
     m_dwData = src.m_dwData;
