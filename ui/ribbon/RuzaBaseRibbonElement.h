@@ -230,8 +230,8 @@ public:
     virtual CRect GetRect() const { return m_rect; }
     virtual void SetParentCategory(CRuzaRibbonCategory* pParent) { m_pParent = pParent; }
     virtual void CopyFrom(const CRuzaBaseRibbonElement& src);
-    // A new element of this one's class copied from it; NULL when its class
-    // makes no element.
+    // A new element of this one's class copied from it; NULL for a class
+    // that cannot be created by name or makes no element.
     CRuzaBaseRibbonElement* CreateCopy() const;
     virtual void SetOriginalFrom(const CRuzaBaseRibbonElement& src);
     virtual void SetParentMenu(CRuzaRibbonPanelMenuBar* pMenuBar) { m_pParentMenu = pMenuBar; }
@@ -396,10 +396,6 @@ protected:
     CObject* m_pOwnerContainer;
 
     CRuzaBaseRibbonElement();
-
-    // A new element of this element's class with this one's data; NULL for
-    // a class that cannot be created by name.
-    CRuzaBaseRibbonElement* CreateCopyOfClass() const;
 
     // The letter after the mnemonic "&" of the text, for elements in a
     // popup menu whose keys are shorter than two letters; else the keys.
