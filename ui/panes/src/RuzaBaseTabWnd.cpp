@@ -29,6 +29,22 @@ RUZA_TAB_TOOLTIP_INFO CRuzaBaseTabWnd::m_TabToolTipInfo;
 
 IMPLEMENT_DYNAMIC(CRuzaBaseTabWnd, CRuzaWnd)
 
+// A tab's tool after its label or the tip kind changed: a custom tip asks
+// for its text when shown (in the tool's place so far), else the label is
+// the tip's text.
+static void ResetBaseTabTip(CToolTipCtrl& tip, CWnd* owner, const CRuzaTabInfo& info, BOOL custom) {
+    if (custom) {
+        CToolInfo ti;
+        CRect rect(0, 0, 0, 0);
+        if (tip.GetToolInfo(ti, owner, info.m_iTabID))
+            rect = ti.rect;
+        tip.DelTool(owner, info.m_iTabID);
+        tip.AddTool(owner, LPSTR_TEXTCALLBACK, rect, info.m_iTabID);
+    } else {
+        tip.UpdateTipText(info.m_strText, owner, info.m_iTabID);
+    }
+}
+
 // Takes the last record off the tab list; count follows the list.
 static CRuzaTabInfo* PopLastBaseTab(CPtrArray& tabs, int& count) {
     const INT_PTR last = tabs.GetSize() - 1;
@@ -596,16 +612,7 @@ BOOL CRuzaBaseTabWnd::SetTabLabel(int iTab, const CString& strLabel) {
         return FALSE;
     info->m_strText = strLabel;
     if (AfxHwndOf(m_pToolTip) != NULL) {
-        if (m_bCustomToolTips) {
-            CToolInfo ti;
-            CRect rect(0, 0, 0, 0);
-            if (m_pToolTip->GetToolInfo(ti, this, info->m_iTabID))
-                rect = ti.rect;
-            m_pToolTip->DelTool(this, info->m_iTabID);
-            m_pToolTip->AddTool(this, LPSTR_TEXTCALLBACK, rect, info->m_iTabID);
-        } else {
-            m_pToolTip->UpdateTipText(strLabel, this, info->m_iTabID);
-        }
+        ResetBaseTabTip(*m_pToolTip, this, *info, m_bCustomToolTips);
     }
     if (CRuzaWindowGuard::HasLiveWindow(info->m_pWnd))
         info->m_pWnd->SetWindowText(strLabel);
@@ -934,17 +941,7 @@ BOOL CRuzaBaseTabWnd::EnableCustomToolTips(BOOL bEnable) {
     m_bCustomToolTips = bEnable;
     if (AfxHwndOf(m_pToolTip) != NULL) {
         for (int i = 0; i < m_iTabsNum; ++i) {
-            CRuzaTabInfo* info = TabAt(i);
-            if (m_bCustomToolTips) {
-                CToolInfo ti;
-                CRect rect(0, 0, 0, 0);
-                if (m_pToolTip->GetToolInfo(ti, this, info->m_iTabID))
-                    rect = ti.rect;
-                m_pToolTip->DelTool(this, info->m_iTabID);
-                m_pToolTip->AddTool(this, LPSTR_TEXTCALLBACK, rect, info->m_iTabID);
-            } else {
-                m_pToolTip->UpdateTipText(info->m_strText, this, info->m_iTabID);
-            }
+            ResetBaseTabTip(*m_pToolTip, this, *TabAt(i), m_bCustomToolTips);
         }
         RecalcLayout();
     }
