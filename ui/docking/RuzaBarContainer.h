@@ -163,6 +163,17 @@ private:
     // One part's rectangle (client coordinates of the dock site) and
     // minimum size, when it counts.
     BOOL GetPartRect(BOOL left, CRect& rect, CSize& minSize, BOOL autoHide) const;
+    // Both parts' rectangles and minimum sizes, and whether each is empty
+    // (of visible bars too unless auto-hidden).
+    struct Parts {
+        CRect leftRect;
+        CRect rightRect;
+        CSize leftMin;
+        CSize rightMin;
+        BOOL leftEmpty = FALSE;
+        BOOL rightEmpty = FALSE;
+    };
+    Parts ReadParts(BOOL autoHide) const;
     void SerializeLoad(CArchive& ar, int depth);
     void ReadPart(CArchive& ar, BOOL left);
     CRuzaBarContainer* NewChild();

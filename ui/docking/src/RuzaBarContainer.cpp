@@ -447,12 +447,7 @@ void CRuzaBarContainer::ResizeContainer(int left, int top, int right, int bottom
     if (DockSite() != NULL && DockSite()->GetSafeHwnd() != NULL)
         DockSite()->ScreenToClient(whole);
 
-    CRect leftRect, rightRect;
-    CSize leftMin, rightMin;
-    GetPartRect(TRUE, leftRect, leftMin, autoHide);
-    GetPartRect(FALSE, rightRect, rightMin, autoHide);
-    const BOOL leftEmpty = IsLeftPartEmpty(!autoHide);
-    const BOOL rightEmpty = IsRightPartEmpty(!autoHide);
+    auto [leftRect, rightRect, leftMin, rightMin, leftEmpty, rightEmpty] = ReadParts(autoHide);
     if (leftEmpty || rightEmpty) {
         if (!(leftEmpty && rightEmpty))
             ResizeOnePart(target, !leftEmpty, leftEmpty ? rightMin : leftMin, hdwp, redraw);
@@ -586,12 +581,7 @@ void CRuzaBarContainer::CalcRecentPercents() {
     const BOOL autoHide = IsAutoHideMode();
     CRect whole;
     GetContainerRect(whole, FALSE);
-    CRect leftRect, rightRect;
-    CSize leftMin, rightMin;
-    GetPartRect(TRUE, leftRect, leftMin, autoHide);
-    GetPartRect(FALSE, rightRect, rightMin, autoHide);
-    const BOOL leftEmpty = IsLeftPartEmpty(!autoHide);
-    const BOOL rightEmpty = IsRightPartEmpty(!autoHide);
+    auto [leftRect, rightRect, leftMin, rightMin, leftEmpty, rightEmpty] = ReadParts(autoHide);
 
     auto setLeft = [this](int share) {
         if (m_pBarLeft != NULL)
@@ -1251,6 +1241,15 @@ void CRuzaBarContainer::WriteTabbedBar(CArchive& ar, CRuzaDockingControlBar* bar
     ar.WriteObject(tabbed);
     ar << (LONG)tabbed->GetStyle();
     tabs->Serialize(ar);
+}
+
+CRuzaBarContainer::Parts CRuzaBarContainer::ReadParts(BOOL autoHide) const {
+    Parts parts;
+    GetPartRect(TRUE, parts.leftRect, parts.leftMin, autoHide);
+    GetPartRect(FALSE, parts.rightRect, parts.rightMin, autoHide);
+    parts.leftEmpty = IsLeftPartEmpty(!autoHide);
+    parts.rightEmpty = IsRightPartEmpty(!autoHide);
+    return parts;
 }
 
 LONG CRuzaBarContainer::ReadBarCount(CArchive& ar) {
