@@ -11,6 +11,8 @@
 #include "ui/planner/RuzaAppointmentPropertyList.h"
 #include "ui/planner/RuzaPlannerCellColors.h"
 
+#include <functional>
+
 // Overrides the views declare alike, in their class bodies.
 // The layout steps of a view with its own cells.
 #define RUZA_PLANNER_VIEW_LAYOUT_OVERRIDES                           \
@@ -306,6 +308,12 @@ protected:
     // Marks the appointment's piece on date visible when it shows inside
     // rect: two rows of it, or with full all of it above rect's bottom.
     static void MarkVisibleIn(CRuzaAppointment* pApp, const COleDateTime& date, const CRect& rect, BOOL full);
+    // CheckVisibleAppointments' walk: mark(pApp) for the queried
+    // appointments and, with withDragged, the dragged ones (before the
+    // queried ones with draggedFirst); only those on date unless the date
+    // is zero. Nothing when there are neither.
+    void VisitForVisibility(const COleDateTime& date, BOOL withDragged, BOOL draggedFirst,
+                            const std::function<void(CRuzaAppointment* pApp)>& mark);
     CRuzaPlannerView();
 
     // Same status and, for valid dates, the same value.

@@ -522,19 +522,28 @@ void CRuzaPlannerView::MarkVisibleIn(CRuzaAppointment* pApp, const COleDateTime&
     pApp->SetVisibleDraw(visible, date);
 }
 
-void CRuzaPlannerView::CheckVisibleAppointments(const COleDateTime& date, const CRect& rect, BOOL bFullVisible) {
+void CRuzaPlannerView::VisitForVisibility(const COleDateTime& date, BOOL withDragged, BOOL draggedFirst,
+                                          const std::function<void(CRuzaAppointment* pApp)>& mark) {
     const auto* queried = GetQueryedAppointments();
     const INT_PTR nQueried = queried != NULL ? queried->GetSize() : 0;
     if (nQueried == 0 && m_DragAppointments.GetSize() == 0) return;
     const BOOL byDate = !OleDateTimeSame(date, COleDateTime(0.0));
     auto visit = [&](CRuzaAppointment* pApp) {
-        if (pApp == NULL) return;
-        if (byDate && !IsAppointmentInDate(pApp, date)) return;
-        MarkVisibleIn(pApp, date, rect, bFullVisible);
+        if (pApp == NULL || (byDate && !IsAppointmentInDate(pApp, date))) return;
+        mark(pApp);
     };
-    if (IsDraggedPass())
-        for (INT_PTR k = 0; k < m_DragAppointments.GetSize(); ++k) visit(m_DragAppointments[k]);
+    auto visitDragged = [&] {
+        if (withDragged)
+            for (INT_PTR k = 0; k < m_DragAppointments.GetSize(); ++k) visit(m_DragAppointments[k]);
+    };
+    if (draggedFirst) visitDragged();
     for (INT_PTR k = 0; k < nQueried; ++k) visit((*queried)[k]);
+    if (!draggedFirst) visitDragged();
+}
+
+void CRuzaPlannerView::CheckVisibleAppointments(const COleDateTime& date, const CRect& rect, BOOL bFullVisible) {
+    VisitForVisibility(date, IsDraggedPass(), TRUE,
+                       [&](CRuzaAppointment* pApp) { MarkVisibleIn(pApp, date, rect, bFullVisible); });
 }
 
 void CRuzaPlannerView::ClearVisibleUpDownIcons() {

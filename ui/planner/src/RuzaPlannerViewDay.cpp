@@ -609,12 +609,7 @@ void CRuzaPlannerViewDay::AdjustAppointments() {
 }
 
 void CRuzaPlannerViewDay::CheckVisibleAppointments(const COleDateTime& date, const CRect& area, BOOL bFullVisible) {
-    const auto* queried = GetQueryedAppointments();
-    const INT_PTR nQueried = queried != NULL ? queried->GetSize() : 0;
-    if (nQueried == 0 && m_DragAppointments.GetSize() == 0) return;
-    const BOOL byDate = !OleDateTimeSame(date, COleDateTime(0.0));
-    auto visit = [&](CRuzaAppointment* pApp) {
-        if (pApp == NULL || (byDate && !IsAppointmentInDate(pApp, date))) return;
+    VisitForVisibility(date, IsDraggedInUse(), FALSE, [&](CRuzaAppointment* pApp) {
         CRect rect = area;
         BOOL full = bFullVisible;
         if (IsBandAppointment(pApp)) {
@@ -622,10 +617,7 @@ void CRuzaPlannerViewDay::CheckVisibleAppointments(const COleDateTime& date, con
             full = TRUE;
         }
         MarkVisibleIn(pApp, date, rect, full);
-    };
-    for (INT_PTR k = 0; k < nQueried; ++k) visit((*queried)[k]);
-    if (IsDraggedInUse())
-        for (INT_PTR k = 0; k < m_DragAppointments.GetSize(); ++k) visit(m_DragAppointments[k]);
+    });
 }
 
 void CRuzaPlannerViewDay::ClearVisibleUpDownIcons() {
