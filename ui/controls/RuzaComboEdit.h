@@ -6,22 +6,14 @@
 #pragma once
 
 #include "ui/controls/RuzaEdit.h"
+#include "ui/controls/RuzaToolbarEditCtrlShared.h"
 
 class CRuzaToolbarComboBoxButton;
 
 class CRuzaComboEdit : public CRuzaEdit {
-public:
-    explicit CRuzaComboEdit(CRuzaToolbarComboBoxButton& button);
-    ~CRuzaComboEdit() override;
-
-    BOOL PreTranslateMessage(MSG* pMsg) override;
+    RUZA_TOOLBAR_BUTTON_EDIT_MEMBERS(CRuzaComboEdit, CRuzaToolbarComboBoxButton, m_buttonCombo)
 
 protected:
-    afx_msg void OnSetFocus(CWnd* oldWnd);
-    afx_msg void OnKillFocus(CWnd* newWnd);
-    afx_msg void OnMouseMove(UINT flags, CPoint point);
-    afx_msg LRESULT OnMouseLeave(WPARAM wParam, LPARAM lParam);
-    afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
     afx_msg BOOL OnChange();
     afx_msg void OnPaint();
     DECLARE_MESSAGE_MAP()
@@ -33,7 +25,4 @@ private:
     // The keys of an existing list (step 2 of the key handling): TRUE when
     // taken.
     BOOL RouteListKey(const MSG& msg, HWND hwndList);
-
-    CRuzaToolbarComboBoxButton& m_buttonCombo;
-    BOOL m_bTracked;  // a mouse-leave notice is asked for
 };

@@ -61,6 +61,9 @@ private:
     int RunLength(int pos, int groupEnd) const;
     CString DefaultValue() const;
     void Select(int start, int end);
+    // Selects the group begin..end; beeps when there is none (begin -1)
+    // or it is the selection s..e already.
+    void SelectGroupOrBeep(int begin, int end, int s, int e);
     // The caret after a paste, cut or clear: where groups keep the caret, the
     // start of the group from it on.
     int CaretKeptInGroup(int caret) const;

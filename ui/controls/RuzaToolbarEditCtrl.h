@@ -4,25 +4,13 @@
 #pragma once
 
 #include "ui/controls/RuzaEdit.h"
+#include "ui/controls/RuzaToolbarEditCtrlShared.h"
 
 class CRuzaToolbarEditBoxButton;
 
 class CRuzaToolbarEditCtrl : public CRuzaEdit {
-public:
-    explicit CRuzaToolbarEditCtrl(CRuzaToolbarEditBoxButton& button);
-    ~CRuzaToolbarEditCtrl() override;
-
-    BOOL PreTranslateMessage(MSG* pMsg) override;
+    RUZA_TOOLBAR_BUTTON_EDIT_MEMBERS(CRuzaToolbarEditCtrl, CRuzaToolbarEditBoxButton, m_buttonEdit)
 
 protected:
-    afx_msg void OnSetFocus(CWnd* oldWnd);
-    afx_msg void OnKillFocus(CWnd* newWnd);
-    afx_msg void OnMouseMove(UINT flags, CPoint point);
-    afx_msg LRESULT OnMouseLeave(WPARAM wParam, LPARAM lParam);
-    afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
     DECLARE_MESSAGE_MAP()
-
-private:
-    CRuzaToolbarEditBoxButton& m_buttonEdit;
-    BOOL m_bTracked;  // a mouse-leave notice is asked for
 };

@@ -150,6 +150,8 @@ public:
     int GetRefCount() const { return m_dwRefCount; }
 
 private:
+    // A stored count of bars; a negative one is refused.
+    static LONG ReadBarCount(CArchive& ar);
     // Every part counts as visible while the group's default slider
     // hides the group automatically.
     BOOL IsAutoHideMode() const;
@@ -161,6 +163,17 @@ private:
     // One part's rectangle (client coordinates of the dock site) and
     // minimum size, when it counts.
     BOOL GetPartRect(BOOL left, CRect& rect, CSize& minSize, BOOL autoHide) const;
+    // Both parts' rectangles and minimum sizes, and whether each is empty
+    // (of visible bars too unless auto-hidden).
+    struct Parts {
+        CRect leftRect;
+        CRect rightRect;
+        CSize leftMin;
+        CSize rightMin;
+        BOOL leftEmpty = FALSE;
+        BOOL rightEmpty = FALSE;
+    };
+    Parts ReadParts(BOOL autoHide) const;
     void SerializeLoad(CArchive& ar, int depth);
     void ReadPart(CArchive& ar, BOOL left);
     CRuzaBarContainer* NewChild();

@@ -4,6 +4,7 @@
 
 #include "afx/wnd.h"
 #include "gdi/afxgdi.h"
+#include "ui/docking/RuzaMarkerBmpWnd.h"
 
 class CRuzaSDCentralGroup;
 
@@ -41,12 +42,7 @@ protected:
     };
     Picture CurrentPicture() const;
 
-    afx_msg void OnPaint();
-    afx_msg int OnCreate(LPCREATESTRUCT create);
-    afx_msg void OnWindowPosChanged(WINDOWPOS* pos);
-    afx_msg void OnClose();
-    afx_msg BOOL OnEraseBkgnd(CDC* dc);
-    DECLARE_MESSAGE_MAP()
+    RUZA_MARKER_WND_HANDLERS
 
 private:
     CRuzaSDCentralGroup* m_pCentralGroup = NULL;

@@ -124,6 +124,9 @@ public:
     unsigned GetSerial() const { return m_nSerial; }
 
 private:
+    // The bar at pos when it takes part, else the next one that does, pos
+    // stepped past it forward or back; NULL at the end of the list.
+    CRuzaControlBar* TakingPartFrom(POSITION& pos, BOOL forward) const;
     // Lengths along the row of a rectangle.
     int Lead(const CRect& r) const { return IsHorizontal() ? r.left : r.top; }
     int Trail(const CRect& r) const { return IsHorizontal() ? r.right : r.bottom; }

@@ -307,6 +307,9 @@ protected:
     // A pane destroyed while auto-hidden takes its button and slider away.
     void LeaveAutoHideOnDestroy();
     void StopAutoHideTimers();
+    // Leaves the auto-hide mode: timers stopped, the toolbar, button and
+    // slider let go. Whether the pane was the active one of its group.
+    BOOL DetachAutoHide();
     // ---- end auto-hide
 
     // The steps of the caption-button click and the non-client layout.

@@ -5,6 +5,17 @@
 #include "afx/wnd.h"
 
 #include <atomic>
+#include <functional>
+
+// The messages a smart-docking marker window handles (the marker bitmap and
+// the central group); stands in its class body.
+#define RUZA_MARKER_WND_HANDLERS                             \
+    afx_msg void OnPaint();                                  \
+    afx_msg int OnCreate(LPCREATESTRUCT create);             \
+    afx_msg void OnWindowPosChanged(WINDOWPOS* pos);         \
+    afx_msg void OnClose();                                  \
+    afx_msg BOOL OnEraseBkgnd(CDC* dc);                      \
+    DECLARE_MESSAGE_MAP()
 
 class CRuzaMarkerBmpWnd : public CWnd {
 public:
@@ -19,6 +30,11 @@ public:
     BOOL SetBitmap(HBITMAP bitmap, BOOL erase);
     // Alpha mode only: the bitmap put on the layered window with alpha.
     void RenderLayered();
+    // A layered window's picture: draw(dc, client) paints it into a 32-bit
+    // bitmap of the client's size, put on the window with alpha. Nothing
+    // for an empty client.
+    static void UpdateLayeredPicture(CWnd& wnd, BYTE alpha,
+                                     const std::function<void(CDC& dc, const CRect& client)>& draw);
     // The picture: bitmap, then outline and bevel (what WM_PAINT shows).
     void DrawMarker(CDC* dc);
 
@@ -63,12 +79,7 @@ protected:
     Picture CurrentPicture() const;
     void ForgetPicture() { m_bPictureKept = FALSE; }
 
-    afx_msg void OnPaint();
-    afx_msg int OnCreate(LPCREATESTRUCT create);
-    afx_msg void OnWindowPosChanged(WINDOWPOS* pos);
-    afx_msg void OnClose();
-    afx_msg BOOL OnEraseBkgnd(CDC* dc);
-    DECLARE_MESSAGE_MAP()
+    RUZA_MARKER_WND_HANDLERS
 
 private:
     static inline std::atomic<ULONG> s_placings{0};

@@ -1207,12 +1207,7 @@ public:
 
     // Accessibility: the grid is a table of rows (child n is row id n - 1).
     HRESULT get_accChildCount(long* pcountChildren) override;
-    HRESULT get_accChild(VARIANT varChild, IDispatch** ppdispChild) override;
-    HRESULT get_accName(VARIANT varChild, BSTR* pszName) override;
-    HRESULT get_accValue(VARIANT varChild, BSTR* pszValue) override;
-    HRESULT get_accDescription(VARIANT varChild, BSTR* pszDescription) override;
-    HRESULT get_accRole(VARIANT varChild, VARIANT* pvarRole) override;
-    HRESULT get_accState(VARIANT varChild, VARIANT* pvarState) override;
+    RUZA_ACC_CHILD_QUERIES
     HRESULT get_accHelpTopic(BSTR* pszHelpFile, VARIANT varChild, long* pidTopic) override;
     HRESULT accNavigate(long navDir, VARIANT varStart, VARIANT* pvarEndUpAt) override;
     HRESULT get_accDefaultAction(VARIANT varChild, BSTR* pszDefaultAction) override;

@@ -384,6 +384,18 @@ public:
     static constexpr int kMaxStyleType = 1000;
 
 protected:
+    // A push button's face both Office looks draw alike: the image of strip
+    // for the button's state over its parent's background. What the label
+    // then needs: whether the button is disabled, and hot (or focused).
+    struct PushButtonFace {
+        BOOL disabled;
+        BOOL hot;
+    };
+    static PushButtonFace DrawPushButtonFace(CDC* pDC, const CRect& rect, CRuzaButton* button,
+                                             CRuzaControlRenderer& strip);
+    // The frame's border the ribbon caption reaches over: the frame's, or
+    // its top-level frame's when the frame has none.
+    static CSize RibbonCaptionFrameBorder(CRuzaRibbonBar* bar, CWnd* frame);
     // The ribbon caption's steps both Office looks share: the frame's small
     // icon at the caption's left (moved down by dy), the text rectangle
     // starting after it; the title and document in the caption font.
@@ -554,6 +566,9 @@ protected:
         CRuzaToolBarImages m_SysBtnMaximize[2];
         CRuzaToolBarImages m_SysBtnMinimize[2];
         CRuzaToolBarImages m_SysBtnHelp[2];
+
+        // The glyph strip of a system command at a size; NULL for another command.
+        CRuzaToolBarImages* Strip(UINT command, int size);
     };
     CaptionButtonsStyle m_captionButtons;
 

@@ -2,9 +2,7 @@
 #pragma once
 
 #include "core/collections.h"
-#include "core/object.h"
-#include "core/cstring.h"
-#include "core/geometry.h"
+#include "ui/panes/RuzaTasksPaneItem.h"
 
 class CRuzaAccessibilityData;
 class CWnd;
@@ -13,7 +11,7 @@ class CRuzaTasksPane;
 class CRuzaTasksPanePage;
 class CRuzaTaskCmdUI;
 
-class CRuzaTasksPaneGroup : public CObject {
+class CRuzaTasksPaneGroup : public CRuzaTasksPaneItem {
     DECLARE_DYNAMIC(CRuzaTasksPaneGroup)
 public:
     CRuzaTasksPaneGroup() = default;
@@ -26,16 +24,12 @@ public:
     // expanded or collapsed, its place on the screen (pane: the window).
     virtual void SetACCData(CWnd* pane, CRuzaAccessibilityData& data);
     // The looks' queries of the fields below.
-    const CString& GetName() const { return m_strName; }
-    const CRect& GetRect() const { return m_rect; }
     const CRect& GetBodyRect() const { return m_rectGroup; }
     HICON GetIcon() const { return m_hIcon; }
     CSize GetIconSize() const { return m_sizeIcon; }
     BOOL IsSpecial() const { return m_bIsSpecial; }
     BOOL IsCollapsed() const { return m_bIsCollapsed; }
     BOOL IsBottom() const { return m_bIsBottom; }
-    COLORREF GetTextColor() const { return m_clrText; }
-    COLORREF GetTextHotColor() const { return m_clrTextHot; }
     CRuzaTasksPane* GetPane() const { return m_pPane; }
     CRuzaTasksPanePage* GetPage() const { return m_pPage; }
     int GetTaskCount() const { return (int)m_lstTasks.GetCount(); }
@@ -45,8 +39,6 @@ public:
     // The pane's layout sets the rectangles; a caller changing the fields
     // has the pane lay out again.
     void SetPane(CRuzaTasksPane* pane) { m_pPane = pane; }
-    void SetName(LPCTSTR name) { m_strName = name != NULL ? name : L""; }
-    void SetRect(const CRect& rect) { m_rect = rect; }
     void SetBodyRect(const CRect& rect) { m_rectGroup = rect; }
     void SetSpecial(BOOL special) { m_bIsSpecial = special; }
     void SetCollapsed(BOOL collapsed) { m_bIsCollapsed = collapsed; }
@@ -54,27 +46,18 @@ public:
         m_hIcon = icon;
         m_sizeIcon = size;
     }
-    // -1: the look's colour.
-    void SetTextColors(COLORREF normal, COLORREF hot = (COLORREF)-1) {
-        m_clrText = normal;
-        m_clrTextHot = hot;
-    }
 
 private:
     friend class CRuzaTasksPane;
     friend class CRuzaTaskCmdUI;
 
     CRuzaTasksPanePage* m_pPage = NULL;
-    CString m_strName;  // empty: no caption, never collapses
     CObList m_lstTasks;  // CRuzaTasksPaneTask*, in display order
     BOOL m_bIsBottom = FALSE;
     BOOL m_bIsSpecial = FALSE;
-    CRect m_rect;       // the caption
     CRect m_rectGroup;  // the body (the tasks' area)
     BOOL m_bIsCollapsed = FALSE;
     HICON m_hIcon = NULL;
     CSize m_sizeIcon = CSize(0, 0);
-    COLORREF m_clrText = (COLORREF)-1;
-    COLORREF m_clrTextHot = (COLORREF)-1;
     CRuzaTasksPane* m_pPane = NULL;  // the pane whose group list holds it
 };

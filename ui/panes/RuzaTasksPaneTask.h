@@ -2,9 +2,7 @@
 // hosted child window.
 #pragma once
 
-#include "core/object.h"
-#include "core/cstring.h"
-#include "core/geometry.h"
+#include "ui/panes/RuzaTasksPaneItem.h"
 
 class CRuzaAccessibilityData;
 class CWnd;
@@ -13,7 +11,7 @@ class CRuzaTasksPaneGroup;
 class CRuzaTasksPane;
 class CRuzaTaskCmdUI;
 
-class CRuzaTasksPaneTask : public CObject {
+class CRuzaTasksPaneTask : public CRuzaTasksPaneItem {
     DECLARE_DYNAMIC(CRuzaTasksPaneTask)
 public:
     CRuzaTasksPaneTask() = default;
@@ -26,16 +24,12 @@ public:
     // a label, a separator or a client for a window; its state and place.
     virtual void SetACCData(CWnd* pane, CRuzaAccessibilityData& data);
     // The looks' queries of the fields below.
-    const CString& GetName() const { return m_strName; }
-    const CRect& GetRect() const { return m_rect; }
     int GetIcon() const { return m_nIcon; }
     UINT GetCommandID() const { return m_uiCommandID; }
     BOOL IsSeparator() const { return m_bIsSeparator; }
     BOOL IsEnabled() const { return m_bEnabled; }
     BOOL IsBold() const { return m_bIsBold; }
     BOOL IsVisible() const { return m_bVisible; }
-    COLORREF GetTextColor() const { return m_clrText; }
-    COLORREF GetTextHotColor() const { return m_clrTextHot; }
     CRuzaTasksPaneGroup* GetGroup() const { return m_pGroup; }
     HWND GetWindow() const { return m_hwndTask; }
     DWORD GetUserData() const { return m_dwUserData; }
@@ -49,8 +43,6 @@ public:
     // The pane's layout sets the rectangle; a caller changing the fields
     // has the pane lay out again.
     void SetGroup(CRuzaTasksPaneGroup* group) { m_pGroup = group; }
-    void SetName(LPCTSTR name) { m_strName = name != NULL ? name : L""; }
-    void SetRect(const CRect& rect) { m_rect = rect; }
     void SetIcon(int icon) { m_nIcon = icon; }
     void SetCommandID(UINT command) { m_uiCommandID = command; }
     void SetUserData(DWORD data) { m_dwUserData = data; }
@@ -64,31 +56,22 @@ public:
         m_nWindowWidth = width;
         m_nWindowAlign = align;
     }
-    // -1: the look's colour.
-    void SetTextColors(COLORREF normal, COLORREF hot = (COLORREF)-1) {
-        m_clrText = normal;
-        m_clrTextHot = hot;
-    }
 
 private:
     friend class CRuzaTasksPane;
     friend class CRuzaTaskCmdUI;
 
     CRuzaTasksPaneGroup* m_pGroup = NULL;
-    CString m_strName;  // wrapping tasks may hold line breaks
     int m_nIcon = -1;   // negative: none
     UINT m_uiCommandID = 0;  // 0: a label
     DWORD m_dwUserData = 0;
     HWND m_hwndTask = NULL;
-    CRect m_rect;
     BOOL m_bVisible = TRUE;
     BOOL m_bEnabled = TRUE;
     int m_nWindowHeight = 0;
     int m_nWindowWidth = 0;
     int m_nWindowAlign = 0;  // 0 fill, 1 left, 2 right, 3 centred
     BOOL m_bIsSeparator = FALSE;
-    COLORREF m_clrText = (COLORREF)-1;
-    COLORREF m_clrTextHot = (COLORREF)-1;
     BOOL m_bIsBold = FALSE;
     BOOL m_bAutoDestroyWindow = FALSE;  // the task destroys its window
 };

@@ -11,17 +11,12 @@ public:
     CRuzaPlannerPrintDay();
     ~CRuzaPlannerPrintDay() override;
 
-    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
-    // The date's day, 00:00:00 to 23:59:59.
-    void SetDate(const COleDateTime& date) override;
-    void GetCaptionFormatStrings(CStringArray& formats) override;
+    // SetDate: the date's day, 00:00:00 to 23:59:59.
+    RUZA_PLANNER_PRINT_PAGE_OVERRIDES
     void AdjustPageRect(CDC* pDC, CRect& rectPage) override;
-    void AdjustRects() override;
-    void AdjustAppointments() override;
     // Long appointments are tested against the all-day strip above rect.
     void CheckVisibleAppointments(const COleDateTime& date, const CRect& rect, BOOL bFullVisible) override;
     void OnDrawPageHeader(CDC* pDC) override;
-    void OnDrawClient(CDC* pDC) override;
     void DrawAppointment(CDC* pDC, CRuzaAppointment* pApp, CRuzaAppointmentDrawStruct* pDS) override;
 
     using CRuzaPlannerPrint::OnDrawHeader;

@@ -17,18 +17,13 @@ public:
     // Stored only: no printing step reads it.
     void SetDrawTimeFinish(BOOL bDraw) override { m_bDrawTimeFinish = bDraw; }
     BOOL IsDrawTimeFinish() const override { return m_bDrawTimeFinish; }
-    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
-    // Keeps a control range of two weeks or more, else five weeks from the
-    // week holding the 1st of the date's month.
-    void SetDate(const COleDateTime& date) override;
-    void GetCaptionFormatStrings(CStringArray& formats) override;
+    // SetDate keeps a control range of two weeks or more, else five weeks
+    // from the week holding the 1st of the date's month.
+    RUZA_PLANNER_PRINT_PAGE_OVERRIDES
     // The month shown, or the first and the last month on two lines; a
     // first or last week mostly of a neighbouring month is not named.
     CString GetPageHeaderText() const override;
     void AdjustPageRect(CDC* pDC, CRect& rectPage) override;
-    void AdjustRects() override;
-    void AdjustAppointments() override;
-    void OnDrawClient(CDC* pDC) override;
 
     using CRuzaPlannerPrint::OnDrawHeader;
     // The weekday names above the grid.

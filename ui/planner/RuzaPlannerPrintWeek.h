@@ -14,16 +14,11 @@ public:
     // Stored only: no printing step reads it.
     void SetDrawTimeFinish(BOOL bDraw) override { m_bDrawTimeFinish = bDraw; }
     BOOL IsDrawTimeFinish() const override { return m_bDrawTimeFinish; }
-    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
-    // The week holding the date, from Monday unless the locale's week
-    // starts on another day than Sunday.
-    void SetDate(const COleDateTime& date) override;
-    void GetCaptionFormatStrings(CStringArray& formats) override;
+    // SetDate: the week holding the date, from Monday unless the locale's
+    // week starts on another day than Sunday.
+    RUZA_PLANNER_PRINT_PAGE_OVERRIDES
     // The first and the last date, on two lines.
     CString GetPageHeaderText() const override;
-    void AdjustRects() override;
-    void AdjustAppointments() override;
-    void OnDrawClient(CDC* pDC) override;
 
 protected:
     BOOL m_bDrawTimeFinish = TRUE;

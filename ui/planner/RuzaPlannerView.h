@@ -11,6 +11,29 @@
 #include "ui/planner/RuzaAppointmentPropertyList.h"
 #include "ui/planner/RuzaPlannerCellColors.h"
 
+#include <functional>
+
+// Overrides the views declare alike, in their class bodies.
+// The layout steps of a view with its own cells.
+#define RUZA_PLANNER_VIEW_LAYOUT_OVERRIDES                           \
+    void AdjustScrollSizes(CDC* pDC, const CRect& rectClient) override; \
+    void AdjustRects() override;                                     \
+    void AdjustAppointments() override;                              \
+    void UpdateScrollBars() override;
+// The time options of a view that keeps them (m_bDrawTimeFinish and
+// m_bDrawTimeAsIcons).
+#define RUZA_PLANNER_VIEW_TIME_OVERRIDES                                     \
+    void SetDrawTimeFinish(BOOL bDraw) override;                             \
+    BOOL IsDrawTimeFinish() const override { return m_bDrawTimeFinish; }     \
+    void SetDrawTimeAsIcons(BOOL bDraw) override;                            \
+    BOOL IsDrawTimeAsIcons() const override { return m_bDrawTimeAsIcons; }
+// A view that moves by whole weeks: the scroll bar and the keys move it,
+// nothing scrolls by pixels.
+#define RUZA_PLANNER_VIEW_WEEK_PAGING_OVERRIDES                                \
+    BOOL OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) override;  \
+    BOOL OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;            \
+    BOOL OnScroll(UINT /*nScrollCode*/, UINT /*nPos*/, BOOL /*bDoScroll*/ = TRUE) override { return FALSE; }
+
 class CDC;
 class COleDataObject;
 class CScrollBar;
@@ -279,6 +302,18 @@ public:
     static CString FormatDateRange(const COleDateTime& start, const COleDateTime& finish);
 
 protected:
+    // HitTest's answer: the area under point, or the appointment there
+    // when the area is the client or the other area appointments lie in.
+    int HitTestAreaOrAppointment(const CPoint& point, int appointmentArea) const;
+    // Marks the appointment's piece on date visible when it shows inside
+    // rect: two rows of it, or with full all of it above rect's bottom.
+    static void MarkVisibleIn(CRuzaAppointment* pApp, const COleDateTime& date, const CRect& rect, BOOL full);
+    // CheckVisibleAppointments' walk: mark(pApp) for the queried
+    // appointments and, with withDragged, the dragged ones (before the
+    // queried ones with draggedFirst); only those on date unless the date
+    // is zero. Nothing when there are neither.
+    void VisitForVisibility(const COleDateTime& date, BOOL withDragged, BOOL draggedFirst,
+                            const std::function<void(CRuzaAppointment* pApp)>& mark);
     CRuzaPlannerView();
 
     // Same status and, for valid dates, the same value.

@@ -29,20 +29,14 @@ public:
 
     void SetCompressWeekend(BOOL bCompress) override;
     BOOL IsCompressWeekend() const override { return m_bCompressWeekend; }
-    void SetDrawTimeFinish(BOOL bDraw) override;
-    BOOL IsDrawTimeFinish() const override { return m_bDrawTimeFinish; }
-    void SetDrawTimeAsIcons(BOOL bDraw) override;
-    BOOL IsDrawTimeAsIcons() const override { return m_bDrawTimeAsIcons; }
+    RUZA_PLANNER_VIEW_TIME_OVERRIDES
 
     // "dddd", "ddd": the day names of the header.
     void GetCaptionFormatStrings(CStringArray& formats) override;
 
     // Layout: header and week bar, the day cells, one-line rows of
     // appointments with bars that keep their row along a week row.
-    void AdjustScrollSizes(CDC* pDC, const CRect& rectClient) override;
-    void AdjustRects() override;
-    void AdjustAppointments() override;
-    void UpdateScrollBars() override;
+    RUZA_PLANNER_VIEW_LAYOUT_OVERRIDES
 
     int HitTestArea(const CPoint& point) const override;
     DROPEFFECT GetDropEffect(DWORD dwKeyState, CPoint point) override;
@@ -51,10 +45,8 @@ public:
     void OnDrawClient(CDC* pDC, const CRect& rect) override;
     void OnDrawHeader(CDC* pDC, const CRect& rect, int nItemWidth) override;
 
-    // Moves the range by whole weeks; the page is five weeks.
-    BOOL OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) override;
-    BOOL OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
-    BOOL OnScroll(UINT /*nScrollCode*/, UINT /*nPos*/, BOOL /*bDoScroll*/ = TRUE) override { return FALSE; }
+    // OnVScroll moves the range by whole weeks; the page is five weeks.
+    RUZA_PLANNER_VIEW_WEEK_PAGING_OVERRIDES
     void OnActivate(CRuzaPlannerManagerCtrl* pPlanner, const CRuzaPlannerView* pOldView) override;
     // Bars are resized by their start and finish days only.
     BOOL CanCaptureAppointment(int nHit) const override;

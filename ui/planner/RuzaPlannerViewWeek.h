@@ -17,26 +17,18 @@ public:
     void SetSelection(const COleDateTime& start, const COleDateTime& end, BOOL bRedraw = TRUE) override;
     COleDateTime GetDateFromPoint(const CPoint& point) const override;
     void SetDate(const COleDateTime& date) override;
-    void SetDrawTimeFinish(BOOL bDraw) override;
-    BOOL IsDrawTimeFinish() const override { return m_bDrawTimeFinish; }
-    void SetDrawTimeAsIcons(BOOL bDraw) override;
-    BOOL IsDrawTimeAsIcons() const override { return m_bDrawTimeAsIcons; }
+    RUZA_PLANNER_VIEW_TIME_OVERRIDES
     void GetCaptionFormatStrings(CStringArray& formats) override;
 
-    void AdjustScrollSizes(CDC* pDC, const CRect& rectClient) override;
-    void AdjustRects() override;
-    void AdjustAppointments() override;
-    void UpdateScrollBars() override;
+    RUZA_PLANNER_VIEW_LAYOUT_OVERRIDES
     int HitTestArea(const CPoint& point) const override;
 
     void OnPaint(CDC* pDC, const CRect& rectClient) override;
     void OnDrawClient(CDC* pDC, const CRect& rect) override;
 
-    // Moves the week by whole weeks, one per step.
-    BOOL OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) override;
+    // OnVScroll moves the week by whole weeks, one per step; of the keys
     // Up and Down move a day, Left and Right across the two columns.
-    BOOL OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
-    BOOL OnScroll(UINT /*nScrollCode*/, UINT /*nPos*/, BOOL /*bDoScroll*/ = TRUE) override { return FALSE; }
+    RUZA_PLANNER_VIEW_WEEK_PAGING_OVERRIDES
     void OnActivate(CRuzaPlannerManagerCtrl* pPlanner, const CRuzaPlannerView* pOldView) override;
     BOOL CanCaptureAppointment(int nHit) const override;
     void AddUpDownRect(UINT nType, const CRect& rectDay) override;

@@ -16,6 +16,17 @@
 #include "ui/foundation/RuzaBaseAccessibleObject.h"
 #include "ui/toolbars/RuzaPopupMenuOpener.h"
 
+// What an element shown in the commands list but never in the grid
+// overrides alike: copying, its line in the list, and drawing; stands in
+// its class body.
+#define RUZA_RIBBON_LISTED_ELEMENT_OVERRIDES                                                           \
+    void CopyFrom(const CRuzaBaseRibbonElement& src) override;                                         \
+    int AddToListBox(CRuzaRibbonCommandsListBox* pWndListBox, BOOL bDeep) override;                    \
+    CRuzaGridRow* AddToGrid(CRuzaGridCtrl* pGrid, CRuzaGridRow* pParent) override { return NULL; }     \
+    void OnDrawOnList(CDC* pDC, CString strText, int nTextOffset, CRect rect, BOOL bIsSelected,         \
+                      BOOL bHighlighted) override;                                                     \
+    void OnDraw(CDC* pDC) override;
+
 class CFrameWnd;
 class CRuzaBaseRibbonElement;
 class CRuzaGridCtrl;
@@ -219,6 +230,9 @@ public:
     virtual CRect GetRect() const { return m_rect; }
     virtual void SetParentCategory(CRuzaRibbonCategory* pParent) { m_pParent = pParent; }
     virtual void CopyFrom(const CRuzaBaseRibbonElement& src);
+    // A new element of this one's class copied from it; NULL for a class
+    // that cannot be created by name or makes no element.
+    CRuzaBaseRibbonElement* CreateCopy() const;
     virtual void SetOriginalFrom(const CRuzaBaseRibbonElement& src);
     virtual void SetParentMenu(CRuzaRibbonPanelMenuBar* pMenuBar) { m_pParentMenu = pMenuBar; }
     virtual void SetOriginal(CRuzaBaseRibbonElement* pOriginal);
@@ -382,10 +396,6 @@ protected:
     CObject* m_pOwnerContainer;
 
     CRuzaBaseRibbonElement();
-
-    // A new element of this element's class with this one's data; NULL for
-    // a class that cannot be created by name.
-    CRuzaBaseRibbonElement* CreateCopyOfClass() const;
 
     // The letter after the mnemonic "&" of the text, for elements in a
     // popup menu whose keys are shorter than two letters; else the keys.

@@ -21,12 +21,7 @@ public:
     CRuzaRibbonPanel* GetParentPanel() const override { return m_pPanel; }
     void OnShowPopupMenu() override;
     BOOL CanBeAddedToQuickAccessToolBar() const override { return TRUE; }
-    void CopyFrom(const CRuzaBaseRibbonElement& src) override;
-    int AddToListBox(CRuzaRibbonCommandsListBox* pWndListBox, BOOL bDeep) override;
-    CRuzaGridRow* AddToGrid(CRuzaGridCtrl* pGrid, CRuzaGridRow* pParent) override { return NULL; }
-    void OnDrawOnList(CDC* pDC, CString strText, int nTextOffset, CRect rect, BOOL bIsSelected,
-                      BOOL bHighlighted) override;
-    void OnDraw(CDC* pDC) override;
+    RUZA_RIBBON_LISTED_ELEMENT_OVERRIDES
     BOOL OnKey(BOOL bIsMenuKey) override;
     void OnLButtonDown(CPoint point) override;
     BOOL IsDefaultPanelButton() const override { return TRUE; }

@@ -13,6 +13,8 @@
 #include "ui/toolbars/RuzaPopupMenuBar.h"
 #include "ui/toolbars/RuzaPopupMenuOpener.h"
 
+#include <functional>
+
 class CRuzaBaseRibbonElement;
 class CRuzaShadowWnd;
 class CRuzaToolBar;
@@ -344,6 +346,17 @@ protected:
     // is taken back from the frame and the dialogs, answers -1, and the
     // caller of Create deletes it.
     void AbandonCreate();
+    // The style of a bar that replaces the menu's item bar, in the popup
+    // and torn off.
+    static constexpr DWORD kOwnBarStyle =
+        WS_CHILD | WS_VISIBLE | CBRS_GRIPPER | CBRS_ALIGN_TOP | CBRS_BORDER_BOTTOM | CBRS_HIDE_INPLACE;
+    // OnCreate of a popup whose own bar (Bar()) replaces the menu's item
+    // bar: createBar(style) creates it; then the popup is activated.
+    int CreateWithOwnBar(LPCREATESTRUCT lpCreateStruct, BOOL enabledInCustomizeMode,
+                         const std::function<BOOL(DWORD style)>& createBar);
+    // A torn-off copy of such a bar: named and dockable, or deleted when
+    // its creation failed.
+    static CRuzaToolBar* FinishTearOffBar(CRuzaToolBar* bar, BOOL created, LPCTSTR name);
 
 private:
     void CommonInit();

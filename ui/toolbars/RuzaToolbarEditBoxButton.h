@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ui/toolbars/RuzaToolbarButton.h"
+#include "ui/toolbars/RuzaToolbarCtrlButtonOverrides.h"
 
 class CRuzaToolbarEditCtrl;
 
@@ -15,20 +16,8 @@ public:
     ~CRuzaToolbarEditBoxButton() override;
 
     // ------------------------------------------------------------ overrides, in the base's slot order
-    void Serialize(CArchive& ar) override;
-    void CopyFrom(const CRuzaToolbarButton& src) override;
-    void OnDraw(CDC* pDC, const CRect& rect, CRuzaToolBarImages* images, BOOL horz = TRUE, BOOL customizeMode = FALSE,
-                BOOL highlight = FALSE, BOOL drawBorder = TRUE, BOOL grayDisabledButtons = TRUE) override;
-    CSize OnCalculateSize(CDC* pDC, const CSize& defaultSize, BOOL horz) override;
-    BOOL OnClick(CWnd* pWnd, BOOL bDelay = TRUE) override;
-    void OnChangeParentWnd(CWnd* pWndParent) override;
-    void OnMove() override;
-    void OnSize(int iSize) override;
-    HWND GetHwnd() override;
-    BOOL CanBeStretched() const override { return TRUE; }
-    BOOL NotifyCommand(int iNotifyCode) override;
-    void OnAddToCustomizePage() override;
-    HBRUSH OnCtlColor(CDC* pDC, UINT nCtlColor) override;
+    RUZA_TOOLBAR_CTRL_BUTTON_DRAW_OVERRIDES
+    RUZA_TOOLBAR_CTRL_BUTTON_WINDOW_OVERRIDES
     BOOL HaveHotBorder() const override;
     void OnGlobalFontsChanged() override;
     int OnDrawOnCustomizeList(CDC* pDC, const CRect& rect, BOOL bSelected) override;

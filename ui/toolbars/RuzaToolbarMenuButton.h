@@ -10,6 +10,7 @@
 class CRuzaDropDownList;
 class CRuzaPopupMenu;
 class CRuzaPopupMenuBar;
+class CRuzaVisualManager;
 
 class CRuzaToolbarMenuButton : public CRuzaToolbarButton {
     DECLARE_SERIAL(CRuzaToolbarMenuButton)
@@ -127,6 +128,26 @@ public:
     static constexpr UINT kStyleColumnBreak = 0x20000000;
 
 protected:
+    // Puts the button's style and fill switch back when a drawing step
+    // ends, however it ends.
+    class StyleScope {
+    public:
+        explicit StyleScope(CRuzaToolbarMenuButton& button);
+        ~StyleScope();
+        StyleScope(const StyleScope&) = delete;
+        StyleScope& operator=(const StyleScope&) = delete;
+
+    private:
+        UINT& m_style;
+        BOOL& m_noFill;
+        UINT m_saved;
+        BOOL m_savedNoFill;
+    };
+
+    // The button's rectangle less the look's menu image margin at both
+    // ends along the bar.
+    static CRect InsideMenuImageMargin(const CRect& rect, BOOL horz, CRuzaVisualManager* look);
+
     // Kinds of menu buttons (colour, calendar, show-all, customize
     // buttons) build on these.
     CObList m_lstSubItems;     // owned; 0 separator, -1 sub-menu, -2 label

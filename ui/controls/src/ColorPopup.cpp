@@ -20,46 +20,14 @@ CColorPopup::CColorPopup(const CArray<COLORREF, COLORREF>& colors, COLORREF colo
 CColorPopup::~CColorPopup() = default;
 
 int CColorPopup::OnCreate(LPCREATESTRUCT lpCreateStruct) {
-    // The popup does not open while the toolbars are customized.
-    if (CRuzaToolBar::IsCustomizeMode() && !m_bEnabledInCustomizeMode) {
-        AbandonCreate();
-        return -1;
-    }
-    // The frame's own creation only: the colour bar replaces the popup
-    // menu's item bar.
-    if (CMiniFrameWnd::OnCreate(lpCreateStruct) == -1) {
-        AbandonCreate();
-        return -1;
-    }
-    DWORD style = WS_CHILD | WS_VISIBLE | CBRS_GRIPPER | CBRS_ALIGN_TOP | CBRS_BORDER_BOTTOM | CBRS_HIDE_INPLACE;
-    // The opening animation reveals the bar.
-    if (GetAnimationType() != NO_ANIMATION && !CRuzaToolBar::IsCustomizeMode()) style &= ~WS_VISIBLE;
-
-    if (!m_wndColorBar.Create(this, style | CBRS_TOOLTIPS | CBRS_FLYBY, 1, NULL, 0, 0, 0)) {
-        AbandonCreate();
-        return -1;
-    }
-    m_wndColorBar.SetOwner(GetParent());
-    m_wndColorBar.SetBarStyle(m_wndColorBar.GetBarStyle() | CBRS_TOOLTIPS);
-
-    CFrameWnd* frame = DYNAMIC_DOWNCAST(CFrameWnd, m_pGlobalTopLevelFrame);
-    if (frame == NULL && GetParent() != NULL) frame = GetParent()->GetTopLevelFrame();
-    ActivatePopupMenu(frame, this);
-    RecalcLayout(TRUE);
-    return 0;
+    return CreateWithOwnBar(lpCreateStruct, m_bEnabledInCustomizeMode, [this](DWORD style) {
+        return m_wndColorBar.Create(this, style, 1, NULL, 0, 0, 0);
+    });
 }
 
 CRuzaToolBar* CColorPopup::CreateTearOffBar(CFrameWnd* frame, UINT id, LPCTSTR name) {
     auto* button = DYNAMIC_DOWNCAST(CRuzaColorMenuButton, m_pParentBtn);
     if (button == NULL) return NULL;
     auto* bar = new CRuzaColorBar(m_wndColorBar, button->m_nID);
-    const DWORD style = WS_CHILD | WS_VISIBLE | CBRS_GRIPPER | CBRS_ALIGN_TOP | CBRS_BORDER_BOTTOM | CBRS_HIDE_INPLACE;
-    if (!bar->Create(frame, style, id, NULL, 0, 0, 0)) {
-        delete bar;
-        return NULL;
-    }
-    bar->SetWindowText(name);
-    bar->SetBarStyle(bar->GetBarStyle() | CBRS_TOOLTIPS | CBRS_FLYBY);
-    bar->EnableDocking(CBRS_ALIGN_ANY);
-    return bar;
+    return FinishTearOffBar(bar, bar->Create(frame, kOwnBarStyle, id, NULL, 0, 0, 0), name);
 }

@@ -24,24 +24,6 @@ constexpr int kCalMenuGlyphArrowDown = 0;
 constexpr int kCalMenuGlyphArrowVertical = 1;
 constexpr int kCalMenuStatePushed = 1;
 constexpr int kCalMenuStateHot = 2;
-
-// Puts the button's style and fill switch back when drawing ends.
-class CCalMenuStyleScope {
-public:
-    CCalMenuStyleScope(UINT& style, BOOL& noFill) : m_style(style), m_noFill(noFill), m_saved(style), m_savedNoFill(noFill) {}
-    ~CCalMenuStyleScope() {
-        m_style = m_saved;
-        m_noFill = m_savedNoFill;
-    }
-    CCalMenuStyleScope(const CCalMenuStyleScope&) = delete;
-    CCalMenuStyleScope& operator=(const CCalMenuStyleScope&) = delete;
-
-private:
-    UINT& m_style;
-    BOOL& m_noFill;
-    UINT m_saved;
-    BOOL m_savedNoFill;
-};
 }  // namespace
 
 CRuzaCalendarMenuButton::CRuzaCalendarMenuButton() { CommonInit(); }
@@ -176,12 +158,7 @@ void CRuzaCalendarMenuButton::OnDraw(CDC* pDC, const CRect& rect, CRuzaToolBarIm
     CRect arrow = rect;
     const CSize extra = m_bExtraSize ? look->GetButtonExtraBorder() : CSize(0, 0);
     if (extra != CSize(0, 0)) arrow.DeflateRect(extra.cx / 2 + 1, extra.cy / 2 + 1);
-    const int margin = look->GetMenuImageMargin();
-    CRect content = rect;
-    if (horz)
-        content.DeflateRect(margin, 0);
-    else
-        content.DeflateRect(0, margin);
+    CRect content = InsideMenuImageMargin(rect, horz, look);
     if (m_bDrawArrow) {
         if (horz) {
             content.right -= arrowSize.cx + 2;
@@ -194,7 +171,7 @@ void CRuzaCalendarMenuButton::OnDraw(CDC* pDC, const CRect& rect, CRuzaToolBarIm
     }
     const BOOL hasCommand = m_nID != 0 && m_nID != (UINT)-1 && !m_bMenuOnly;
     const BOOL mainClicked = m_bClickedOnArrow;
-    const CCalMenuStyleScope scope(m_nStyle, m_bDisableFill);
+    const StyleScope scope(*this);
     if (look->m_bMenuFlatLook)
         m_nStyle &= ~(kStyleChecked | kStylePressed);
     else if (mainClicked && hasCommand)

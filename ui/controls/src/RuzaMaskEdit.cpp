@@ -404,6 +404,13 @@ void CRuzaMaskEdit::MoveHome(BOOL shift) {
     }
 }
 
+void CRuzaMaskEdit::SelectGroupOrBeep(int begin, int end, int s, int e) {
+    if (begin == -1 || (begin == s && end == e))
+        Beep();
+    else
+        Select(begin, end);
+}
+
 void CRuzaMaskEdit::MoveLeft(BOOL shift, BOOL ctrl) {
     int s, e, begin, end;
     GetSel(s, e);
@@ -416,10 +423,7 @@ void CRuzaMaskEdit::MoveLeft(BOOL shift, BOOL ctrl) {
     } else if (ctrl) {
         int b = -1, en = 0;
         if (s > 1) FindGroup(b, en, s - 1, FALSE);
-        if (b == -1 || (b == s && en == e))
-            Beep();
-        else
-            Select(b, en);
+        SelectGroupOrBeep(b, en, s, e);
     } else if (s == e && s == begin) {
         int b = -1, en = 0;
         if (s > 1) FindGroup(b, en, s - 1, FALSE);
@@ -446,10 +450,7 @@ void CRuzaMaskEdit::MoveRight(BOOL shift, BOOL ctrl) {
     } else if (ctrl) {
         int b = -1, en = 0;
         if (e < length - 1) FindGroup(b, en, e + 1, TRUE);
-        if (b == -1 || (b == s && en == e))
-            Beep();
-        else
-            Select(b, en);
+        SelectGroupOrBeep(b, en, s, e);
     } else if (s == e && e == end) {
         int b = -1, en = 0;
         if (e < length - 1) FindGroup(b, en, e + 1, TRUE);

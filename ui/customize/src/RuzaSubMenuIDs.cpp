@@ -13,6 +13,24 @@ CString SubMenuItemText(HMENU menu, int position) {
     ::GetMenuString(menu, position, text, kSubMenuTextMax, MF_BYPOSITION);
     return text;
 }
+
+// Visits the sub-menus of a menu depth first, down to the depth bound:
+// visit(menu, position, sub) answers false to leave that sub-menu and the
+// rest of the menu's items alone.
+template <class Visit>
+void SubMenuWalk(HMENU hMenu, int depth, Visit visit) {
+    if (!::IsMenu(hMenu) || depth >= kSubMenuMaxDepth)
+        return;
+    const int count = ::GetMenuItemCount(hMenu);
+    for (int i = 0; i < count; ++i) {
+        HMENU sub = ::GetSubMenu(hMenu, i);
+        if (sub == NULL)
+            continue;
+        if (!visit(hMenu, i, sub))
+            return;
+        SubMenuWalk(sub, depth + 1, visit);
+    }
+}
 }  // namespace
 
 CRuzaSubMenuIDs* GetSubMenuIDs() {
@@ -84,25 +102,21 @@ void CRuzaSubMenuIDs::AssignMenuIDs(HMENU hMenu) {
 }
 
 void CRuzaSubMenuIDs::AssignAt(HMENU hMenu, int depth) {
-    if (hMenu == NULL || !::IsMenu(hMenu) || depth >= kSubMenuMaxDepth)
+    if (hMenu == NULL)
         return;
-    const int count = ::GetMenuItemCount(hMenu);
-    for (int i = 0; i < count; ++i) {
-        HMENU sub = ::GetSubMenu(hMenu, i);
-        if (sub == NULL)
-            continue;
-        CString text = SubMenuItemText(hMenu, i);
+    SubMenuWalk(hMenu, depth, [this](HMENU menu, int i, HMENU sub) {
+        CString text = SubMenuItemText(menu, i);
         CString decoded = text;
         if (DecodeMenuText(decoded) == 0) {
             const UINT id = AllocID();
             if (id == 0)
-                return;  // the pool is full
+                return false;  // the pool is full
             EncodeMenuText(id, text);
-            const UINT state = ::GetMenuState(hMenu, i, MF_BYPOSITION) & ~0xFF00u & ~(UINT)MF_POPUP;
-            ::ModifyMenu(hMenu, i, MF_BYPOSITION | MF_POPUP | MF_STRING | state, (UINT_PTR)sub, text);
+            const UINT state = ::GetMenuState(menu, i, MF_BYPOSITION) & ~0xFF00u & ~(UINT)MF_POPUP;
+            ::ModifyMenu(menu, i, MF_BYPOSITION | MF_POPUP | MF_STRING | state, (UINT_PTR)sub, text);
         }
-        AssignAt(sub, depth + 1);
-    }
+        return true;
+    });
 }
 
 void CRuzaSubMenuIDs::ReleaseMenuIDs(HMENU hMenu) {
@@ -114,17 +128,11 @@ void CRuzaSubMenuIDs::ReleaseMenuIDs(HMENU hMenu) {
 }
 
 void CRuzaSubMenuIDs::ReleaseAt(HMENU hMenu, int depth) {
-    if (!::IsMenu(hMenu) || depth >= kSubMenuMaxDepth)
-        return;
-    const int count = ::GetMenuItemCount(hMenu);
-    for (int i = 0; i < count; ++i) {
-        HMENU sub = ::GetSubMenu(hMenu, i);
-        if (sub == NULL)
-            continue;
-        CString text = SubMenuItemText(hMenu, i);
+    SubMenuWalk(hMenu, depth, [this](HMENU menu, int i, HMENU) {
+        CString text = SubMenuItemText(menu, i);
         const UINT id = DecodeMenuText(text);
         if (id != 0 && id >= m_nFirst && id <= m_nLast)
             m_UseCounts.RemoveKey(id);
-        ReleaseAt(sub, depth + 1);
-    }
+        return true;
+    });
 }

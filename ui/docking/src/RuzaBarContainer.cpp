@@ -111,6 +111,25 @@ CRect BarContainerEdgeMoved(CWnd* wnd, int delta, BOOL horizontal, BOOL side) {
     return rect;
 }
 
+// A part of a container, its bar or its child container, holds nothing
+// (nothing visible, with checkVisibility).
+BOOL BarContainerPartEmpty(const CWnd* bar, const CRuzaBarContainer* child, BOOL checkVisibility) {
+    if (bar != NULL && (!checkVisibility || BarContainerHasStyle(bar, WS_VISIBLE)))
+        return FALSE;
+    if (child == NULL || child->IsEmpty())
+        return TRUE;
+    return checkVisibility && !child->IsContainerVisible();
+}
+
+// Lays the slider against a part's edge, its thickness toward +1 or -1,
+// and the other part's near edge against the slider.
+void BarContainerPlaceSlider(LONG edge, int toward, int thickness, LONG& sliderNear, LONG& sliderFar,
+                             LONG& otherNear) {
+    sliderNear = edge;
+    sliderFar = edge + toward * thickness;
+    otherNear = sliderFar;
+}
+
 }  // namespace
 
 CRuzaBarContainer::CRuzaBarContainer(CRuzaBarContainerManager* manager, CRuzaDockingControlBar* leftBar,
@@ -188,19 +207,11 @@ BOOL CRuzaBarContainer::IsEmpty() const {
 }
 
 BOOL CRuzaBarContainer::IsLeftPartEmpty(BOOL checkVisibility) const {
-    if (m_pBarLeft != NULL && (!checkVisibility || BarContainerHasStyle(m_pBarLeft, WS_VISIBLE)))
-        return FALSE;
-    if (m_pLeftContainer == NULL || m_pLeftContainer->IsEmpty())
-        return TRUE;
-    return checkVisibility && !m_pLeftContainer->IsContainerVisible();
+    return BarContainerPartEmpty(m_pBarLeft, m_pLeftContainer, checkVisibility);
 }
 
 BOOL CRuzaBarContainer::IsRightPartEmpty(BOOL checkVisibility) const {
-    if (m_pBarRight != NULL && (!checkVisibility || BarContainerHasStyle(m_pBarRight, WS_VISIBLE)))
-        return FALSE;
-    if (m_pRightContainer == NULL || m_pRightContainer->IsEmpty())
-        return TRUE;
-    return checkVisibility && !m_pRightContainer->IsContainerVisible();
+    return BarContainerPartEmpty(m_pBarRight, m_pRightContainer, checkVisibility);
 }
 
 BOOL CRuzaBarContainer::IsContainerVisible() const {
@@ -436,12 +447,7 @@ void CRuzaBarContainer::ResizeContainer(int left, int top, int right, int bottom
     if (DockSite() != NULL && DockSite()->GetSafeHwnd() != NULL)
         DockSite()->ScreenToClient(whole);
 
-    CRect leftRect, rightRect;
-    CSize leftMin, rightMin;
-    GetPartRect(TRUE, leftRect, leftMin, autoHide);
-    GetPartRect(FALSE, rightRect, rightMin, autoHide);
-    const BOOL leftEmpty = IsLeftPartEmpty(!autoHide);
-    const BOOL rightEmpty = IsRightPartEmpty(!autoHide);
+    auto [leftRect, rightRect, leftMin, rightMin, leftEmpty, rightEmpty] = ReadParts(autoHide);
     if (leftEmpty || rightEmpty) {
         if (!(leftEmpty && rightEmpty))
             ResizeOnePart(target, !leftEmpty, leftEmpty ? rightMin : leftMin, hdwp, redraw);
@@ -575,12 +581,7 @@ void CRuzaBarContainer::CalcRecentPercents() {
     const BOOL autoHide = IsAutoHideMode();
     CRect whole;
     GetContainerRect(whole, FALSE);
-    CRect leftRect, rightRect;
-    CSize leftMin, rightMin;
-    GetPartRect(TRUE, leftRect, leftMin, autoHide);
-    GetPartRect(FALSE, rightRect, rightMin, autoHide);
-    const BOOL leftEmpty = IsLeftPartEmpty(!autoHide);
-    const BOOL rightEmpty = IsRightPartEmpty(!autoHide);
+    auto [leftRect, rightRect, leftMin, rightMin, leftEmpty, rightEmpty] = ReadParts(autoHide);
 
     auto setLeft = [this](int share) {
         if (m_pBarLeft != NULL)
@@ -1159,23 +1160,14 @@ BOOL CRuzaBarContainer::MakeRoomBeside(const CRect& rect, BOOL wasLeft, CRect& o
         const int thickness = m_pSlider->GetWidth();
         sliderRect = rect;
         if (!IsHorizontal()) {
-            if (wasLeft) {
-                sliderRect.left = rect.right;
-                sliderRect.right = rect.right + thickness;
-                other.left = sliderRect.right;
-            } else {
-                sliderRect.right = rect.left;
-                sliderRect.left = rect.left - thickness;
-                other.right = sliderRect.left;
-            }
+            if (wasLeft)
+                BarContainerPlaceSlider(rect.right, +1, thickness, sliderRect.left, sliderRect.right, other.left);
+            else
+                BarContainerPlaceSlider(rect.left, -1, thickness, sliderRect.right, sliderRect.left, other.right);
         } else if (wasLeft) {
-            sliderRect.top = rect.bottom;
-            sliderRect.bottom = rect.bottom + thickness;
-            other.top = sliderRect.bottom;
+            BarContainerPlaceSlider(rect.bottom, +1, thickness, sliderRect.top, sliderRect.bottom, other.top);
         } else {
-            sliderRect.bottom = rect.top;
-            sliderRect.top = rect.top - thickness;
-            other.bottom = sliderRect.top;
+            BarContainerPlaceSlider(rect.top, -1, thickness, sliderRect.bottom, sliderRect.top, other.bottom);
         }
     }
     if (hasOther) {
@@ -1251,11 +1243,25 @@ void CRuzaBarContainer::WriteTabbedBar(CArchive& ar, CRuzaDockingControlBar* bar
     tabs->Serialize(ar);
 }
 
-CRuzaDockingControlBar* CRuzaBarContainer::ReadTabbedBar(CArchive& ar, CList<UINT, UINT>& idList) {
+CRuzaBarContainer::Parts CRuzaBarContainer::ReadParts(BOOL autoHide) const {
+    Parts parts;
+    GetPartRect(TRUE, parts.leftRect, parts.leftMin, autoHide);
+    GetPartRect(FALSE, parts.rightRect, parts.rightMin, autoHide);
+    parts.leftEmpty = IsLeftPartEmpty(!autoHide);
+    parts.rightEmpty = IsRightPartEmpty(!autoHide);
+    return parts;
+}
+
+LONG CRuzaBarContainer::ReadBarCount(CArchive& ar) {
     LONG count = 0;
     ar >> count;
     if (count < 0)
         AfxThrowArchiveException(CArchiveException::genericException);
+    return count;
+}
+
+CRuzaDockingControlBar* CRuzaBarContainer::ReadTabbedBar(CArchive& ar, CList<UINT, UINT>& idList) {
+    const LONG count = ReadBarCount(ar);
     for (LONG i = 0; i < count; ++i) {
         LONG id = 0;
         ar >> id;

@@ -804,10 +804,7 @@ void CRuzaBarContainerManager::Serialize(CArchive& ar) {
     if (dockManager == NULL)
         AfxThrowArchiveException(CArchiveException::none);
 
-    LONG count = 0;
-    ar >> count;
-    if (count < 0)
-        AfxThrowArchiveException(CArchiveException::genericException);
+    const LONG count = CRuzaBarContainer::ReadBarCount(ar);
     for (LONG i = 0; i < count; ++i) {
         LONG id = 0;
         ar >> id;

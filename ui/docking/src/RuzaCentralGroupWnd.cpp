@@ -46,23 +46,9 @@ void CRuzaCentralGroupWnd::Refresh() {
         RedrawWindow(NULL, NULL, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
         return;
     }
-    CRect client;
-    GetClientRect(client);
-    if (client.IsRectEmpty()) return;
-    CClientDC windowDC(this);
-    CDC memDC;
-    memDC.CreateCompatibleDC(&windowDC);
-    HBITMAP dib = CRuzaDrawManager::CreateBitmap32(client.Size(), NULL);
-    if (dib == NULL) return;
-    HGDIOBJ old = ::SelectObject(memDC.GetSafeHdc(), dib);
-    m_pCentralGroup->Draw(&memDC, &m_brBaseBackground, &m_brBaseBorder, client);
-    SIZE size = {client.Width(), client.Height()};
-    POINT source = {0, 0};
-    BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    GetGlobalData().UpdateLayeredWindow(m_hWnd, NULL, NULL, &size, memDC.GetSafeHdc(), &source, 0, &blend,
-                                        ULW_ALPHA);
-    ::SelectObject(memDC.GetSafeHdc(), old);
-    ::DeleteObject(dib);
+    CRuzaMarkerBmpWnd::UpdateLayeredPicture(*this, 255, [this](CDC& memDC, const CRect& client) {
+        m_pCentralGroup->Draw(&memDC, &m_brBaseBackground, &m_brBaseBorder, client);
+    });
 }
 
 CRuzaCentralGroupWnd::Picture CRuzaCentralGroupWnd::CurrentPicture() const {

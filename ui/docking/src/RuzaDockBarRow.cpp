@@ -214,6 +214,30 @@ int DockRowStretch(CRuzaControlBar* bar, int delta, BOOL vertical) {
     return applied;
 }
 
+// Pulls the last bar back by overhang, or with no free length by what the
+// free length allows; returns what then still overflows (0 or the negative
+// free length). shift(bar, by) moves the bar and those before it.
+template <class Shift>
+int DockRowPullBackLast(CRuzaControlBar* last, int overhang, int free, Shift shift) {
+    if (free > 0) {
+        shift(last, -overhang);
+        return 0;
+    }
+    shift(last, std::abs(free) - overhang);
+    return free;
+}
+
+// Hands the bars from the last one back to give(bar, overflow) while some
+// length overflows; give returns the length the bar gave up.
+template <class Give>
+void DockRowShedOverflow(const CObList& bars, int overflow, Give give) {
+    for (POSITION pos = bars.GetTailPosition(); pos != NULL && overflow < 0;) {
+        CRuzaControlBar* each = BarAt(bars, pos);
+        bars.GetPrev(pos);
+        overflow -= give(each, overflow);
+    }
+}
+
 }  // namespace
 
 namespace {
@@ -413,11 +437,10 @@ int CRuzaDockBarRow::GetLastBarEnd() const {
     return Trail(BarRect(static_cast<CRuzaControlBar*>(m_lstControlBars.GetTail())));
 }
 
-CRuzaControlBar* CRuzaDockBarRow::GetEndBar(BOOL first) const {
-    POSITION pos = first ? m_lstControlBars.GetHeadPosition() : m_lstControlBars.GetTailPosition();
+CRuzaControlBar* CRuzaDockBarRow::TakingPartFrom(POSITION& pos, BOOL forward) const {
     while (pos != NULL) {
         CRuzaControlBar* bar = BarAt(m_lstControlBars, pos);
-        if (first)
+        if (forward)
             m_lstControlBars.GetNext(pos);
         else
             m_lstControlBars.GetPrev(pos);
@@ -425,6 +448,11 @@ CRuzaControlBar* CRuzaDockBarRow::GetEndBar(BOOL first) const {
             return bar;
     }
     return NULL;
+}
+
+CRuzaControlBar* CRuzaDockBarRow::GetEndBar(BOOL first) const {
+    POSITION pos = first ? m_lstControlBars.GetHeadPosition() : m_lstControlBars.GetTailPosition();
+    return TakingPartFrom(pos, first);
 }
 
 // ---------------------------------------------------------------- primitive moves
@@ -477,14 +505,7 @@ void CRuzaDockBarRow::PushOverlapping(CRuzaControlBar* from, BOOL forward, BOOL 
     // take the windows elsewhere).
     CRect before;
     BOOL beforeRead = FALSE;
-    while (pos != NULL) {
-        CRuzaControlBar* bar = BarAt(m_lstControlBars, pos);
-        if (forward)
-            m_lstControlBars.GetNext(pos);
-        else
-            m_lstControlBars.GetPrev(pos);
-        if (!IsTakingPart(bar))
-            continue;
+    while (CRuzaControlBar* bar = TakingPartFrom(pos, forward)) {
         if (previous != NULL) {
             if (!beforeRead)
                 before = PlaceOf(previous, layout);
@@ -514,14 +535,7 @@ void CRuzaDockBarRow::ShiftPlaces(CRuzaControlBar* from, int delta, BOOL forward
                                 : (forward ? m_lstControlBars.GetHeadPosition() : m_lstControlBars.GetTailPosition());
     CRect previous;
     BOOL first = TRUE;
-    while (pos != NULL) {
-        CRuzaControlBar* bar = BarAt(m_lstControlBars, pos);
-        if (forward)
-            m_lstControlBars.GetNext(pos);
-        else
-            m_lstControlBars.GetPrev(pos);
-        if (!IsTakingPart(bar))
-            continue;
+    while (CRuzaControlBar* bar = TakingPartFrom(pos, forward)) {
         const CRect rect = PlaceOf(bar, layout);
         if (!first)
             delta -= forward ? Lead(rect) - Trail(previous) : Trail(rect) - Lead(previous);
@@ -761,24 +775,17 @@ void CRuzaDockBarRow::FixBarPositions(CRuzaControlBar* bar) {
     CRuzaControlBar* last = GetEndBar(FALSE);
     int overflow = 0;
     if (last != NULL && Trail(BarRect(last)) > Trail(row)) {
-        const int overhang = Trail(BarRect(last)) - Trail(row);
-        if (free > 0) {
-            ShiftControlBars(last, -overhang, FALSE);
-        } else {
-            ShiftControlBars(last, std::abs(free) - overhang, FALSE);
-            overflow = free;
-        }
+        overflow = DockRowPullBackLast(last, Trail(BarRect(last)) - Trail(row), free,
+                                       [&](CRuzaControlBar* bar, int by) { ShiftControlBars(bar, by, FALSE); });
     }
     // Bars that still do not fit give up length from the last one back.
-    for (POSITION pos = m_lstControlBars.GetTailPosition(); pos != NULL && overflow < 0;) {
-        CRuzaControlBar* each = BarAt(m_lstControlBars, pos);
-        m_lstControlBars.GetPrev(pos);
+    DockRowShedOverflow(m_lstControlBars, overflow, [&](CRuzaControlBar* each, int left) {
         if (!IsTakingPart(each))
-            continue;
-        const int applied = DockRowStretch(each, overflow, !IsHorizontal());
-        OffsetControlBar(each, -(std::abs(overflow) - std::abs(applied)));
-        overflow -= applied;
-    }
+            return 0;
+        const int applied = DockRowStretch(each, left, !IsHorizontal());
+        OffsetControlBar(each, -(std::abs(left) - std::abs(applied)));
+        return applied;
+    });
 }
 
 void CRuzaDockBarRow::ResizeToRect(const CRect& rect, int kind, BOOL grow, int amount) {
@@ -845,11 +852,8 @@ void CRuzaDockBarRow::ResizeToRect(const CRect& rect, int kind, BOOL grow, int a
     // The bars pushed away move back towards their preferred places, by at
     // most the growth, where there is room.
     if (free + change > 0 && alongChanged) {
-        for (POSITION pos = m_lstControlBars.GetTailPosition(); pos != NULL;) {
-            CRuzaControlBar* bar = BarAt(m_lstControlBars, pos);
-            m_lstControlBars.GetPrev(pos);
-            if (!IsTakingPart(bar))
-                continue;
+        POSITION pos = m_lstControlBars.GetTailPosition();
+        while (CRuzaControlBar* bar = TakingPartFrom(pos, FALSE)) {
             const int distance = Lead(PreferredRect(bar)) - Lead(BarRect(bar));
             if (distance == 0)
                 continue;
@@ -1120,22 +1124,16 @@ void CRuzaDockBarRow::FixLayoutRects() {
     int overflow = 0;
     const int overhang = GetLayoutOverhang(last, FALSE);
     if (overhang > 0) {
-        if (free > 0) {
-            ShiftLayoutRects(last, -overhang, FALSE);
-        } else {
-            ShiftLayoutRects(last, std::abs(free) - overhang, FALSE);
-            overflow = free;
-        }
+        overflow = DockRowPullBackLast(last, overhang, free,
+                                       [&](CRuzaControlBar* bar, int by) { ShiftLayoutRects(bar, by, FALSE); });
     }
-    for (POSITION pos = m_lstControlBars.GetTailPosition(); pos != NULL && overflow < 0;) {
-        CRuzaControlBar* each = BarAt(m_lstControlBars, pos);
-        m_lstControlBars.GetPrev(pos);
+    DockRowShedOverflow(m_lstControlBars, overflow, [&](CRuzaControlBar* each, int left) {
         if (!IsTakingPart(each))
-            continue;
-        const int applied = StretchLayoutRect(each, overflow);
-        OffsetLayoutRect(each, -(std::abs(overflow) - std::abs(applied)));
-        overflow -= applied;
-    }
+            return 0;
+        const int applied = StretchLayoutRect(each, left);
+        OffsetLayoutRect(each, -(std::abs(left) - std::abs(applied)));
+        return applied;
+    });
 }
 
 namespace {

@@ -45,6 +45,24 @@ CRect AutoHidePaneRectIn(CWnd* window, CWnd* site) {
     return rect;
 }
 
+// One step of a bar rolling out of (or back into) its edge.
+struct AutoHideSlide {
+    int step;
+    bool out;
+    int thickness;
+
+    // Moves the bar's free edge a step away from its fixed edge (toward is
+    // +1 or -1), out at most full, in no further than the fixed edge; the
+    // slider lies against the free edge on the outer side.
+    void Move(LONG& edge, LONG fixed, int toward, int full, LONG& sliderNear, LONG& sliderFar) const {
+        const LONG extent = toward * (edge - fixed);
+        const LONG next = out ? std::min<LONG>(extent + step, full) : std::max<LONG>(extent - step, 0);
+        edge = fixed + toward * next;
+        sliderNear = edge;
+        sliderFar = edge + toward * thickness;
+    }
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------- pinning and unpinning
@@ -129,20 +147,7 @@ BOOL CRuzaDockingControlBar::CanPinTo(DWORD alignment) const {
 }
 
 BOOL CRuzaDockingControlBar::UnSetAutoHideMode(CRuzaDockingControlBar* firstInGroup) {
-    m_bAutoHideMode = FALSE;
-    StopAutoHideTimers();
-    BOOL active = TRUE;
-    if (m_pAutoHideBar != NULL) {
-        active = m_pAutoHideBar->IsActiveInGroup();
-        m_pAutoHideBar->RemoveAutoHideWindow(this);
-    }
-    m_pAutoHideBar = NULL;
-    m_pAutoHideButton = NULL;
-    if (CRuzaSlider* slider = AutoHidePaneSlider(m_hDefaultSlider)) {
-        m_hDefaultSlider = NULL;
-        slider->RemoveControlBar(this);
-    }
-    m_hDefaultSlider = NULL;
+    const BOOL active = DetachAutoHide();
     // A rolled-in pane takes its size again before it docks.
     if (m_nSlideMode == 2 && !m_rectRestored.IsRectEmpty())
         SetWindowPos(NULL, 0, 0, m_rectRestored.Width(), m_rectRestored.Height(),
@@ -250,10 +255,17 @@ void CRuzaDockingControlBar::LeaveAutoHideOnDestroy() {
         return;
     // The button goes first: the toolbar must never paint or slide a pane
     // that is gone.
+    DetachAutoHide();
+}
+
+BOOL CRuzaDockingControlBar::DetachAutoHide() {
     StopAutoHideTimers();
     m_bAutoHideMode = FALSE;
-    if (m_pAutoHideBar != NULL)
+    BOOL active = TRUE;
+    if (m_pAutoHideBar != NULL) {
+        active = m_pAutoHideBar->IsActiveInGroup();
         m_pAutoHideBar->RemoveAutoHideWindow(this);
+    }
     m_pAutoHideBar = NULL;
     m_pAutoHideButton = NULL;
     if (CRuzaSlider* slider = AutoHidePaneSlider(m_hDefaultSlider)) {
@@ -261,6 +273,7 @@ void CRuzaDockingControlBar::LeaveAutoHideOnDestroy() {
         slider->RemoveControlBar(this);
     }
     m_hDefaultSlider = NULL;
+    return active;
 }
 
 void CRuzaDockingControlBar::StopAutoHideTimers() {
@@ -408,30 +421,19 @@ void CRuzaDockingControlBar::OnSlide(BOOL slideOut) {
             side = CBRS_ALIGN_RIGHT;
         else if (rtl && alignment == CBRS_ALIGN_RIGHT)
             side = CBRS_ALIGN_LEFT;
+        const AutoHideSlide slide{step, slideOut != FALSE, thickness};
         switch (side) {
         case CBRS_ALIGN_LEFT:
-            bar.right = slideOut ? std::min<LONG>(bar.right + step, bar.left + fullW)
-                                 : std::max<LONG>(bar.right - step, bar.left);
-            rectSlider.left = bar.right;
-            rectSlider.right = bar.right + thickness;
+            slide.Move(bar.right, bar.left, +1, fullW, rectSlider.left, rectSlider.right);
             break;
         case CBRS_ALIGN_RIGHT:
-            bar.left = slideOut ? std::max<LONG>(bar.left - step, bar.right - fullW)
-                                : std::min<LONG>(bar.left + step, bar.right);
-            rectSlider.right = bar.left;
-            rectSlider.left = bar.left - thickness;
+            slide.Move(bar.left, bar.right, -1, fullW, rectSlider.right, rectSlider.left);
             break;
         case CBRS_ALIGN_TOP:
-            bar.bottom = slideOut ? std::min<LONG>(bar.bottom + step, bar.top + fullH)
-                                  : std::max<LONG>(bar.bottom - step, bar.top);
-            rectSlider.top = bar.bottom;
-            rectSlider.bottom = bar.bottom + thickness;
+            slide.Move(bar.bottom, bar.top, +1, fullH, rectSlider.top, rectSlider.bottom);
             break;
         case CBRS_ALIGN_BOTTOM:
-            bar.top = slideOut ? std::max<LONG>(bar.top - step, bar.bottom - fullH)
-                               : std::min<LONG>(bar.top + step, bar.bottom);
-            rectSlider.bottom = bar.top;
-            rectSlider.top = bar.top - thickness;
+            slide.Move(bar.top, bar.bottom, -1, fullH, rectSlider.bottom, rectSlider.top);
             break;
         default:
             break;

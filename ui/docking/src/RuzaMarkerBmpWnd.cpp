@@ -69,30 +69,37 @@ BOOL CRuzaMarkerBmpWnd::SetBitmap(HBITMAP bitmap, BOOL erase) {
     return TRUE;
 }
 
-void CRuzaMarkerBmpWnd::RenderLayered() {
-    if (GetSafeHwnd() == NULL || !CRuzaSmartDockingParams::IsAlphaStyle(m_nDrawStyle)) return;
-    ForgetPicture();  // the layered picture goes over the painted one
+void CRuzaMarkerBmpWnd::UpdateLayeredPicture(CWnd& wnd, BYTE alpha,
+                                             const std::function<void(CDC& dc, const CRect& client)>& draw) {
     CRect client;
-    GetClientRect(client);
+    wnd.GetClientRect(client);
     if (client.IsRectEmpty()) return;
-    CClientDC windowDC(this);
+    CClientDC windowDC(&wnd);
     CDC memDC;
     memDC.CreateCompatibleDC(&windowDC);
     HBITMAP dib = CRuzaDrawManager::CreateBitmap32(client.Size(), NULL);
     if (dib == NULL) return;
     HGDIOBJ old = ::SelectObject(memDC.GetSafeHdc(), dib);
-    if (m_hbmp != NULL) memDC.DrawState(CPoint(0, 0), client.Size(), m_hbmp, DST_BITMAP);
-    if (m_nDrawStyle == 3) {
-        CRuzaDrawManager draw(memDC);
-        draw.DrawRect(client, (COLORREF)-1, kRuzaMarkerBmpStyle3Frame);
-    }
+    draw(memDC, client);
     SIZE size = {client.Width(), client.Height()};
     POINT source = {0, 0};
-    BLENDFUNCTION blend = {AC_SRC_OVER, 0, (BYTE)(m_bHighlighted ? 255 : 192), AC_SRC_ALPHA};
-    GetGlobalData().UpdateLayeredWindow(m_hWnd, NULL, NULL, &size, memDC.GetSafeHdc(), &source, 0, &blend,
+    BLENDFUNCTION blend = {AC_SRC_OVER, 0, alpha, AC_SRC_ALPHA};
+    GetGlobalData().UpdateLayeredWindow(wnd.GetSafeHwnd(), NULL, NULL, &size, memDC.GetSafeHdc(), &source, 0, &blend,
                                         ULW_ALPHA);
     ::SelectObject(memDC.GetSafeHdc(), old);
     ::DeleteObject(dib);
+}
+
+void CRuzaMarkerBmpWnd::RenderLayered() {
+    if (GetSafeHwnd() == NULL || !CRuzaSmartDockingParams::IsAlphaStyle(m_nDrawStyle)) return;
+    ForgetPicture();  // the layered picture goes over the painted one
+    UpdateLayeredPicture(*this, (BYTE)(m_bHighlighted ? 255 : 192), [this](CDC& memDC, const CRect& client) {
+        if (m_hbmp != NULL) memDC.DrawState(CPoint(0, 0), client.Size(), m_hbmp, DST_BITMAP);
+        if (m_nDrawStyle == 3) {
+            CRuzaDrawManager draw(memDC);
+            draw.DrawRect(client, (COLORREF)-1, kRuzaMarkerBmpStyle3Frame);
+        }
+    });
 }
 
 void CRuzaMarkerBmpWnd::DrawMarker(CDC* dc) {

@@ -1,6 +1,7 @@
 #include "ui/frames/RuzaAppBarWnd.h"
 
 #include "controls/shell.h"
+#include "ui/foundation/RuzaNcPaintRects.h"
 #include "ui/foundation/RuzaRegistry.h"
 #include "ui/foundation/RuzaRegistryHolder.h"
 #include "ui/foundation/RuzaSystemData.h"
@@ -711,12 +712,8 @@ void CRuzaAppBarWnd::OnNcCalcSize(BOOL calcValidRects, NCCALCSIZE_PARAMS* params
 void CRuzaAppBarWnd::OnNcPaint() {
     CWindowDC windowDC(this);
     CRect window;
-    GetWindowRect(window);
     CRect client;
-    GetClientRect(client);
-    ClientToScreen(client);
-    client.OffsetRect(-window.left, -window.top);
-    window.OffsetRect(-window.left, -window.top);
+    RuzaGetNcPaintRects(*this, window, client);
     windowDC.ExcludeClipRect(client);
 
     CDC memDC;

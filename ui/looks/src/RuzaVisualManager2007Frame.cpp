@@ -661,6 +661,23 @@ void CRuzaVisualManager2007::DrawNcCaptionText(CDC* pDC, CRect& rect, const CStr
 
 // ==================================================================== caption buttons
 
+CRuzaToolBarImages* CRuzaVisualManager2007::CaptionButtonsStyle::Strip(UINT command, int size) {
+    switch (command) {
+        case SC_CLOSE:
+            return &m_SysBtnClose[size];
+        case SC_MINIMIZE:
+            return &m_SysBtnMinimize[size];
+        case SC_MAXIMIZE:
+            return &m_SysBtnMaximize[size];
+        case SC_RESTORE:
+            return &m_SysBtnRestore[size];
+        case SC_CONTEXTHELP:
+            return &m_SysBtnHelp[size];
+        default:
+            return NULL;
+    }
+}
+
 void CRuzaVisualManager2007::DrawNcCaptionButton(CDC* pDC, CRect& rect, UINT command, int state, BOOL small,
                                                  BOOL active, BOOL mdi, BOOL enabled) {
     if (pDC == NULL || rect.IsRectEmpty()) {
@@ -677,26 +694,7 @@ void CRuzaVisualManager2007::DrawNcCaptionButton(CDC* pDC, CRect& rect, UINT com
         }
     }
 
-    CRuzaToolBarImages* strip = NULL;
-    switch (command) {
-        case SC_CLOSE:
-            strip = &m_captionButtons.m_SysBtnClose[size];
-            break;
-        case SC_MINIMIZE:
-            strip = &m_captionButtons.m_SysBtnMinimize[size];
-            break;
-        case SC_MAXIMIZE:
-            strip = &m_captionButtons.m_SysBtnMaximize[size];
-            break;
-        case SC_RESTORE:
-            strip = &m_captionButtons.m_SysBtnRestore[size];
-            break;
-        case SC_CONTEXTHELP:
-            strip = &m_captionButtons.m_SysBtnHelp[size];
-            break;
-        default:
-            break;
-    }
+    CRuzaToolBarImages* strip = m_captionButtons.Strip(command, size);
 
     int row = kFrame2007RowNormal;
     // A disabled button shows neither the mouse nor a push.

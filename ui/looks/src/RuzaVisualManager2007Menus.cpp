@@ -284,20 +284,11 @@ void CRuzaVisualManager2007::OnDrawMenuSystemButton(CDC* pDC, CRect rect, UINT s
         return;
     }
     const int size = IsSmallMenuSystemButtons() && m_captionButtons.m_SysBtnClose[1].GetCount() > 0 ? 1 : 0;
-    CRuzaToolBarImages* strip = NULL;
-    switch (sysCommand) {
-        case SC_CLOSE:
-            strip = &m_captionButtons.m_SysBtnClose[size];
-            break;
-        case SC_MINIMIZE:
-            strip = &m_captionButtons.m_SysBtnMinimize[size];
-            break;
-        case SC_RESTORE:
-            strip = &m_captionButtons.m_SysBtnRestore[size];
-            break;
-        default:
-            return;
+    // A menu bar carries no maximize or help button.
+    if (sysCommand != SC_CLOSE && sysCommand != SC_MINIMIZE && sysCommand != SC_RESTORE) {
+        return;
     }
+    CRuzaToolBarImages* strip = m_captionButtons.Strip(sysCommand, size);
     int row = 0;
     if ((buttonStyle & kMenus2007Disabled) != 0) {
         row = kMenus2007RowDisabled;

@@ -366,6 +366,14 @@ COLORREF CRuzaVisualManager2007::OnDrawRibbonContextCategoryCaption(CDC* pDC, CR
     return set->m_clrCaptionText;
 }
 
+CSize CRuzaVisualManager2007::RibbonCaptionFrameBorder(CRuzaRibbonBar* bar, CWnd* frame) {
+    CSize border = GetGlobalUtils().GetWindowFrameSize(frame);
+    if (border == CSize(0, 0)) {
+        if (CWnd* top = bar->GetTopLevelFrame()) border = GetGlobalUtils().GetWindowFrameSize(top);
+    }
+    return border;
+}
+
 void CRuzaVisualManager2007::OnDrawRibbonCaption(CDC* pDC, CRuzaRibbonBar* bar, CRect rectCaption, CRect rectText) {
     CWnd* frame = bar != NULL ? bar->GetParent() : NULL;
     if (!IsDrawable() || frame == NULL) {
@@ -375,10 +383,7 @@ void CRuzaVisualManager2007::OnDrawRibbonCaption(CDC* pDC, CRuzaRibbonBar* bar, 
     const BOOL rtl = (frame->GetExStyle() & WS_EX_LAYOUTRTL) != 0;
     const BOOL active = IsWindowActive(frame);
     const BOOL glass = bar->IsOnGlass();
-    CSize border = GetGlobalUtils().GetWindowFrameSize(frame);
-    if (border == CSize(0, 0)) {
-        if (CWnd* top = bar->GetTopLevelFrame()) border = GetGlobalUtils().GetWindowFrameSize(top);
-    }
+    const CSize border = RibbonCaptionFrameBorder(bar, frame);
     CRuzaRibbonQuickAccessToolbar& qat = bar->GetQuickAccessToolbar();
     const CRect q = qat.GetRect();
     if (q.left > q.right) rectText.left = q.left + 1;

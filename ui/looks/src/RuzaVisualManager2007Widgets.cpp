@@ -527,10 +527,9 @@ COLORREF DisabledPushLabel(COLORREF disabled, COLORREF normal, COLORREF face) {
 
 }  // namespace
 
-BOOL CRuzaVisualManager2007::OnDrawPushButton(CDC* pDC, CRect rect, CRuzaButton* button, COLORREF& clrText) {
-    if (pDC == NULL || button == NULL || !IsDrawable() || !m_ribbon.m_ctrlRibbonBtnPush.IsValid()) {
-        return CRuzaVisualManagerXP::OnDrawPushButton(pDC, rect, button, clrText);
-    }
+CRuzaVisualManager2007::PushButtonFace CRuzaVisualManager2007::DrawPushButtonFace(CDC* pDC, const CRect& rect,
+                                                                                 CRuzaButton* button,
+                                                                                 CRuzaControlRenderer& strip) {
     const HWND hwnd = button->GetSafeHwnd();
     const BOOL disabled = hwnd != NULL && !button->IsWindowEnabled();
     const BOOL focused = hwnd != NULL && ::GetFocus() == hwnd;
@@ -548,7 +547,15 @@ BOOL CRuzaVisualManager2007::OnDrawPushButton(CDC* pDC, CRect rect, CRuzaButton*
     if (hwnd != NULL) {
         GetGlobalData().DrawParentBackground(button, pDC);
     }
-    m_ribbon.m_ctrlRibbonBtnPush.Draw(pDC, rect, (UINT)index);
+    strip.Draw(pDC, rect, (UINT)index);
+    return {disabled, hot};
+}
+
+BOOL CRuzaVisualManager2007::OnDrawPushButton(CDC* pDC, CRect rect, CRuzaButton* button, COLORREF& clrText) {
+    if (pDC == NULL || button == NULL || !IsDrawable() || !m_ribbon.m_ctrlRibbonBtnPush.IsValid()) {
+        return CRuzaVisualManagerXP::OnDrawPushButton(pDC, rect, button, clrText);
+    }
+    const auto [disabled, hot] = DrawPushButtonFace(pDC, rect, button, m_ribbon.m_ctrlRibbonBtnPush);
     const COLORREF normal = GetGlobalData().colorBarText;
     if (disabled && IsDisabledPushLabelTooDark(m_ribbon.m_clrRibbonBarBtnTextDisabled, normal)) {
         CRect face = rect;

@@ -245,21 +245,7 @@ BOOL CRuzaVisualManager2010::OnDrawPushButton(CDC* pDC, CRect rect, CRuzaButton*
         !button->IsBackstageMode()) {
         return CRuzaVisualManager2007::OnDrawPushButton(pDC, rect, button, clrText);
     }
-    const HWND hwnd = button->GetSafeHwnd();
-    const BOOL disabled = hwnd != NULL && !button->IsWindowEnabled();
-    const BOOL focused = hwnd != NULL && ::GetFocus() == hwnd;
-    const BOOL hot = button->IsHighlighted() || focused;
-    const BOOL pressed = button->IsPushed() && button->IsHighlighted();
-    int index = 6;
-    if (!disabled) {
-        index = button->IsChecked() ? 3 : button->IsDefaultButton() && !hot ? 5 : 0;
-        if (pressed)
-            index = 2;
-        else if (hot)
-            index++;
-    }
-    if (hwnd != NULL) GetGlobalData().DrawParentBackground(button, pDC);
-    m_ctrlRibbonBsBtnPush.Draw(pDC, rect, (UINT)index);
+    const auto [disabled, hot] = DrawPushButtonFace(pDC, rect, button, m_ctrlRibbonBsBtnPush);
     if (disabled)
         clrText = m_text.m_clrToolBarBtnTextDisabled;
     else if (hot)

@@ -456,10 +456,7 @@ void CRuzaVisualManager2010::OnDrawRibbonCaption(CDC* pDC, CRuzaRibbonBar* bar, 
     const BOOL rtl = (frame->GetExStyle() & WS_EX_LAYOUTRTL) != 0;
     const BOOL active = IsWindowActive(frame);
     const BOOL glass = bar->IsOnGlass();
-    CSize border = GetGlobalUtils().GetWindowFrameSize(frame);
-    if (border == CSize(0, 0)) {
-        if (CWnd* top = bar->GetTopLevelFrame()) border = GetGlobalUtils().GetWindowFrameSize(top);
-    }
+    const CSize border = RibbonCaptionFrameBorder(bar, frame);
     const int image = active ? 0 : 1;
     if (!glass) {
         CRect outer = rectCaption;

@@ -29,6 +29,40 @@ RUZA_TAB_TOOLTIP_INFO CRuzaBaseTabWnd::m_TabToolTipInfo;
 
 IMPLEMENT_DYNAMIC(CRuzaBaseTabWnd, CRuzaWnd)
 
+// A tab's tool after its label or the tip kind changed: a custom tip asks
+// for its text when shown (in the tool's place so far), else the label is
+// the tip's text.
+static void ResetBaseTabTip(CToolTipCtrl& tip, CWnd* owner, const CRuzaTabInfo& info, BOOL custom) {
+    if (custom) {
+        CToolInfo ti;
+        CRect rect(0, 0, 0, 0);
+        if (tip.GetToolInfo(ti, owner, info.m_iTabID))
+            rect = ti.rect;
+        tip.DelTool(owner, info.m_iTabID);
+        tip.AddTool(owner, LPSTR_TEXTCALLBACK, rect, info.m_iTabID);
+    } else {
+        tip.UpdateTipText(info.m_strText, owner, info.m_iTabID);
+    }
+}
+
+// Takes the last record off the tab list; count follows the list.
+static CRuzaTabInfo* PopLastBaseTab(CPtrArray& tabs, int& count) {
+    const INT_PTR last = tabs.GetSize() - 1;
+    auto* info = static_cast<CRuzaTabInfo*>(tabs[last]);
+    tabs.RemoveAt(last);
+    count = (int)tabs.GetSize();
+    return info;
+}
+
+// Applies a change to a tab that exists; FALSE for an index out of range.
+template <class Change>
+static BOOL ChangeBaseTab(CRuzaTabInfo* info, Change change) {
+    if (info == NULL)
+        return FALSE;
+    change(*info);
+    return TRUE;
+}
+
 BEGIN_MESSAGE_MAP(CRuzaBaseTabWnd, CRuzaWnd)
     ON_WM_CREATE()
     ON_WM_DESTROY()
@@ -399,10 +433,7 @@ void CRuzaBaseTabWnd::RemoveAllTabs() {
     // Each record leaves the list before its window goes; a window whose
     // destruction takes this window along ends the loop.
     while (m_arTabs.GetSize() > 0) {
-        const INT_PTR last = m_arTabs.GetSize() - 1;
-        auto* info = static_cast<CRuzaTabInfo*>(m_arTabs[last]);
-        m_arTabs.RemoveAt(last);
-        m_iTabsNum = (int)m_arTabs.GetSize();
+        CRuzaTabInfo* info = PopLastBaseTab(m_arTabs, m_iTabsNum);
         if (!DestroyTabRecord(info, m_bAutoDestoyWindow))
             return;
     }
@@ -421,10 +452,7 @@ void CRuzaBaseTabWnd::CleanUpTabInfos() {
     m_iActiveTab = -1;
     const CRuzaWindowGuard guard(this);
     while (m_arTabs.GetSize() > 0) {
-        const INT_PTR last = m_arTabs.GetSize() - 1;
-        auto* info = static_cast<CRuzaTabInfo*>(m_arTabs[last]);
-        m_arTabs.RemoveAt(last);
-        m_iTabsNum = (int)m_arTabs.GetSize();
+        CRuzaTabInfo* info = PopLastBaseTab(m_arTabs, m_iTabsNum);
         ++m_dwTabsVersion;
         m_nVisibleTabsCache = -1;
         CWnd* wnd = info->m_pWnd;
@@ -584,16 +612,7 @@ BOOL CRuzaBaseTabWnd::SetTabLabel(int iTab, const CString& strLabel) {
         return FALSE;
     info->m_strText = strLabel;
     if (AfxHwndOf(m_pToolTip) != NULL) {
-        if (m_bCustomToolTips) {
-            CToolInfo ti;
-            CRect rect(0, 0, 0, 0);
-            if (m_pToolTip->GetToolInfo(ti, this, info->m_iTabID))
-                rect = ti.rect;
-            m_pToolTip->DelTool(this, info->m_iTabID);
-            m_pToolTip->AddTool(this, LPSTR_TEXTCALLBACK, rect, info->m_iTabID);
-        } else {
-            m_pToolTip->UpdateTipText(strLabel, this, info->m_iTabID);
-        }
+        ResetBaseTabTip(*m_pToolTip, this, *info, m_bCustomToolTips);
     }
     if (CRuzaWindowGuard::HasLiveWindow(info->m_pWnd))
         info->m_pWnd->SetWindowText(strLabel);
@@ -617,12 +636,10 @@ UINT CRuzaBaseTabWnd::GetTabIcon(int iTab) const {
 }
 
 BOOL CRuzaBaseTabWnd::SetTabIcon(int iTab, UINT uiIcon) {
-    CRuzaTabInfo* info = TabAt(iTab);
-    if (info == NULL)
-        return FALSE;
-    info->DestroyIcons();
-    info->m_uiIcon = uiIcon;
-    return TRUE;
+    return ChangeBaseTab(TabAt(iTab), [&](CRuzaTabInfo& info) {
+        info.DestroyIcons();
+        info.m_uiIcon = uiIcon;
+    });
 }
 
 BOOL CRuzaBaseTabWnd::IsTabIconOnly(int iTab) const {
@@ -631,13 +648,11 @@ BOOL CRuzaBaseTabWnd::IsTabIconOnly(int iTab) const {
 }
 
 BOOL CRuzaBaseTabWnd::SetTabIconOnly(int iTab, BOOL bIconOnly, BOOL bAlwaysShowToolTip) {
-    CRuzaTabInfo* info = TabAt(iTab);
-    if (info == NULL)
-        return FALSE;
-    info->m_bIconOnly = bIconOnly;
-    info->m_bAlwaysShowToolTip = bAlwaysShowToolTip;
-    RecalcLayout();
-    return TRUE;
+    return ChangeBaseTab(TabAt(iTab), [&](CRuzaTabInfo& info) {
+        info.m_bIconOnly = bIconOnly;
+        info.m_bAlwaysShowToolTip = bAlwaysShowToolTip;
+        RecalcLayout();
+    });
 }
 
 BOOL CRuzaBaseTabWnd::SetTabHicon(int iTab, HICON hIcon) {
@@ -678,11 +693,9 @@ COLORREF CRuzaBaseTabWnd::GetTabBkColor(int iTab) const {
 }
 
 BOOL CRuzaBaseTabWnd::SetTabBkColor(int iTab, COLORREF color) {
-    CRuzaTabInfo* info = TabAt(iTab);
-    if (info == NULL)
-        return FALSE;
-    info->m_clrBack = color;
-    return TRUE;
+    return ChangeBaseTab(TabAt(iTab), [&](CRuzaTabInfo& info) {
+        info.m_clrBack = color;
+    });
 }
 
 COLORREF CRuzaBaseTabWnd::GetTabTextColor(int iTab) const {
@@ -691,11 +704,9 @@ COLORREF CRuzaBaseTabWnd::GetTabTextColor(int iTab) const {
 }
 
 BOOL CRuzaBaseTabWnd::SetTabTextColor(int iTab, COLORREF color) {
-    CRuzaTabInfo* info = TabAt(iTab);
-    if (info == NULL)
-        return FALSE;
-    info->m_clrText = color;
-    return TRUE;
+    return ChangeBaseTab(TabAt(iTab), [&](CRuzaTabInfo& info) {
+        info.m_clrText = color;
+    });
 }
 
 int CRuzaBaseTabWnd::GetTabFullWidth(int iTab) const {
@@ -709,11 +720,9 @@ BOOL CRuzaBaseTabWnd::IsTabDetachable(int iTab) const {
 }
 
 BOOL CRuzaBaseTabWnd::EnableTabDetach(int iTab, BOOL bEnable) {
-    CRuzaTabInfo* info = TabAt(iTab);
-    if (info == NULL)
-        return FALSE;
-    info->m_bIsDetachable = bEnable;
-    return TRUE;
+    return ChangeBaseTab(TabAt(iTab), [&](CRuzaTabInfo& info) {
+        info.m_bIsDetachable = bEnable;
+    });
 }
 
 int CRuzaBaseTabWnd::GetTabID(int iTab) const {
@@ -932,17 +941,7 @@ BOOL CRuzaBaseTabWnd::EnableCustomToolTips(BOOL bEnable) {
     m_bCustomToolTips = bEnable;
     if (AfxHwndOf(m_pToolTip) != NULL) {
         for (int i = 0; i < m_iTabsNum; ++i) {
-            CRuzaTabInfo* info = TabAt(i);
-            if (m_bCustomToolTips) {
-                CToolInfo ti;
-                CRect rect(0, 0, 0, 0);
-                if (m_pToolTip->GetToolInfo(ti, this, info->m_iTabID))
-                    rect = ti.rect;
-                m_pToolTip->DelTool(this, info->m_iTabID);
-                m_pToolTip->AddTool(this, LPSTR_TEXTCALLBACK, rect, info->m_iTabID);
-            } else {
-                m_pToolTip->UpdateTipText(info->m_strText, this, info->m_iTabID);
-            }
+            ResetBaseTabTip(*m_pToolTip, this, *TabAt(i), m_bCustomToolTips);
         }
         RecalcLayout();
     }

@@ -3,6 +3,7 @@
 #include "afx/commonctrls.h"
 #include "ui/foundation/RuzaMemDC.h"
 #include "ui/foundation/RuzaMenuGlyphImages.h"
+#include "ui/foundation/RuzaNcPaintRects.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaToolTipCtrl.h"
 #include "ui/foundation/RuzaToolTipRelay.h"
@@ -709,12 +710,8 @@ LRESULT CRuzaCaptionBar::OnGetFont(WPARAM, LPARAM) {
 
 void CRuzaCaptionBar::DrawCaption(CDC* pDC) {
     CRect window;
-    GetWindowRect(window);
     CRect client;
-    GetClientRect(client);
-    ClientToScreen(client);
-    client.OffsetRect(-window.left, -window.top);
-    window.OffsetRect(-window.left, -window.top);
+    RuzaGetNcPaintRects(*this, window, client);
     const int saved = pDC->SaveDC();
     pDC->ExcludeClipRect(client);
     const int border = m_bIsMessageBarMode ? 0 : m_nBorderSize;

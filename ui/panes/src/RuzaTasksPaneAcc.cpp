@@ -38,15 +38,15 @@ void CRuzaTasksPanePage::SetACCData(CRuzaAccessibilityData& data) {
 }
 
 void CRuzaTasksPaneGroup::SetACCData(CWnd* pane, CRuzaAccessibilityData& data) {
-    data.m_strAccName = m_strName;
+    data.m_strAccName = GetName();
     data.m_nAccRole = ROLE_SYSTEM_OUTLINEBUTTON;
     data.m_dwAccState = STATE_SYSTEM_FOCUSABLE | (m_bIsCollapsed ? STATE_SYSTEM_COLLAPSED : STATE_SYSTEM_EXPANDED);
     data.m_strAccDefAction = m_bIsCollapsed ? L"Expand" : L"Collapse";
-    data.m_rectAccLocation = TasksPaneAccScreenRect(pane, m_rect);
+    data.m_rectAccLocation = TasksPaneAccScreenRect(pane, GetRect());
 }
 
 void CRuzaTasksPaneTask::SetACCData(CWnd* pane, CRuzaAccessibilityData& data) {
-    data.m_strAccName = m_strName;
+    data.m_strAccName = GetName();
     if (m_bIsSeparator)
         data.m_nAccRole = ROLE_SYSTEM_SEPARATOR;
     else if (m_hwndTask != NULL)
@@ -64,7 +64,7 @@ void CRuzaTasksPaneTask::SetACCData(CWnd* pane, CRuzaAccessibilityData& data) {
         data.m_strAccDefAction = L"Click";
     }
     data.m_dwAccState = state;
-    data.m_rectAccLocation = TasksPaneAccScreenRect(pane, m_rect);
+    data.m_rectAccLocation = TasksPaneAccScreenRect(pane, GetRect());
 }
 
 BOOL CRuzaTasksPane::UpdateAccChildData(long childId) {

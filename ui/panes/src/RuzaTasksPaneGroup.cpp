@@ -6,8 +6,8 @@ IMPLEMENT_DYNAMIC(CRuzaTasksPaneGroup, CObject)
 
 CRuzaTasksPaneGroup::CRuzaTasksPaneGroup(CRuzaTasksPane* pane, CRuzaTasksPanePage* page, LPCTSTR name,
                                          BOOL bottom, BOOL special, HICON icon, CSize iconSize)
-    : m_pPage(page),
-      m_strName(name != NULL ? name : L""),
+    : CRuzaTasksPaneItem(name),
+      m_pPage(page),
       m_bIsBottom(bottom),
       m_bIsSpecial(special),
       m_hIcon(icon),

@@ -6,8 +6,8 @@ IMPLEMENT_DYNAMIC(CRuzaTasksPaneTask, CObject)
 
 CRuzaTasksPaneTask::CRuzaTasksPaneTask(CRuzaTasksPaneGroup* group, LPCTSTR name, int icon, UINT command,
                                        DWORD userData, HWND window, BOOL ownsWindow, int windowHeight)
-    : m_pGroup(group),
-      m_strName(name != NULL ? name : L""),
+    : CRuzaTasksPaneItem(name),
+      m_pGroup(group),
       m_nIcon(icon),
       m_uiCommandID(command),
       m_dwUserData(userData),

@@ -53,6 +53,23 @@ std::vector<typename MAP::BASE_KEY> RuzaStorageSortedKeys(const MAP& map) {
     std::sort(keys.begin(), keys.end());
     return keys;
 }
+
+// Walks the day lists year by year and day by day in key order:
+// perList(list) for each list, then afterYear(days) for each year.
+template <class LIST, class YEARS, class PerList, class AfterYear>
+void RuzaStorageWalkDays(const YEARS& years, PerList perList, AfterYear afterYear) {
+    for (int nYear : RuzaStorageSortedKeys(years)) {
+        typename YEARS::BASE_VALUE pDays = NULL;
+        years.Lookup(nYear, pDays);
+        if (pDays == NULL) continue;
+        for (int nDay : pDays->SortedKeys()) {
+            LIST* pList = NULL;
+            pDays->Lookup(nDay, pList);
+            if (pList != NULL) perList(pList);
+        }
+        afterYear(pDays);
+    }
+}
 }  // namespace
 
 // ---------------------------------------------------------------- day list
@@ -320,20 +337,16 @@ BOOL CRuzaAppointmentStorage::Update(CRuzaAppointment* pApp, const COleDateTime&
 
 BOOL CRuzaAppointmentStorage::RemoveAll() {
     RemoveAllRecurrences();
-    for (int nYear : RuzaStorageSortedKeys(m_mapDays)) {
-        XDayMap* pDays = NULL;
-        m_mapDays.Lookup(nYear, pDays);
-        if (pDays == NULL) continue;
-        for (int nDay : pDays->SortedKeys()) {
-            XDayList* pList = NULL;
-            pDays->Lookup(nDay, pList);
-            if (pList == NULL) continue;
+    RuzaStorageWalkDays<XDayList>(
+        m_mapDays,
+        [this](XDayList* pList) {
             if (m_bAutoDelete) pList->ForEach([](CRuzaAppointment* pApp) { delete pApp; });
             delete pList;
-        }
-        pDays->RemoveAll();
-        delete pDays;
-    }
+        },
+        [](XDayMap* pDays) {
+            pDays->RemoveAll();
+            delete pDays;
+        });
     m_mapDays.RemoveAll();
     m_LongSet.clear();
     m_arMultiDay.RemoveAll();
@@ -398,19 +411,14 @@ void CRuzaAppointmentStorage::Query(XAppointmentArray& ar, const COleDateTime& d
 }
 
 void CRuzaAppointmentStorage::QueryAll(XAppointmentArray& ar) {
-    for (int nYear : RuzaStorageSortedKeys(m_mapDays)) {
-        XDayMap* pDays = NULL;
-        m_mapDays.Lookup(nYear, pDays);
-        if (pDays == NULL) continue;
-        for (int nDay : pDays->SortedKeys()) {
-            XDayList* pList = NULL;
-            pDays->Lookup(nDay, pList);
-            if (pList == NULL) continue;
+    RuzaStorageWalkDays<XDayList>(
+        m_mapDays,
+        [&ar](XDayList* pList) {
             pList->ForEach([&ar](CRuzaAppointment* pApp) {
                 if (pApp != NULL) ar.Add(pApp);
             });
-        }
-    }
+        },
+        [](XDayMap*) {});
     for (DWORD id : RuzaStorageSortedKeys(m_mapRecurrences)) {
         CRuzaAppointment* pMaster = NULL;
         m_mapRecurrences.Lookup(id, pMaster);

@@ -495,14 +495,16 @@ int CRuzaPlannerView::HitTestAppointment(const CPoint& point) const {
     return HitNowhere;
 }
 
-int CRuzaPlannerView::HitTest(const CPoint& point) const {
+int CRuzaPlannerView::HitTestAreaOrAppointment(const CPoint& point, int appointmentArea) const {
     const int area = HitTestArea(point);
-    if (area == HitNowhere || area == HitClient) {
+    if (area == appointmentArea || area == HitClient) {
         const int app = HitTestAppointment(point);
         if (app != HitNowhere) return app;
     }
     return area;
 }
+
+int CRuzaPlannerView::HitTest(const CPoint& point) const { return HitTestAreaOrAppointment(point, HitNowhere); }
 
 // ---- visibility and painting ----
 
@@ -512,24 +514,36 @@ BOOL CRuzaPlannerView::IsDraggedPass() const {
              (m_pPlanner->GetDragDropEffect() & DROPEFFECT_COPY) == 0);
 }
 
-void CRuzaPlannerView::CheckVisibleAppointments(const COleDateTime& date, const CRect& rect, BOOL bFullVisible) {
+void CRuzaPlannerView::MarkVisibleIn(CRuzaAppointment* pApp, const COleDateTime& date, const CRect& rect, BOOL full) {
+    const CRect r = pApp->GetRectDraw(date);
+    CRect i;
+    i.IntersectRect(r, rect);
+    const BOOL visible = full ? (i.Height() == r.Height() && i.bottom < rect.bottom) : i.Height() >= 2;
+    pApp->SetVisibleDraw(visible, date);
+}
+
+void CRuzaPlannerView::VisitForVisibility(const COleDateTime& date, BOOL withDragged, BOOL draggedFirst,
+                                          const std::function<void(CRuzaAppointment* pApp)>& mark) {
     const auto* queried = GetQueryedAppointments();
     const INT_PTR nQueried = queried != NULL ? queried->GetSize() : 0;
     if (nQueried == 0 && m_DragAppointments.GetSize() == 0) return;
     const BOOL byDate = !OleDateTimeSame(date, COleDateTime(0.0));
     auto visit = [&](CRuzaAppointment* pApp) {
-        if (pApp == NULL) return;
-        if (byDate && !IsAppointmentInDate(pApp, date)) return;
-        const CRect r = pApp->GetRectDraw(date);
-        CRect i;
-        i.IntersectRect(r, rect);
-        const BOOL visible = (!bFullVisible && i.Height() >= 2) ||
-                             (bFullVisible && i.Height() == r.Height() && i.bottom < rect.bottom);
-        pApp->SetVisibleDraw(visible, date);
+        if (pApp == NULL || (byDate && !IsAppointmentInDate(pApp, date))) return;
+        mark(pApp);
     };
-    if (IsDraggedPass())
-        for (INT_PTR k = 0; k < m_DragAppointments.GetSize(); ++k) visit(m_DragAppointments[k]);
+    auto visitDragged = [&] {
+        if (withDragged)
+            for (INT_PTR k = 0; k < m_DragAppointments.GetSize(); ++k) visit(m_DragAppointments[k]);
+    };
+    if (draggedFirst) visitDragged();
     for (INT_PTR k = 0; k < nQueried; ++k) visit((*queried)[k]);
+    if (!draggedFirst) visitDragged();
+}
+
+void CRuzaPlannerView::CheckVisibleAppointments(const COleDateTime& date, const CRect& rect, BOOL bFullVisible) {
+    VisitForVisibility(date, IsDraggedPass(), TRUE,
+                       [&](CRuzaAppointment* pApp) { MarkVisibleIn(pApp, date, rect, bFullVisible); });
 }
 
 void CRuzaPlannerView::ClearVisibleUpDownIcons() {

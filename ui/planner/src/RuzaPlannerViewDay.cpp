@@ -281,14 +281,7 @@ int CRuzaPlannerViewDay::HitTestArea(const CPoint& point) const {
     return icon != 0 ? icon : area;
 }
 
-int CRuzaPlannerViewDay::HitTest(const CPoint& point) const {
-    const int area = HitTestArea(point);
-    if (area == HitClient || area == HitAllDay) {
-        const int app = HitTestAppointment(point);
-        if (app != HitNowhere) return app;
-    }
-    return area;
-}
+int CRuzaPlannerViewDay::HitTest(const CPoint& point) const { return HitTestAreaOrAppointment(point, HitAllDay); }
 
 BOOL CRuzaPlannerViewDay::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
     const BOOL band = m_pPlanner != NULL && pScrollBar != NULL && pScrollBar == m_pPlanner->GetHeaderScrollBarCtrl(SB_VERT);
@@ -616,27 +609,15 @@ void CRuzaPlannerViewDay::AdjustAppointments() {
 }
 
 void CRuzaPlannerViewDay::CheckVisibleAppointments(const COleDateTime& date, const CRect& area, BOOL bFullVisible) {
-    const auto* queried = GetQueryedAppointments();
-    const INT_PTR nQueried = queried != NULL ? queried->GetSize() : 0;
-    if (nQueried == 0 && m_DragAppointments.GetSize() == 0) return;
-    const BOOL byDate = !OleDateTimeSame(date, COleDateTime(0.0));
-    auto visit = [&](CRuzaAppointment* pApp) {
-        if (pApp == NULL || (byDate && !IsAppointmentInDate(pApp, date))) return;
+    VisitForVisibility(date, IsDraggedInUse(), FALSE, [&](CRuzaAppointment* pApp) {
         CRect rect = area;
         BOOL full = bFullVisible;
         if (IsBandAppointment(pApp)) {
             rect = CRect(area.left, area.top - m_nHeaderAllDayHeight, area.right, area.top);
             full = TRUE;
         }
-        const CRect r = pApp->GetRectDraw(date);
-        CRect i;
-        i.IntersectRect(r, rect);
-        const BOOL visible = full ? (i.Height() == r.Height() && i.bottom < rect.bottom) : i.Height() >= 2;
-        pApp->SetVisibleDraw(visible, date);
-    };
-    for (INT_PTR k = 0; k < nQueried; ++k) visit((*queried)[k]);
-    if (IsDraggedInUse())
-        for (INT_PTR k = 0; k < m_DragAppointments.GetSize(); ++k) visit(m_DragAppointments[k]);
+        MarkVisibleIn(pApp, date, rect, full);
+    });
 }
 
 void CRuzaPlannerViewDay::ClearVisibleUpDownIcons() {

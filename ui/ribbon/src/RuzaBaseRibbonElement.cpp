@@ -280,6 +280,17 @@ CString CRuzaBaseRibbonElement::GetToolTipText() const {
 
 // ---------------------------------------------------------------- copies
 
+CRuzaBaseRibbonElement* CRuzaBaseRibbonElement::CreateCopy() const {
+    CObject* object = GetRuntimeClass()->CreateObject();
+    CRuzaBaseRibbonElement* copy = DYNAMIC_DOWNCAST(CRuzaBaseRibbonElement, object);
+    if (copy == NULL) {
+        delete object;
+        return NULL;
+    }
+    copy->CopyFrom(*this);
+    return copy;
+}
+
 void CRuzaBaseRibbonElement::CopyFrom(const CRuzaBaseRibbonElement& src) {
     m_nID = src.m_nID;
     m_dwData = src.m_dwData;
@@ -327,21 +338,8 @@ void CRuzaBaseRibbonElement::SetOriginal(CRuzaBaseRibbonElement* pOriginal) {
     m_pOriginal = pOriginal;
 }
 
-CRuzaBaseRibbonElement* CRuzaBaseRibbonElement::CreateCopyOfClass() const {
-    CRuntimeClass* pClass = GetRuntimeClass();
-    if (pClass == NULL || pClass->m_pfnCreateObject == NULL) return NULL;
-    CObject* pObject = pClass->CreateObject();
-    CRuzaBaseRibbonElement* pCopy = DYNAMIC_DOWNCAST(CRuzaBaseRibbonElement, pObject);
-    if (pCopy == NULL) {
-        delete pObject;
-        return NULL;
-    }
-    pCopy->CopyFrom(*this);
-    return pCopy;
-}
-
 CRuzaBaseRibbonElement* CRuzaBaseRibbonElement::CreateQATCopy() {
-    CRuzaBaseRibbonElement* pCopy = CreateCopyOfClass();
+    CRuzaBaseRibbonElement* pCopy = CreateCopy();
     if (pCopy == NULL) return NULL;
     pCopy->SetOriginal(m_pOriginal != NULL ? m_pOriginal : this);
     pCopy->m_bQuickAccessMode = TRUE;
@@ -349,7 +347,7 @@ CRuzaBaseRibbonElement* CRuzaBaseRibbonElement::CreateQATCopy() {
 }
 
 CRuzaBaseRibbonElement* CRuzaBaseRibbonElement::CreateCustomCopy() {
-    CRuzaBaseRibbonElement* pCopy = CreateCopyOfClass();
+    CRuzaBaseRibbonElement* pCopy = CreateCopy();
     if (pCopy == NULL) return NULL;
     pCopy->m_pParentGroup = NULL;
     pCopy->m_bIsDefaultMenuLook = FALSE;

@@ -613,13 +613,8 @@ void CRuzaRibbonButton::CopyFrom(const CRuzaBaseRibbonElement& s) {
     m_bIsWindowsMenu = pSrc->m_bIsWindowsMenu;
     for (INT_PTR i = 0; i < pSrc->m_arSubItems.GetSize(); ++i) {
         CRuzaBaseRibbonElement* pSource = pSrc->m_arSubItems[i];
-        CObject* pObject = pSource->GetRuntimeClass()->CreateObject();
-        CRuzaBaseRibbonElement* pCopy = DYNAMIC_DOWNCAST(CRuzaBaseRibbonElement, pObject);
-        if (pCopy == NULL) {
-            delete pObject;
-            continue;
-        }
-        pCopy->CopyFrom(*pSource);
+        CRuzaBaseRibbonElement* pCopy = pSource->CreateCopy();
+        if (pCopy == NULL) continue;
         m_arSubItems.Add(pCopy);
         pCopy->SetOwnerContainer(this);
     }

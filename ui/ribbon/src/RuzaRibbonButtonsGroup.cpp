@@ -233,13 +233,8 @@ void CRuzaRibbonButtonsGroup::CopyFrom(const CRuzaBaseRibbonElement& s) {
     if (src == NULL) return;
     for (INT_PTR i = 0; i < src->m_arButtons.GetSize(); ++i) {
         CRuzaBaseRibbonElement* source = src->m_arButtons[i];
-        CObject* object = source->GetRuntimeClass()->CreateObject();
-        CRuzaBaseRibbonElement* copy = DYNAMIC_DOWNCAST(CRuzaBaseRibbonElement, object);
-        if (copy == NULL) {
-            delete object;
-            continue;
-        }
-        copy->CopyFrom(*source);
+        CRuzaBaseRibbonElement* copy = source->CreateCopy();
+        if (copy == NULL) continue;
         if (!AddButton(copy)) delete copy;
     }
     const_cast<CRuzaRibbonButtonsGroup*>(src)->m_Images.CopyTo(m_Images);

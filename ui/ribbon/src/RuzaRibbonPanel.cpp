@@ -287,13 +287,8 @@ void CRuzaRibbonPanel::CopyFrom(const CRuzaRibbonPanel& src) {
     m_arWidths.Append(src.m_arWidths);
     for (INT_PTR i = 0; i < src.m_arElements.GetSize(); ++i) {
         CRuzaBaseRibbonElement* source = src.m_arElements[i];
-        CObject* object = source->GetRuntimeClass()->CreateObject();
-        CRuzaBaseRibbonElement* copy = DYNAMIC_DOWNCAST(CRuzaBaseRibbonElement, object);
-        if (copy == NULL) {
-            delete object;
-            continue;
-        }
-        copy->CopyFrom(*source);
+        CRuzaBaseRibbonElement* copy = source->CreateCopy();
+        if (copy == NULL) continue;
         copy->SetOriginal(source);
         InsertElement(copy, GetCount());
     }

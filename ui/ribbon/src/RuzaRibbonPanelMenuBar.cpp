@@ -240,13 +240,8 @@ void CRuzaRibbonPanelMenuBar::AddElementCopies(CRuzaRibbonBar* pBar, const CRuza
     for (INT_PTR i = 0; i < arElements.GetSize(); ++i) {
         CRuzaBaseRibbonElement* source = arElements[i];
         if (source == NULL) continue;
-        CObject* object = source->GetRuntimeClass()->CreateObject();
-        CRuzaBaseRibbonElement* copy = DYNAMIC_DOWNCAST(CRuzaBaseRibbonElement, object);
-        if (copy == NULL) {
-            delete object;
-            continue;
-        }
-        copy->CopyFrom(*source);
+        CRuzaBaseRibbonElement* copy = source->CreateCopy();
+        if (copy == NULL) continue;
         copy->SetOriginal(source);
         copy->SetLayoutMode(TRUE, copy->IsIntermediateMode());
         copy->SetParentMenu(this);

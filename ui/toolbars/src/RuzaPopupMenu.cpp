@@ -309,6 +309,46 @@ void CRuzaPopupMenu::AbandonCreate() {
     if (m_pActivePopupMenu == this) m_pActivePopupMenu = NULL;
 }
 
+int CRuzaPopupMenu::CreateWithOwnBar(LPCREATESTRUCT lpCreateStruct, BOOL enabledInCustomizeMode,
+                                     const std::function<BOOL(DWORD style)>& createBar) {
+    // The popup does not open while the toolbars are customized.
+    if (CRuzaToolBar::IsCustomizeMode() && !enabledInCustomizeMode) {
+        AbandonCreate();
+        return -1;
+    }
+    // The frame's own creation only: the own bar replaces the item bar.
+    if (CMiniFrameWnd::OnCreate(lpCreateStruct) == -1) {
+        AbandonCreate();
+        return -1;
+    }
+    DWORD style = kOwnBarStyle;
+    // The opening animation reveals the bar.
+    if (GetAnimationType() != NO_ANIMATION && !CRuzaToolBar::IsCustomizeMode()) style &= ~WS_VISIBLE;
+    if (!createBar(style | CBRS_TOOLTIPS | CBRS_FLYBY)) {
+        AbandonCreate();
+        return -1;
+    }
+    Bar().SetOwner(GetParent());
+    Bar().SetBarStyle(Bar().GetBarStyle() | CBRS_TOOLTIPS);
+
+    CFrameWnd* frame = DYNAMIC_DOWNCAST(CFrameWnd, m_pGlobalTopLevelFrame);
+    if (frame == NULL && GetParent() != NULL) frame = GetParent()->GetTopLevelFrame();
+    ActivatePopupMenu(frame, this);
+    RecalcLayout(TRUE);
+    return 0;
+}
+
+CRuzaToolBar* CRuzaPopupMenu::FinishTearOffBar(CRuzaToolBar* bar, BOOL created, LPCTSTR name) {
+    if (!created) {
+        delete bar;
+        return NULL;
+    }
+    bar->SetWindowText(name);
+    bar->SetBarStyle(bar->GetBarStyle() | CBRS_TOOLTIPS | CBRS_FLYBY);
+    bar->EnableDocking(CBRS_ALIGN_ANY);
+    return bar;
+}
+
 void CRuzaPopupMenu::PostNcDestroy() {
     if (m_bCreateFailed) return;  // the caller of Create deletes the object
     if (m_pParentBtn != NULL) m_pParentBtn->OnCancelMode();

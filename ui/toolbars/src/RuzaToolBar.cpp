@@ -36,6 +36,17 @@ CSize TbScaled(CSize size, double factor) {
 }
 
 WORD TbWordAt(const BYTE* data, DWORD offset) { return (WORD)(data[offset] | (data[offset + 1] << 8)); }
+
+// The image resources of a bar's strips, the others left unset.
+CRuzaToolBarImageIds ToolBarImageIdsOf(UINT normalId, UINT coldId, UINT menuId, UINT disabledId, UINT menuDisabledId) {
+    CRuzaToolBarImageIds ids;
+    ids.m_uiResID = normalId;
+    ids.m_uiColdResID = coldId;
+    ids.m_uiMenuResID = menuId;
+    ids.m_uiDisabledResID = disabledId;
+    ids.m_uiMenuDisabledResID = menuDisabledId;
+    return ids;
+}
 }  // namespace
 
 BOOL CRuzaToolBar::m_bLargeIcons = FALSE;
@@ -198,23 +209,13 @@ void CRuzaToolBar::OnDestroy() {
 
 BOOL CRuzaToolBar::LoadBitmap(UINT normalId, UINT coldId, UINT menuId, BOOL locked, UINT disabledId,
                               UINT menuDisabledId) {
-    CRuzaToolBarImageIds ids;
-    ids.m_uiResID = normalId;
-    ids.m_uiColdResID = coldId;
-    ids.m_uiMenuResID = menuId;
-    ids.m_uiDisabledResID = disabledId;
-    ids.m_uiMenuDisabledResID = menuDisabledId;
+    CRuzaToolBarImageIds ids = ToolBarImageIdsOf(normalId, coldId, menuId, disabledId, menuDisabledId);
     return LoadBitmapEx(ids, locked);
 }
 
 BOOL CRuzaToolBar::LoadToolBar(UINT resourceId, UINT coldId, UINT menuId, BOOL locked, UINT disabledId,
                                UINT menuDisabledId, UINT normalId) {
-    CRuzaToolBarImageIds ids;
-    ids.m_uiResID = normalId;
-    ids.m_uiColdResID = coldId;
-    ids.m_uiMenuResID = menuId;
-    ids.m_uiDisabledResID = disabledId;
-    ids.m_uiMenuDisabledResID = menuDisabledId;
+    CRuzaToolBarImageIds ids = ToolBarImageIdsOf(normalId, coldId, menuId, disabledId, menuDisabledId);
     return LoadToolBarEx(resourceId, ids, locked);
 }
 

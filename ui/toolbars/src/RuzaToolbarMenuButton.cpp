@@ -27,6 +27,24 @@
 
 IMPLEMENT_SERIAL(CRuzaToolbarMenuButton, CRuzaToolbarButton, VERSIONABLE_SCHEMA | 1)
 
+CRuzaToolbarMenuButton::StyleScope::StyleScope(CRuzaToolbarMenuButton& button)
+    : m_style(button.m_nStyle), m_noFill(button.m_bDisableFill), m_saved(m_style), m_savedNoFill(m_noFill) {}
+
+CRuzaToolbarMenuButton::StyleScope::~StyleScope() {
+    m_style = m_saved;
+    m_noFill = m_savedNoFill;
+}
+
+CRect CRuzaToolbarMenuButton::InsideMenuImageMargin(const CRect& rect, BOOL horz, CRuzaVisualManager* look) {
+    const int margin = look->GetMenuImageMargin();
+    CRect content = rect;
+    if (horz)
+        content.DeflateRect(margin, 0);
+    else
+        content.DeflateRect(0, margin);
+    return content;
+}
+
 namespace {
 
 constexpr UINT kMenuCmdSeparator = 0;
@@ -62,25 +80,6 @@ constexpr int kMenuAcceleratorGap = 3;
 BOOL MenuStylePushed(UINT style) {
     return (style & (CRuzaToolbarButton::kStyleChecked | CRuzaToolbarButton::kStylePressed)) != 0;
 }
-
-// Puts the button's style, fill switch and flags back when a drawing step
-// ends, however it ends.
-class CMenuStyleScope {
-public:
-    CMenuStyleScope(UINT& style, BOOL& noFill) : m_style(style), m_noFill(noFill), m_saved(style), m_savedNoFill(noFill) {}
-    ~CMenuStyleScope() {
-        m_style = m_saved;
-        m_noFill = m_savedNoFill;
-    }
-    CMenuStyleScope(const CMenuStyleScope&) = delete;
-    CMenuStyleScope& operator=(const CMenuStyleScope&) = delete;
-
-private:
-    UINT& m_style;
-    BOOL& m_noFill;
-    UINT m_saved;
-    BOOL m_savedNoFill;
-};
 
 // The popup menu bar the button is an item of; NULL elsewhere.
 CRuzaPopupMenuBar* MenuItemBar(CWnd* parent) {
@@ -559,7 +558,7 @@ void CRuzaToolbarMenuButton::OnDraw(CDC* pDC, const CRect& rect, CRuzaToolBarIma
         style &= ~kStyleChecked;
 
     {
-        const CMenuStyleScope scope(m_nStyle, m_bDisableFill);
+        const StyleScope scope(*this);
         m_nStyle = style;
         FillInterior(pDC, rect, highlight || IsDroppedDown());
     }
@@ -571,12 +570,7 @@ void CRuzaToolbarMenuButton::OnDraw(CDC* pDC, const CRect& rect, CRuzaToolBarIma
     m_rectArrow = rect;
     if (extra != CSize(0, 0))
         m_rectArrow.DeflateRect(extra.cx / 2 + 1, extra.cy / 2 + 1);
-    const int margin = look->GetMenuImageMargin();
-    CRect content = rect;
-    if (horz)
-        content.DeflateRect(margin, 0);
-    else
-        content.DeflateRect(0, margin);
+    CRect content = InsideMenuImageMargin(rect, horz, look);
     if (m_bDrawArrow) {
         if (horz) {
             content.right -= glyph.cx + extra.cx;
@@ -597,7 +591,7 @@ void CRuzaToolbarMenuButton::OnDraw(CDC* pDC, const CRect& rect, CRuzaToolBarIma
     else if (IsDroppedDown())
         drawStyle |= kStylePressed;
     {
-        const CMenuStyleScope scope(m_nStyle, m_bDisableFill);
+        const StyleScope scope(*this);
         m_nStyle = drawStyle;
         m_bDisableFill = TRUE;
         CRuzaToolbarButton::OnDraw(pDC, content, images, horz, customizeMode, highlight, drawBorder, grayDisabled);
@@ -912,7 +906,7 @@ void CRuzaToolbarMenuButton::DrawImageFrame(CDC* pDC, ItemPaint& paint) {
             look->OnDrawMenuImageRectBorder(pDC, this, paint.frameRect, kMenuStateHot);
     } else {
         if (paint.frameImage) {
-            const CMenuStyleScope scope(m_nStyle, m_bDisableFill);
+            const StyleScope scope(*this);
             if (paint.highlight && look->m_bMarkCheckedMenuImages)
                 m_nStyle |= kStyleMarked;
             look->OnDrawMenuImageRectBorder(pDC, this, paint.frameRect, kMenuStatePushed);
