@@ -672,6 +672,11 @@ void HandleWindowEvent(Conn& c, XEvent& ev) {
             ours = ours || EqualRect(&s->requested.front().rect, &now);
             s->requested.pop_front();
         }
+        // A request still in flight reaches the server after this change and
+        // undoes it: the window stays where it was asked, and that request's
+        // own notice follows. Following the change would leave the window
+        // system at a place the server no longer has.
+        if (!s->requested.empty()) return;
         if (ours || EqualRect(&s->rect, &now)) return;
         // The manager moved or sized the window: the window system follows.
         s->rect = now;

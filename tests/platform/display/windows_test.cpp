@@ -248,6 +248,33 @@ TEST_F(XWindows, APlaceTheProgramAskedOnceIsFollowedWhenAnotherProgramGivesItBac
     }
 }
 
+TEST_F(XWindows, AnotherProgramsSizeOvertakenByTheProgramsOwnPlaceEndsAtTheProgramsPlace) {
+    HWND h = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 200, 150);
+    ASSERT_TRUE(PumpUntil([&] { return Viewable(h); }));
+    // Another program sizes the window; before the program has read that, it
+    // asks a place of its own, which the server applies after the size.
+    XMoveResizeWindow(x, XOf(h), 300, 250, 220, 160);
+    XSync(x, False);
+    SetWindowPos(h, nullptr, 40, 30, 320, 240, SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_TRUE(PumpUntil([&] {
+        XWindowAttributes a;
+        XGetWindowAttributes(x, XOf(h), &a);
+        return a.x == 40 && a.y == 30 && a.width == 320 && a.height == 240;
+    }));
+    // Both notices read, the platform's window is where the server has it.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    while (std::chrono::steady_clock::now() < end) {
+        Pump();
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+    RECT rc{};
+    GetWindowRect(h, &rc);
+    EXPECT_EQ(rc.left, 40);
+    EXPECT_EQ(rc.top, 30);
+    EXPECT_EQ(rc.right, 360);
+    EXPECT_EQ(rc.bottom, 270);
+}
+
 TEST_F(XWindows, AProgramsOwnCursorIsShownWithItsHotSpot) {
     BITMAPINFO bi = tgdi::TopDownDib32(16, 16);
     void* bits = nullptr;
