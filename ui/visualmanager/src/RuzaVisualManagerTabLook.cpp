@@ -637,6 +637,30 @@ void CRuzaVisualManager::DrawNewTabGlyph(CDC* pDC, CRect rectTab, COLORREF clrGl
     FillSolid(pDC, CRect(centre.x, centre.y - arm, centre.x + 1, centre.y + arm + 1), clrGlyph);
 }
 
+namespace {
+
+// The size a tab's icon is drawn at when the tabs do not scale icons: its own
+// colour bitmap's, or the image size where it has none.
+CSize TabIconDrawnSize(HICON hIcon, CSize sizeImage) {
+    CSize size = sizeImage;
+    ICONINFO info = {};
+    if (::GetIconInfo(hIcon, &info)) {
+        BITMAP bitmap = {};
+        if (info.hbmColor != NULL && ::GetObject(info.hbmColor, sizeof(bitmap), &bitmap)) {
+            size = CSize(bitmap.bmWidth, bitmap.bmHeight);
+        }
+        if (info.hbmColor != NULL) {
+            ::DeleteObject(info.hbmColor);
+        }
+        if (info.hbmMask != NULL) {
+            ::DeleteObject(info.hbmMask);
+        }
+    }
+    return size;
+}
+
+}  // namespace
+
 void CRuzaVisualManager::OnDrawTabContent(CDC* pDC, CRect rectTab, int tab, BOOL active, const CRuzaBaseTabWnd* tabs,
                                           COLORREF clrText) {
     if (tabs == NULL) {
@@ -707,22 +731,7 @@ void CRuzaVisualManager::OnDrawTabContent(CDC* pDC, CRect rectTab, int tab, BOOL
         return;
     }
     if (hIcon != NULL) {
-        CSize sizeIcon = sizeImage;
-        if (!tabs->IsScaleIcons()) {
-            ICONINFO info = {};
-            if (::GetIconInfo(hIcon, &info)) {
-                BITMAP bitmap = {};
-                if (info.hbmColor != NULL && ::GetObject(info.hbmColor, sizeof(bitmap), &bitmap)) {
-                    sizeIcon = CSize(bitmap.bmWidth, bitmap.bmHeight);
-                }
-                if (info.hbmColor != NULL) {
-                    ::DeleteObject(info.hbmColor);
-                }
-                if (info.hbmMask != NULL) {
-                    ::DeleteObject(info.hbmMask);
-                }
-            }
-        }
+        const CSize sizeIcon = tabs->IsScaleIcons() ? sizeImage : TabIconDrawnSize(hIcon, sizeImage);
         const int y = rectTab.top + (rectTab.Height() - sizeIcon.cy) / 2;
         ::DrawIconEx(pDC->GetSafeHdc(), rectTab.left + kTabImageMargin, y, hIcon, sizeIcon.cx, sizeIcon.cy, 0, NULL,
                      DI_NORMAL);
