@@ -56,12 +56,6 @@ inline COLORREF OrDefault(COLORREF clr, COLORREF clrFallback) {
 // bare 4.5:1.
 constexpr double kQuietLabelContrast = 7.0;
 
-// The text colour moved just far enough to stand out from the back by the
-// ratio (the manager's helper, by its short name here).
-inline COLORREF ReadableOn(COLORREF clrText, COLORREF clrBack, double ratio) {
-    return CRuzaVisualManager::ReadableOn(clrText, clrBack, ratio);
-}
-
 // The tab window as a concrete tab window, or NULL for another kind.
 // A tab must show this much of itself beside the page area to be drawn.
 constexpr int kTabVisibleMin = 10;

@@ -199,7 +199,7 @@ void CRuzaVisualManager2003::Update2003Colors() {
         ContrastRatio(m_clrToolBarFrom, baselook::kBlack) < ContrastRatio(m_clrToolBarTo, baselook::kBlack)
             ? m_clrToolBarFrom
             : m_clrToolBarTo;
-    m_clrInactiveTabText = baselook::ReadableOn(m_clrInactiveTabText, clrBandDark, baselook::kQuietLabelContrast);
+    m_clrInactiveTabText = ReadableOn(m_clrInactiveTabText, clrBandDark, baselook::kQuietLabelContrast);
 }
 
 // The four base colours: the toolbar and frame bands, by scheme.

@@ -454,7 +454,7 @@ COLORREF CRuzaVisualManagerXP::GetAutoHideButtonTextColor(CRuzaAutoHideButton* b
     if (button == NULL) {
         return sys.colorButtonDarkShadow;
     }
-    return baselook::ReadableOn(sys.colorButtonDarkShadow, sys.colorBarFace, baselook::kQuietLabelContrast);
+    return ReadableOn(sys.colorButtonDarkShadow, sys.colorBarFace, baselook::kQuietLabelContrast);
 }
 
 COLORREF CRuzaVisualManagerXP::GetItemListGroupColor(CRuzaItemListCtrl* list) {
