@@ -397,8 +397,12 @@ int waitWhileBusy(void* timeoutMs, int count) {
     return 1;
 }
 
-// Opens the store when it is not open yet.
-LSTATUS ensureOpen(Registry& r, bool write) {
+bool isBusy(int rc) { return (rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED; }
+
+// Opens the store when it is not open yet; `busy` tells a store that another
+// process held past the wait, so that the caller tries again as for any write.
+LSTATUS ensureOpen(Registry& r, bool write, bool& busy) {
+    busy = false;
     if (r.db && !ownDb(r)) {
         // Inherited across fork: a connection must not be shared between
         // processes. Keep it untouched and open our own.
@@ -424,6 +428,7 @@ LSTATUS ensureOpen(Registry& r, bool write) {
     if (rc != SQLITE_OK) {
         LSTATUS e = mapError(db, rc, write);
         sqlite3_close(db);
+        busy = isBusy(rc);
         return e;
     }
     r.db = db;
@@ -434,9 +439,18 @@ LSTATUS ensureOpen(Registry& r, bool write) {
 // Runs body inside one transaction, retrying while the store is busy.
 template <typename F>
 LSTATUS transact(Registry& r, bool write, F&& body) {
-    LSTATUS e = ensureOpen(r, write);
-    if (e != ERROR_SUCCESS) return e;
+    const auto pause = [&](int attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::min(20 * (attempt + 1), r.busyMs + 1)));
+    };
     for (int attempt = 0;; ++attempt) {
+        // The first use sets the store up, which waits for other processes too.
+        bool busy = false;
+        LSTATUS e = ensureOpen(r, write, busy);
+        if (e != ERROR_SUCCESS) {
+            if (!busy || attempt + 1 >= kAttempts) return e;
+            pause(attempt);
+            continue;
+        }
         int rc = run(r.db, write ? "BEGIN IMMEDIATE" : "BEGIN");
         LSTATUS result = ERROR_SUCCESS;
         if (rc == SQLITE_OK) {
@@ -453,8 +467,8 @@ LSTATUS transact(Registry& r, bool write, F&& body) {
         }
         if (rc == SQLITE_OK) return result;
         int prim = rc & 0xFF;
-        if ((prim == SQLITE_BUSY || prim == SQLITE_LOCKED) && attempt + 1 < kAttempts) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(std::min(20 * (attempt + 1), r.busyMs + 1)));
+        if (isBusy(rc) && attempt + 1 < kAttempts) {
+            pause(attempt);
             continue;
         }
         LSTATUS mapped = mapError(r.db, rc, write);

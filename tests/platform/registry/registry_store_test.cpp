@@ -10,6 +10,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -147,8 +149,12 @@ TEST_F(RegistryStore, ProcessesWritingAtOnceLoseNothing) {
                 wchar_t own[64], name[32];
                 swprintf(own, 64, L"Software\\Conc\\Child%d", c);
                 swprintf(name, 32, L"c%d_%d", c, i);
-                bad += writeDword(own, L"last", (DWORD)i) != ERROR_SUCCESS;
-                bad += writeDword(L"Software\\Conc\\Shared", name, (DWORD)(c * 1000 + i)) != ERROR_SUCCESS;
+                for (LSTATUS e : {writeDword(own, L"last", (DWORD)i),
+                                  writeDword(L"Software\\Conc\\Shared", name, (DWORD)(c * 1000 + i))})
+                    if (e != ERROR_SUCCESS) {
+                        std::fprintf(stderr, "writer %d, write %d: error %ld\n", c, i, (long)e);
+                        ++bad;
+                    }
             }
             _exit(bad ? 1 : 0);
         }
@@ -331,6 +337,50 @@ TEST_F(RegistryStore, UnreadableStoreGivesErrorsUntilRepaired) {
     EXPECT_EQ(ERROR_SUCCESS, readDword(L"Software\\Perm", L"v", v));
     EXPECT_EQ(7u, v);
     EXPECT_EQ(ERROR_SUCCESS, writeDword(L"Software\\Perm", L"v", 8));
+}
+
+// A store whose first use finds it held by another process waits and tries
+// again as every write does: it opens the file anew for each try.
+TEST_F(RegistryStore, AStoreHeldAtItsFirstUseIsTriedAgainLikeAnyWrite) {
+    int held[2];
+    ASSERT_EQ(0, pipe(held));
+    pid_t holder = fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        // Holds the store until the writer opens it a second time (10 s at most).
+        sqlite3* other = nullptr;
+        int watch = inotify_init1(IN_NONBLOCK);
+        if (sqlite3_open(db.c_str(), &other) != SQLITE_OK ||
+            sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK || watch < 0 ||
+            inotify_add_watch(watch, db.c_str(), IN_OPEN) < 0)
+            _exit(2);
+        if (write(held[1], "h", 1) != 1) _exit(2);
+        int opens = 0;
+        for (int waited = 0; opens < 2 && waited < 200; ++waited) {
+            pollfd p{watch, POLLIN, 0};
+            if (poll(&p, 1, 50) <= 0) continue;
+            alignas(inotify_event) char buf[4096];
+            ssize_t n = read(watch, buf, sizeof buf);
+            for (ssize_t at = 0; at < n;) {
+                auto* ev = reinterpret_cast<inotify_event*>(buf + at);
+                opens += (ev->mask & IN_OPEN) != 0;
+                at += (ssize_t)(sizeof(inotify_event) + ev->len);
+            }
+        }
+        _exit(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK ? 0 : 3);
+    }
+    char c = 0;
+    ASSERT_EQ(1, read(held[0], &c, 1));
+    TavRegistrySetBusyTimeout(1000);
+    EXPECT_EQ(ERROR_SUCCESS, writeDword(L"Software\\First", L"v", 7));
+    int status = 0;
+    ASSERT_EQ(holder, waitpid(holder, &status, 0));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    close(held[0]);
+    close(held[1]);
+    DWORD v = 0;
+    EXPECT_EQ(ERROR_SUCCESS, readDword(L"Software\\First", L"v", v));
+    EXPECT_EQ(7u, v);
 }
 
 TEST_F(RegistryStore, LockedStoreGivesErrorsAfterWaiting) {
