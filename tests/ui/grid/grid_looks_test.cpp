@@ -1,6 +1,7 @@
-// The grid's find dialog in every look, read back from the screen: where
+// The grid in every look: its find dialog read back from the screen (where
 // the layer's dialogs follow the look, it draws its caption, background and
-// buttons as a dialog of the layer does, and its options still work.
+// buttons as a dialog of the layer does, and its options still work) and
+// its group rows' expand boxes.
 #include "GridWindowSupport.h"
 #include "tests/ui/EveryLook.h"
 
@@ -182,4 +183,34 @@ TEST_F(GridDialogLooks, OptionsClickedInTheLookReachTheSearch) {
     EXPECT_NE(flags & FR_MATCHCASE, 0u);
     EXPECT_EQ(flags & FR_DOWN, 0u);
     EXPECT_EQ(flags & FR_WHOLEWORD, 0u);
+}
+
+// The sign of a group row's expand box stands out from the box's fill in
+// every Office style (3:1, as any glyph that carries meaning).
+TEST(GridLooks, TheExpandBoxSignReadsOnItsBoxInEveryOfficeStyle) {
+    constexpr int kBox = 9;  // the grid's expand box at 96 dpi
+    for (const everylook::OfficeStyle& style : everylook::kOfficeStyles) {
+        SCOPED_TRACE(style.name);
+        CRuzaVisualManager* look = everylook::UseOfficeStyle(style);
+        ASSERT_NE(look, nullptr);
+        for (const BOOL opened : {TRUE, FALSE}) {
+            CDC dc;
+            dc.CreateCompatibleDC(NULL);
+            CBitmap bitmap;
+            MakeSolidBitmap(bitmap, CSize(kBox + 2, kBox + 2), RGB(255, 0, 255));
+            CBitmap* old = dc.SelectObject(&bitmap);
+            look->OnDrawGridExpandingBox(&dc, CRect(0, 0, kBox, kBox), opened, RGB(0, 0, 0));
+            // The sign's middle stroke, and the fill off its strokes on the
+            // light and the dark side of the box's gradient.
+            const CPoint centre(kBox / 2 + 1, kBox / 2 + 1);
+            const COLORREF sign = dc.GetPixel(centre.x - 2, centre.y);
+            for (const CSize offset : {CSize(-2, -2), CSize(2, 2)}) {
+                const COLORREF fill = dc.GetPixel(centre + offset);
+                EXPECT_GE(CRuzaVisualManager::ContrastRatio(sign, fill), 3.0)
+                    << (opened ? "minus" : "plus") << std::hex << " sign " << sign << " on " << fill;
+            }
+            dc.SelectObject(old);
+        }
+    }
+    CRuzaVisualManager::SetDefaultManager(NULL);
 }
