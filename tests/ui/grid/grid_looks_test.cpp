@@ -185,6 +185,29 @@ TEST_F(GridDialogLooks, OptionsClickedInTheLookReachTheSearch) {
     EXPECT_EQ(flags & FR_WHOLEWORD, 0u);
 }
 
+// The close box the look draws on the caption closes the dialog, which the
+// grid then forgets.
+TEST_F(GridDialogLooks, TheLooksCloseBoxClosesTheDialog) {
+    everylook::UseOfficeStyle(everylook::kOfficeStyles[0]);
+    CRuzaGridFindDlg* find = OpenFind(CPoint(520, 20));
+    ASSERT_NE(find, nullptr);
+    CRect window, client;
+    find->GetWindowRect(window);
+    find->GetClientRect(client);
+    find->ClientToScreen(client);
+    // The close box, at the caption's right end.
+    const CPoint box(window.right - 12, (window.top + client.top) / 2);
+    const LRESULT hit = find->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(box.x, box.y));
+    ASSERT_NE(hit, HTCAPTION);
+    find->SendMessage(WM_NCMOUSEMOVE, (WPARAM)hit, MAKELPARAM(box.x, box.y));
+    CPoint inClient = box;
+    find->ScreenToClient(&inClient);
+    find->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(inClient.x, inClient.y));
+    find->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(inClient.x, inClient.y));
+    PumpQueue();
+    EXPECT_EQ(m_grid.GetFindDlg(), nullptr);
+}
+
 // The sign of a group row's expand box stands out from the box's fill in
 // every Office style (3:1, as any glyph that carries meaning).
 TEST(GridLooks, TheExpandBoxSignReadsOnItsBoxInEveryOfficeStyle) {
