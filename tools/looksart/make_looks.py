@@ -1102,7 +1102,10 @@ def layout():
             ]),
             ("Separator", C("shadow")),
         ]),
-        ("ExpandBoxLight", C("window")), ("ExpandBoxDark", C("shadow")), ("LeftOffset", C("face")),
+        # The expand box's dark edges and its sign, on the box's white to
+        # toolbar-light gradient: the sign reads there.
+        ("ExpandBoxLight", C("window")), ("ExpandBoxDark", C("shadow", on="light", ratio=3)),
+        ("LeftOffset", C("face")),
         ("GroupLine", C("shadow")), ("GroupSubLine", C("light")),
         # The grid's cells are white, light or accent fills: dark texts.
         ("COLORS", [

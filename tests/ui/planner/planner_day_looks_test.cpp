@@ -4,6 +4,7 @@
 // itself instead of asking the look goes wrong in some look.
 #include "PlannerTestSupport.h"
 #include "VisualManagerHarness.h"
+#include "tests/ui/EveryLook.h"
 
 #include "afx/wnd.h"
 #include "controls/controls.h"
@@ -376,33 +377,9 @@ TEST_F(PlannerLooksFixture, WeekAndMonthViewsPaintCellsCaptionsAndGridAsEachLook
     }
 }
 
-// The seven styles of the Office looks, and making one of them the look.
-struct OfficeStyle {
-    const char* name;
-    bool office2010;
-    int style;
-};
-const OfficeStyle kOfficeStyles[] = {
-    {"2007 blue", false, CRuzaVisualManager2007::VS2007_LunaBlue},
-    {"2007 black", false, CRuzaVisualManager2007::VS2007_ObsidianBlack},
-    {"2007 silver", false, CRuzaVisualManager2007::VS2007_Silver},
-    {"2007 aqua", false, CRuzaVisualManager2007::VS2007_Aqua},
-    {"2010 blue", true, CRuzaVisualManager2010::VS2010_Blue},
-    {"2010 silver", true, CRuzaVisualManager2010::VS2010_Silver},
-    {"2010 black", true, CRuzaVisualManager2010::VS2010_Black},
-};
-// Answers the look made, or NULL when it is not an Office look.
-CRuzaVisualManager2007* UseOfficeStyle(const OfficeStyle& look) {
-    CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CRuzaVisualManager2003));
-    CRuzaVisualManager::GetInstance();
-    if (look.office2010)
-        CRuzaVisualManager2010::SetStyle(look.style);
-    else
-        CRuzaVisualManager2007::SetStyle(look.style);
-    CRuzaVisualManager::SetDefaultManager(look.office2010 ? RUNTIME_CLASS(CRuzaVisualManager2010)
-                                                          : RUNTIME_CLASS(CRuzaVisualManager2007));
-    return DYNAMIC_DOWNCAST(CRuzaVisualManager2007, CRuzaVisualManager::GetInstance());
-}
+using everylook::kOfficeStyles;
+using everylook::OfficeStyle;
+using everylook::UseOfficeStyle;
 
 // The Office looks' styles: the time grid, the off hours, the other months
 // and the selected day show beside the white working hours.
