@@ -1,8 +1,9 @@
 // The Office 2007 look on header items, the date-time drop button, slider
 // channels with and without a selection range, calendar colours and the
 // browse and clear buttons of edits, probed on pixels with the style's
-// colours and pictures swapped for tag colours; and the label of a disabled
-// push button in every Office style.
+// colours and pictures swapped for tag colours; the border of a list on a
+// backstage page in every look; and the label of a disabled push button in
+// every Office style.
 #include "LookDraw.h"
 
 #include "controls/controls.h"
