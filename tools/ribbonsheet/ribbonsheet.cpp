@@ -56,6 +56,7 @@
 #include "ui/ribbon/RuzaRibbonPanelMenu.h"
 #include "ui/ribbon/RuzaRibbonProgressBar.h"
 #include "ui/ribbon/RuzaRibbonTab.h"
+#include "ui/ribbon/ZOROZevuziRearchBox.h"
 #include "ui/ribbon/ZOROZevuziRlider.h"
 #include "ui/ribbon/ZOROZevuziRtatusBar.h"
 #include "ui/ribbon/RuzaRibbonRecentFilesList.h"
@@ -801,7 +802,11 @@ public:
                 auto* popup = DYNAMIC_DOWNCAST(CRuzaRibbonPanelMenu, bar->GetApplicationButton()->GetPopupMenu());
                 auto* shown = popup != NULL ? DYNAMIC_DOWNCAST(CRuzaRibbonMainPanel, popup->GetRibbonMenuBar().GetPanel())
                                             : NULL;
-                if (shown != NULL) shown->OnSearch(L"co");
+                if (shown != NULL) {
+                    // As typed: the box shows the text it searches for.
+                    if (shown->GetSearchBox() != NULL) shown->GetSearchBox()->SetEditText(L"co");
+                    shown->OnSearch(L"co");
+                }
             }
             frame->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
             Pump();

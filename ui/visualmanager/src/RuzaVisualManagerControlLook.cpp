@@ -9,6 +9,7 @@
 #include "ui/controls/RuzaEdit.h"
 #include "ui/controls/RuzaHeaderCtrl.h"
 #include "ui/controls/RuzaItemListCtrl.h"
+#include "ui/controls/RuzaListBox.h"
 #include "ui/controls/RuzaSpinButtonCtrl.h"
 #include "ui/foundation/RuzaDrawManager.h"
 #include "ui/toolbars/RuzaToolbarComboBoxButton.h"
@@ -77,8 +78,17 @@ void DrawSmallButtonFrame(CDC* pDC, const CRect& rect, BOOL pressed) {
     }
 }
 
+// A list box on a backstage page: the page is the light content
+// background, where the light half of a sunken frame disappears.
+BOOL IsOnBackstagePage(CWnd* control) {
+    const CRuzaListBox* list = DYNAMIC_DOWNCAST(CRuzaListBox, control);
+    return list != NULL && list->IsBackstageMode();
+}
+
 // Control borders: on glass two draw-manager frames; otherwise a popup
-// window gets a flat frame, any other a sunken one; then a window frame.
+// window gets a flat frame, a control on a backstage page the sunken
+// frame's dark colour all round, any other a sunken one; then a window
+// frame.
 void DrawBorderPair(CDC* pDC, CRect rect, CWnd* control, BOOL onGlass, COLORREF clrFlat, COLORREF clrSunkenTop,
                     COLORREF clrSunkenBottom) {
     if (onGlass) {
@@ -90,6 +100,8 @@ void DrawBorderPair(CDC* pDC, CRect rect, CWnd* control, BOOL onGlass, COLORREF 
     }
     if (control != NULL && control->GetSafeHwnd() != NULL && (control->GetStyle() & WS_POPUP) != 0) {
         Frame(pDC, rect, clrFlat);
+    } else if (IsOnBackstagePage(control)) {
+        Frame(pDC, rect, clrSunkenTop);
     } else {
         Frame3d(pDC, rect, clrSunkenTop, clrSunkenBottom);
     }

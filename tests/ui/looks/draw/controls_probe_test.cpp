@@ -1,8 +1,9 @@
 // The Office 2007 look on header items, the date-time drop button, slider
 // channels with and without a selection range, calendar colours and the
 // browse and clear buttons of edits, probed on pixels with the style's
-// colours and pictures swapped for tag colours; and the label of a disabled
-// push button in every Office style.
+// colours and pictures swapped for tag colours; the border of a list on a
+// backstage page in every look; and the label of a disabled push button in
+// every Office style.
 #include "LookDraw.h"
 
 #include "controls/controls.h"
@@ -10,9 +11,11 @@
 #include "ui/controls/RuzaCalendar.h"
 #include "ui/controls/RuzaEdit.h"
 #include "ui/controls/RuzaHeaderCtrl.h"
+#include "ui/controls/RuzaListBox.h"
 #include "ui/controls/RuzaSliderCtrl.h"
 #include "ui/foundation/RuzaAppWorkspace.h"
 #include "ui/visualmanager/RuzaVisualManager2003.h"
+#include "ui/visualmanager/RuzaVisualManagerXP.h"
 
 namespace {
 
@@ -306,6 +309,51 @@ TEST_F(ControlsProbeTest, BrowseAndClearButtons) {
     look->OnDrawClearButton(&canvas.dc, &button, CRect(10, 10, 30, 30));
     EXPECT_EQ(canvas.At(20, 20), RGB(80, 8, 8));
     EXPECT_EQ(canvas.At(20, 9), kDrawSentinel);
+}
+
+// A bordered list box on a backstage page (the light content background)
+// ends on all four sides in the border's dark colour in every look; the
+// same list elsewhere keeps its sunken frame, light at the bottom.
+TEST_F(ControlsProbeTest, ABackstageListIsFramedAllRoundInEveryLook) {
+    const CRect rect(10, 10, 110, 50);
+    // The left, right and bottom edges of the list's border drawn on a
+    // white page.
+    auto edges = [&](CRuzaVisualManager* vm, CRuzaListBox& list) {
+        canvas.dc.FillSolidRect(0, 0, 120, 60, RGB(255, 255, 255));
+        vm->OnDrawControlBorder(&canvas.dc, rect, &list, FALSE);
+        return std::vector<COLORREF>{canvas.At(10, 30), canvas.At(109, 30), canvas.At(60, 49)};
+    };
+    struct Look {
+        const char* name;
+        CRuntimeClass* plain;  // NULL: an Office style
+        const looksdraw::OfficeStyle* office;
+    };
+    std::vector<Look> looks = {{"base", RUNTIME_CLASS(CRuzaVisualManager), nullptr},
+                               {"XP", RUNTIME_CLASS(CRuzaVisualManagerXP), nullptr},
+                               {"2003", RUNTIME_CLASS(CRuzaVisualManager2003), nullptr}};
+    for (const auto& s : looksdraw::kOfficeStyles) looks.push_back({s.name, nullptr, &s});
+    for (const Look& l : looks) {
+        SCOPED_TRACE(l.name);
+        CRuzaVisualManager* vm = nullptr;
+        if (l.plain != nullptr) {
+            CRuzaVisualManager::SetDefaultManager(l.plain);
+            vm = CRuzaVisualManager::GetInstance();
+        } else {
+            vm = LoadOffice(*l.office);
+        }
+        CRuzaListBox list;
+        ASSERT_TRUE(list.Create(WS_CHILD | WS_BORDER | LBS_NOTIFY, CRect(0, 0, 100, 40), &parent, 5));
+        list.SendMessage(RUZA_ONSETCONTROLVMMODE, TRUE);
+        const std::vector<COLORREF> sunken = edges(vm, list);
+        EXPECT_NE(sunken[0], sunken[2]) << "outside the backstage the bottom is the light half";
+        list.SendMessage(RUZA_ONSETCONTROBACKSTAGEMMODE);
+        const std::vector<COLORREF> framed = edges(vm, list);
+        EXPECT_EQ(framed[0], sunken[0]) << "the left edge as before";
+        EXPECT_EQ(framed[1], framed[0]) << "right edge";
+        EXPECT_EQ(framed[2], framed[0]) << "bottom edge";
+        EXPECT_GE(looksdraw::Contrast(framed[2], RGB(255, 255, 255)), 1.5) << "seen on the page";
+        list.DestroyWindow();
+    }
 }
 
 // A push button in the look's style, drawn disabled and enabled with the
