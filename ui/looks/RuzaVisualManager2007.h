@@ -974,7 +974,10 @@ protected:
     };
     CalculatorStyle m_calculator;
 
-    // ---- list background, solid in the bar light colour
+    // ---- list background, solid in the dialog body's colour, as trees: the
+    // bar light colour of the light styles; in the dark styles a light grey,
+    // where the bar light one is a middle grey that hides a tree's expander
+    // boxes and its inactive selection
     struct ListStyle {
         CBrush m_brListBackground;
     };

@@ -446,11 +446,11 @@ COLORREF CRuzaVisualManager2007::GetTreeItemBackColor(CWnd* tree, HANDLE item, B
     if (!IsDrawable()) {
         return CRuzaVisualManager::GetTreeItemBackColor(tree, item, selected, focused, disabled);
     }
-    const CRuzaSystemData& sys = GetGlobalData();
+    // The body is the lists' one (see ListStyle).
     if (!selected) {
-        return sys.colorBarLight;
+        return m_dialog.m_clrDlgBackground;
     }
-    return focused ? m_ribbon.m_clrRibbonComboBtnStartHighlighted : sys.colorBarShadow;
+    return focused ? m_ribbon.m_clrRibbonComboBtnStartHighlighted : GetGlobalData().colorBarShadow;
 }
 
 COLORREF CRuzaVisualManager2007::GetTreeItemTextColor(CWnd* tree, HANDLE item, BOOL selected, BOOL focused,

@@ -124,9 +124,8 @@ void CRuzaVisualManager2010::OnUpdateSystemColors() {
     if (!reader.LoadFromResource(GetStyleResourceID(m_Style2010), kStyleResourceType2010)) return;
     LoadStyleText(reader);
     if (!m_bLoaded) return;
-    // The list back in BARS/TOOLBAR/GradientLight; the base look's shadow
-    // brush again from the bar shadow, which GLOBALS may have changed.
-    looks2007::Rebuild(m_list.m_brListBackground, m_clrToolBarTo);
+    // The base look's shadow brush again from the bar shadow, which GLOBALS
+    // may have changed.
     looks2007::Rebuild(m_brAuxArea, GetGlobalData().colorBarShadow);
 }
 

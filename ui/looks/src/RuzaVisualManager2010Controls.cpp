@@ -285,8 +285,8 @@ void CRuzaVisualManager2010::OnDrawStaticFrame(CDC* pDC, CRect rect, CWnd* frame
 
 COLORREF CRuzaVisualManager2010::GetTreeItemBackColor(CWnd* tree, HANDLE item, BOOL selected, BOOL focused,
                                                       BOOL disabled) {
-    if (!IsDrawable()) return CRuzaVisualManager2007::GetTreeItemBackColor(tree, item, selected, focused, disabled);
-    if (!selected) return m_clrToolBarTo;
+    if (!IsDrawable() || !selected)
+        return CRuzaVisualManager2007::GetTreeItemBackColor(tree, item, selected, focused, disabled);
     return focused ? m_ribbon.m_clrRibbonComboBtnStartHighlighted : GetGlobalData().colorBarFace;
 }
 

@@ -2,8 +2,8 @@
 // channels with and without a selection range, calendar colours and the
 // browse and clear buttons of edits, probed on pixels with the style's
 // colours and pictures swapped for tag colours; the border of a list on a
-// backstage page in every look; and the label of a disabled push button in
-// every Office style.
+// backstage page in every look; and the label of a disabled push button,
+// the bodies of trees and lists in every Office style.
 #include "LookDraw.h"
 
 #include "controls/controls.h"
@@ -12,7 +12,9 @@
 #include "ui/controls/RuzaEdit.h"
 #include "ui/controls/RuzaHeaderCtrl.h"
 #include "ui/controls/RuzaListBox.h"
+#include "ui/controls/RuzaListCtrl.h"
 #include "ui/controls/RuzaSliderCtrl.h"
+#include "ui/controls/RuzaTreeCtrl.h"
 #include "ui/foundation/RuzaAppWorkspace.h"
 #include "ui/visualmanager/RuzaVisualManager2003.h"
 #include "ui/visualmanager/RuzaVisualManagerXP.h"
@@ -356,11 +358,9 @@ TEST_F(ControlsProbeTest, ABackstageListIsFramedAllRoundInEveryLook) {
     }
 }
 
-// A push button in the look's style, drawn disabled and enabled with the
-// style's own pictures: in every Office style the disabled label is clearly
-// paler than the enabled one (its darkest pixel at least 1.5:1 from the
-// enabled label's), not the same dark text etched.
-class PushButtonLabelTest : public LookDrawTest {
+// Controls on a parent of their own, drawn in each Office style with the
+// style's own colours and pictures.
+class OfficeStyleControlsTest : public LookDrawTest {
 protected:
     void SetUp() override {
         LookDrawTest::SetUp();
@@ -371,6 +371,15 @@ protected:
         if (parent.GetSafeHwnd() != NULL) parent.DestroyWindow();
         LookDrawTest::TearDown();
     }
+    CWnd parent;
+};
+
+// A push button in the look's style, drawn disabled and enabled: in every
+// Office style the disabled label is clearly paler than the enabled one
+// (its darkest pixel at least 1.5:1 from the enabled label's), not the same
+// dark text etched.
+class PushButtonLabelTest : public OfficeStyleControlsTest {
+protected:
     // The darkest pixel of the button "Apply" drawn in the given state.
     COLORREF DarkestLabelPixel(BOOL enabled) {
         CRuzaButton button;
@@ -386,7 +395,6 @@ protected:
         button.DestroyWindow();
         return darkest;
     }
-    CWnd parent;
 };
 
 TEST_F(PushButtonLabelTest, DisabledLabelIsPalerThanEnabledInEveryOfficeStyle) {
@@ -399,6 +407,52 @@ TEST_F(PushButtonLabelTest, DisabledLabelIsPalerThanEnabledInEveryOfficeStyle) {
         const COLORREF disabled = DarkestLabelPixel(FALSE);
         EXPECT_GT(looksdraw::Luminance(disabled), looksdraw::Luminance(enabled));
         EXPECT_GE(looksdraw::Contrast(disabled, enabled), 1.5);
+    }
+}
+
+// A tree and a list control in the look's style: in every Office style a
+// light body under their dark text, the tree's expander boxes standing out
+// from it (the dark styles' bar light grey hid them and an inactive
+// selection), the list on the tree's body.
+TEST_F(OfficeStyleControlsTest, TreesAndListsHaveLightBodiesAndVisibleExpandersInEveryOfficeStyle) {
+    for (const auto& s : looksdraw::kOfficeStyles) {
+        SCOPED_TRACE(s.name);
+        CRuzaVisualManager* vm = LoadOffice(s);
+        if (parent.GetSafeHwnd() == NULL)
+            parent.CreateEx(0, AfxRegisterWndClass(0), _T(""), WS_POPUP | WS_VISIBLE, CRect(0, 0, 120, 60), NULL, 0);
+
+        CRuzaTreeCtrl tree;
+        tree.SetVisualManagerStyle(TRUE);
+        ASSERT_TRUE(tree.Create(WS_CHILD | WS_VISIBLE | TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT |
+                                    TVS_SHOWSELALWAYS,
+                                CRect(0, 0, 120, 60), &parent, 1));
+        const HTREEITEM root = tree.InsertItem(_T("Root"));
+        tree.SelectItem(tree.InsertItem(_T("Child"), root));
+        tree.Expand(root, TVE_EXPAND);
+        parent.SetFocus();
+        DrawCanvas canvas;
+        tree.SendMessage(WM_PRINTCLIENT, (WPARAM)canvas.dc.GetSafeHdc(), PRF_CLIENT);
+        const COLORREF body = canvas.At(115, 55);
+        EXPECT_GE(looksdraw::Luminance(body), 0.5) << "a light body";
+        EXPECT_GE(looksdraw::Contrast(vm->GetTreeItemTextColor(&tree, NULL, FALSE, FALSE, FALSE), body), 7.0);
+        // Four pixels above the first root's middle only its box's top edge
+        // lies left of the label: the lines start at the middle.
+        CRect label;
+        tree.GetItemRect(root, label, TRUE);
+        const int y = (label.top + label.bottom) / 2 - 4;
+        double box = 1.0;
+        for (int x = 0; x < label.left; ++x) box = std::max(box, looksdraw::Contrast(canvas.At(x, y), body));
+        EXPECT_GE(box, 1.5) << "the expander's box shows";
+        tree.DestroyWindow();
+
+        CRuzaListCtrl list;
+        ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(0, 0, 120, 60), &parent, 2));
+        list.SendMessage(RUZA_ONSETCONTROLVMMODE, TRUE);
+        canvas.Clear();
+        list.SendMessage(WM_ERASEBKGND, (WPARAM)canvas.dc.GetSafeHdc());
+        EXPECT_EQ(canvas.At(60, 50), body) << "the list's body is the tree's";
+        EXPECT_GE(looksdraw::Contrast(vm->GetListCtrlTextColor(&list), canvas.At(60, 50)), 7.0);
+        list.DestroyWindow();
     }
 }
 
