@@ -77,7 +77,7 @@ public:
         button->m_bImage = TRUE;
         m_appearance = std::make_unique<CButtonAppearanceDlg>(button, &m_images, &m_bar, 0, FALSE);
         if (!m_appearance->Create(IDD_RUZA_BUTTON_APPEARANCE, m_frame)) return FALSE;
-        m_appearance->SetWindowPos(NULL, 215, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
+        m_appearance->SetWindowPos(NULL, 222, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
         // The dialog paints first: the list draws at once on the clicks
         // below, and the dialog does not clip its children.
         m_appearance->UpdateWindow();
