@@ -68,8 +68,17 @@ public:
         CRuzaCustomizeMenuButton reset((UINT)-20, NULL, -1, _T("&Reset Toolbar"));
         reset.SetItem(CRuzaCustomizeMenuButton::kResetIndex, TRUE, FALSE);
         m_popup->InsertItem(reset);
+        // The pointer away while the menu opens, then over the second entry:
+        // a menu takes no move until the pointer has left where it opened,
+        // and skips the first one.
+        ::SetCursorPos(kCustomizeSheetWidth - 1, kCustomizeSheetHeight - 1);
         if (!m_popup->Create(m_frame, 10, 40, NULL, FALSE, TRUE)) return FALSE;
-        m_popup->GetMenuBar()->SetHotButton(m_popup->GetMenuBar()->GetButton(1));
+        CRuzaPopupMenuBar* entries = m_popup->GetMenuBar();
+        const CPoint over = entries->GetButton(1)->m_rect.CenterPoint();
+        CPoint screen = over;
+        entries->ClientToScreen(&screen);
+        ::SetCursorPos(screen.x, screen.y);
+        for (int move = 0; move < 2; ++move) entries->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(over.x, over.y + move));
 
         // The appearance dialog for the first button, user images chosen.
         CRuzaToolbarButton* button = m_bar.GetButton(0);
