@@ -68,8 +68,17 @@ public:
         CRuzaCustomizeMenuButton reset((UINT)-20, NULL, -1, _T("&Reset Toolbar"));
         reset.SetItem(CRuzaCustomizeMenuButton::kResetIndex, TRUE, FALSE);
         m_popup->InsertItem(reset);
+        // The pointer away while the menu opens, then over the second entry:
+        // a menu takes no move until the pointer has left where it opened,
+        // and skips the first one.
+        ::SetCursorPos(kCustomizeSheetWidth - 1, kCustomizeSheetHeight - 1);
         if (!m_popup->Create(m_frame, 10, 40, NULL, FALSE, TRUE)) return FALSE;
-        m_popup->GetMenuBar()->SetHotButton(m_popup->GetMenuBar()->GetButton(1));
+        CRuzaPopupMenuBar* entries = m_popup->GetMenuBar();
+        const CPoint over = entries->GetButton(1)->m_rect.CenterPoint();
+        CPoint screen = over;
+        entries->ClientToScreen(&screen);
+        ::SetCursorPos(screen.x, screen.y);
+        for (int move = 0; move < 2; ++move) entries->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(over.x, over.y + move));
 
         // The appearance dialog for the first button, user images chosen.
         CRuzaToolbarButton* button = m_bar.GetButton(0);
@@ -77,7 +86,7 @@ public:
         button->m_bImage = TRUE;
         m_appearance = std::make_unique<CButtonAppearanceDlg>(button, &m_images, &m_bar, 0, FALSE);
         if (!m_appearance->Create(IDD_RUZA_BUTTON_APPEARANCE, m_frame)) return FALSE;
-        m_appearance->SetWindowPos(NULL, 215, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
+        m_appearance->SetWindowPos(NULL, 222, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
         // The dialog paints first: the list draws at once on the clicks
         // below, and the dialog does not clip its children.
         m_appearance->UpdateWindow();

@@ -325,8 +325,10 @@ public:
             rowHeight = std::max(rowHeight, window.Height());
             m_sheets.push_back(std::move(sheet));
         }
-        MSG msg;
-        while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
+        // Through the windows' message filters, as the application's loop
+        // runs them: the wizards restyle their buttons after the posted
+        // button change there.
+        looksheets::Pump();
         // The Back button's pictures under the last row, as wide as their title.
         m_states.m_pSheet = m_sheets[CRuzaPropertySheet::PropSheetLook_AeroWizard].get();
         if (!m_states.CreateEx(0, AfxRegisterWndClass(0), L"states", WS_POPUP | WS_VISIBLE, 0, y + rowHeight + 6, 360,

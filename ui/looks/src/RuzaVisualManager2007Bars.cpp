@@ -19,6 +19,7 @@
 #include "ui/toolbars/RuzaBaseTabWnd.h"
 #include "ui/panes/RuzaCaptionBar.h"
 #include "ui/panes/RuzaOutlookBarToolBar.h"
+#include "ui/panes/RuzaOutlookButton.h"
 #include "ui/panes/RuzaTaskPaneMiniFrameWnd.h"
 #include "ui/panes/RuzaToolBox.h"
 #include "ui/panes/RuzaToolBoxEx.h"
@@ -384,6 +385,18 @@ int CRuzaVisualManager2007::ToolbarButtonImage(BOOL checked, BOOL disabled, BOOL
 void CRuzaVisualManager2007::OnDrawButtonBorder(CDC* pDC, CRuzaToolbarButton* button, CRect rect, int state) {
     if (pDC == NULL || button == NULL || !IsDrawable()) {
         CRuzaVisualManager2003::OnDrawButtonBorder(pDC, button, rect, state);
+        return;
+    }
+    // An outlook button without an image has no face to fill, and its
+    // border is the only mark of its state: the toolbar button's picture
+    // behind its label shows that it is current or hot.
+    if (button->IsKindOf(RUNTIME_CLASS(CRuzaOutlookButton)) && button->GetImage() < 0) {
+        const UINT style = button->GetStyle();
+        const int image = ToolbarButtonImage((style & kBars2007Checked) != 0, (style & kBars2007Disabled) != 0,
+                                             (style & kBars2007Pressed) != 0, state);
+        if (image >= 0) {
+            m_toolBar.m_ctrlToolBarBtn.Draw(pDC, rect, (UINT)image);
+        }
         return;
     }
     // No border; only the shadow beside a dropped-down menu button.

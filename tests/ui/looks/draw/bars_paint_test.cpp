@@ -12,6 +12,7 @@
 #include "ui/controls/RuzaStatusBar.h"
 #include "ui/docking/RuzaDockingControlBar.h"
 #include "ui/panes/RuzaCaptionBar.h"
+#include "ui/panes/RuzaOutlookButton.h"
 #include "ui/panes/RuzaTabWnd.h"
 #include "ui/docking/RuzaMiniFrameWnd.h"
 #include "ui/foundation/RuzaDrawManager.h"
@@ -208,6 +209,33 @@ TEST_F(BarsDrawTest, ToolbarAndMenuBarTextColours) {
         button.m_nStyle = c.style;
         button.m_pWndParent = c.parent;
         EXPECT_EQ(look->GetToolbarButtonTextColor(&button, c.state), Member<COLORREF>(look, c.path));
+    }
+}
+
+// An outlook button without an image (a property sheet's page list) has
+// only its border step to show that it is current or hot: in every Office
+// style something is drawn under its label then, and nothing while idle.
+class OutlookButtonDrawTest : public LookDrawTest {};
+
+TEST_F(OutlookButtonDrawTest, ButtonWithoutImageShowsItsStateInEveryOfficeStyle) {
+    const struct {
+        const char* name;
+        UINT style;
+        BOOL highlighted;
+        bool marked;
+    } cases[] = {{"current", TBBS_CHECKED, FALSE, true}, {"hot", 0, TRUE, true}, {"idle", 0, FALSE, false}};
+    for (const looksdraw::OfficeStyle& s : looksdraw::kOfficeStyles) {
+        LoadOffice(s);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(s.name) + " " + c.name);
+            CRuzaOutlookButton button;
+            button.m_strText = _T("General");
+            button.m_nStyle = c.style;
+            DrawCanvas canvas;
+            button.OnDraw(&canvas.dc, CRect(10, 10, 110, 40), NULL, FALSE, FALSE, c.highlighted);
+            // Inside the button, below its label.
+            EXPECT_EQ(canvas.At(60, 36) != kDrawSentinel, c.marked);
+        }
     }
 }
 
