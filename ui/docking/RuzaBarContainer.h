@@ -8,6 +8,7 @@
 #include "core/geometry.h"
 #include "core/object.h"
 #include "core/types.h"
+#include "ui/toolbars/RuzaDockPlaces.h"
 
 class CArchive;
 class CRuzaBarContainerManager;
@@ -16,9 +17,15 @@ class CRuzaSlider;
 class CWnd;
 
 class CRuzaRecentContainerInfo;
-class CRuzaBarContainer : public CObject {
+class CRuzaBarContainer : public CObject, public CRuzaDockNode {
     DECLARE_DYNCREATE(CRuzaBarContainer)
 public:
+    // The container a recorded node is; NULL for NULL.
+    static CRuzaBarContainer* Of(CRuzaDockNode* node) {
+        ASSERT(node == NULL || dynamic_cast<CRuzaBarContainer*>(node) != NULL);
+        return static_cast<CRuzaBarContainer*>(node);
+    }
+
     // What FindNode compares the object with.
     enum class NodeMatch { LeftBar = 0, RightBar = 1, Slider = 2, Node = 3 };
 
