@@ -73,10 +73,11 @@ public:
     }
     CRuzaDockNode* GetRecentContainer(BOOL docked) const { return GetInfo(docked).m_pRecentBarContainer; }
     CRuzaDockNode* GetRecentTabContainer(BOOL docked) const { return GetInfo(docked).m_pRecentTabContainer; }
-    CRect& GetRecentDockedRect(BOOL docked) { return GetInfo(docked).m_rectDockedRect; }
+    const CRect& GetRecentDockedRect(BOOL docked) const { return GetInfo(docked).m_rectDockedRect; }
+    void SetRecentDockedRect(BOOL docked, const CRect& rect) { GetInfo(docked).m_rectDockedRect = rect; }
     int GetRecentDockedPercent(BOOL docked) const { return GetInfo(docked).m_nRecentPercent; }
     BOOL IsRecentLeftBar(BOOL docked) const { return GetInfo(docked).m_bIsRecentLeftBar; }
-    CList<HWND, HWND>& GetRecentListOfBars(BOOL docked) { return GetInfo(docked).m_lstRecentListOfBars; }
+    const CList<HWND, HWND>& GetRecentListOfBars(BOOL docked) const { return GetInfo(docked).m_lstRecentListOfBars; }
     void SaveListOfRecentBars(const CList<HWND, HWND>& list, BOOL docked);
     // The slider window behind the stored handle, or NULL.
     CRuzaBaseControlBar* GetRecentDefaultSlider() const;

@@ -458,8 +458,8 @@ CRuzaBaseTabbedBar* CRuzaDockingControlBar::CreateTabbedControlBar() {
     tabbed->SetAutoDestroy(TRUE);
     // Where this pane was floating and docked is where the group goes.
     CRuzaRecentDockInfo& recent = tabbed->m_recentDockInfo;
-    recent.GetRecentDockedRect(FALSE) = m_recentDockInfo.GetRecentDockedRect(FALSE);
-    recent.GetRecentDockedRect(TRUE) = m_recentDockInfo.GetRecentDockedRect(TRUE);
+    recent.SetRecentDockedRect(FALSE, m_recentDockInfo.GetRecentDockedRect(FALSE));
+    recent.SetRecentDockedRect(TRUE, m_recentDockInfo.GetRecentDockedRect(TRUE));
     recent.SetRecentFloatingRect(m_recentDockInfo.GetRecentFloatingRect());
     return tabbed;
 }

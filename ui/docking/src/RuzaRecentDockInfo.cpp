@@ -136,7 +136,7 @@ CRuzaRecentDockInfo& CRuzaRecentDockInfo::operator=(const CRuzaRecentDockInfo& o
 }
 
 void CRuzaRecentDockInfo::SaveListOfRecentBars(const CList<HWND, HWND>& list, BOOL docked) {
-    CList<HWND, HWND>& own = GetRecentListOfBars(docked);
+    CList<HWND, HWND>& own = GetInfo(docked).m_lstRecentListOfBars;
     own.RemoveAll();
     own.AddTail(const_cast<CList<HWND, HWND>*>(&list));
 }
