@@ -106,7 +106,9 @@ public:
     BOOL SetUpByID(int id, CRuzaDockingControlBar* bar);
     // After loading: the bar of the part whose tab-id list holds tabId.
     CRuzaDockingControlBar* FindTabbedBar(UINT tabId);
-    CList<UINT, UINT>* GetTabIdList(const CWnd* bar);
+    // The ids of the tabs that were tabbed with the bar when the node was
+    // read; NULL for a bar of no part.
+    const CList<UINT, UINT>* GetTabIdList(const CWnd* bar) const;
     int GetTotalRefCount() const;
     // Collapses a node with fewer than two parts that nobody remembers.
     void CheckEmpty();
@@ -127,7 +129,7 @@ public:
 
     // Collapsed nodes wait here until the program ends: recent-dock
     // records may still look at their disposed flag.
-    static CObList& PendingContainerDeletes();
+    static const CObList& PendingContainerDeletes();
     // Deletes the waiting nodes (at exit; tests).
     static void DeletePendingContainers();
     // Layout switches this program never sets: parts change in proportion

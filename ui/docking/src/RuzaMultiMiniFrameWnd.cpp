@@ -672,7 +672,7 @@ void CRuzaMultiMiniFrameWnd::GatherLoadedTabs(CRuzaBaseTabbedBar* tabbed, CRuzaD
     const HWND hwnd = tabbed->GetSafeHwnd();
     BOOL isLeft = FALSE;
     CRuzaBarContainer* node = m_barContainerManager.FindContainer(tabbed, isLeft);
-    CList<UINT, UINT>* ids = node != NULL ? node->GetTabIdList(tabbed) : NULL;
+    const CList<UINT, UINT>* ids = node != NULL ? node->GetTabIdList(tabbed) : NULL;
     CList<UINT, UINT> tabIds;
     if (ids != NULL)
         tabIds.AddTail(ids);
