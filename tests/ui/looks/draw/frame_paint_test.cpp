@@ -743,8 +743,9 @@ TEST_F(FrameDrawButtonTest, FrameProbedOnScreenInBothDirections) {
         ASSERT_TRUE(hot.Found());
         EXPECT_EQ(FrameDrawPixel(frame, screenX(rect.CenterPoint().x), rect.CenterPoint().y), kRowHot);
         const CPoint onScreen(window.left + screenX(rect.CenterPoint().x), window.top + rect.CenterPoint().y);
-        EXPECT_EQ(CRuzaFrameTestPeer::Impl(*frame).OnNcHitTest(onScreen), close->GetHit());
-        EXPECT_EQ(CRuzaFrameTestPeer::Impl(*frame).OnNcHitTest(CPoint(window.left + w / 2, onScreen.y)), (UINT)HTCAPTION);
+        CRuzaFrameImpl& impl = CRuzaFrameTestPeer::Impl(*frame);
+        EXPECT_EQ(impl.OnNcHitTest(onScreen), close->GetHit());
+        EXPECT_EQ(impl.OnNcHitTest(CPoint(window.left + w / 2, onScreen.y)), (UINT)HTCAPTION);
         close->m_bHighlighted = FALSE;
 
         // The text on the icon's side, the title left of the document in
