@@ -117,7 +117,7 @@ public:
             return FALSE;
         m_frame->m_hMenuDefault = m_menu;
         m_frame->EnableDocking(CBRS_ALIGN_ANY);
-        m_frame->GetFrameImpl().SetUserToolbarIds(0xE800, 0xE803);
+        m_frame->SetUserToolbarIds(0xE800, 0xE803);
         const UINT standard[] = {kOpen, kSave, 0, kPrint};
         const UINT edit[] = {kCopy, kPaste};
         if (!m_standard.Create(m_frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0x7001)) return FALSE;

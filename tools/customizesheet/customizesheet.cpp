@@ -45,7 +45,7 @@ public:
         // A user toolbar (its id in the frame's user range) with four buttons.
         m_frame = new CRuzaFrameWnd;
         if (!m_frame->Create(looksheets::FrameClass(), _T("Customize"), WS_POPUP | WS_VISIBLE, CRect(0, 0, 212, 190))) return FALSE;
-        m_frame->GetFrameImpl().SetUserToolbarIds(0xE800, 0xE803);
+        m_frame->SetUserToolbarIds(0xE800, 0xE803);
         if (!m_bar.Create(m_frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0xE801)) return FALSE;
         m_bar.SetButtons(kCommands, 4);
         m_bar.GetButton(2)->m_bVisible = FALSE;

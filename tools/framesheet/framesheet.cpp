@@ -134,7 +134,7 @@ public:
             CRect window = kFullScreenPanel;
             window.InflateRect(inner.left - outer.left, inner.top - outer.top, outer.right - inner.right,
                                outer.bottom - inner.bottom);
-            m_fullScreen->GetFrameImpl().GetFullScreen().SetFullScreen(0x8102, CRect(0, 0, 200, 100), window, _T(""));
+            m_fullScreen->MarkFullScreen(0x8102, CRect(0, 0, 200, 100), window, _T(""));
             m_fullScreen->SetWindowPos(NULL, window.left, window.top, window.Width(), window.Height(),
                                        SWP_NOZORDER | SWP_SHOWWINDOW | SWP_FRAMECHANGED);
             looksheets::Pump();

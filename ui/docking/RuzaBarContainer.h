@@ -8,6 +8,7 @@
 #include "core/geometry.h"
 #include "core/object.h"
 #include "core/types.h"
+#include "ui/toolbars/RuzaDockPlaces.h"
 
 class CArchive;
 class CRuzaBarContainerManager;
@@ -16,9 +17,15 @@ class CRuzaSlider;
 class CWnd;
 
 class CRuzaRecentContainerInfo;
-class CRuzaBarContainer : public CObject {
+class CRuzaBarContainer : public CObject, public CRuzaDockNode {
     DECLARE_DYNCREATE(CRuzaBarContainer)
 public:
+    // The container a recorded node is; NULL for NULL.
+    static CRuzaBarContainer* Of(CRuzaDockNode* node) {
+        ASSERT(node == NULL || dynamic_cast<CRuzaBarContainer*>(node) != NULL);
+        return static_cast<CRuzaBarContainer*>(node);
+    }
+
     // What FindNode compares the object with.
     enum class NodeMatch { LeftBar = 0, RightBar = 1, Slider = 2, Node = 3 };
 
@@ -99,7 +106,9 @@ public:
     BOOL SetUpByID(int id, CRuzaDockingControlBar* bar);
     // After loading: the bar of the part whose tab-id list holds tabId.
     CRuzaDockingControlBar* FindTabbedBar(UINT tabId);
-    CList<UINT, UINT>* GetTabIdList(const CWnd* bar);
+    // The ids of the tabs that were tabbed with the bar when the node was
+    // read; NULL for a bar of no part.
+    const CList<UINT, UINT>* GetTabIdList(const CWnd* bar) const;
     int GetTotalRefCount() const;
     // Collapses a node with fewer than two parts that nobody remembers.
     void CheckEmpty();
@@ -120,7 +129,7 @@ public:
 
     // Collapsed nodes wait here until the program ends: recent-dock
     // records may still look at their disposed flag.
-    static CObList& PendingContainerDeletes();
+    static const CObList& PendingContainerDeletes();
     // Deletes the waiting nodes (at exit; tests).
     static void DeletePendingContainers();
     // Layout switches this program never sets: parts change in proportion

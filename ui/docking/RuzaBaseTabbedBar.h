@@ -14,6 +14,12 @@ class CRuzaTabInfo;
 class CRuzaBaseTabbedBar : public CRuzaDockingControlBar {
     DECLARE_DYNAMIC(CRuzaBaseTabbedBar)
 public:
+    // The tabbed pane a bar named by the toolbars is; NULL for NULL.
+    static CRuzaBaseTabbedBar* Of(CRuzaControlBar* bar) {
+        ASSERT(bar == NULL || bar->IsKindOf(RUNTIME_CLASS(CRuzaBaseTabbedBar)));
+        return static_cast<CRuzaBaseTabbedBar*>(bar);
+    }
+
     // autoDestroy: the object deletes itself once its window is gone.
     explicit CRuzaBaseTabbedBar(BOOL autoDestroy = FALSE);
     ~CRuzaBaseTabbedBar() override;

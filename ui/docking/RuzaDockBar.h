@@ -75,7 +75,7 @@ public:
     CRuzaDockBarRow* GetNextVisibleRow(POSITION& pos, BOOL forward) const;
     // The row when it is still one of this dock bar's rows and carries that
     // serial (a row made later at a freed row's address has another).
-    CRuzaDockBarRow* FindRowBySerial(const CRuzaDockBarRow* row, unsigned serial) const;
+    CRuzaDockBarRow* FindRowBySerial(const CRuzaDockRow* row, unsigned serial) const;
     CRuzaBaseControlBar* FindBarByID(UINT id) const;
 
     const CObList& GetRows() const { return m_lstDockBarRows; }

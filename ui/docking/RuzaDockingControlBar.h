@@ -37,6 +37,12 @@ public:
 class CRuzaDockingControlBar : public CRuzaControlBar {
     DECLARE_SERIAL(CRuzaDockingControlBar)
 public:
+    // The pane a bar named by the toolbars is; NULL for NULL.
+    static CRuzaDockingControlBar* Of(CRuzaControlBar* bar) {
+        ASSERT(bar == NULL || bar->IsKindOf(RUNTIME_CLASS(CRuzaDockingControlBar)));
+        return static_cast<CRuzaDockingControlBar*>(bar);
+    }
+
     // Hit codes of the caption buttons.
     static constexpr UINT kHitMenu = 8;
     static constexpr UINT kHitPin = 9;

@@ -26,6 +26,12 @@ protected:
 class CRuzaSlider : public CRuzaBaseControlBar {
     DECLARE_DYNCREATE(CRuzaSlider)
 public:
+    // The slider a bar named by the toolbars is; NULL for NULL.
+    static CRuzaSlider* Of(CRuzaBaseControlBar* bar) {
+        ASSERT(bar == NULL || bar->IsKindOf(RUNTIME_CLASS(CRuzaSlider)));
+        return static_cast<CRuzaSlider*>(bar);
+    }
+
     // Slider styles: the parts lie above and below (horizontal) or side by
     // side (vertical).
     static constexpr DWORD kStyleHorizontal = 0x1;

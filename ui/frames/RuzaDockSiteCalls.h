@@ -97,8 +97,8 @@ public:                                                                         
         return OnDrawMenuImage(pDC, item, rect);                                                                 \
     }                                                                                                            \
     BOOL IsSiteClosing() const override { return IsClosing(); }                                                  \
-    BOOL SiteCloseMiniFrame(CRuzaMiniFrameWnd* frame) override { return OnCloseMiniFrame(frame); }               \
-    BOOL SiteCloseDockingBar(CRuzaDockingControlBar* bar) override { return OnCloseDockingBar(bar); }            \
+    BOOL SiteCloseMiniFrame(CRuzaFloatFrame* frame) override;                                                    \
+    BOOL SiteCloseDockingBar(CRuzaControlBar* bar) override;                                                     \
     BOOL SiteMoveMiniFrame(CWnd* frame) override { return OnMoveMiniFrame(frame); }                              \
     void SiteSetMenuBar(CRuzaMenuBar* bar) override { m_Impl.SetMenuBar(bar); }                                  \
     void SiteSetDefaultMenu(HMENU menu) override { m_Impl.SetDefaultMenu(menu); }                                \

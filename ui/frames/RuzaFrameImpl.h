@@ -201,6 +201,7 @@ public:
     // ------------------------------------------------------------ full screen
     BOOL IsFullScreen() const { return m_FullScreenMgr.IsFullScreen(); }
     CRuzaFullScreenImpl& GetFullScreen() { return m_FullScreenMgr; }
+    const CRuzaFullScreenImpl& GetFullScreen() const { return m_FullScreenMgr; }
 
     // ------------------------------------------------------------ caption and borders
     BOOL IsOwnerDrawCaption() const;

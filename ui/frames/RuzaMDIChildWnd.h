@@ -146,10 +146,16 @@ private:
     CRuzaTabWnd* m_pRelatedTabGroup = NULL;
 
 public:
-    // The frame's shared part: input routing, menus, bars, saved state and
-    // the owner-drawn caption.
-    CRuzaFrameImpl& GetFrameImpl() { return m_Impl; }
+    // The frame's shared part, to read: input routing, menus, bars, saved
+    // state and the owner-drawn caption.
     const CRuzaFrameImpl& GetFrameImpl() const { return m_Impl; }
+
+protected:
+    // The frame, the frame implementation's lookup and the tests act on the
+    // implementation itself.
+    CRuzaFrameImpl& Impl() { return m_Impl; }
+    friend class CRuzaFrameImpl;
+    friend class CRuzaFrameTestPeer;
 
 private:
     CRuzaFrameImpl m_Impl;

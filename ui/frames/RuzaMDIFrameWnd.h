@@ -79,7 +79,7 @@ public:
 public:
     BOOL SiteAllowsTabbedDocuments() const override { return AreTabbedDocumentsAllowed(); }
     BOOL SiteShowsMDITabs() const override { return AreMDITabs(); }
-    CWnd* SiteMakeTabbedDocument(CRuzaDockingControlBar* bar) override;
+    CWnd* SiteMakeTabbedDocument(CRuzaControlBar* bar) override;
     BOOL m_bCanConvertControlBarToMDIChild = FALSE;
 
     // The windows-dialog command of window lists

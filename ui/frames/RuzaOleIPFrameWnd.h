@@ -109,10 +109,16 @@ public:
     // The dock manager hides or shows the layer's bars, the platform its
     // own, then the frame is laid out again.
     void OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState) override;
-    // The frame's shared part: input routing, menus, bars, saved state and
-    // the owner-drawn caption.
-    CRuzaFrameImpl& GetFrameImpl() { return m_Impl; }
+    // The frame's shared part, to read: input routing, menus, bars, saved
+    // state and the owner-drawn caption.
     const CRuzaFrameImpl& GetFrameImpl() const { return m_Impl; }
+
+protected:
+    // The frame, the frame implementation's lookup and the tests act on the
+    // implementation itself.
+    CRuzaFrameImpl& Impl() { return m_Impl; }
+    friend class CRuzaFrameImpl;
+    friend class CRuzaFrameTestPeer;
 
 private:
     CRuzaFrameImpl m_Impl;

@@ -15,9 +15,7 @@
 
 class CArchive;
 class CEdit;
-class CRuzaBaseTabbedBar;
 class CRuzaControlBar;
-class CRuzaDockingControlBar;
 class CRuzaTabInfo;
 class CToolTipCtrl;
 
@@ -371,10 +369,10 @@ private:
     // Deletes a record after unlisting it; destroys its window first when
     // asked. FALSE when this window went with it.
     BOOL DestroyTabRecord(CRuzaTabInfo* info, BOOL destroyWindow);
-    // Steps of DetachTab.
+    // Steps of DetachTab; tabbedBar is the tabbed pane, remaining a pane.
     BOOL MayDetachBar(CRuzaControlBar* bar, int dockMethod);
-    BOOL FloatTabOut(CRuzaBaseTabbedBar* tabbed, CRuzaControlBar* bar, int tab, int dockMethod, BOOL bHide,
+    BOOL FloatTabOut(CRuzaControlBar* tabbedBar, CRuzaControlBar* bar, int tab, int dockMethod, BOOL bHide,
                      CWnd*& toDestroy);
-    void GiveWayToLastTab(CRuzaBaseTabbedBar* tabbed, CRuzaDockingControlBar* remaining, int dockMethod,
+    void GiveWayToLastTab(CRuzaControlBar* tabbedBar, CRuzaControlBar* remainingBar, int dockMethod,
                           CWnd*& toDestroy);
 };

@@ -44,11 +44,16 @@ public:
         if (index >= 0 && index < 4) m_nReserved[index] = value;
     }
 
-    // The last date chosen for each command (written by the buttons and by
-    // a calendar bar of the command).
-    static CMap<UINT, UINT, COleDateTime, const COleDateTime&>& DatesByCommand();
+    // The last date chosen for each command (by the buttons and by a
+    // calendar bar of the command); an empty date when none.
+    static COleDateTime GetDateByCmdID(UINT id);
+    static void SetDateByCmdID(UINT id, const COleDateTime& date) { DatesByCommand().SetAt(id, date); }
+    // Every command's date is forgotten.
+    static void ClearDatesByCommand() { DatesByCommand().RemoveAll(); }
 
 protected:
+    static CMap<UINT, UINT, COleDateTime, const COleDateTime&>& DatesByCommand();
+
     COleDateTime m_Calendar;
     int m_nReserved[4];  // -1, -1, -1, 0
 

@@ -72,16 +72,19 @@ public:
     BOOL IsStandardColorDialog() const { return m_bStdColorDlg; }
     BOOL HasPaletteHandle() const { return m_Palette.GetSafeHandle() != NULL; }
 
-    // The last colour set for each command (written by the buttons and by
-    // a colour bar of the command).
-    static CMap<UINT, UINT, COLORREF, COLORREF>& ColorsByCommand();
-    // The colour recorded for the command; -1 when none.
+    // The last colour set for each command (by the buttons and by a colour
+    // bar of the command); -1 when none.
     static COLORREF GetColorByCmdID(UINT id);
+    static void SetColorByCmdID(UINT id, COLORREF color) { ColorsByCommand().SetAt(id, color); }
+    // Every command's colour is forgotten.
+    static void ClearColorsByCommand() { ColorsByCommand().RemoveAll(); }
 
     // The stripe's rectangle under an image drawn at imageRect.
     CRect GetStripeRect(const CRect& imageRect) const;
 
 protected:
+    static CMap<UINT, UINT, COLORREF, COLORREF>& ColorsByCommand();
+
     // ------------------------------------------------------------ fields, in the class's order
     COLORREF m_Color;         // -1: automatic
     COLORREF m_clrAutomatic;  // shown for -1 and offered by the automatic button

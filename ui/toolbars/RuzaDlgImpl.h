@@ -95,8 +95,8 @@ public:
     BOOL IsPlacementRestored() const { return m_bWindowPosChanged; }
     INT_PTR GetOwnedWrapperCount() const { return m_arSubclassedCtrls.GetSize(); }
     CRuzaShadowManager* GetShadow() const { return m_pShadow; }
-    // Children of these window classes are never subclassed or styled.
-    CStringList& ExcludedClassNames() { return m_lstNonSubclassedItems; }
+    // Children of this window class are never subclassed or styled.
+    void ExcludeClassName(const CString& className) { m_lstNonSubclassedItems.AddTail(className); }
     // ---- the caption and frame drawn by the visual manager
     BOOL IsOwnerDrawCaption() const;
     int GetCaptionHeight() const;

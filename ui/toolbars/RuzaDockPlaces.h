@@ -1,9 +1,10 @@
-// The places docking puts a bar in, as the bar base sees them: the dock
-// bar along a frame edge, the row of it that holds the bar, the floating
-// frame the bar lies in and the dock manager that lays a frame's bars out.
-// Docking's dock bar, row, mini frame and dock manager implement them and
-// take their own class back with their static Of (a checked downcast), so
-// the bar base names none of docking's classes.
+// The places docking puts a bar in, as the bars see them: the dock bar
+// along a frame edge, the row of it that holds the bar, the floating frame
+// the bar lies in, the dock manager that lays a frame's bars out and a node
+// of a docked group's layout. Docking's dock bar, row, mini frame, dock
+// manager and bar container implement them and take their own class back
+// with their static Of (a checked downcast), so the toolbars' headers name
+// none of docking's classes.
 #pragma once
 
 class CWnd;
@@ -39,4 +40,10 @@ protected:
 class CRuzaDockLayout {
 protected:
     virtual ~CRuzaDockLayout() = default;
+};
+
+// A node of the layout of a group of docked panes.
+class CRuzaDockNode {
+protected:
+    virtual ~CRuzaDockNode() = default;
 };

@@ -1,6 +1,8 @@
 // What a dragged bar or floating frame shows of where it would land: an
 // inverted outline on the screen, a tab-shaped outline or a dummy tab over
 // a tabbed target, or (smart docking) the smart docking manager's preview.
+// The bars it names are docking panes (a tab target a tabbed pane), the
+// dummy bar docking's dummy pane.
 #pragma once
 
 #include "core/geometry.h"
@@ -9,10 +11,8 @@
 #include <vector>
 
 class CWnd;
-class CRuzaDockManager;
-class CRuzaDockingControlBar;
-class CRuzaBaseTabbedBar;
-class CRuzaDummyDockingControlBar;
+class CRuzaControlBar;
+class CRuzaDockLayout;
 
 class CRuzaDragFrameImpl {
 public:
@@ -34,18 +34,18 @@ public:
     void EndDrawDragFrame(BOOL reset = TRUE);
     // One step of the inverted drag rectangle (or the smart preview).
     void DrawOutline(LPCRECT oldRect, LPCRECT newRect, BOOL firstTime, int thickness, int oldThickness);
-    void DrawTabOutline(CRuzaDockingControlBar* target, BOOL erase);
-    void ShowDummyTab(CRuzaBaseTabbedBar* target, BOOL firstTime);
-    void ShowDummyTabFor(CRuzaDockingControlBar* target);
+    void DrawTabOutline(CRuzaControlBar* target, BOOL erase);
+    void ShowDummyTab(CRuzaControlBar* target, BOOL firstTime);
+    void ShowDummyTabFor(CRuzaControlBar* target);
     // NULL: the tab target.
-    void RemoveDummyTab(CRuzaDockingControlBar* target);
+    void RemoveDummyTab(CRuzaControlBar* target);
     void Reset();
 
     // The target bars, NULL when none or gone.
-    CRuzaDockingControlBar* GetFinalTarget() const { return BarOf(m_hwndFinalTarget); }
-    CRuzaDockingControlBar* GetTabTarget() const { return BarOf(m_hwndTabTarget); }
-    CRuzaDockingControlBar* GetCurrentTarget() const { return BarOf(m_hwndTarget); }
-    CRuzaDummyDockingControlBar* GetDummyBar() const { return m_pWndDummy; }
+    CRuzaControlBar* GetFinalTarget() const { return BarOf(m_hwndFinalTarget); }
+    CRuzaControlBar* GetTabTarget() const { return BarOf(m_hwndTabTarget); }
+    CRuzaControlBar* GetCurrentTarget() const { return BarOf(m_hwndTarget); }
+    CRuzaControlBar* GetDummyBar() const { return m_pWndDummy; }
     // A dummy tab or tab outline shown, or a tab target kept: RemoveDummyTab
     // has something to take away.
     BOOL HasDummyTab() const { return m_nInsertedTabID != -1 || m_hwndTabTarget != NULL; }
@@ -55,7 +55,7 @@ public:
     BOOL HoldsUpdateLock() const { return m_bLockTaken; }
     BOOL IsTabOutlineDrawn() const { return m_bTabOutlineDrawn; }
     // The tab outline over a bar: the tab, the body and the joint between.
-    void GetTabOutlineRects(CRuzaDockingControlBar* target, CRect& tab, CRect& body, CRect& joint) const {
+    void GetTabOutlineRects(CRuzaControlBar* target, CRect& tab, CRect& body, CRect& joint) const {
         TabOutlineRects(target, tab, body, joint);
     }
 
@@ -88,9 +88,9 @@ private:
         CRect rect;
         int thickness;
     };
-    static CRuzaDockingControlBar* BarOf(HWND hwnd);
+    static CRuzaControlBar* BarOf(HWND hwnd);
     // The dock manager while its dock site lives.
-    CRuzaDockManager* Manager() const;
+    CRuzaDockLayout* Manager() const;
     BOOL IsSmart() const;
     BOOL CreateDummyBar();
     // Inverts one frame on the screen and keeps the list of what is drawn.
@@ -98,9 +98,9 @@ private:
     void ToggleDrawn(const CRect& rect, int thickness);
     void EraseAllDrawn();
     void ReleaseLock();
-    void TabOutlineRects(CRuzaDockingControlBar* target, CRect& tab, CRect& body, CRect& joint) const;
+    void TabOutlineRects(CRuzaControlBar* target, CRect& tab, CRect& body, CRect& joint) const;
 
-    CRuzaDockManager* m_pDockManager = nullptr;
+    CRuzaDockLayout* m_pDockManager = nullptr;
     HWND m_hwndDockSite = NULL;
     CWnd* m_pDraggedWnd = nullptr;
     HWND m_hwndDragged = NULL;
@@ -109,7 +109,7 @@ private:
     HWND m_hwndTabTarget = NULL;
     HWND m_hwndTarget = NULL;
     BOOL m_bTabOutlineDrawn = FALSE;
-    CRuzaDummyDockingControlBar* m_pWndDummy = nullptr;
+    CRuzaControlBar* m_pWndDummy = nullptr;
     BOOL m_bLockTaken = FALSE;
     std::vector<DrawnFrame> m_drawnFrames;
 };

@@ -1,21 +1,20 @@
 // What the bars and docking ask of the frame they dock in or pop up from:
 // each frame kind of the layer is a frame site, found from its window by
 // Of. The frame kinds (ui/frames) answer; a question a kind was never asked
-// keeps the answer given here.
+// keeps the answer given here. The bars it names are docking's panes.
 #pragma once
 
 #include "core/collections.h"
 #include "core/geometry.h"
 #include "controls/tooltip.h"
+#include "ui/toolbars/RuzaDockPlaces.h"
 
 class CDC;
 class CFrameWnd;
 class CWnd;
 class CRuzaBaseControlBar;
-class CRuzaDockManager;
-class CRuzaDockingControlBar;
+class CRuzaControlBar;
 class CRuzaMenuBar;
-class CRuzaMiniFrameWnd;
 class CRuzaPopupMenu;
 class CRuzaToolBar;
 class CRuzaToolbarButton;
@@ -31,7 +30,7 @@ public:
     static BOOL IsMDIFrameSite(CWnd* wnd);
 
     // ---- the dock site: every frame kind
-    virtual CRuzaDockManager* SiteDockManager() = 0;
+    virtual CRuzaDockLayout* SiteDockManager() = 0;
     virtual void SiteDockControlBar(CRuzaBaseControlBar* bar) = 0;
     virtual void SiteRemoveControlBar(CRuzaBaseControlBar* bar, BOOL destroy, BOOL adjustLayout, BOOL autoHide,
                                       CRuzaBaseControlBar* replacement) = 0;
@@ -54,8 +53,8 @@ public:
     virtual BOOL IsMainFrameSite() const { return FALSE; }
     virtual BOOL SiteDrawMenuImage(CDC*, const CRuzaToolbarMenuButton*, const CRect&) { return FALSE; }
     virtual BOOL IsSiteClosing() const { return FALSE; }
-    virtual BOOL SiteCloseMiniFrame(CRuzaMiniFrameWnd*) { return TRUE; }
-    virtual BOOL SiteCloseDockingBar(CRuzaDockingControlBar*) { return TRUE; }
+    virtual BOOL SiteCloseMiniFrame(CRuzaFloatFrame*) { return TRUE; }
+    virtual BOOL SiteCloseDockingBar(CRuzaControlBar*) { return TRUE; }
     virtual BOOL SiteMoveMiniFrame(CWnd*) { return TRUE; }
     // The frame takes its menu away and hands it to the bar.
     virtual void SiteSetMenuBar(CRuzaMenuBar*) {}
@@ -66,7 +65,7 @@ public:
     // ---- the MDI main frame
     virtual BOOL SiteAllowsTabbedDocuments() const { return FALSE; }
     virtual BOOL SiteShowsMDITabs() const { return FALSE; }
-    virtual CWnd* SiteMakeTabbedDocument(CRuzaDockingControlBar*) { return NULL; }
+    virtual CWnd* SiteMakeTabbedDocument(CRuzaControlBar*) { return NULL; }
 
 protected:
     CRuzaFrameSite() = default;

@@ -1,6 +1,7 @@
 // Where a control bar was last docked and floating, so that it can go back
 // there: its floating rectangle, the frame edge, row and dock bar it was
 // docked in, and the container nodes of its docked and floating groups.
+// The bars it is given are docking panes, its slider docking's slider.
 #pragma once
 
 #include "core/collections.h"
@@ -8,13 +9,10 @@
 #include "core/object.h"
 #include "core/types.h"
 #include "ui/foundation/RuzaWindowGuard.h"
+#include "ui/toolbars/RuzaDockPlaces.h"
 
-class CRuzaBarContainer;
+class CRuzaBaseControlBar;
 class CRuzaControlBar;
-class CRuzaDockBar;
-class CRuzaDockBarRow;
-class CRuzaDockingControlBar;
-class CRuzaSlider;
 
 // One half (docked or floating) of a bar's recent container position. The
 // record counts itself in the reference counts of the nodes it names.
@@ -26,8 +24,7 @@ public:
     // Remembers the node that holds the bar (or tabbedBar, when given),
     // the bar's window rectangle and its share; the node it named before
     // loses its reference.
-    virtual void StoreDockInfo(CRuzaBarContainer* container, CRuzaDockingControlBar* bar,
-                               CRuzaDockingControlBar* tabbedBar = NULL);
+    virtual void StoreDockInfo(CRuzaDockNode* container, CRuzaControlBar* bar, CRuzaControlBar* tabbedBar = NULL);
     // Takes src's nodes (counted), rectangle, share and bar list; the
     // left-bar flag stays.
     virtual void SetInfo(const CRuzaRecentContainerInfo& src);
@@ -37,17 +34,17 @@ public:
     CRuzaRecentContainerInfo& operator=(const CRuzaRecentContainerInfo& src);
     CRuzaRecentContainerInfo(const CRuzaRecentContainerInfo&) = delete;
 
-    CRuzaBarContainer* m_pRecentBarContainer;
+    CRuzaDockNode* m_pRecentBarContainer;
     CRect m_rectDockedRect;          // client coordinates of the dock site or mini frame
     int m_nRecentPercent;
     BOOL m_bIsRecentLeftBar;
     CList<HWND, HWND> m_lstRecentListOfBars;
-    CRuzaBarContainer* m_pRecentTabContainer;
+    CRuzaDockNode* m_pRecentTabContainer;
 
 private:
     // Drops one reference of a node (a node marked as disposed is left
     // alone) and clears the pointer.
-    static void ReleaseNode(CRuzaBarContainer*& node);
+    static void ReleaseNode(CRuzaDockNode*& node);
 };
 
 class CRuzaRecentDockInfo : public CObject {
@@ -57,7 +54,7 @@ public:
 
     // Stores the owning docking bar's place: in its mini frame when it
     // floats, else its floating half is reset.
-    virtual void StoreDockInfo(CRuzaBarContainer* container, CRuzaDockingControlBar* tabbedBar = NULL);
+    virtual void StoreDockInfo(CRuzaDockNode* container, CRuzaControlBar* tabbedBar = NULL);
     // docked: src's frame edge, default slider and docked half (counted);
     // else src's floating rectangle, mini frame and floating half.
     virtual void SetInfo(BOOL docked, const CRuzaRecentDockInfo& src);
@@ -74,24 +71,25 @@ public:
     const CRuzaRecentContainerInfo& GetInfo(BOOL docked) const {
         return docked ? m_recentDockedInfo : m_recentFloatingInfo;
     }
-    CRuzaBarContainer* GetRecentContainer(BOOL docked) const { return GetInfo(docked).m_pRecentBarContainer; }
-    CRuzaBarContainer* GetRecentTabContainer(BOOL docked) const { return GetInfo(docked).m_pRecentTabContainer; }
-    CRect& GetRecentDockedRect(BOOL docked) { return GetInfo(docked).m_rectDockedRect; }
+    CRuzaDockNode* GetRecentContainer(BOOL docked) const { return GetInfo(docked).m_pRecentBarContainer; }
+    CRuzaDockNode* GetRecentTabContainer(BOOL docked) const { return GetInfo(docked).m_pRecentTabContainer; }
+    const CRect& GetRecentDockedRect(BOOL docked) const { return GetInfo(docked).m_rectDockedRect; }
+    void SetRecentDockedRect(BOOL docked, const CRect& rect) { GetInfo(docked).m_rectDockedRect = rect; }
     int GetRecentDockedPercent(BOOL docked) const { return GetInfo(docked).m_nRecentPercent; }
     BOOL IsRecentLeftBar(BOOL docked) const { return GetInfo(docked).m_bIsRecentLeftBar; }
-    CList<HWND, HWND>& GetRecentListOfBars(BOOL docked) { return GetInfo(docked).m_lstRecentListOfBars; }
+    const CList<HWND, HWND>& GetRecentListOfBars(BOOL docked) const { return GetInfo(docked).m_lstRecentListOfBars; }
     void SaveListOfRecentBars(const CList<HWND, HWND>& list, BOOL docked);
     // The slider window behind the stored handle, or NULL.
-    CRuzaSlider* GetRecentDefaultSlider() const;
+    CRuzaBaseControlBar* GetRecentDefaultSlider() const;
 
     // The dock bar and row the bar was docked in. The row is named by its
     // address and its serial: a row deleted since is never taken for a
     // new row made at the same address. The dock bar is named by its
     // address and window: one destroyed since counts as none.
-    void SetRecentDock(CRuzaDockBar* dockBar, CRuzaDockBarRow* row);
-    CRuzaDockBar* GetRecentDockBar() const;
+    void SetRecentDock(CRuzaDockEdge* dockBar, CRuzaDockRow* row);
+    CRuzaDockEdge* GetRecentDockBar() const;
     // The recent row when it is still a row of dockBar; NULL otherwise.
-    CRuzaDockBarRow* GetRecentRowIn(const CRuzaDockBar* dockBar) const;
+    CRuzaDockRow* GetRecentRowIn(CRuzaDockEdge* dockBar) const;
 
     // Where the bar last floated (screen).
     const CRect& GetRecentFloatingRect() const { return m_rectRecentFloatingRect; }
@@ -111,8 +109,8 @@ private:
     CRect m_rectRecentFloatingRect;
     DWORD m_dwRecentAlignmentToFrame;
     int m_nRecentRowIndex;
-    CRuzaDockBar* m_pRecentDockBar;
-    CRuzaDockBarRow* m_pRecentDockBarRow;
+    CRuzaDockEdge* m_pRecentDockBar;
+    CRuzaDockRow* m_pRecentDockBarRow;
     int m_nRecentTabNumber;  // set here only; nothing reads it
     HWND m_hRecentDefaultSlider;
     HWND m_hRecentMiniFrame;

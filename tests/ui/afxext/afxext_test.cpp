@@ -8,6 +8,7 @@
 #include "ui/foundation/RuzaRegistryHolder.h"
 #include "ui/toolbars/CustomizeButton.h"
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
+#include "tests/ui/frames/FrameTestPeer.h"
 
 #include <gtest/gtest.h>
 
@@ -480,8 +481,8 @@ TEST(ExtendedAppWorkspace, UserToolbarsGetTheApplicationsCustomizeCommandWhileIt
         CFrameWndEx* frame = new CFrameWndEx;  // deletes itself with its window
         ASSERT_TRUE(frame->LoadFrame(kAfxextFrame, WS_OVERLAPPEDWINDOW));
         frame->EnableDocking(CBRS_ALIGN_ANY);
-        frame->GetFrameImpl().SetUserToolbarIds(0xE800, 0xE809);
-        CRuzaToolBar* bar = frame->GetFrameImpl().CreateUserToolbar(_T("Mine"));
+        frame->SetUserToolbarIds(0xE800, 0xE809);
+        CRuzaToolBar* bar = CRuzaFrameTestPeer::Impl(*frame).CreateUserToolbar(_T("Mine"));
         ASSERT_NE(bar, nullptr) << c.command << " " << c.enabled;
         CCustomizeButton* button = bar->GetCustomizeButton();
         EXPECT_EQ(button != nullptr, c.button) << c.command << " " << c.enabled;
@@ -489,7 +490,7 @@ TEST(ExtendedAppWorkspace, UserToolbarsGetTheApplicationsCustomizeCommandWhileIt
             EXPECT_EQ(button->GetCustomizeCmdId(), (int)c.command);
             EXPECT_EQ(button->GetCustomizeText(), CString(_T("Customize...")));
         }
-        EXPECT_TRUE(frame->GetFrameImpl().DeleteUserToolbar(bar));
+        EXPECT_TRUE(CRuzaFrameTestPeer::Impl(*frame).DeleteUserToolbar(bar));
         frame->DestroyWindow();
     }
     theApp.EnableUserToolbarCustomizeButton(0, nullptr, FALSE);

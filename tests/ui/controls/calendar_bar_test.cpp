@@ -183,8 +183,8 @@ TEST_F(CalendarBarTest, ADayClickedInAMenuButtonsPopupRunsTheCommandAfterTheClic
     EXPECT_FALSE(::IsWindow(popupHwnd));
     EXPECT_EQ(CommandsOf(4321), 1);
     EXPECT_EQ(button.GetDate(), Day(2024, 3, 12));
-    EXPECT_EQ(CRuzaCalendarMenuButton::DatesByCommand()[4321], Day(2024, 3, 12));
-    CRuzaCalendarMenuButton::DatesByCommand().RemoveAll();
+    EXPECT_EQ(CRuzaCalendarMenuButton::GetDateByCmdID(4321), Day(2024, 3, 12));
+    CRuzaCalendarMenuButton::ClearDatesByCommand();
     delete bar;
 }
 

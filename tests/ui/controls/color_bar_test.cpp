@@ -63,7 +63,7 @@ class ColorBarTest : public ControlsTest {
 protected:
     // A colour chosen in a bar is kept class-wide for its command.
     void TearDown() override {
-        CRuzaColorMenuButton::ColorsByCommand().RemoveAll();
+        CRuzaColorMenuButton::ClearColorsByCommand();
         ControlsTest::TearDown();
     }
 };

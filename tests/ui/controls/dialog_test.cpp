@@ -299,7 +299,7 @@ TEST_F(DialogTest, ChildrenAreSubclassedByClassNameExceptExcludedOnes) {
     HWND heldHwnd = MakeDlgChild(dlg, kDlgProbeClass, 0, 15);
     ASSERT_TRUE(held.SubclassWindow(heldHwnd));
 
-    dlg.GetImpl().ExcludedClassNames().AddTail(CString(kDlgProbeOtherClass));
+    dlg.GetImpl().ExcludeClassName(CString(kDlgProbeOtherClass));
     CList<UINT> excluded;
     excluded.AddTail(12);
     excluded.AddTail(13);

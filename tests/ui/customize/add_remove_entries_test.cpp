@@ -40,7 +40,7 @@ protected:
         ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
         frame = new CRuzaFrameWnd;
         ASSERT_TRUE(frame->Create(NULL, _T("frame"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(20, 20, 700, 500)));
-        frame->GetFrameImpl().SetUserToolbarIds(0xE800, 0xE803);
+        frame->SetUserToolbarIds(0xE800, 0xE803);
         bar = new CEntriesBar;
         ASSERT_TRUE(bar->Create(frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, kBarId));
         // A, B, separator, C, D; then B is taken off.

@@ -44,7 +44,7 @@ protected:
         frame = new CRuzaFrameWnd;
         ASSERT_TRUE(frame->Create(NULL, _T("frame"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(20, 20, 900, 700)));
         frame->EnableDocking(CBRS_ALIGN_ANY);
-        frame->GetFrameImpl().SetUserToolbarIds(0xE800, 0xE803);
+        frame->SetUserToolbarIds(0xE800, 0xE803);
         ASSERT_TRUE(standard.Create(frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0x7001));
         standard.SetWindowText(_T("Standard"));
         ASSERT_TRUE(untitled.Create(frame, WS_CHILD | CBRS_TOP, 0x7002));

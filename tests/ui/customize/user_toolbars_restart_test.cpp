@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include "tests/ui/frames/FrameTestPeer.h"
 
 namespace {
 
@@ -93,8 +94,8 @@ protected:
         ASSERT_TRUE(frame->Create(NULL, _T("frame"), WS_OVERLAPPEDWINDOW | (visible ? WS_VISIBLE : 0),
                                   CRect(20, 20, 900, 700)));
         frame->EnableDocking(CBRS_ALIGN_ANY);
-        frame->GetFrameImpl().SetUserToolbarIds(kFirst, kLast);
-        frame->GetFrameImpl().OnLoadFrame();
+        frame->SetUserToolbarIds(kFirst, kLast);
+        CRuzaFrameTestPeer::Impl(*frame).OnLoadFrame();
         ctltest::Pump();
         if (!visible) {
             frame->ShowWindow(SW_SHOWMAXIMIZED);
@@ -137,16 +138,16 @@ protected:
 TEST_F(UserToolbarsRestart, TheBarsComeBackWithTheirNamesAndButtonsAndDeletedOnesStayGone) {
     Start();
     EXPECT_TRUE(Bars().empty()) << "nothing saved yet";
-    CRuzaToolBar* mine = frame->GetFrameImpl().CreateUserToolbar(_T("Mine"));
-    CRuzaToolBar* other = frame->GetFrameImpl().CreateUserToolbar(_T("Other"));
-    ASSERT_NE(frame->GetFrameImpl().CreateUserToolbar(_T("Third")), nullptr);
+    CRuzaToolBar* mine = CRuzaFrameTestPeer::Impl(*frame).CreateUserToolbar(_T("Mine"));
+    CRuzaToolBar* other = CRuzaFrameTestPeer::Impl(*frame).CreateUserToolbar(_T("Other"));
+    ASSERT_NE(CRuzaFrameTestPeer::Impl(*frame).CreateUserToolbar(_T("Third")), nullptr);
     ASSERT_NE(mine, nullptr);
     ASSERT_NE(other, nullptr);
     // A button with a user image and one with a standard image.
     mine->InsertButton(CRuzaToolbarButton(0x8001, 3, _T("Drawn"), TRUE));
     mine->InsertButton(CRuzaToolbarButton(0x8002, 1, _T("Plain"), FALSE));
-    ASSERT_TRUE(frame->GetFrameImpl().DeleteUserToolbar(other));
-    frame->GetFrameImpl().OnCloseFrame();
+    ASSERT_TRUE(CRuzaFrameTestPeer::Impl(*frame).DeleteUserToolbar(other));
+    CRuzaFrameTestPeer::Impl(*frame).OnCloseFrame();
 
     Start();
     EXPECT_EQ(Bars(), (std::map<UINT, std::wstring>{{kFirst, L"Mine"}, {kFirst + 2, L"Third"}}));
@@ -162,8 +163,8 @@ TEST_F(UserToolbarsRestart, TheBarsComeBackWithTheirNamesAndButtonsAndDeletedOne
     EXPECT_EQ(buttons, (std::vector<std::tuple<UINT, int, BOOL>>{{0x8001, 3, TRUE}, {0x8002, 1, FALSE}}));
 
     // A new bar takes the free id between them; all three are kept.
-    ASSERT_NE(frame->GetFrameImpl().CreateUserToolbar(_T("New")), nullptr);
-    frame->GetFrameImpl().OnCloseFrame();
+    ASSERT_NE(CRuzaFrameTestPeer::Impl(*frame).CreateUserToolbar(_T("New")), nullptr);
+    CRuzaFrameTestPeer::Impl(*frame).OnCloseFrame();
     Start();
     EXPECT_EQ(Bars(),
               (std::map<UINT, std::wstring>{{kFirst, L"Mine"}, {kFirst + 1, L"New"}, {kFirst + 2, L"Third"}}));
@@ -172,7 +173,7 @@ TEST_F(UserToolbarsRestart, TheBarsComeBackWithTheirNamesAndButtonsAndDeletedOne
 TEST_F(UserToolbarsRestart, AStoredRecordMakesOnlyTheBarsItCanMean) {
     // No record (older data): no bar, as before.
     Start();
-    EXPECT_FALSE(frame->GetFrameImpl().LoadUserToolbars());
+    EXPECT_FALSE(CRuzaFrameTestPeer::Impl(*frame).LoadUserToolbars());
     EXPECT_TRUE(Bars().empty());
 
     const std::wstring huge(1 << 20, L'n');
@@ -202,10 +203,10 @@ TEST_F(UserToolbarsRestart, AStoredRecordMakesOnlyTheBarsItCanMean) {
     frame = new CRuzaFrameWnd;
     ASSERT_TRUE(frame->Create(NULL, _T("frame"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(20, 20, 900, 700)));
     frame->EnableDocking(CBRS_ALIGN_ANY);
-    frame->GetFrameImpl().SetUserToolbarIds(kFirst, kLast);
+    frame->SetUserToolbarIds(kFirst, kLast);
     CStatic taken;
     ASSERT_TRUE(taken.Create(_T(""), WS_CHILD, CRect(0, 0, 1, 1), frame, kFirst + 2));
-    frame->GetFrameImpl().OnLoadFrame();
+    CRuzaFrameTestPeer::Impl(*frame).OnLoadFrame();
     ctltest::Pump();
     const auto bars = Bars();
     std::wstring made;
@@ -232,14 +233,14 @@ TEST_F(UserToolbarsRestart, AFloatingBarComesBackInSightWhereItWas) {
     CDockLayoutWorkspace layout;
     SetAppWorkspace(&layout, FALSE);
     Start(false);
-    CRuzaToolBar* mine = frame->GetFrameImpl().CreateUserToolbar(_T("Mine"));
+    CRuzaToolBar* mine = CRuzaFrameTestPeer::Impl(*frame).CreateUserToolbar(_T("Mine"));
     ASSERT_NE(mine, nullptr);
     mine->InsertButton(CRuzaToolbarButton(0x8001, 3, _T("Drawn"), TRUE));
     ctltest::Pump();
     ASSERT_NE(mine->GetParentMiniFrame(TRUE), nullptr);
     CRect before;
     CRuzaMiniFrameWnd::Of(mine->GetParentMiniFrame(TRUE))->GetWindowRect(before);
-    frame->GetFrameImpl().OnCloseFrame();
+    CRuzaFrameTestPeer::Impl(*frame).OnCloseFrame();
 
     Start(false);
     CRuzaToolBar* back = Bar(kFirst);

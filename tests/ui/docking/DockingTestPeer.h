@@ -3,6 +3,7 @@
 // through accessors of the classes' own interfaces.
 #pragma once
 
+#include "ui/docking/RuzaBarContainer.h"
 #include "ui/docking/RuzaCaptionMenuButton.h"
 #include "ui/toolbars/RuzaRecentDockInfo.h"
 #include "ui/docking/RuzaSmartDockingManager.h"
@@ -15,4 +16,8 @@ public:
     static void SetStarted(CRuzaSmartDockingManager& smart, BOOL started) { smart.m_bStarted = started; }
     static void SetMarkersShown(CRuzaSmartDockingManager& smart, BOOL shown) { smart.m_bShown = shown; }
     static void SetHighlightedMarker(CRuzaSmartDockingManager& smart, int marker) { smart.m_nHiliteSideNo = marker; }
+    // The tab ids a node keeps for a bar, as reading its record fills them.
+    static CList<UINT, UINT>* TabIdList(CRuzaBarContainer& node, const CWnd* bar) {
+        return const_cast<CList<UINT, UINT>*>(node.GetTabIdList(bar));
+    }
 };

@@ -592,7 +592,7 @@ TEST(RecentDockInfo, StoredNodesAreCountedAndAssignmentCopiesWithoutCounting) {
     CRuzaRecentDockInfo source(NULL), target(NULL);
     source.SetRecentFloatingRect(CRect(1, 2, 3, 4));
     source.SetRecentAlignment(CBRS_ALIGN_BOTTOM);
-    source.GetRecentDockedRect(TRUE) = CRect(5, 6, 7, 8);
+    source.SetRecentDockedRect(TRUE, CRect(5, 6, 7, 8));
     target.SetInfo(TRUE, source);
     EXPECT_EQ((DWORD)CBRS_ALIGN_BOTTOM, target.GetRecentAlignment());
     EXPECT_EQ(CRect(5, 6, 7, 8), target.GetRecentDockedRect(TRUE));

@@ -4,6 +4,7 @@
 // groups merged, a double click sending every pane home.
 #include "afx/afx.h"
 #include "DockingTestInput.h"
+#include "DockingTestPeer.h"
 #include "afx/app.h"
 #include "ui/docking/RuzaBarContainer.h"
 #include "ui/docking/RuzaBarContainerManager.h"
@@ -338,7 +339,7 @@ TEST(MultiMiniFrame, ALoadedGroupWhoseTabbedPaneTakesTheOnlyTabOfAnotherSkipsThe
     BOOL isLeft = FALSE;
     CRuzaBarContainer* node = manager.FindContainer(x, isLeft);
     ASSERT_NE(node, nullptr);
-    node->GetTabIdList(x)->AddTail((UINT)pane->GetDlgCtrlID());
+    CRuzaDockingTestPeer::TabIdList(*node, x)->AddTail((UINT)pane->GetDlgCtrlID());
     const HWND yHwnd = y->GetSafeHwnd();
     ASSERT_EQ(manager.GetBarCount(), 2);
 

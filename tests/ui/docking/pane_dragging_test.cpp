@@ -252,8 +252,8 @@ TEST(PaneTabbing, ATabbedBarIsMadeOverThePaneWithItsRecentPlaces) {
     ASSERT_TRUE(site.created);
     CRuzaDockingControlBar* target = site.target;
     target->RecentDockInfo().SetRecentFloatingRect(CRect(300, 200, 500, 380));
-    target->RecentDockInfo().GetRecentDockedRect(TRUE) = CRect(0, 0, 200, 400);
-    target->RecentDockInfo().GetRecentDockedRect(FALSE) = CRect(2, 3, 150, 160);
+    target->RecentDockInfo().SetRecentDockedRect(TRUE, CRect(0, 0, 200, 400));
+    target->RecentDockInfo().SetRecentDockedRect(FALSE, CRect(2, 3, 150, 160));
     CRuzaBaseTabbedBar* tabbed = target->CreateTabbedControlBar();
     ASSERT_NE(tabbed, nullptr);
     EXPECT_TRUE(tabbed->IsKindOf(RUNTIME_CLASS(CRuzaTabbedControlBar)));

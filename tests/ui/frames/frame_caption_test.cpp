@@ -45,7 +45,7 @@ public:
         return TRUE;
     }
     BOOL OnNcPaint(CWnd* wnd, const CObList& buttons, CRect) override {
-        CRuzaFrameImpl* impl = NULL;
+        const CRuzaFrameImpl* impl = NULL;
         if (auto* sdi = DYNAMIC_DOWNCAST(CRuzaFrameWnd, wnd)) impl = &sdi->GetFrameImpl();
         if (auto* mdi = DYNAMIC_DOWNCAST(CRuzaMDIFrameWnd, wnd)) impl = &mdi->GetFrameImpl();
         if (impl == NULL) return FALSE;

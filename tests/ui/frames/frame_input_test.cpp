@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <string>
 #include <vector>
+#include "tests/ui/frames/FrameTestPeer.h"
 
 namespace {
 
@@ -223,10 +224,10 @@ TEST_F(FrameInput, EscapeInFullScreenSendsTheFullScreenCommand) {
     EXPECT_TRUE(frame->commands.empty()) << "not in full screen";
     CRect placed;
     frame->GetWindowRect(placed);
-    frame->GetFrameImpl().GetFullScreen().SetFullScreen(kFrameInputFullScreen, placed, placed, _T(""));
+    CRuzaFrameTestPeer::Impl(*frame).GetFullScreen().SetFullScreen(kFrameInputFullScreen, placed, placed, _T(""));
     ctltest::Key(VK_ESCAPE);
     EXPECT_EQ(frame->commands, std::vector<UINT>{kFrameInputFullScreen});
-    frame->GetFrameImpl().GetFullScreen().RestoreState(frame);
+    CRuzaFrameTestPeer::Impl(*frame).GetFullScreen().RestoreState(frame);
     EXPECT_FALSE(frame->GetFrameImpl().IsFullScreen());
 }
 
@@ -314,7 +315,7 @@ TEST_F(FrameInput, UserToolbarsUpToTheLimitThenAMessageAndDeletingDockedAndFloat
         return IDOK;
     });
     frame->EnableDocking(CBRS_ALIGN_ANY);
-    frame->GetFrameImpl().SetUserToolbarIds(0xE800, 0xE803);
+    frame->SetUserToolbarIds(0xE800, 0xE803);
     std::vector<CRuzaToolBar*> bars;
     for (int i = 0; i < 4; ++i) {
         const CString name = CString(_T("Mine ")) + CString((TCHAR)('1' + i));
@@ -360,11 +361,11 @@ TEST_F(FrameInput, ViewCommandsToggleTheirBar) {
         ctltest::Pump();
         EXPECT_EQ((bar.GetStyle() & WS_VISIBLE) != 0, shown);
         int check = -1;
-        ASSERT_TRUE(frame->GetFrameImpl().OnUpdateViewBar(ID_VIEW_TOOLBAR, check));
+        ASSERT_TRUE(CRuzaFrameTestPeer::Impl(*frame).OnUpdateViewBar(ID_VIEW_TOOLBAR, check));
         EXPECT_EQ(check != 0, shown);
     }
     int check = -1;
-    EXPECT_FALSE(frame->GetFrameImpl().OnUpdateViewBar(ID_VIEW_STATUS_BAR, check)) << "no status bar";
+    EXPECT_FALSE(CRuzaFrameTestPeer::Impl(*frame).OnUpdateViewBar(ID_VIEW_STATUS_BAR, check)) << "no status bar";
     bar.DestroyWindow();
 }
 

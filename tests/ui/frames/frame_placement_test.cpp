@@ -18,6 +18,7 @@
 #include <climits>
 #include <functional>
 #include <vector>
+#include "tests/ui/frames/FrameTestPeer.h"
 
 namespace {
 
@@ -265,7 +266,7 @@ TEST_F(FramePlacement, AStoredPlacementOffEveryMonitorOrBrokenLeavesTheRequest) 
 
 TEST_F(FramePlacement, ClosingInFullScreenStoresTheNormalPlacementAndLeavesFullScreen) {
     CRuzaFrameWnd* frame = Open(CRect(100, 100, 700, 500));
-    CRuzaFullScreenImpl& full = frame->GetFrameImpl().GetFullScreen();
+    CRuzaFullScreenImpl& full = CRuzaFrameTestPeer::Impl(*frame).GetFullScreen();
     full.SetFullScreen(0x8123, CRect(100, 100, 700, 500), CRect(0, 0, 1920, 1200), _T("FullScreenBars"));
     frame->MoveWindow(0, 0, 1920, 1200);
     MINMAXINFO info{};
@@ -285,7 +286,7 @@ TEST_F(FramePlacement, ClosingInFullScreenStoresTheNormalPlacementAndLeavesFullS
 TEST_F(FramePlacement, LeavingAFullScreenNeverEnteredChangesNothing) {
     CRuzaFrameWnd* frame = Open(CRect(100, 100, 700, 500));
     const size_t before = workspace.sections.size();
-    frame->GetFrameImpl().GetFullScreen().RestoreState(frame);
+    CRuzaFrameTestPeer::Impl(*frame).GetFullScreen().RestoreState(frame);
     EXPECT_EQ(Placed(frame), CRect(100, 100, 700, 500));
     EXPECT_EQ(workspace.sections.size(), before);
     frame->DestroyWindow();

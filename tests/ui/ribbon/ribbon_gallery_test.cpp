@@ -19,6 +19,7 @@
 
 #include <map>
 #include <vector>
+#include "tests/ui/frames/FrameTestPeer.h"
 
 using ribbontest::FillStrip;
 using ribbontest::RibbonPopupTest;
@@ -553,7 +554,7 @@ TEST_F(RibbonGalleryTest, AHostedGalleryOpensOnlyWithTheMainWindowsRibbonBar) {
 
     CWinApp app;
     app.m_pMainWnd = &frame;
-    frame.GetFrameImpl().m_pRibbonBar = &bar;
+    CRuzaFrameTestPeer::Impl(frame).m_pRibbonBar = &bar;
     hosted.OnShowPopupMenu();
     ctltest::Pump();
     auto* popup = DYNAMIC_DOWNCAST(CRuzaRibbonPanelMenu, hosted.GetPopupMenu());
@@ -566,7 +567,7 @@ TEST_F(RibbonGalleryTest, AHostedGalleryOpensOnlyWithTheMainWindowsRibbonBar) {
     EXPECT_EQ(hosted.GetTopLevelRibbonBar(), &bar);
     hosted.ClosePopupMenu();
     ctltest::Pump();
-    frame.GetFrameImpl().m_pRibbonBar = NULL;
+    CRuzaFrameTestPeer::Impl(frame).m_pRibbonBar = NULL;
     app.m_pMainWnd = NULL;
     host.DestroyWindow();
 }

@@ -64,7 +64,7 @@ protected:
     void TearDown() override {
         if (::IsWindow(frameHwnd())) frame->DestroyWindow();
         ctltest::Pump();
-        CRuzaCalendarMenuButton::DatesByCommand().RemoveAll();
+        CRuzaCalendarMenuButton::ClearDatesByCommand();
         CRuzaPopupMenu::SetAnimationType(saved);
         ControlsTest::TearDown();
     }
@@ -136,7 +136,7 @@ TEST_F(CalendarMenuButtonTest, ADayPickedInThePopupReachesEveryCopyAndBarThenThe
     for (CRuzaCalendarMenuButton* b : {button, copy}) EXPECT_EQ(b->GetDate(), CalMenuDay(2024, 3, 20));
     EXPECT_EQ(standalone.GetCalendar().GetDate(), CalMenuDay(2024, 3, 20));
     EXPECT_EQ(other->GetDate(), CalMenuDay(2020, 1, 1)) << "another command keeps its date";
-    EXPECT_EQ(CRuzaCalendarMenuButton::DatesByCommand()[kCalMenuCmd], CalMenuDay(2024, 3, 20));
+    EXPECT_EQ(CRuzaCalendarMenuButton::GetDateByCmdID(kCalMenuCmd), CalMenuDay(2024, 3, 20));
     EXPECT_EQ(frame->CommandsOf(kCalMenuCmd), 1);
 }
 
@@ -147,7 +147,7 @@ TEST_F(CalendarMenuButtonTest, ADayPickedInAStandAloneBarReachesTheButtonsAndThe
     ctltest::Pump();
     for (CRuzaCalendarMenuButton* b : {button, copy}) EXPECT_EQ(b->GetDate(), CalMenuDay(2024, 3, 27));
     EXPECT_EQ(other->GetDate(), CalMenuDay(2020, 1, 1));
-    EXPECT_EQ(CRuzaCalendarMenuButton::DatesByCommand()[kCalMenuCmd], CalMenuDay(2024, 3, 27));
+    EXPECT_EQ(CRuzaCalendarMenuButton::GetDateByCmdID(kCalMenuCmd), CalMenuDay(2024, 3, 27));
     EXPECT_EQ(frame->CommandsOf(kCalMenuCmd), 1);
 }
 

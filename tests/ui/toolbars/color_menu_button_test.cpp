@@ -91,7 +91,7 @@ protected:
     void TearDown() override {
         if (::IsWindow(frameHwnd())) frame->DestroyWindow();
         ctltest::Pump();
-        CRuzaColorMenuButton::ColorsByCommand().RemoveAll();
+        CRuzaColorMenuButton::ClearColorsByCommand();
         CRuzaPopupMenu::SetAnimationType(saved);
         ControlsTest::TearDown();
     }
@@ -545,7 +545,7 @@ protected:
     }
     void TearDown() override {
         GetGlobalData().UpdateSysColors();
-        CRuzaColorMenuButton::ColorsByCommand().RemoveAll();
+        CRuzaColorMenuButton::ClearColorsByCommand();
         ToolbarWindowTest::TearDown();
     }
     // The colour at the middle of the rows under the button's image that

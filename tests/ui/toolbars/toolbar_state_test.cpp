@@ -697,9 +697,9 @@ TEST(ToolbarStateDocked, ACorruptValueGivesADockedBarItsResourceButtonsAndSize) 
 
     // The frame lists its user-defined toolbars by control id.
     EXPECT_FALSE(docked.IsUserDefined());
-    frame->GetFrameImpl().SetUserToolbarIds(kStateBarId, kStateBarId + 4);
+    frame->SetUserToolbarIds(kStateBarId, kStateBarId + 4);
     EXPECT_TRUE(docked.IsUserDefined());
-    frame->GetFrameImpl().SetUserToolbarIds(kStateBarId + 1, kStateBarId + 4);
+    frame->SetUserToolbarIds(kStateBarId + 1, kStateBarId + 4);
     EXPECT_FALSE(docked.IsUserDefined());
 
     ASSERT_TRUE(docked.SaveState(kStatePath, 1, 0x22));

@@ -17,6 +17,7 @@
 #include "ui/ribbon/RuzaRibbonBar.h"
 #include "ui/toolbars/RuzaToolbarButton.h"
 #include "ui/foundation/RuzaToolTipParams.h"
+#include "tests/ui/frames/FrameTestPeer.h"
 
 using namespace baselooktest;
 
@@ -204,7 +205,7 @@ TEST_F(ListsLook, WindowRegionOfFramesWithACaptionReplacingRibbon) {
     CRuzaRibbonBar ribbon;
     ASSERT_TRUE(ribbon.CreateEx(0, AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, 0, 0, 200, 40,
                                 frame->GetSafeHwnd(), NULL));
-    frame->GetFrameImpl().m_pRibbonBar = &ribbon;
+    CRuzaFrameTestPeer::Impl(*frame).m_pRibbonBar = &ribbon;
     frame->ShowWindow(SW_SHOW);
     EXPECT_FALSE(m_vm->OnSetWindowRegion(frame, CSize(200, 100))) << "the ribbon does not replace the caption";
     CRuzaRibbonBarTestPeer::SetReplaceFrameCaption(ribbon, TRUE);
@@ -220,10 +221,10 @@ TEST_F(ListsLook, WindowRegionOfFramesWithACaptionReplacingRibbon) {
     // Full screen: the region goes and the answer is FALSE.
     CRect placed;
     frame->GetWindowRect(placed);
-    frame->GetFrameImpl().GetFullScreen().SetFullScreen(1, placed, placed, _T(""));
+    CRuzaFrameTestPeer::Impl(*frame).GetFullScreen().SetFullScreen(1, placed, placed, _T(""));
     EXPECT_FALSE(m_vm->OnSetWindowRegion(frame, CSize(200, 100)));
     EXPECT_EQ(ERROR, ::GetWindowRgn(frame->GetSafeHwnd(), region));
-    frame->GetFrameImpl().GetFullScreen().RestoreState(frame);
+    CRuzaFrameTestPeer::Impl(*frame).GetFullScreen().RestoreState(frame);
 
     // Zoomed: the region goes and the answer is TRUE.
     EXPECT_TRUE(m_vm->OnSetWindowRegion(frame, CSize(200, 100)));
@@ -232,7 +233,7 @@ TEST_F(ListsLook, WindowRegionOfFramesWithACaptionReplacingRibbon) {
     EXPECT_EQ(ERROR, ::GetWindowRgn(frame->GetSafeHwnd(), region));
 
     ::DeleteObject(region);
-    frame->GetFrameImpl().m_pRibbonBar = NULL;
+    CRuzaFrameTestPeer::Impl(*frame).m_pRibbonBar = NULL;
     ribbon.DestroyWindow();
     frame->DestroyWindow();
 }

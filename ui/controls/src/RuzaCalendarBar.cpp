@@ -163,7 +163,7 @@ BOOL CRuzaCalendarBar::OnDayClicked(COleDateTime date) {
     for (POSITION pos = buttons.GetHeadPosition(); pos != NULL;) {
         if (auto* button = DYNAMIC_DOWNCAST(CRuzaCalendarMenuButton, buttons.GetNext(pos))) button->SetDate(date, FALSE);
     }
-    CRuzaCalendarMenuButton::DatesByCommand().SetAt(m_nCommandId, date);
+    CRuzaCalendarMenuButton::SetDateByCmdID(m_nCommandId, date);
     CWnd* owner = GetOwner();
     if (owner != NULL && owner->GetSafeHwnd() != NULL) owner->SendMessage(WM_COMMAND, m_nCommandId, 0);
     return TRUE;

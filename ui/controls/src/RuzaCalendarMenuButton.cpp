@@ -47,6 +47,11 @@ CMap<UINT, UINT, COleDateTime, const COleDateTime&>& CRuzaCalendarMenuButton::Da
     return dates;
 }
 
+COleDateTime CRuzaCalendarMenuButton::GetDateByCmdID(UINT id) {
+    COleDateTime date;
+    return DatesByCommand().Lookup(id, date) ? date : COleDateTime();
+}
+
 // ---------------------------------------------------------------- the date
 
 void CRuzaCalendarMenuButton::SetDate(const COleDateTime& date, BOOL notify) {

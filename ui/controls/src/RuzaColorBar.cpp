@@ -635,7 +635,7 @@ void CRuzaColorBar::Deliver(COLORREF chosen) {
         if (auto* button = DYNAMIC_DOWNCAST(CRuzaColorMenuButton, buttons.GetNext(pos)))
             button->SetColor(chosen, FALSE);
     }
-    CRuzaColorMenuButton::ColorsByCommand().SetAt(m_nCommandID, chosen);
+    CRuzaColorMenuButton::SetColorByCmdID(m_nCommandID, chosen);
     const HWND hwnd = GetSafeHwnd();
     if (CWnd* owner = GetOwner()) owner->SendMessage(WM_COMMAND, m_nCommandID, 0);
     if (!::IsWindow(hwnd)) return;

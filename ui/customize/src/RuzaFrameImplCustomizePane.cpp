@@ -80,10 +80,10 @@ BOOL CRuzaFrameImpl::IsCustomizePane(const CRuzaPopupMenu* menu) {
 }
 
 CRuzaFrameImpl* CRuzaFrameImpl::FindImpl(CFrameWnd* frame) {
-    if (auto* mdi = DYNAMIC_DOWNCAST(CRuzaMDIFrameWnd, frame)) return &mdi->GetFrameImpl();
-    if (auto* plain = DYNAMIC_DOWNCAST(CRuzaFrameWnd, frame)) return &plain->GetFrameImpl();
-    if (auto* ip = DYNAMIC_DOWNCAST(CRuzaOleIPFrameWnd, frame)) return &ip->GetFrameImpl();
-    if (auto* docIp = DYNAMIC_DOWNCAST(CRuzaOleDocIPFrameWnd, frame)) return &docIp->GetFrameImpl();
+    if (auto* mdi = DYNAMIC_DOWNCAST(CRuzaMDIFrameWnd, frame)) return &mdi->Impl();
+    if (auto* plain = DYNAMIC_DOWNCAST(CRuzaFrameWnd, frame)) return &plain->Impl();
+    if (auto* ip = DYNAMIC_DOWNCAST(CRuzaOleIPFrameWnd, frame)) return &ip->Impl();
+    if (auto* docIp = DYNAMIC_DOWNCAST(CRuzaOleDocIPFrameWnd, frame)) return &docIp->Impl();
     return NULL;
 }
 

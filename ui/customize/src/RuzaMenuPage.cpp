@@ -263,9 +263,9 @@ void CRuzaMenuPage::OnResetFrameMenu() {
             }
             if (CRuzaWindowGuard::HasLiveWindow(frame, frameWnd)) {
                 if (auto* mdi = DYNAMIC_DOWNCAST(CRuzaMDIFrameWnd, frame))
-                    mdi->GetFrameImpl().SetDefaultMenu(fresh);
+                    mdi->SiteSetDefaultMenu(fresh);
                 else if (auto* layerFrame = DYNAMIC_DOWNCAST(CRuzaFrameWnd, frame))
-                    layerFrame->GetFrameImpl().SetDefaultMenu(fresh);
+                    layerFrame->SiteSetDefaultMenu(fresh);
                 frame->m_hMenuDefault = fresh;
             }
             g_RuzaMenuHash.SaveMenuBar(fresh, m_pMenuBar);

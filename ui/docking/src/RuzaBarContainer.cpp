@@ -154,7 +154,7 @@ CRuzaBarContainer::CRuzaBarContainer(CRuzaBarContainerManager* manager, CRuzaDoc
 BOOL CRuzaBarContainer::ProportionalPartLayout = FALSE;
 BOOL CRuzaBarContainer::FixedLeftPartLayout = FALSE;
 
-CObList& CRuzaBarContainer::PendingContainerDeletes() {
+const CObList& CRuzaBarContainer::PendingContainerDeletes() {
     return BarContainerPending().nodes;
 }
 
@@ -948,7 +948,7 @@ void CRuzaBarContainer::CheckEmpty() {
             slider->DestroyWindow();
     }
     m_bDisposed = TRUE;
-    PendingContainerDeletes().AddTail(this);
+    BarContainerPending().nodes.AddTail(this);
 }
 
 void CRuzaBarContainer::ReleaseEmptyContainers() {
@@ -1035,7 +1035,7 @@ CRuzaDockingControlBar* CRuzaBarContainer::FindTabbedBar(UINT tabId) {
     return m_pRightContainer != NULL ? m_pRightContainer->FindTabbedBar(tabId) : NULL;
 }
 
-CList<UINT, UINT>* CRuzaBarContainer::GetTabIdList(const CWnd* bar) {
+const CList<UINT, UINT>* CRuzaBarContainer::GetTabIdList(const CWnd* bar) const {
     if (bar != NULL && bar == (const CWnd*)m_pBarLeft)
         return &m_lstSavedSiblingBarIDsLeft;
     if (bar != NULL && bar == (const CWnd*)m_pBarRight)

@@ -112,7 +112,9 @@ CRuzaBaseTabWnd* CRuzaBaseControlBar::GetParentTabWnd(HWND& tabHwnd) const {
 // ---------------------------------------------------------------- the dock site frame
 
 void CRuzaBaseControlBar::AddControlBarToFrame(CRuzaBaseControlBar* bar) {
-    CallDockSite(m_pDockSite, [&](CRuzaFrameSite& frame) { frame.SiteDockManager()->AddControlBar(bar, TRUE); });
+    CallDockSite(m_pDockSite, [&](CRuzaFrameSite& frame) {
+        CRuzaDockManager::Of(frame.SiteDockManager())->AddControlBar(bar, TRUE);
+    });
 }
 
 void CRuzaBaseControlBar::RemoveControlBarFromFrame(CRuzaBaseControlBar* bar, BOOL destroy, BOOL adjustLayout,
@@ -127,7 +129,7 @@ BOOL CRuzaBaseControlBar::IsPointNearFrameDockSite(CPoint point, DWORD& alignmen
         return TRUE;
     BOOL near = FALSE;
     CallDockSite(m_pDockSite, [&](CRuzaFrameSite& frame) {
-        near = frame.SiteDockManager()->IsPointNearDockSite(point, alignment, outer);
+        near = CRuzaDockManager::Of(frame.SiteDockManager())->IsPointNearDockSite(point, alignment, outer);
     });
     return near;
 }
@@ -138,7 +140,7 @@ CRuzaBaseControlBar* CRuzaBaseControlBar::FrameControlBarFromPoint(CPoint point,
     // No dock bar lies in the site's fresh hole (the site's own look-up asks
     // the same first): a toolbar's drag asks on every move.
     CallDockSite(m_pDockSite, [&](CRuzaFrameSite& frame) {
-        CRuzaDockManager* manager = frame.SiteDockManager();
+        CRuzaDockManager* manager = CRuzaDockManager::Of(frame.SiteDockManager());
         if (barClass != RUNTIME_CLASS(CRuzaDockBar) || !manager->InFreshPlacesHole(point, exact, sensitivity))
             bar = manager->ControlBarFromPoint(point, sensitivity, exact, barClass);
     });
@@ -163,7 +165,7 @@ BOOL CRuzaBaseControlBar::InsertControlBarInFrame(CRuzaBaseControlBar* bar, CRuz
             return group->InsertControlBar(bar, target, after);
     BOOL inserted = TRUE;
     CallDockSite(m_pDockSite, [&](CRuzaFrameSite& frame) {
-        inserted = frame.SiteDockManager()->InsertControlBar(bar, target, after);
+        inserted = CRuzaDockManager::Of(frame.SiteDockManager())->InsertControlBar(bar, target, after);
     });
     return inserted;
 }

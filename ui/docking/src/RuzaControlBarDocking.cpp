@@ -146,7 +146,7 @@ void CRuzaControlBar::StoreRecentDockedRect() {
 }
 
 void CRuzaControlBar::StoreRecentDockInfo() {
-    m_recentDockInfo.SetRecentDock(CRuzaDockBar::Of(m_pParentDockBar), CRuzaDockBarRow::Of(m_pDockBarRow));
+    m_recentDockInfo.SetRecentDock(m_pParentDockBar, m_pDockBarRow);
     if (CRuzaDockBar* dockBar = CRuzaDockBar::Of(m_pParentDockBar)) {
         m_recentDockInfo.SetRecentRowIndex(dockBar->FindRowIndex(CRuzaDockBarRow::Of(m_pDockBarRow)));
         m_recentDockInfo.SetRecentAlignment(dockBar->GetCurrentAlignment());
@@ -235,7 +235,7 @@ BOOL CRuzaControlBar::DockControlBarToDockBar(CRuzaBaseControlBar* target, LPCRE
     // the target is a dock bar.
     CRuzaDockBar* dockBar = static_cast<CRuzaDockBar*>(target);
     if (method == RUZA_DM_DBLCLICK) {
-        dockBar = m_recentDockInfo.GetRecentDockBar();
+        dockBar = CRuzaDockBar::Of(m_recentDockInfo.GetRecentDockBar());
         if (dockBar == NULL) {
             if (CRuzaDockManager* manager = GetGlobalUtils().GetDockManager(m_pDockSite))
                 manager->DockControlBar(this, 0, NULL);

@@ -290,7 +290,7 @@ CRuzaDockBarRow* CRuzaDockBar::FindRowByBar(const CRuzaControlBar* bar) const {
     return NULL;
 }
 
-CRuzaDockBarRow* CRuzaDockBar::FindRowBySerial(const CRuzaDockBarRow* row, unsigned serial) const {
+CRuzaDockBarRow* CRuzaDockBar::FindRowBySerial(const CRuzaDockRow* row, unsigned serial) const {
     for (POSITION pos = m_lstDockBarRows.GetHeadPosition(); pos != NULL;) {
         auto* each = static_cast<CRuzaDockBarRow*>(m_lstDockBarRows.GetNext(pos));
         if (each == row && each->GetSerial() == serial)
@@ -357,7 +357,7 @@ void CRuzaDockBar::DockControlBar(CRuzaControlBar* bar, int method, LPCRECT rect
         ::GetCursorPos(&cursor);
         row = FindRowByPoint(cursor, insertBefore);
     } else if (method == RUZA_DM_DBLCLICK || method == RUZA_DM_RECT) {
-        CRuzaDockBarRow* recentRow = recent.GetRecentRowIn(this);
+        CRuzaDockBarRow* recentRow = CRuzaDockBarRow::Of(recent.GetRecentRowIn(this));
         const CRect recentRect = recent.GetInfo(TRUE).m_rectDockedRect;
         if (method == RUZA_DM_DBLCLICK && recentRow != NULL) {
             row = recentRow;

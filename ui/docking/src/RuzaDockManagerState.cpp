@@ -1446,7 +1446,7 @@ void CRuzaDockManager::ApplyLoadedBar(HWND hwnd) {
                                                       : NULL;
     BOOL isLeft = FALSE;
     CRuzaBarContainer* node = slider != NULL ? slider->FindContainer(tabbed, isLeft) : NULL;
-    CList<UINT, UINT>* saved = node != NULL ? node->GetTabIdList(tabbed) : NULL;
+    const CList<UINT, UINT>* saved = node != NULL ? node->GetTabIdList(tabbed) : NULL;
     if (saved == NULL)
         return;
     // A copy: attaching may change the node.

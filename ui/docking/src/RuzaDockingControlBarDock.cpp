@@ -458,8 +458,8 @@ CRuzaBaseTabbedBar* CRuzaDockingControlBar::CreateTabbedControlBar() {
     tabbed->SetAutoDestroy(TRUE);
     // Where this pane was floating and docked is where the group goes.
     CRuzaRecentDockInfo& recent = tabbed->m_recentDockInfo;
-    recent.GetRecentDockedRect(FALSE) = m_recentDockInfo.GetRecentDockedRect(FALSE);
-    recent.GetRecentDockedRect(TRUE) = m_recentDockInfo.GetRecentDockedRect(TRUE);
+    recent.SetRecentDockedRect(FALSE, m_recentDockInfo.GetRecentDockedRect(FALSE));
+    recent.SetRecentDockedRect(TRUE, m_recentDockInfo.GetRecentDockedRect(TRUE));
     recent.SetRecentFloatingRect(m_recentDockInfo.GetRecentFloatingRect());
     return tabbed;
 }
@@ -676,7 +676,7 @@ BOOL CRuzaDockingControlBar::DockControlBarToDockBar(CRuzaBaseControlBar* given,
     if (method == RUZA_DM_DBLCLICK || method == RUZA_DM_RECENT_SHOW) {
         // Back where the pane was docked last: beside its group's panes
         // through its recent slider, else at the frame edge it left.
-        CRuzaSlider* recent = m_recentDockInfo.GetRecentDefaultSlider();
+        CRuzaSlider* recent = CRuzaSlider::Of(m_recentDockInfo.GetRecentDefaultSlider());
         CWnd* frame = GetOwnerFrameWnd(this);
         ShowWindow(SW_HIDE);
         if (frame != NULL && GetParent() != frame)

@@ -50,18 +50,18 @@ CRuzaDragFrameImpl::~CRuzaDragFrameImpl() {
     }
 }
 
-CRuzaDockingControlBar* CRuzaDragFrameImpl::BarOf(HWND hwnd) {
+CRuzaControlBar* CRuzaDragFrameImpl::BarOf(HWND hwnd) {
     if (hwnd == NULL || !::IsWindow(hwnd)) return nullptr;
     return DYNAMIC_DOWNCAST(CRuzaDockingControlBar, CWnd::FromHandlePermanent(hwnd));
 }
 
-CRuzaDockManager* CRuzaDragFrameImpl::Manager() const {
+CRuzaDockLayout* CRuzaDragFrameImpl::Manager() const {
     if (m_pDockManager == nullptr || m_hwndDockSite == NULL || !::IsWindow(m_hwndDockSite)) return nullptr;
     return m_pDockManager;
 }
 
 BOOL CRuzaDragFrameImpl::IsSmart() const {
-    CRuzaDockManager* manager = Manager();
+    CRuzaDockManager* manager = CRuzaDockManager::Of(Manager());
     CRuzaSmartDockingManager* smart = manager != nullptr ? manager->m_pSDManager : nullptr;
     return smart != nullptr && smart->IsCreated() && smart->IsStarted();
 }
@@ -83,9 +83,10 @@ void CRuzaDragFrameImpl::BindToWindow(CWnd* dragged) {
             site = bar->GetDockSiteFrameWnd();
     }
     if (site == nullptr) return;
-    m_pDockManager = GetGlobalUtils().GetDockManager(site);
-    if (m_pDockManager != nullptr && m_pDockManager->GetDockSiteFrameWnd() != nullptr)
-        m_hwndDockSite = m_pDockManager->GetDockSiteFrameWnd()->GetSafeHwnd();
+    CRuzaDockManager* manager = GetGlobalUtils().GetDockManager(site);
+    m_pDockManager = manager;
+    if (manager != nullptr && manager->GetDockSiteFrameWnd() != nullptr)
+        m_hwndDockSite = manager->GetDockSiteFrameWnd()->GetSafeHwnd();
 }
 
 void CRuzaDragFrameImpl::StartDrawDragFrame() {
@@ -127,7 +128,7 @@ void CRuzaDragFrameImpl::MoveDragFrame(BOOL force) {
     m_hwndFinalTarget = NULL;
     if (m_pDraggedWnd == nullptr || m_pDraggedWnd->GetSafeHwnd() == NULL) return;
     if (Manager() == nullptr) BindToWindow(m_pDraggedWnd);
-    CRuzaDockManager* manager = Manager();
+    CRuzaDockManager* manager = CRuzaDockManager::Of(Manager());
     if (manager == nullptr) return;
     CreateDummyBar();
 
@@ -249,12 +250,12 @@ void CRuzaDragFrameImpl::EraseAllDrawn() {
 void CRuzaDragFrameImpl::ReleaseLock() {
     if (!m_bLockTaken) return;
     m_bLockTaken = FALSE;
-    if (CRuzaDockManager* manager = Manager()) manager->LockUpdate(FALSE);
+    if (CRuzaDockManager* manager = CRuzaDockManager::Of(Manager())) manager->LockUpdate(FALSE);
 }
 
 void CRuzaDragFrameImpl::DrawOutline(LPCRECT oldRect, LPCRECT newRect, BOOL firstTime, int thickness,
                                      int oldThickness) {
-    CRuzaDockManager* manager = Manager();
+    CRuzaDockManager* manager = CRuzaDockManager::Of(Manager());
     if (IsSmart()) {
         if (newRect != nullptr) manager->m_pSDManager->ShowDockPreview(CRect(newRect));
         return;
@@ -264,7 +265,7 @@ void CRuzaDragFrameImpl::DrawOutline(LPCRECT oldRect, LPCRECT newRect, BOOL firs
 }
 
 void CRuzaDragFrameImpl::EndDrawDragFrame(BOOL reset) {
-    CRuzaDockManager* manager = Manager();
+    CRuzaDockManager* manager = CRuzaDockManager::Of(Manager());
     if (manager == nullptr) {
         // The dock site went: only the screen and the tracker are tidied.
         EraseAllDrawn();
@@ -295,7 +296,7 @@ void CRuzaDragFrameImpl::EndDrawDragFrame(BOOL reset) {
     if (reset || !smart) ReleaseLock();
 }
 
-void CRuzaDragFrameImpl::TabOutlineRects(CRuzaDockingControlBar* target, CRect& tab, CRect& body,
+void CRuzaDragFrameImpl::TabOutlineRects(CRuzaControlBar* target, CRect& tab, CRect& body,
                                          CRect& joint) const {
     target->GetWindowRect(body);
     const int height = GetGlobalData().textHeight;
@@ -316,7 +317,7 @@ void CRuzaDragFrameImpl::TabOutlineRects(CRuzaDockingControlBar* target, CRect& 
     joint = CRect(tab.left + t, edge - t, tab.right - t, edge + t);
 }
 
-void CRuzaDragFrameImpl::DrawTabOutline(CRuzaDockingControlBar* target, BOOL erase) {
+void CRuzaDragFrameImpl::DrawTabOutline(CRuzaControlBar* target, BOOL erase) {
     if (target == nullptr || target->GetSafeHwnd() == NULL) {
         if (erase && m_bTabOutlineDrawn) EraseAllDrawn();
         return;
@@ -324,7 +325,7 @@ void CRuzaDragFrameImpl::DrawTabOutline(CRuzaDockingControlBar* target, BOOL era
     CRect tab, body, joint;
     TabOutlineRects(target, tab, body, joint);
     if (IsSmart()) {
-        CRuzaSmartDockingManager* smart = Manager()->m_pSDManager;
+        CRuzaSmartDockingManager* smart = CRuzaDockManager::Of(Manager())->m_pSDManager;
         if (erase)
             smart->HideDockPreview();
         else
@@ -339,7 +340,8 @@ void CRuzaDragFrameImpl::DrawTabOutline(CRuzaDockingControlBar* target, BOOL era
     m_bTabOutlineDrawn = !erase;
 }
 
-void CRuzaDragFrameImpl::ShowDummyTab(CRuzaBaseTabbedBar* target, BOOL firstTime) {
+void CRuzaDragFrameImpl::ShowDummyTab(CRuzaControlBar* tabbed, BOOL firstTime) {
+    CRuzaBaseTabbedBar* target = CRuzaBaseTabbedBar::Of(tabbed);
     if (m_nInsertedTabID != -1 || target == nullptr) return;
     if (!firstTime) EndDrawDragFrame(FALSE);
     CString label;
@@ -365,7 +367,7 @@ void CRuzaDragFrameImpl::ShowDummyTab(CRuzaBaseTabbedBar* target, BOOL firstTime
     m_hwndTabTarget = target->GetSafeHwnd();
 }
 
-void CRuzaDragFrameImpl::ShowDummyTabFor(CRuzaDockingControlBar* target) {
+void CRuzaDragFrameImpl::ShowDummyTabFor(CRuzaControlBar* target) {
     if (target == nullptr) return;
     auto* tabbed = DYNAMIC_DOWNCAST(CRuzaBaseTabbedBar, target);
     if (tabbed != nullptr && RuzaDragFrameTakesDummyTab(tabbed)) {
@@ -381,12 +383,12 @@ void CRuzaDragFrameImpl::ShowDummyTabFor(CRuzaDockingControlBar* target) {
     }
 }
 
-void CRuzaDragFrameImpl::RemoveDummyTab(CRuzaDockingControlBar* target) {
+void CRuzaDragFrameImpl::RemoveDummyTab(CRuzaControlBar* target) {
     const BOOL byHandle = target == nullptr;
     if (byHandle) target = GetTabTarget();
     if (m_nInsertedTabID != -1) {
         auto* tabbed = DYNAMIC_DOWNCAST(CRuzaBaseTabbedBar, target);
-        CRuzaDockManager* manager = Manager();
+        CRuzaDockManager* manager = CRuzaDockManager::Of(Manager());
         const BOOL smart = IsSmart();
         if (tabbed != nullptr && !m_bTabOutlineDrawn && m_pWndDummy != nullptr && m_pWndDummy->GetSafeHwnd() != NULL) {
             m_pWndDummy->ShowWindow(SW_HIDE);

@@ -3,6 +3,7 @@
 #include "ui/docking/RuzaMiniFrameWnd.h"
 
 #include "ui/docking/RuzaCaptionButton.h"
+#include "ui/docking/RuzaDockBar.h"
 #include "ui/docking/RuzaDockManager.h"
 #include "ui/docking/RuzaDockingControlBar.h"
 #include "ui/docking/RuzaSmartDockingManager.h"
@@ -471,7 +472,8 @@ void CRuzaMiniFrameWnd::CancelDrag(BOOL escape) {
         auto* bar = DYNAMIC_DOWNCAST(CRuzaControlBar, m_pHostedBar);
         if ((GetStyle() & WS_VISIBLE) == 0 && bar != NULL && bar->GetParent() == this) {
             const HWND barHwnd = bar->GetSafeHwnd();
-            bar->DockControlBar(bar->GetRecentDockInfo().GetRecentDockBar(), NULL, RUZA_DM_DBLCLICK);
+            CRuzaDockBar* recent = CRuzaDockBar::Of(bar->GetRecentDockInfo().GetRecentDockBar());
+            bar->DockControlBar(recent, NULL, RUZA_DM_DBLCLICK);
             if (::IsWindow(barHwnd)) {
                 bar->ShowControlBar(TRUE, FALSE, TRUE);
             }
@@ -491,7 +493,8 @@ void CRuzaMiniFrameWnd::CancelDrag(BOOL escape) {
         auto* bar = DYNAMIC_DOWNCAST(CRuzaControlBar, m_pHostedBar);
         if (bar != NULL && (bar->GetEnabledAlignment() & CBRS_ALIGN_ANY) != 0) {
             bar->RecentDockInfo().SetRecentFloatingRect(m_rectRecentFloatingRect);
-            bar->DockControlBar(bar->GetRecentDockInfo().GetRecentDockBar(), NULL, RUZA_DM_DBLCLICK);
+            CRuzaDockBar* recent = CRuzaDockBar::Of(bar->GetRecentDockInfo().GetRecentDockBar());
+            bar->DockControlBar(recent, NULL, RUZA_DM_DBLCLICK);
         }
     }
 }

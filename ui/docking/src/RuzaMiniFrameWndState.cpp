@@ -192,8 +192,9 @@ void CRuzaMiniFrameWnd::DockToRecentPos() {
     }
     StoreRecentRect();
     CRuzaDockManager* manager = GetDockManagerOfFrame();
+    CRuzaDockBar* recent = CRuzaDockBar::Of(bar->GetRecentDockInfo().GetRecentDockBar());
     // The bar may leave this frame, which then closes itself.
-    if (bar->DockControlBar(bar->GetRecentDockInfo().GetRecentDockBar(), NULL, RUZA_DM_DBLCLICK) && manager != NULL) {
+    if (bar->DockControlBar(recent, NULL, RUZA_DM_DBLCLICK) && manager != NULL) {
         GetGlobalUtils().ForceAdjustLayout(manager, FALSE, FALSE, FALSE);
     }
 }

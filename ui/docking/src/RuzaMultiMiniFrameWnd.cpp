@@ -426,7 +426,7 @@ CRuzaDockingControlBar* CRuzaMultiMiniFrameWnd::DockToTarget(BOOL* docked) {
     CList<HWND, HWND> handles;
     GetVisibleBarHandles(handles);
     const HWND focus = ::GetFocus();
-    CRuzaDockingControlBar* target = GetDragFrameImpl().GetFinalTarget();
+    CRuzaDockingControlBar* target = CRuzaDockingControlBar::Of(GetDragFrameImpl().GetFinalTarget());
     const int state = GetDragFrameImpl().IsDockToTab() ? 2 : 1;
     auto* otherGroup = target != NULL ? DYNAMIC_DOWNCAST(CRuzaMultiMiniFrameWnd, CRuzaMiniFrameWnd::Of(target->GetParentMiniFrame(TRUE)))
                                       : NULL;
@@ -578,7 +578,7 @@ BOOL CRuzaMultiMiniFrameWnd::DockRecentControlBar(CRuzaDockingControlBar* bar) {
     if (bar == NULL)
         return FALSE;
     CRuzaRecentContainerInfo& floating = bar->RecentDockInfo().GetInfo(FALSE);
-    if (CRuzaBarContainer* node = floating.m_pRecentBarContainer) {
+    if (CRuzaBarContainer* node = CRuzaBarContainer::Of(floating.m_pRecentBarContainer)) {
         bar->SetParent(this);
         UpdateBarMap(bar, TRUE);
         CWnd* result = m_barContainerManager.AddRecentControlBar(bar, node);
@@ -588,7 +588,7 @@ BOOL CRuzaMultiMiniFrameWnd::DockRecentControlBar(CRuzaDockingControlBar* bar) {
             MoveToRecentFloatingRect();
         if (auto* shown = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, result))
             OnShowControlBar(shown, TRUE);
-    } else if (CRuzaBarContainer* tabNode = floating.m_pRecentTabContainer) {
+    } else if (CRuzaBarContainer* tabNode = CRuzaBarContainer::Of(floating.m_pRecentTabContainer)) {
         bar->SetParent(this);
         UpdateBarMap(bar, TRUE);
         CRuzaDockingControlBar* side = floating.m_bIsRecentLeftBar ? tabNode->GetLeftBar() : tabNode->GetRightBar();
@@ -672,7 +672,7 @@ void CRuzaMultiMiniFrameWnd::GatherLoadedTabs(CRuzaBaseTabbedBar* tabbed, CRuzaD
     const HWND hwnd = tabbed->GetSafeHwnd();
     BOOL isLeft = FALSE;
     CRuzaBarContainer* node = m_barContainerManager.FindContainer(tabbed, isLeft);
-    CList<UINT, UINT>* ids = node != NULL ? node->GetTabIdList(tabbed) : NULL;
+    const CList<UINT, UINT>* ids = node != NULL ? node->GetTabIdList(tabbed) : NULL;
     CList<UINT, UINT> tabIds;
     if (ids != NULL)
         tabIds.AddTail(ids);

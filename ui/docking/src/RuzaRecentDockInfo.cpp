@@ -19,15 +19,16 @@ CRuzaRecentContainerInfo::CRuzaRecentContainerInfo()
 
 CRuzaRecentContainerInfo::~CRuzaRecentContainerInfo() = default;
 
-void CRuzaRecentContainerInfo::ReleaseNode(CRuzaBarContainer*& node) {
-    if (node != NULL && !node->IsDisposed())
-        node->Release();
+void CRuzaRecentContainerInfo::ReleaseNode(CRuzaDockNode*& node) {
+    CRuzaBarContainer* container = CRuzaBarContainer::Of(node);
+    if (container != NULL && !container->IsDisposed())
+        container->Release();
     node = NULL;
 }
 
-void CRuzaRecentContainerInfo::StoreDockInfo(CRuzaBarContainer* container, CRuzaDockingControlBar* bar,
-                                             CRuzaDockingControlBar* tabbedBar) {
-    CRuzaDockingControlBar* subject = tabbedBar != NULL ? tabbedBar : bar;
+void CRuzaRecentContainerInfo::StoreDockInfo(CRuzaDockNode* node, CRuzaControlBar* bar, CRuzaControlBar* tabbedBar) {
+    CRuzaControlBar* subject = tabbedBar != NULL ? tabbedBar : bar;
+    CRuzaBarContainer* container = CRuzaBarContainer::Of(node);
     if (container != NULL) {
         container->AddRef();
         m_bIsRecentLeftBar = container->IsLeftBar(subject);
@@ -37,20 +38,20 @@ void CRuzaRecentContainerInfo::StoreDockInfo(CRuzaBarContainer* container, CRuza
     if (bar != NULL && bar->GetSafeHwnd() != NULL)
         bar->GetWindowRect(m_rectDockedRect);
     if (tabbedBar != NULL)
-        m_pRecentTabContainer = container;
+        m_pRecentTabContainer = node;
     else
-        m_pRecentBarContainer = container;
+        m_pRecentBarContainer = node;
 }
 
 void CRuzaRecentContainerInfo::SetInfo(const CRuzaRecentContainerInfo& src) {
     if (src.m_pRecentBarContainer != NULL)
-        src.m_pRecentBarContainer->AddRef();
+        CRuzaBarContainer::Of(src.m_pRecentBarContainer)->AddRef();
     ReleaseNode(m_pRecentBarContainer);
     m_pRecentBarContainer = src.m_pRecentBarContainer;
     m_rectDockedRect = src.m_rectDockedRect;
     m_nRecentPercent = src.m_nRecentPercent;
     if (src.m_pRecentTabContainer != NULL)
-        src.m_pRecentTabContainer->AddRef();
+        CRuzaBarContainer::Of(src.m_pRecentTabContainer)->AddRef();
     ReleaseNode(m_pRecentTabContainer);
     m_pRecentTabContainer = src.m_pRecentTabContainer;
     m_lstRecentListOfBars.RemoveAll();
@@ -85,7 +86,7 @@ CRuzaRecentDockInfo::CRuzaRecentDockInfo(CRuzaControlBar* owner)
       m_nRecentRowSerial(0) {
 }
 
-void CRuzaRecentDockInfo::StoreDockInfo(CRuzaBarContainer* container, CRuzaDockingControlBar* tabbedBar) {
+void CRuzaRecentDockInfo::StoreDockInfo(CRuzaDockNode* container, CRuzaControlBar* tabbedBar) {
     auto* bar = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, m_pOwner);
     if (bar == NULL)
         return;
@@ -135,31 +136,32 @@ CRuzaRecentDockInfo& CRuzaRecentDockInfo::operator=(const CRuzaRecentDockInfo& o
 }
 
 void CRuzaRecentDockInfo::SaveListOfRecentBars(const CList<HWND, HWND>& list, BOOL docked) {
-    CList<HWND, HWND>& own = GetRecentListOfBars(docked);
+    CList<HWND, HWND>& own = GetInfo(docked).m_lstRecentListOfBars;
     own.RemoveAll();
     own.AddTail(const_cast<CList<HWND, HWND>*>(&list));
 }
 
-CRuzaSlider* CRuzaRecentDockInfo::GetRecentDefaultSlider() const {
+CRuzaBaseControlBar* CRuzaRecentDockInfo::GetRecentDefaultSlider() const {
     return DYNAMIC_DOWNCAST(CRuzaSlider, CWnd::FromHandlePermanent(m_hRecentDefaultSlider));
 }
 
-void CRuzaRecentDockInfo::SetRecentDock(CRuzaDockBar* dockBar, CRuzaDockBarRow* row) {
+void CRuzaRecentDockInfo::SetRecentDock(CRuzaDockEdge* dockBar, CRuzaDockRow* row) {
     m_pRecentDockBar = dockBar;
-    m_recentDockBarGuard = CRuzaWindowGuard(dockBar);
+    m_recentDockBarGuard = CRuzaWindowGuard(CRuzaDockBar::Of(dockBar));
     m_pRecentDockBarRow = row;
-    m_nRecentRowSerial = row != NULL ? row->GetSerial() : 0;
+    m_nRecentRowSerial = row != NULL ? CRuzaDockBarRow::Of(row)->GetSerial() : 0;
 }
 
-CRuzaDockBar* CRuzaRecentDockInfo::GetRecentDockBar() const {
+CRuzaDockEdge* CRuzaRecentDockInfo::GetRecentDockBar() const {
     // The bar stored with its window, while that window is still its own.
-    if (!m_recentDockBarGuard.Holds(m_pRecentDockBar))
+    // Compared only, never followed: the bar may be gone.
+    if (m_pRecentDockBar == NULL)
         return NULL;
     return static_cast<CRuzaDockBar*>(m_recentDockBarGuard.GetLiveWindow());
 }
 
-CRuzaDockBarRow* CRuzaRecentDockInfo::GetRecentRowIn(const CRuzaDockBar* dockBar) const {
+CRuzaDockRow* CRuzaRecentDockInfo::GetRecentRowIn(CRuzaDockEdge* dockBar) const {
     if (dockBar == NULL || m_pRecentDockBarRow == NULL)
         return NULL;
-    return dockBar->FindRowBySerial(m_pRecentDockBarRow, m_nRecentRowSerial);
+    return CRuzaDockBar::Of(dockBar)->FindRowBySerial(m_pRecentDockBarRow, m_nRecentRowSerial);
 }

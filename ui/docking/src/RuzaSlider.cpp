@@ -567,9 +567,9 @@ CWnd* CRuzaSlider::AddRecentControlBar(CWnd* bar) {
     if (m_pContainerManager == NULL || controlBar == NULL)
         return NULL;
     const CRuzaRecentDockInfo& recent = controlBar->GetRecentDockInfo();
-    CRuzaBarContainer* node = recent.GetRecentContainer(TRUE);
+    CRuzaBarContainer* node = CRuzaBarContainer::Of(recent.GetRecentContainer(TRUE));
     if (node == NULL)
-        node = recent.GetRecentTabContainer(TRUE);
+        node = CRuzaBarContainer::Of(recent.GetRecentTabContainer(TRUE));
     if (node == NULL)
         return NULL;
     CWnd* result = m_pContainerManager->AddRecentControlBar(bar, node);

@@ -5,9 +5,9 @@
 #include "ui/frames/RuzaMDIFrameWnd.h"
 
 void CRuzaAppWorkspace::LoadMDIFrameState(CRuzaMDIFrameWnd* frame, LPCTSTR section) {
-    if (frame != nullptr) LoadState(section, &frame->GetFrameImpl());
+    if (frame != nullptr) LoadState(section, &frame->Impl());
 }
 
 void CRuzaAppWorkspace::LoadFrameState(CRuzaFrameWnd* frame, LPCTSTR section) {
-    if (frame != nullptr) LoadState(section, &frame->GetFrameImpl());
+    if (frame != nullptr) LoadState(section, &frame->Impl());
 }

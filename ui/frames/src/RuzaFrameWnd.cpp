@@ -5,6 +5,8 @@
 #include "afx/preview.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaWindowGuard.h"
+#include "ui/docking/RuzaDockingControlBar.h"
+#include "ui/docking/RuzaMiniFrameWnd.h"
 #include "ui/frames/RuzaFrameForwarding.h"
 #include "ui/foundation/RuzaShadowManager.h"
 #include "ui/toolbars/RuzaBarGlobals.h"
@@ -20,7 +22,7 @@ IMPLEMENT_DYNCREATE(CRuzaFrameWnd, CFrameWnd)
 
 template <class Base>
 CRuzaMainFrameBase<Base>::CRuzaMainFrameBase() : m_Impl(this) {
-    GetFrameImpl().m_pDockManager = GetDockManager();
+    Impl().m_pDockManager = GetDockManager();
     GetDockManager()->m_pParentWnd = this;
 }
 
@@ -59,19 +61,19 @@ END_MESSAGE_MAP()
 
 template <class Base>
 BOOL CRuzaMainFrameBase<Base>::PreCreateWindow(CREATESTRUCT& cs) {
-    GetFrameImpl().m_pDockManager = GetDockManager();
-    GetFrameImpl().RestorePosition(cs);
+    Impl().m_pDockManager = GetDockManager();
+    Impl().RestorePosition(cs);
     return Base::PreCreateWindow(cs);
 }
 
 template <class Base>
 BOOL CRuzaMainFrameBase<Base>::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd,
                                          CCreateContext* pContext) {
-    GetFrameImpl().m_nIDDefaultResource = nIDResource;
-    GetFrameImpl().LoadToolbarParameters();
+    Impl().m_nIDDefaultResource = nIDResource;
+    Impl().LoadToolbarParameters();
     if (!Base::LoadFrame(nIDResource, dwDefaultStyle, pParentWnd, pContext))
         return FALSE;
-    GetFrameImpl().OnLoadFrame();
+    Impl().OnLoadFrame();
     return TRUE;
 }
 
@@ -89,17 +91,17 @@ void CRuzaMainFrameBase<Base>::HtmlHelp(DWORD_PTR dwData, UINT nCmd) {
 
 template <class Base>
 LRESULT CRuzaMainFrameBase<Base>::OnCreateUserToolbar(WPARAM, LPARAM lParam) {
-    return RuzaFrameCreateUserToolbar(GetFrameImpl(), lParam);
+    return RuzaFrameCreateUserToolbar(Impl(), lParam);
 }
 
 template <class Base>
 LRESULT CRuzaMainFrameBase<Base>::OnDeleteUserToolbar(WPARAM, LPARAM lParam) {
-    return RuzaFrameDeleteUserToolbar(GetFrameImpl(), lParam);
+    return RuzaFrameDeleteUserToolbar(Impl(), lParam);
 }
 
 template <class Base>
 LRESULT CRuzaMainFrameBase<Base>::OnMenuChar(UINT nChar, UINT nFlags, CMenu* pMenu) {
-    if (RuzaFrameMenuChar(GetFrameImpl(), nChar)) return MAKELRESULT(MNC_EXECUTE, 0xFFFF);
+    if (RuzaFrameMenuChar(Impl(), nChar)) return MAKELRESULT(MNC_EXECUTE, 0xFFFF);
     return Base::OnMenuChar(nChar, nFlags, pMenu);
 }
 
@@ -107,7 +109,7 @@ template <class Base>
 int CRuzaMainFrameBase<Base>::OnCreate(LPCREATESTRUCT lpcs) {
     if (Base::OnCreate(lpcs) == -1) return -1;
     GetDockManager()->Create(this);
-    GetFrameImpl().SetCreatedStyle(lpcs->style);
+    Impl().SetCreatedStyle(lpcs->style);
     CRuzaFrameImpl::AddFrame(this);
     OnChangeVisualManager(0, 0);
     return 0;
@@ -116,85 +118,85 @@ template <class Base>
 void CRuzaMainFrameBase<Base>::OnActivate(UINT state, CWnd* other, BOOL minimized) {
     Base::OnActivate(state, other, minimized);
     if (state == WA_CLICKACTIVE) this->UpdateWindow();
-    if (state == WA_INACTIVE && !CRuzaToolBar::IsCustomizeMode()) GetFrameImpl().DeactivateMenu();
-    GetFrameImpl().UpdateShadow(state != WA_INACTIVE && !minimized);
+    if (state == WA_INACTIVE && !CRuzaToolBar::IsCustomizeMode()) Impl().DeactivateMenu();
+    Impl().UpdateShadow(state != WA_INACTIVE && !minimized);
 }
 template <class Base>
 void CRuzaMainFrameBase<Base>::OnActivateApp(BOOL active, DWORD threadId) {
     Base::OnActivateApp(active, threadId);
     GetDockManager()->OnActivateFrame(active);
-    GetFrameImpl().OnActivateApp(active);
+    Impl().OnActivateApp(active);
 }
 template <class Base>
 void CRuzaMainFrameBase<Base>::OnGetMinMaxInfo(MINMAXINFO* info) {
-    if (GetFrameImpl().IsFullScreen()) {
-        GetFrameImpl().GetFullScreen().OnGetMinMaxInfo(info);
+    if (Impl().IsFullScreen()) {
+        Impl().GetFullScreen().OnGetMinMaxInfo(info);
         return;
     }
-    GetFrameImpl().OnGetMinMaxInfo(info);
+    Impl().OnGetMinMaxInfo(info);
     this->Default();
 }
 template <class Base>
 void CRuzaMainFrameBase<Base>::OnWindowPosChanging(WINDOWPOS* pos) {
     this->Default();
     if (pos != NULL && this->IsZoomed() && (pos->flags & SWP_NOSIZE) == 0)
-        GetFrameImpl().OnWindowPosChanging(pos->cx, pos->cy);
+        Impl().OnWindowPosChanging(pos->cx, pos->cy);
 }
 template <class Base>
 void CRuzaMainFrameBase<Base>::OnWindowPosChanged(WINDOWPOS* pos) {
-    if (pos != NULL && (pos->flags & SWP_FRAMECHANGED)) GetFrameImpl().OnWindowPosChanged(pos);
+    if (pos != NULL && (pos->flags & SWP_FRAMECHANGED)) Impl().OnWindowPosChanged(pos);
     this->Default();
-    if (CRuzaShadowManager* shadow = GetFrameImpl().GetShadow()) shadow->UpdatePosition();
+    if (CRuzaShadowManager* shadow = Impl().GetShadow()) shadow->UpdatePosition();
 }
 template <class Base>
 void CRuzaMainFrameBase<Base>::OnNcPaint() {
-    if (!GetFrameImpl().OnNcPaint()) this->Default();
+    if (!Impl().OnNcPaint()) this->Default();
 }
 template <class Base>
 void CRuzaMainFrameBase<Base>::OnNcCalcSize(BOOL calcValidRects, NCCALCSIZE_PARAMS* params) {
-    if (!GetFrameImpl().OnNcCalcSize(calcValidRects, params)) this->Default();
+    if (!Impl().OnNcCalcSize(calcValidRects, params)) this->Default();
 }
 template <class Base>
 LRESULT CRuzaMainFrameBase<Base>::OnNcHitTest(CPoint point) {
-    const UINT hit = GetFrameImpl().OnNcHitTest(point);
+    const UINT hit = Impl().OnNcHitTest(point);
     return hit != 0 ? (LRESULT)hit : this->Default();
 }
 template <class Base>
 BOOL CRuzaMainFrameBase<Base>::OnNcActivate(BOOL active) {
-    if (GetFrameImpl().OnNcActivate(active)) return TRUE;
+    if (Impl().OnNcActivate(active)) return TRUE;
     return (BOOL)this->Default();
 }
 template <class Base>
 void CRuzaMainFrameBase<Base>::OnNcMouseMove(UINT hit, CPoint point) {
-    GetFrameImpl().OnNcMouseMove(hit, point);
+    Impl().OnNcMouseMove(hit, point);
     this->Default();
 }
 template <class Base>
 void CRuzaMainFrameBase<Base>::OnMouseMove(UINT flags, CPoint point) {
-    GetFrameImpl().OnMouseMove(flags, point);
+    Impl().OnMouseMove(flags, point);
     this->Default();
 }
 template <class Base>
 void CRuzaMainFrameBase<Base>::OnLButtonDown(UINT flags, CPoint point) {
-    GetFrameImpl().OnLButtonDown(flags, point);
+    Impl().OnLButtonDown(flags, point);
     this->Default();
 }
 template <class Base>
 void CRuzaMainFrameBase<Base>::OnLButtonUp(UINT flags, CPoint point) {
-    GetFrameImpl().OnLButtonUp(flags, point);
+    Impl().OnLButtonUp(flags, point);
     this->Default();
 }
 template <class Base>
 void CRuzaMainFrameBase<Base>::OnSysCommand(UINT command, LPARAM lParam) {
-    GetFrameImpl().OnSysCommand(command);
+    Impl().OnSysCommand(command);
     this->Default();
 }
 template <class Base>
-BOOL CRuzaMainFrameBase<Base>::OnViewBar(UINT id) { return GetFrameImpl().OnViewBarCommand(id); }
+BOOL CRuzaMainFrameBase<Base>::OnViewBar(UINT id) { return Impl().OnViewBarCommand(id); }
 template <class Base>
 void CRuzaMainFrameBase<Base>::OnUpdateViewBar(CCmdUI* pCmdUI) {
     int check = 0;
-    if (!GetFrameImpl().OnUpdateViewBar(pCmdUI->m_nID, check)) {
+    if (!Impl().OnUpdateViewBar(pCmdUI->m_nID, check)) {
         pCmdUI->ContinueRouting();
         return;
     }
@@ -202,13 +204,13 @@ void CRuzaMainFrameBase<Base>::OnUpdateViewBar(CCmdUI* pCmdUI) {
 }
 template <class Base>
 LRESULT CRuzaMainFrameBase<Base>::OnChangeVisualManager(WPARAM, LPARAM) {
-    GetFrameImpl().OnChangeVisualManager();
+    Impl().OnChangeVisualManager();
     return 0;
 }
 template <class Base>
 void CRuzaMainFrameBase<Base>::OnSysColorChange() {
     this->Default();
-    GetFrameImpl().OnSysColorChange();
+    Impl().OnSysColorChange();
 }
 // After the default handling, a resume re-reads the system data.
 template <class Base>
@@ -237,7 +239,7 @@ void CRuzaMainFrameBase<Base>::OnClose() {
     // the kept handle is looked at.
     const CRuzaWindowGuard guard(this);
     m_bClosing = TRUE;
-    GetFrameImpl().OnCloseFrame();
+    Impl().OnCloseFrame();
     if (!guard.IsAlive()) return;
     Base::OnClose();
     // A close that was refused (a save prompt cancelled) leaves the frame
@@ -253,9 +255,19 @@ void CRuzaMainFrameBase<Base>::OnDestroy() {
     }
     HWND keep = NULL;
     if constexpr (std::is_base_of_v<CMDIFrameWnd, Base>) keep = this->m_hWndMDIClient;
-    GetFrameImpl().DestroyChildWindows(keep);
+    Impl().DestroyChildWindows(keep);
     CRuzaFrameImpl::RemoveFrame(this);
     Base::OnDestroy();
+}
+
+template <class Base>
+BOOL CRuzaMainFrameBase<Base>::SiteCloseMiniFrame(CRuzaFloatFrame* frame) {
+    return OnCloseMiniFrame(CRuzaMiniFrameWnd::Of(frame));
+}
+
+template <class Base>
+BOOL CRuzaMainFrameBase<Base>::SiteCloseDockingBar(CRuzaControlBar* bar) {
+    return OnCloseDockingBar(CRuzaDockingControlBar::Of(bar));
 }
 
 template class CRuzaMainFrameBase<CFrameWnd>;
@@ -274,17 +286,17 @@ void CRuzaFrameWnd::OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState) 
 
 void CRuzaFrameWnd::OnSize(UINT nType, int cx, int cy) {
     // ---- ribbon: the ribbon bar hides in a frame too small for it
-    if (GetFrameImpl().m_pRibbonBar != NULL && nType != SIZE_MINIMIZED)
-        GetFrameImpl().m_pRibbonBar->FrameRibbonCheckFrameSize(cx, cy);
+    if (Impl().m_pRibbonBar != NULL && nType != SIZE_MINIMIZED)
+        Impl().m_pRibbonBar->FrameRibbonCheckFrameSize(cx, cy);
     // ---- end ribbon
     if (nType == SIZE_MINIMIZED) m_bIsMinimized = TRUE;
     else m_bIsMinimized = FALSE;
-    if (GetFrameImpl().IsOwnerDrawCaption()) {
+    if (Impl().IsOwnerDrawCaption()) {
         CRect window;
         GetWindowRect(window);
         WINDOWPOS pos{m_hWnd, NULL, window.left, window.top, window.Width(), window.Height(), SWP_FRAMECHANGED};
-        GetFrameImpl().OnWindowPosChanged(&pos);
-        GetFrameImpl().UpdateCaption();
+        Impl().OnWindowPosChanged(&pos);
+        Impl().UpdateCaption();
     }
     GetDockManager()->OnActivateFrame(nType != SIZE_MINIMIZED);
     if (nType == SIZE_MINIMIZED || nType == SIZE_MAXIMIZED || m_bWasMaximized) {
@@ -306,20 +318,20 @@ void CRuzaFrameWnd::ShowControlBars(BOOL show) {
 BOOL CRuzaFrameWnd::PreTranslateMessage(MSG* pMsg) {
     // ---- ribbon: system keys, F10 and Alt, go to the ribbon bar first; Ctrl+F1
     // minimizes or restores it
-    if (GetFrameImpl().m_pRibbonBar != NULL && GetFrameImpl().m_pRibbonBar->FrameRibbonPreTranslateKey(this, pMsg))
+    if (Impl().m_pRibbonBar != NULL && Impl().m_pRibbonBar->FrameRibbonPreTranslateKey(this, pMsg))
         return TRUE;
     // ---- end ribbon
-    if (GetFrameImpl().PreTranslateFrameMessage(pMsg, TRUE)) return TRUE;
+    if (Impl().PreTranslateFrameMessage(pMsg, TRUE)) return TRUE;
     return CFrameWnd::PreTranslateMessage(pMsg);
 }
 
 void CRuzaFrameWnd::OnUpdateFrameMenu(HMENU hMenuAlt) {
-    CRuzaMenuBar* bar = GetFrameImpl().GetMenuBar();
+    CRuzaMenuBar* bar = Impl().GetMenuBar();
     if (bar == NULL) {
         CFrameWnd::OnUpdateFrameMenu(hMenuAlt);
         return;
     }
-    bar->CreateFromMenu(hMenuAlt != NULL ? hMenuAlt : GetFrameImpl().GetDefaultMenu(), FALSE, FALSE);
+    bar->CreateFromMenu(hMenuAlt != NULL ? hMenuAlt : Impl().GetDefaultMenu(), FALSE, FALSE);
     if (GetSafeHwnd() != NULL && ::GetMenu(GetSafeHwnd()) != NULL)
         ::SetMenu(GetSafeHwnd(), NULL);
 }

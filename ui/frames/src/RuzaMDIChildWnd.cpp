@@ -19,7 +19,7 @@ IMPLEMENT_DYNCREATE(CRuzaMDIChildWnd, CMDIChildWnd)
 
 CRuzaMDIChildWnd::CRuzaMDIChildWnd() : m_Impl(this) {
     GetDockManager()->m_pParentWnd = this;
-    GetFrameImpl().m_pDockManager = GetDockManager();
+    Impl().m_pDockManager = GetDockManager();
 }
 
 BEGIN_MESSAGE_MAP(CRuzaMDIChildWnd, CMDIChildWnd)
@@ -96,13 +96,13 @@ void CRuzaMDIChildWnd::EndFramePreview() {
 
 BOOL CRuzaMDIChildWnd::PreCreateWindow(CREATESTRUCT& cs) {
     GetDockManager()->Create(this);
-    GetFrameImpl().m_pDockManager = GetDockManager();
+    Impl().m_pDockManager = GetDockManager();
     return CMDIChildWnd::PreCreateWindow(cs);
 }
 
 int CRuzaMDIChildWnd::OnCreate(LPCREATESTRUCT lpcs) {
     m_pMDIFrame = DYNAMIC_DOWNCAST(CRuzaMDIFrameWnd, GetMDIFrame());
-    GetFrameImpl().SetCreatedStyle(lpcs->style);
+    Impl().SetCreatedStyle(lpcs->style);
     // Without a system menu the child covers the client from the start;
     // its creation rectangle is where it returns when it gets one.
     if ((lpcs->style & WS_SYSMENU) == 0) {
@@ -292,9 +292,9 @@ void CRuzaMDIChildWnd::OnSize(UINT type, int cx, int cy) {
     if (CRuzaVisualManager::GetInstance()->IsOwnerDrawCaption()) {
         if (!InTabbedGroups() && m_pMDIFrame != NULL) {
             WINDOWPOS pos{m_hWnd, NULL, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER};
-            GetFrameImpl().OnWindowPosChanged(&pos);
+            Impl().OnWindowPosChanged(&pos);
         } else {
-            GetFrameImpl().RemoveWindowRegion();
+            Impl().RemoveWindowRegion();
         }
     }
     const BOOL restoredFromMaximized = m_bWasMaximized && type == SIZE_RESTORED;
@@ -317,7 +317,7 @@ void CRuzaMDIChildWnd::OnSize(UINT type, int cx, int cy) {
         m_bWasMaximized = type == SIZE_MAXIMIZED;
     }
     if (!guard.IsAlive()) return;
-    GetFrameImpl().UpdateCaption();
+    Impl().UpdateCaption();
     if (CRuzaMainClientAreaWnd* client = ClientArea()) client->UpdateScrollStyles();
 }
 
@@ -349,7 +349,7 @@ void CRuzaMDIChildWnd::DockControlBar(CRuzaBaseControlBar* bar, UINT dockBarId, 
 BOOL CRuzaMDIChildWnd::OnNcActivate(BOOL active) {
     const CRuzaWindowGuard guard(this);
     BOOL result;
-    if (GetFrameImpl().OnNcActivate(active) && guard.IsAlive()) {
+    if (Impl().OnNcActivate(active) && guard.IsAlive()) {
         // The look painted the caption: the default's own caption must not
         // show over it.
         SetRedraw(FALSE);
@@ -368,8 +368,8 @@ BOOL CRuzaMDIChildWnd::OnNcActivate(BOOL active) {
 // ---------------------------------------------------------------- caption and borders
 void CRuzaMDIChildWnd::OnWindowPosChanged(WINDOWPOS* pos) {
     if (pos != NULL && (pos->flags & SWP_FRAMECHANGED) != 0) {
-        if (!InTabbedGroups()) GetFrameImpl().OnWindowPosChanged(pos);
-        else GetFrameImpl().RemoveWindowRegion();
+        if (!InTabbedGroups()) Impl().OnWindowPosChanged(pos);
+        else Impl().RemoveWindowRegion();
     }
     Default();
 }
@@ -409,7 +409,7 @@ void CRuzaMDIChildWnd::OnNcPaint() {
     // A child that covers the MDI client (the MDI tabs' children) has its
     // borders and caption outside it, where nothing of them shows.
     if (IsNonClientHidden()) return;
-    if (IsLookCaption() && GetFrameImpl().OnNcPaint()) return;
+    if (IsLookCaption() && Impl().OnNcPaint()) return;
     Default();
 }
 
@@ -421,27 +421,27 @@ void CRuzaMDIChildWnd::OnNcCalcSize(BOOL, NCCALCSIZE_PARAMS* params) {
 }
 
 LRESULT CRuzaMDIChildWnd::OnNcHitTest(CPoint point) {
-    const UINT hit = GetFrameImpl().OnNcHitTest(point);
+    const UINT hit = Impl().OnNcHitTest(point);
     return hit != 0 ? (LRESULT)hit : Default();
 }
 
 void CRuzaMDIChildWnd::OnNcMouseMove(UINT hit, CPoint point) {
-    GetFrameImpl().OnNcMouseMove(hit, point);
+    Impl().OnNcMouseMove(hit, point);
     Default();
 }
 
 void CRuzaMDIChildWnd::OnMouseMove(UINT flags, CPoint point) {
-    GetFrameImpl().OnMouseMove(flags, point);
+    Impl().OnMouseMove(flags, point);
     Default();
 }
 
 void CRuzaMDIChildWnd::OnLButtonDown(UINT flags, CPoint point) {
-    GetFrameImpl().OnLButtonDown(flags, point);
+    Impl().OnLButtonDown(flags, point);
     Default();
 }
 
 void CRuzaMDIChildWnd::OnLButtonUp(UINT flags, CPoint point) {
-    GetFrameImpl().OnLButtonUp(flags, point);
+    Impl().OnLButtonUp(flags, point);
     Default();
 }
 
@@ -478,10 +478,10 @@ LRESULT CRuzaMDIChildWnd::OnIdleUpdateCmdUI(WPARAM, LPARAM) {
 LRESULT CRuzaMDIChildWnd::OnChangeVisualManager(WPARAM wParam, LPARAM lParam) {
     if (!InTabbedGroups()) {
         const CRuzaWindowGuard guard(this);
-        GetFrameImpl().OnChangeVisualManager();
+        Impl().OnChangeVisualManager();
         if (!guard.IsAlive()) return 0;
         CRuzaVisualManager* manager = CRuzaVisualManager::GetInstance();
-        if (GetFrameImpl().IsOwnerDrawCaption() && !manager->IsDwmCompositionEnabled())
+        if (Impl().IsOwnerDrawCaption() && !manager->IsDwmCompositionEnabled())
             manager->OnNcActivate(this, m_pMDIFrame != NULL && m_pMDIFrame->MDIGetActive() == this);
         if (!guard.IsAlive()) return 0;
     }
@@ -518,7 +518,7 @@ void CRuzaMDIChildWnd::OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pStat
 }
 
 void CRuzaMDIChildWnd::OnUpdateFrameTitle(BOOL bAddToTitle) {
-    const BOOL repaint = GetFrameImpl().IsOwnerDrawCaption() && IsWindowVisible() && !IsZoomed();
+    const BOOL repaint = Impl().IsOwnerDrawCaption() && IsWindowVisible() && !IsZoomed();
     CString before;
     if (repaint) GetWindowText(before);
     CMDIChildWnd::OnUpdateFrameTitle(bAddToTitle);
@@ -589,7 +589,7 @@ LRESULT CRuzaMDIChildWnd::OnMDIActivateMsg(WPARAM wParam, LPARAM lParam) {
     if (guard.IsAlive() && activate && m_pMDIFrame != NULL &&
         (m_pMDIFrame->m_pNotifyHook != NULL || m_pNotifyHook != NULL)) {
         GetGlobalUtils().ForceAdjustLayout(m_pMDIFrame->GetDockManager(), TRUE, FALSE, TRUE);
-        m_pMDIFrame->GetFrameImpl().OnChangeVisualManager();
+        m_pMDIFrame->OnChangeVisualManager(0, 0);
     }
     if (guard.IsAlive() && (!IsRegisteredWithTaskbarTabs() || (activate && !IsTaskbarTabsSupportEnabled())))
         SetTaskbarThumbnailClipRect(CRect(0, 0, 0, 0));
@@ -602,7 +602,7 @@ LRESULT CRuzaMDIChildWnd::OnMDIActivateMsg(WPARAM wParam, LPARAM lParam) {
 LRESULT CRuzaMDIChildWnd::OnSetTextMsg(WPARAM, LPARAM lParam) {
     const LRESULT result = Default();
     if (CRuzaMainClientAreaWnd* client = ClientArea()) client->UpdateTabs(TRUE);
-    GetFrameImpl().OnSetText((LPCTSTR)lParam);
+    Impl().OnSetText((LPCTSTR)lParam);
     if (IsRegisteredWithTaskbarTabs()) {
         const CString text = lParam != 0 ? CString((LPCTSTR)lParam) : CString();
         CString tab = text;

@@ -36,7 +36,7 @@ BOOL CRuzaMDIFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* p
                                  CCreateContext* pContext) {
     if (!CRuzaMainFrameBase<CMDIFrameWnd>::LoadFrame(nIDResource, dwDefaultStyle, pParentWnd, pContext))
         return FALSE;
-    if (GetFrameImpl().GetMenuBar() != NULL) m_hMenuDefault = GetFrameImpl().GetDefaultMenu();
+    if (Impl().GetMenuBar() != NULL) m_hMenuDefault = Impl().GetDefaultMenu();
     return TRUE;
 }
 
@@ -81,15 +81,15 @@ CRuzaMDIChildWnd* CRuzaMDIFrameWnd::CreateNewWindow(LPCTSTR lpcszDocName, CObjec
 
 BOOL CRuzaMDIFrameWnd::OnSetMDIMenu(HMENU hMenu) {
     // ---- ribbon: a maximized child's caption buttons follow the active child
-    if (CRuzaFrameRibbon* ribbon = GetFrameImpl().m_pRibbonBar;
-        ribbon != NULL && (ribbon->FrameRibbonIsVisible() || GetFrameImpl().IsFullScreen())) {
+    if (CRuzaFrameRibbon* ribbon = Impl().m_pRibbonBar;
+        ribbon != NULL && (ribbon->FrameRibbonIsVisible() || Impl().IsFullScreen())) {
         ribbon->FrameRibbonUpdateCaptionButtons(MDIGetActive());
         return TRUE;
     }
     // ---- end ribbon
-    CRuzaMenuBar* bar = GetFrameImpl().GetMenuBar();
+    CRuzaMenuBar* bar = Impl().GetMenuBar();
     if (bar == NULL) return FALSE;
-    bar->CreateFromMenu(hMenu != NULL ? hMenu : GetFrameImpl().GetDefaultMenu(), FALSE, FALSE);
+    bar->CreateFromMenu(hMenu != NULL ? hMenu : Impl().GetDefaultMenu(), FALSE, FALSE);
     return TRUE;
 }
 
@@ -135,14 +135,14 @@ void CRuzaMDIFrameWnd::OnSize(UINT nType, int cx, int cy) {
     }
     m_bIsMinimized = nType == SIZE_MINIMIZED;
     // ---- ribbon: the ribbon bar hides in a frame too small for it
-    if (GetFrameImpl().m_pRibbonBar != NULL && nType != SIZE_MINIMIZED)
-        GetFrameImpl().m_pRibbonBar->FrameRibbonCheckFrameSize(cx, cy);
+    if (Impl().m_pRibbonBar != NULL && nType != SIZE_MINIMIZED)
+        Impl().m_pRibbonBar->FrameRibbonCheckFrameSize(cx, cy);
     // ---- end ribbon
-    if (GetFrameImpl().IsOwnerDrawCaption()) {
+    if (Impl().IsOwnerDrawCaption()) {
         CRect window;
         GetWindowRect(window);
         WINDOWPOS pos{m_hWnd, NULL, window.left, window.top, window.Width(), window.Height(), SWP_FRAMECHANGED};
-        GetFrameImpl().OnWindowPosChanged(&pos);
+        Impl().OnWindowPosChanged(&pos);
     }
     GetDockManager()->OnActivateFrame(nType != SIZE_MINIMIZED);
     if (nType == SIZE_MINIMIZED || nType == SIZE_MAXIMIZED || m_bWasMaximized) {
@@ -154,7 +154,7 @@ void CRuzaMDIFrameWnd::OnSize(UINT nType, int cx, int cy) {
         CMDIFrameWnd::OnSize(nType, cx, cy);
         GetDockManager()->SetSizeFrame(FALSE);
     }
-    GetFrameImpl().UpdateCaption();
+    Impl().UpdateCaption();
 }
 
 void CRuzaMDIFrameWnd::OnWindowPosChanged(WINDOWPOS* pos) {
@@ -163,9 +163,9 @@ void CRuzaMDIFrameWnd::OnWindowPosChanged(WINDOWPOS* pos) {
     // and caption buttons.
     BOOL maximized = FALSE;
     CMDIChildWnd* child = MDIGetActive(&maximized);
-    if (CRuzaMenuBar* menuBar = GetFrameImpl().GetMenuBar())
+    if (CRuzaMenuBar* menuBar = Impl().GetMenuBar())
         menuBar->SetMaximizeMode(maximized, maximized ? child : NULL);
-    if (CRuzaFrameRibbon* ribbon = GetFrameImpl().m_pRibbonBar) {
+    if (CRuzaFrameRibbon* ribbon = Impl().m_pRibbonBar) {
         ribbon->FrameRibbonSetMaximizeMode(maximized, maximized ? child : NULL);
         if (maximized) ribbon->FrameRibbonUpdateCaptionButtons(child);
     }
@@ -177,10 +177,10 @@ void CRuzaMDIFrameWnd::OnContextHelpCommand() {
 
 BOOL CRuzaMDIFrameWnd::PreTranslateMessage(MSG* pMsg) {
     // ---- ribbon: system keys and Ctrl+F1 go to the ribbon bar first
-    if (GetFrameImpl().m_pRibbonBar != NULL && GetFrameImpl().m_pRibbonBar->FrameRibbonPreTranslateKey(this, pMsg))
+    if (Impl().m_pRibbonBar != NULL && Impl().m_pRibbonBar->FrameRibbonPreTranslateKey(this, pMsg))
         return TRUE;
     // ---- end ribbon
-    if (GetFrameImpl().PreTranslateFrameMessage(pMsg, FALSE)) return TRUE;
+    if (Impl().PreTranslateFrameMessage(pMsg, FALSE)) return TRUE;
     return CMDIFrameWnd::PreTranslateMessage(pMsg);
 }
 
@@ -296,7 +296,9 @@ CRuzaMDIChildWnd* CRuzaMDIFrameWnd::ControlBarToTabbedDocument(CRuzaDockingContr
     return child;
 }
 
-CWnd* CRuzaMDIFrameWnd::SiteMakeTabbedDocument(CRuzaDockingControlBar* bar) { return ControlBarToTabbedDocument(bar); }
+CWnd* CRuzaMDIFrameWnd::SiteMakeTabbedDocument(CRuzaControlBar* bar) {
+    return ControlBarToTabbedDocument(CRuzaDockingControlBar::Of(bar));
+}
 
 BOOL CRuzaMDIFrameWnd::TabbedDocumentToControlBar(CRuzaMDIChildWnd* child) {
     if (child == NULL || child->GetSafeHwnd() == NULL) return FALSE;

@@ -19,33 +19,33 @@ IMPLEMENT_DYNCREATE(CRuzaOleIPFrameWnd, COleIPFrameWnd)
 // would do nothing.
 template <class Base, bool K>
 CRuzaOleFrameBase<Base, K>::CRuzaOleFrameBase() : m_Impl(this) {
-    GetFrameImpl().m_pDockManager = GetDockManager();
+    Impl().m_pDockManager = GetDockManager();
     GetDockManager()->Create(this);
 }
 
 template <class Base, bool K>
 LRESULT CRuzaOleFrameBase<Base, K>::OnCreateUserToolbar(WPARAM, LPARAM lParam) {
-    return RuzaFrameCreateUserToolbar(GetFrameImpl(), lParam);
+    return RuzaFrameCreateUserToolbar(Impl(), lParam);
 }
 template <class Base, bool K>
 LRESULT CRuzaOleFrameBase<Base, K>::OnDeleteUserToolbar(WPARAM, LPARAM lParam) {
-    return RuzaFrameDeleteUserToolbar(GetFrameImpl(), lParam);
+    return RuzaFrameDeleteUserToolbar(Impl(), lParam);
 }
 template <class Base, bool K>
 LRESULT CRuzaOleFrameBase<Base, K>::OnMenuChar(UINT nChar, UINT nFlags, CMenu* pMenu) {
-    if (RuzaFrameMenuChar(GetFrameImpl(), nChar)) return MAKELRESULT(MNC_EXECUTE, 0xFFFF);
+    if (RuzaFrameMenuChar(Impl(), nChar)) return MAKELRESULT(MNC_EXECUTE, 0xFFFF);
     return Base::OnMenuChar(nChar, nFlags, pMenu);
 }
 template <class Base, bool K>
 BOOL CRuzaOleFrameBase<Base, K>::PreCreateWindow(CREATESTRUCT& cs) {
-    GetFrameImpl().m_pDockManager = GetDockManager();
+    Impl().m_pDockManager = GetDockManager();
     return Base::PreCreateWindow(cs);
 }
 template <class Base, bool K>
 BOOL CRuzaOleFrameBase<Base, K>::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd,
                                            CCreateContext* pContext) {
-    GetFrameImpl().m_nIDDefaultResource = nIDResource;
-    GetFrameImpl().LoadToolbarParameters();
+    Impl().m_nIDDefaultResource = nIDResource;
+    Impl().LoadToolbarParameters();
     return Base::LoadFrame(nIDResource, dwDefaultStyle, pParentWnd, pContext);
 }
 template <class Base, bool K>
@@ -66,7 +66,7 @@ BOOL CRuzaOleFrameBase<Base, K>::OnShowPopupMenu(CRuzaPopupMenu* menu) {
 }
 template <class Base, bool K>
 BOOL CRuzaOleFrameBase<Base, K>::OnShowCustomizePane(CRuzaPopupMenu* menu, UINT toolbarId) {
-    GetFrameImpl().AddDefaultButtonsToCustomizePane(menu, toolbarId);
+    Impl().AddDefaultButtonsToCustomizePane(menu, toolbarId);
     return TRUE;
 }
 template <class Base, bool K>
@@ -84,19 +84,19 @@ void CRuzaOleFrameBase<Base, K>::HtmlHelp(DWORD_PTR dwData, UINT nCmd) {
 }
 template <class Base, bool K>
 BOOL CRuzaOleFrameBase<Base, K>::OnCommand(WPARAM wParam, LPARAM lParam) {
-    const int result = RuzaOleFrameCommand(GetFrameImpl(), wParam);
+    const int result = RuzaOleFrameCommand(Impl(), wParam);
     if (result >= 0) return result;
     return Base::OnCommand(wParam, lParam);
 }
 template <class Base, bool K>
 BOOL CRuzaOleFrameBase<Base, K>::PreTranslateMessage(MSG* pMsg) {
-    if (RuzaOleFramePreTranslate(GetFrameImpl(), pMsg)) return TRUE;
+    if (RuzaOleFramePreTranslate(Impl(), pMsg)) return TRUE;
     return Base::PreTranslateMessage(pMsg);
 }
 template <class Base, bool K>
 void CRuzaOleFrameBase<Base, K>::OnClose() {
     const CRuzaWindowGuard guard(this);
-    GetFrameImpl().OnCloseFrame();
+    Impl().OnCloseFrame();
     if (guard.IsAlive()) Base::OnClose();
 }
 template <class Base, bool K>
@@ -105,7 +105,7 @@ void CRuzaOleFrameBase<Base, K>::OnDestroy() {
         ::IsWindow(CRuzaPopupMenu::m_pActivePopupMenu->GetSafeHwnd()))
         CRuzaPopupMenu::m_pActivePopupMenu->SendMessage(WM_CLOSE);
     RuzaOleFrameOnDestroy(this, m_hwndPrevActiveFrame);
-    GetFrameImpl().DeactivateMenu();
+    Impl().DeactivateMenu();
     if (this->m_hAccelTable != NULL) {
         ::DestroyAcceleratorTable(this->m_hAccelTable);
         this->m_hAccelTable = NULL;
@@ -133,7 +133,7 @@ void CRuzaOleFrameBase<Base, K>::OnActivate(UINT state, CWnd* other, BOOL minimi
     Base::OnActivate(state, other, minimized);
     if (!guard.IsAlive()) return;
     if (state == WA_INACTIVE) {
-        if (!K || !CRuzaToolBar::IsCustomizeMode()) GetFrameImpl().DeactivateMenu();
+        if (!K || !CRuzaToolBar::IsCustomizeMode()) Impl().DeactivateMenu();
         if (CRuzaPopupMenu::m_pActivePopupMenu != NULL && ::IsWindow(CRuzaPopupMenu::m_pActivePopupMenu->GetSafeHwnd()))
             CRuzaPopupMenu::m_pActivePopupMenu->SendMessage(WM_CLOSE);
         if (!guard.IsAlive()) return;

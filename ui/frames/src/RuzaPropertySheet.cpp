@@ -220,7 +220,7 @@ BOOL CRuzaPropertySheet::OnInitDialog() {
     CWnd* navigation = CreateNavigationControl();
 
     if (m_Impl.IsVisualManagerStyle()) {
-        if (m_psh.dwFlags & PSH_WIZARD97) m_Impl.ExcludedClassNames().AddTail(_T("Static"));
+        if (m_psh.dwFlags & PSH_WIZARD97) m_Impl.ExcludeClassName(_T("Static"));
         m_Impl.EnableVisualManagerStyle(TRUE, m_Impl.IsVisualManagerNCArea(), &m_lstExcludedIds);
     }
     if (m_look != PropSheetLook_AeroWizard) m_bDrawPageHeaderInHeader = FALSE;

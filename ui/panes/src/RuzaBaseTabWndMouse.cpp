@@ -448,8 +448,9 @@ BOOL CRuzaBaseTabWnd::MayDetachBar(CRuzaControlBar* bar, int dockMethod) {
 // The tabbed bar floats the tab's bar; an emptied tabbed bar leaves its
 // frame, is marked to go (toDestroy) or hides. FALSE when the float was
 // refused.
-BOOL CRuzaBaseTabWnd::FloatTabOut(CRuzaBaseTabbedBar* tabbed, CRuzaControlBar* bar, int tab, int dockMethod,
+BOOL CRuzaBaseTabWnd::FloatTabOut(CRuzaControlBar* tabbedBar, CRuzaControlBar* bar, int tab, int dockMethod,
                                   BOOL bHide, CWnd*& toDestroy) {
+    CRuzaBaseTabbedBar* tabbed = CRuzaBaseTabbedBar::Of(tabbedBar);
     const CRuzaWindowGuard self(this);
     const CRuzaWindowGuard tabbedGuard(tabbed);
     if (auto* docking = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, bar))
@@ -485,8 +486,10 @@ BOOL CRuzaBaseTabWnd::FloatTabOut(CRuzaBaseTabbedBar* tabbed, CRuzaControlBar* b
 
 // The last tab's bar takes the tabbed bar's place; the tabbed bar hides and
 // is marked to go.
-void CRuzaBaseTabWnd::GiveWayToLastTab(CRuzaBaseTabbedBar* tabbed, CRuzaDockingControlBar* remaining, int dockMethod,
+void CRuzaBaseTabWnd::GiveWayToLastTab(CRuzaControlBar* tabbedBar, CRuzaControlBar* remainingBar, int dockMethod,
                                        CWnd*& toDestroy) {
+    CRuzaBaseTabbedBar* tabbed = CRuzaBaseTabbedBar::Of(tabbedBar);
+    CRuzaDockingControlBar* remaining = CRuzaDockingControlBar::Of(remainingBar);
     const CRuzaWindowGuard tabbedGuard(tabbed);
     CRect place;
     tabbed->GetWindowRect(place);

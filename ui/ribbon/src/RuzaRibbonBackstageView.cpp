@@ -105,8 +105,8 @@ void CRuzaRibbonBackstageView::ShowFrameChildren(BOOL hide) {
     frame->RecalcLayout();
     CRuzaFrameImpl* impl = NULL;
     CRuzaMDIFrameWnd* mdi = DYNAMIC_DOWNCAST(CRuzaMDIFrameWnd, frame);
-    if (auto* plain = DYNAMIC_DOWNCAST(CRuzaFrameWnd, frame)) impl = &plain->GetFrameImpl();
-    if (mdi != NULL) impl = &mdi->GetFrameImpl();
+    if (auto* plain = DYNAMIC_DOWNCAST(CRuzaFrameWnd, frame)) impl = &plain->Impl();
+    if (mdi != NULL) impl = &mdi->Impl();
     if (impl != NULL) {
         impl->SetBackstageView(hide ? this : NULL);
         if (impl->m_pDockManager != NULL) impl->m_pDockManager->ShowAllMiniFrames(!hide);

@@ -92,8 +92,8 @@ int CRuzaRibbonBar::OnCreate(LPCREATESTRUCT lpcs) {
 
 CRuzaFrameImpl* CRuzaRibbonBar::FrameImpl() const {
     CWnd* parent = GetParent();
-    if (auto* frame = DYNAMIC_DOWNCAST(CRuzaFrameWnd, parent)) return &frame->GetFrameImpl();
-    if (auto* frame = DYNAMIC_DOWNCAST(CRuzaMDIFrameWnd, parent)) return &frame->GetFrameImpl();
+    if (auto* frame = DYNAMIC_DOWNCAST(CRuzaFrameWnd, parent)) return &frame->Impl();
+    if (auto* frame = DYNAMIC_DOWNCAST(CRuzaMDIFrameWnd, parent)) return &frame->Impl();
     return NULL;
 }
 

@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <memory>
 #include <set>
+#include "tests/ui/frames/FrameTestPeer.h"
 
 namespace {
 
@@ -742,8 +743,9 @@ TEST_F(FrameDrawButtonTest, FrameProbedOnScreenInBothDirections) {
         ASSERT_TRUE(hot.Found());
         EXPECT_EQ(FrameDrawPixel(frame, screenX(rect.CenterPoint().x), rect.CenterPoint().y), kRowHot);
         const CPoint onScreen(window.left + screenX(rect.CenterPoint().x), window.top + rect.CenterPoint().y);
-        EXPECT_EQ(frame->GetFrameImpl().OnNcHitTest(onScreen), close->GetHit());
-        EXPECT_EQ(frame->GetFrameImpl().OnNcHitTest(CPoint(window.left + w / 2, onScreen.y)), (UINT)HTCAPTION);
+        CRuzaFrameImpl& impl = CRuzaFrameTestPeer::Impl(*frame);
+        EXPECT_EQ(impl.OnNcHitTest(onScreen), close->GetHit());
+        EXPECT_EQ(impl.OnNcHitTest(CPoint(window.left + w / 2, onScreen.y)), (UINT)HTCAPTION);
         close->m_bHighlighted = FALSE;
 
         // The text on the icon's side, the title left of the document in
@@ -1007,7 +1009,7 @@ TEST_F(FrameDrawButtonTest, MaximizedCaptionLiesOnScreenAboveTheClientArea) {
         frame->ShowWindow(SW_MAXIMIZE);
         if (early) {
             GetGlobalData().bitsPerPixel = 32;
-            frame->GetFrameImpl().OnChangeVisualManager();
+            CRuzaFrameTestPeer::Impl(*frame).OnChangeVisualManager();
         }
         ASSERT_TRUE(frame->IsZoomed());
         ASSERT_TRUE(frame->GetFrameImpl().IsOwnerDrawCaption());

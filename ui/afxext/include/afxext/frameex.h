@@ -39,7 +39,7 @@ public:
         (void)registryEntry;
         if (first > last)
             return FALSE;
-        GetFrameImpl().SetUserToolbarIds(first, last);
+        SetUserToolbarIds(first, last);
         return TRUE;
     }
 
