@@ -199,6 +199,11 @@ public:
                                              BOOL highlighted, BOOL unused);
     virtual BOOL IsCheckedMenuImageUnframed();
     virtual COLORREF GetToolbarButtonTextColor(CRuzaToolbarButton* button, int state);
+    // An outlook button's label drawn into a rectangle of the DC: the
+    // button text colour, moved for an enabled label until it reads on
+    // what is painted under the label's corner where it would not.
+    virtual COLORREF GetOutlookButtonTextColor(CDC* pDC, CRuzaToolbarButton* button, int state,
+                                               const CRect& rectLabel);
     virtual BOOL IsToolbarButtonTextWhite(CRuzaToolbarButton* button, int state);
     virtual COLORREF GetImageHighlightColor();
     virtual BOOL IsToolbarRoundShape(CRuzaToolBar* bar);

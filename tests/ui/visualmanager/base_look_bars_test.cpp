@@ -488,6 +488,25 @@ TEST_F(BarsLook, ToolbarButtonTextColours) {
     CRuzaToolBar::SetHotTextColor((COLORREF)-1);
 }
 
+// An outlook label leaves the look's colour only where that colour would
+// not read on what lies under the label's corner; a disabled label keeps it.
+TEST_F(BarsLook, OutlookLabelsReadOnWhatLiesUnderThem) {
+    CRuzaOutlookButton outlook;
+    const CRect label(10, 10, 40, 20);
+    const COLORREF look = m_vm->GetToolbarButtonTextColor(&outlook, 0);
+    const COLORREF black = RGB(0, 0, 0), white = RGB(255, 255, 255);
+    ProbeCanvas canvas(50, 30);
+    canvas.Clear(CRuzaVisualManager::ContrastRatio(look, black) > CRuzaVisualManager::ContrastRatio(look, white) ? black
+                                                                                                                  : white);
+    EXPECT_EQ(look, m_vm->GetOutlookButtonTextColor(canvas.DC(), &outlook, 0, label));
+    canvas.DC()->FillSolidRect(label.left, label.top, 1, 1, look);
+    EXPECT_GE(CRuzaVisualManager::ContrastRatio(m_vm->GetOutlookButtonTextColor(canvas.DC(), &outlook, 0, label), look),
+              7.0);
+    outlook.m_nStyle = CRuzaToolbarButton::kStyleDisabled;
+    EXPECT_EQ(m_vm->GetToolbarButtonTextColor(&outlook, 0),
+              m_vm->GetOutlookButtonTextColor(canvas.DC(), &outlook, 0, label));
+}
+
 // A disabled item under the cursor reads on what the look fills it with;
 // where the grey text reads on the highlight, the highlight fill stays.
 TEST_F(BarsLook, DisabledHotMenuItemTextReads) {

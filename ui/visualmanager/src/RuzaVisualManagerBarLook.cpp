@@ -27,6 +27,11 @@ constexpr DWORD kBorderBits = CBRS_BORDER_LEFT | CBRS_BORDER_TOP | CBRS_BORDER_R
 constexpr int kGripperLineStep = 4;
 // Extra height of the show-all item over its glyph.
 constexpr int kShowAllExtraHeight = 6;
+// Outlook labels keep this much from their back: thin smoothed strokes
+// read lighter than their colour.
+constexpr double kOutlookLabelContrast = 7.0;
+// Below this a label colour does not read on its back at all.
+constexpr double kOutlookLabelUnreadable = 4.5;
 
 COLORREF BarHighlight(const CRuzaBaseControlBar* bar) {
     return IsDialogHosted(bar) ? Sys().colorButtonHighlight : Sys().colorBarHighlight;
@@ -383,6 +388,22 @@ COLORREF CRuzaVisualManager::GetToolbarButtonTextColor(CRuzaToolbarButton* butto
         return sys.colorGrayText;
     }
     return state == 2 ? CRuzaToolBar::GetHotTextColor() : sys.colorBarText;
+}
+
+COLORREF CRuzaVisualManager::GetOutlookButtonTextColor(CDC* pDC, CRuzaToolbarButton* button, int state,
+                                                       const CRect& rectLabel) {
+    const COLORREF clr = GetToolbarButtonTextColor(button, state);
+    // The back under the label is the pane's fill, lit by the pane's own
+    // highlight where it has one: read where the label starts (the base
+    // look's white would not read on its grey).
+    if (pDC == NULL || HasStyle(button, CRuzaToolbarButton::kStyleDisabled)) {
+        return clr;
+    }
+    const COLORREF back = pDC->GetPixel(rectLabel.left, rectLabel.top);
+    if (back == CLR_INVALID || ContrastRatio(clr, back) >= kOutlookLabelUnreadable) {
+        return clr;
+    }
+    return ReadableOn(clr, back, kOutlookLabelContrast);
 }
 
 BOOL CRuzaVisualManager::IsToolbarButtonTextWhite(CRuzaToolbarButton* button, int) {
