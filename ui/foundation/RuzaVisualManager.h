@@ -661,6 +661,10 @@ public:
     virtual BOOL GetSubMenuOffset() const;
     virtual BOOL IsCustomizeFlag4Allowed() const;
     virtual int GetToolbarCustomizeButtonMargin() const;
+    // The glyph variant (of the menu glyphs) for a toolbar customize
+    // button's arrow and chevron: white where the button's text is near
+    // white, the bar's text while customizing.
+    virtual int GetToolbarCustomizeGlyphState(CRuzaToolbarButton* button, BOOL customizeMode);
     virtual BOOL IsOffsetPressedButton() const;
     virtual BOOL IsRedrawMenuParentButton() const;
     virtual int GetMenuShadowDepth() const;

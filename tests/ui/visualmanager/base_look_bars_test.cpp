@@ -5,6 +5,7 @@
 
 #include "afx/statusbar.h"
 #include "ui/foundation/RuzaDrawManager.h"
+#include "ui/foundation/RuzaMenuGlyphImages.h"
 #include "ui/panes/RuzaCaptionBar.h"
 #include "ui/panes/RuzaOutlookBarPane.h"
 #include "ui/panes/RuzaOutlookButton.h"
@@ -505,6 +506,32 @@ TEST_F(BarsLook, OutlookLabelsReadOnWhatLiesUnderThem) {
     outlook.m_nStyle = CRuzaToolbarButton::kStyleDisabled;
     EXPECT_EQ(m_vm->GetToolbarButtonTextColor(&outlook, 0),
               m_vm->GetOutlookButtonTextColor(canvas.DC(), &outlook, 0, label));
+}
+
+// A customize button's glyphs turn white only on text that is white in
+// every channel; while customizing they follow the bar's text.
+TEST_F(BarsLook, CustomizeGlyphsTurnWhiteOnWhiteText) {
+    CRuzaOutlookButton outlook;  // its text is the window colour
+    CRuzaSystemData& sys = GetGlobalData();
+    const COLORREF window = sys.colorWindow, barText = sys.colorBarText;
+    const struct {
+        COLORREF text;
+        int state;
+    } cases[] = {{RGB(250, 250, 250), CRuzaMenuGlyphImages::stateWhite},
+                 {RGB(193, 193, 193), CRuzaMenuGlyphImages::stateWhite},
+                 {RGB(192, 250, 250), CRuzaMenuGlyphImages::stateBlack},
+                 {RGB(250, 40, 250), CRuzaMenuGlyphImages::stateBlack},
+                 {RGB(250, 250, 40), CRuzaMenuGlyphImages::stateBlack}};
+    for (const auto& c : cases) {
+        sys.colorWindow = c.text;
+        sys.colorBarText = RGB(0, 0, 0);
+        EXPECT_EQ(c.state, m_vm->GetToolbarCustomizeGlyphState(&outlook, FALSE)) << std::hex << c.text;
+        EXPECT_EQ(CRuzaMenuGlyphImages::stateBlack, m_vm->GetToolbarCustomizeGlyphState(&outlook, TRUE));
+        sys.colorBarText = c.text;
+        EXPECT_EQ(c.state, m_vm->GetToolbarCustomizeGlyphState(&outlook, TRUE)) << std::hex << c.text;
+    }
+    sys.colorWindow = window;
+    sys.colorBarText = barText;
 }
 
 // A disabled item under the cursor reads on what the look fills it with;

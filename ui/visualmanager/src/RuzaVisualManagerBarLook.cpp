@@ -5,6 +5,7 @@
 #include "afx/barkinds.h"
 #include "afx/statusbar.h"
 #include "ui/foundation/RuzaDrawManager.h"
+#include "ui/foundation/RuzaMenuGlyphImages.h"
 #include "ui/panes/RuzaCaptionBar.h"
 #include "ui/panes/RuzaOutlookBarPane.h"
 #include "ui/panes/RuzaOutlookButton.h"
@@ -404,6 +405,14 @@ COLORREF CRuzaVisualManager::GetOutlookButtonTextColor(CDC* pDC, CRuzaToolbarBut
         return clr;
     }
     return ReadableOn(clr, back, kOutlookLabelContrast);
+}
+
+int CRuzaVisualManager::GetToolbarCustomizeGlyphState(CRuzaToolbarButton* button, BOOL customizeMode) {
+    constexpr int kNearWhiteChannel = 192;
+    const COLORREF clr = customizeMode ? Sys().colorBarText : GetToolbarButtonTextColor(button, 0);
+    const BOOL white = GetRValue(clr) > kNearWhiteChannel && GetGValue(clr) > kNearWhiteChannel &&
+                       GetBValue(clr) > kNearWhiteChannel;
+    return white ? CRuzaMenuGlyphImages::stateWhite : CRuzaMenuGlyphImages::stateBlack;
 }
 
 BOOL CRuzaVisualManager::IsToolbarButtonTextWhite(CRuzaToolbarButton* button, int) {
