@@ -665,6 +665,9 @@ public:
     // button's arrow and chevron: white where the button's text is near
     // white, the bar's text while customizing.
     virtual int GetToolbarCustomizeGlyphState(CRuzaToolbarButton* button, BOOL customizeMode);
+    // The glyph variant for the outlook pane's chevron button in a state
+    // (0 normal, 1 dropped, 2 hot): light on light text, else dark.
+    virtual int GetOutlookCustomizeGlyphState(CRuzaToolbarButton* button, int state);
     virtual BOOL IsOffsetPressedButton() const;
     virtual BOOL IsRedrawMenuParentButton() const;
     virtual int GetMenuShadowDepth() const;

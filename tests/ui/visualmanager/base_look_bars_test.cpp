@@ -534,6 +534,24 @@ TEST_F(BarsLook, CustomizeGlyphsTurnWhiteOnWhiteText) {
     sys.colorBarText = barText;
 }
 
+// The outlook chevron's glyphs are light on light button text, in the
+// state the button is drawn in.
+TEST_F(BarsLook, OutlookChevronGlyphsFollowTheButtonText) {
+    CRuzaToolbarButton button(100);
+    CRuzaSystemData& sys = GetGlobalData();
+    const COLORREF barText = sys.colorBarText;
+    sys.colorBarText = RGB(230, 230, 230);
+    CRuzaToolBar::SetHotTextColor(RGB(20, 20, 20));
+    EXPECT_EQ(CRuzaMenuGlyphImages::stateWhite, m_vm->GetOutlookCustomizeGlyphState(&button, 0));
+    EXPECT_EQ(CRuzaMenuGlyphImages::stateBlack, m_vm->GetOutlookCustomizeGlyphState(&button, 2));
+    sys.colorBarText = RGB(20, 20, 20);
+    CRuzaToolBar::SetHotTextColor(RGB(230, 230, 230));
+    EXPECT_EQ(CRuzaMenuGlyphImages::stateBlack, m_vm->GetOutlookCustomizeGlyphState(&button, 0));
+    EXPECT_EQ(CRuzaMenuGlyphImages::stateWhite, m_vm->GetOutlookCustomizeGlyphState(&button, 2));
+    CRuzaToolBar::SetHotTextColor((COLORREF)-1);
+    sys.colorBarText = barText;
+}
+
 // A disabled item under the cursor reads on what the look fills it with;
 // where the grey text reads on the highlight, the highlight fill stays.
 TEST_F(BarsLook, DisabledHotMenuItemTextReads) {

@@ -415,6 +415,10 @@ int CRuzaVisualManager::GetToolbarCustomizeGlyphState(CRuzaToolbarButton* button
     return white ? CRuzaMenuGlyphImages::stateWhite : CRuzaMenuGlyphImages::stateBlack;
 }
 
+int CRuzaVisualManager::GetOutlookCustomizeGlyphState(CRuzaToolbarButton* button, int state) {
+    return CRuzaMenuGlyphImages::StateFromColor(GetToolbarButtonTextColor(button, state), FALSE);
+}
+
 BOOL CRuzaVisualManager::IsToolbarButtonTextWhite(CRuzaToolbarButton* button, int) {
     return !HasStyle(button, CRuzaToolbarButton::kStyleChecked | CRuzaToolbarButton::kStyleIndeterminate);
 }
