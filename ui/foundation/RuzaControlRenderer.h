@@ -51,12 +51,34 @@ public:
 protected:
     // The edges and corners of the nine pieces.
     enum class Piece { TopLeft, TopRight, BottomLeft, BottomRight, Left, Right, Top, Bottom };
-
+    // One piece as it is drawn: the rectangle it is placed in, the part of
+    // the strip image it is read from (mirrored where the strip is) and
+    // its placement along each axis (the strip's alignments).
+    struct CutPiece {
+        CRect target;
+        CRect source;
+        int horz;
+        int vert;
+    };
+    // The pieces Draw paints over a destination, in its order: the
+    // interior, the sides, then the corners (the frame alone without the
+    // interior). Pieces with nothing to draw are left out.
+    struct Cut {
+        CutPiece pieces[9];
+        int count = 0;
+        int image = 0;
+    };
+    Cut CutOf(const CRect& dest, UINT index, BOOL withInterior) const;
+    // The interior placed in a rectangle; FALSE when there is none to draw.
+    BOOL InteriorPiece(const CRect& rect, int horz, int vert, UINT index, CutPiece& piece, int& image) const;
+    // One edge or corner of a destination; FALSE when it has no size.
+    BOOL EdgePiece(const CRect& dest, Piece which, UINT index, CutPiece& piece, int& image) const;
     // The state image's source rectangle and the strip image to draw.
     CRect StateSource(UINT index, int& image) const;
     // Draws one edge or corner of the destination (nothing when its size
     // is zero).
     void DrawPiece(CDC* pDC, const CRect& dest, Piece piece, UINT index, BYTE alpha);
+    void DrawCut(CDC* pDC, const Cut& cut, BYTE alpha);
     // FALSE for a state image the bitmap does not hold.
     BOOL HasState(UINT index) const;
     // Keeps corners, sides and interior inside the image rectangle, so that

@@ -199,6 +199,11 @@ public:
                                              BOOL highlighted, BOOL unused);
     virtual BOOL IsCheckedMenuImageUnframed();
     virtual COLORREF GetToolbarButtonTextColor(CRuzaToolbarButton* button, int state);
+    // An outlook button's label drawn into a rectangle of the DC: the
+    // button text colour, moved for an enabled label until it reads on
+    // what is painted under the label's corner where it would not.
+    virtual COLORREF GetOutlookButtonTextColor(CDC* pDC, CRuzaToolbarButton* button, int state,
+                                               const CRect& rectLabel);
     virtual BOOL IsToolbarButtonTextWhite(CRuzaToolbarButton* button, int state);
     virtual COLORREF GetImageHighlightColor();
     virtual BOOL IsToolbarRoundShape(CRuzaToolBar* bar);
@@ -656,6 +661,13 @@ public:
     virtual BOOL GetSubMenuOffset() const;
     virtual BOOL IsCustomizeFlag4Allowed() const;
     virtual int GetToolbarCustomizeButtonMargin() const;
+    // The glyph variant (of the menu glyphs) for a toolbar customize
+    // button's arrow and chevron: white where the button's text is near
+    // white, the bar's text while customizing.
+    virtual int GetToolbarCustomizeGlyphState(CRuzaToolbarButton* button, BOOL customizeMode);
+    // The glyph variant for the outlook pane's chevron button in a state
+    // (0 normal, 1 dropped, 2 hot): light on light text, else dark.
+    virtual int GetOutlookCustomizeGlyphState(CRuzaToolbarButton* button, int state);
     virtual BOOL IsOffsetPressedButton() const;
     virtual BOOL IsRedrawMenuParentButton() const;
     virtual int GetMenuShadowDepth() const;

@@ -5,6 +5,7 @@
 
 #include "afx/statusbar.h"
 #include "ui/foundation/RuzaDrawManager.h"
+#include "ui/foundation/RuzaMenuGlyphImages.h"
 #include "ui/panes/RuzaCaptionBar.h"
 #include "ui/panes/RuzaOutlookBarPane.h"
 #include "ui/panes/RuzaOutlookButton.h"
@@ -486,6 +487,69 @@ TEST_F(BarsLook, ToolbarButtonTextColours) {
     button.m_nStyle = CRuzaToolbarButton::kStyleIndeterminate;
     EXPECT_FALSE(m_vm->IsToolbarButtonTextWhite(&button, 0));
     CRuzaToolBar::SetHotTextColor((COLORREF)-1);
+}
+
+// An outlook label leaves the look's colour only where that colour would
+// not read on what lies under the label's corner; a disabled label keeps it.
+TEST_F(BarsLook, OutlookLabelsReadOnWhatLiesUnderThem) {
+    CRuzaOutlookButton outlook;
+    const CRect label(10, 10, 40, 20);
+    const COLORREF look = m_vm->GetToolbarButtonTextColor(&outlook, 0);
+    const COLORREF black = RGB(0, 0, 0), white = RGB(255, 255, 255);
+    ProbeCanvas canvas(50, 30);
+    canvas.Clear(CRuzaVisualManager::ContrastRatio(look, black) > CRuzaVisualManager::ContrastRatio(look, white) ? black
+                                                                                                                  : white);
+    EXPECT_EQ(look, m_vm->GetOutlookButtonTextColor(canvas.DC(), &outlook, 0, label));
+    canvas.DC()->FillSolidRect(label.left, label.top, 1, 1, look);
+    EXPECT_GE(CRuzaVisualManager::ContrastRatio(m_vm->GetOutlookButtonTextColor(canvas.DC(), &outlook, 0, label), look),
+              7.0);
+    outlook.m_nStyle = CRuzaToolbarButton::kStyleDisabled;
+    EXPECT_EQ(m_vm->GetToolbarButtonTextColor(&outlook, 0),
+              m_vm->GetOutlookButtonTextColor(canvas.DC(), &outlook, 0, label));
+}
+
+// A customize button's glyphs turn white only on text that is white in
+// every channel; while customizing they follow the bar's text.
+TEST_F(BarsLook, CustomizeGlyphsTurnWhiteOnWhiteText) {
+    CRuzaOutlookButton outlook;  // its text is the window colour
+    CRuzaSystemData& sys = GetGlobalData();
+    const COLORREF window = sys.colorWindow, barText = sys.colorBarText;
+    const struct {
+        COLORREF text;
+        int state;
+    } cases[] = {{RGB(250, 250, 250), CRuzaMenuGlyphImages::stateWhite},
+                 {RGB(193, 193, 193), CRuzaMenuGlyphImages::stateWhite},
+                 {RGB(192, 250, 250), CRuzaMenuGlyphImages::stateBlack},
+                 {RGB(250, 40, 250), CRuzaMenuGlyphImages::stateBlack},
+                 {RGB(250, 250, 40), CRuzaMenuGlyphImages::stateBlack}};
+    for (const auto& c : cases) {
+        sys.colorWindow = c.text;
+        sys.colorBarText = RGB(0, 0, 0);
+        EXPECT_EQ(c.state, m_vm->GetToolbarCustomizeGlyphState(&outlook, FALSE)) << std::hex << c.text;
+        EXPECT_EQ(CRuzaMenuGlyphImages::stateBlack, m_vm->GetToolbarCustomizeGlyphState(&outlook, TRUE));
+        sys.colorBarText = c.text;
+        EXPECT_EQ(c.state, m_vm->GetToolbarCustomizeGlyphState(&outlook, TRUE)) << std::hex << c.text;
+    }
+    sys.colorWindow = window;
+    sys.colorBarText = barText;
+}
+
+// The outlook chevron's glyphs are light on light button text, in the
+// state the button is drawn in.
+TEST_F(BarsLook, OutlookChevronGlyphsFollowTheButtonText) {
+    CRuzaToolbarButton button(100);
+    CRuzaSystemData& sys = GetGlobalData();
+    const COLORREF barText = sys.colorBarText;
+    sys.colorBarText = RGB(230, 230, 230);
+    CRuzaToolBar::SetHotTextColor(RGB(20, 20, 20));
+    EXPECT_EQ(CRuzaMenuGlyphImages::stateWhite, m_vm->GetOutlookCustomizeGlyphState(&button, 0));
+    EXPECT_EQ(CRuzaMenuGlyphImages::stateBlack, m_vm->GetOutlookCustomizeGlyphState(&button, 2));
+    sys.colorBarText = RGB(20, 20, 20);
+    CRuzaToolBar::SetHotTextColor(RGB(230, 230, 230));
+    EXPECT_EQ(CRuzaMenuGlyphImages::stateBlack, m_vm->GetOutlookCustomizeGlyphState(&button, 0));
+    EXPECT_EQ(CRuzaMenuGlyphImages::stateWhite, m_vm->GetOutlookCustomizeGlyphState(&button, 2));
+    CRuzaToolBar::SetHotTextColor((COLORREF)-1);
+    sys.colorBarText = barText;
 }
 
 // A disabled item under the cursor reads on what the look fills it with;

@@ -144,13 +144,29 @@ CRect CRuzaControlRenderer::InnerRect(const CRect& dest) const {
                  dest.bottom - corners.bottom);
 }
 
-void CRuzaControlRenderer::DrawPiece(CDC* pDC, const CRect& dest, Piece piece, UINT index, BYTE alpha) {
+BOOL CRuzaControlRenderer::InteriorPiece(const CRect& rect, int horz, int vert, UINT index, CutPiece& piece,
+                                         int& image) const {
+    CRect source = m_Params.m_rectInter;
+    if (source.IsRectEmpty() || !HasState(index)) {
+        return FALSE;
+    }
+    if (m_bMirror) {
+        const int width = source.Width();
+        source.left = m_Params.m_rectImage.Width() - source.right;
+        source.right = source.left + width;
+    }
+    const CRect S = StateSource(index, image);
+    source.OffsetRect(S.left, S.top);
+    piece = CutPiece{rect, source, horz, vert};
+    return TRUE;
+}
+
+BOOL CRuzaControlRenderer::EdgePiece(const CRect& dest, Piece which, UINT index, CutPiece& piece, int& image) const {
     if (!HasState(index)) {
-        return;
+        return FALSE;
     }
     const CRect& c = m_Params.m_rectCorners;
     const CRect& s = m_Params.m_rectSides;
-    int image = 0;
     const CRect S = StateSource(index, image);
 
     CRect target = dest;
@@ -158,7 +174,7 @@ void CRuzaControlRenderer::DrawPiece(CDC* pDC, const CRect& dest, Piece piece, U
     int horz = kAlignNear;
     int vert = kAlignNear;
     BOOL empty = FALSE;
-    switch (piece) {
+    switch (which) {
     case Piece::TopLeft:
         empty = c.left <= 0 || c.top <= 0;
         source.SetRect(S.left, S.top, S.left + c.left, S.top + c.top);
@@ -206,8 +222,10 @@ void CRuzaControlRenderer::DrawPiece(CDC* pDC, const CRect& dest, Piece piece, U
         vert = kAlignFar;
         break;
     }
-    if (empty) {
-        return;
+    // Corners as long as the image leave a side no source to read: it is
+    // not drawn (the strip would draw its whole first image instead).
+    if (empty || source.IsRectEmpty()) {
+        return FALSE;
     }
     if (m_bMirror) {
         // The mirrored bitmap has left and right exchanged.
@@ -215,73 +233,84 @@ void CRuzaControlRenderer::DrawPiece(CDC* pDC, const CRect& dest, Piece piece, U
         source.right = S.left + S.right - source.left;
         source.left = left;
     }
-    m_Bitmap.DrawAligned(pDC, target, image, horz, vert, source, alpha);
+    piece = CutPiece{target, source, horz, vert};
+    return TRUE;
+}
+
+CRuzaControlRenderer::Cut CRuzaControlRenderer::CutOf(const CRect& dest, UINT index, BOOL withInterior) const {
+    Cut cut;
+    if (withInterior) {
+        const CRect& s = m_Params.m_rectSides;
+        const CRect rect(dest.left + s.left, dest.top + s.top, dest.right - s.right, dest.bottom - s.bottom);
+        if (InteriorPiece(rect, kAlignStretch, kAlignStretch, index, cut.pieces[cut.count], cut.image)) {
+            ++cut.count;
+        }
+    }
+    const CRect inner = InnerRect(dest);
+    if (inner.Width() < 1 && inner.Height() < 1) {
+        return cut;
+    }
+    auto add = [&](Piece which) {
+        if (EdgePiece(dest, which, index, cut.pieces[cut.count], cut.image)) {
+            ++cut.count;
+        }
+    };
+    if (inner.Height() >= 1) {
+        add(Piece::Left);
+        add(Piece::Right);
+    }
+    if (inner.Width() > 0) {
+        add(Piece::Top);
+        add(Piece::Bottom);
+    }
+    for (const Piece corner : {Piece::TopLeft, Piece::TopRight, Piece::BottomLeft, Piece::BottomRight}) {
+        add(corner);
+    }
+    return cut;
+}
+
+void CRuzaControlRenderer::DrawCut(CDC* pDC, const Cut& cut, BYTE alpha) {
+    for (int i = 0; i < cut.count; ++i) {
+        const CutPiece& piece = cut.pieces[i];
+        m_Bitmap.DrawAligned(pDC, piece.target, cut.image, piece.horz, piece.vert, piece.source, alpha);
+    }
+}
+
+void CRuzaControlRenderer::DrawPiece(CDC* pDC, const CRect& dest, Piece which, UINT index, BYTE alpha) {
+    Cut cut;
+    if (EdgePiece(dest, which, index, cut.pieces[0], cut.image)) {
+        cut.count = 1;
+        DrawCut(pDC, cut, alpha);
+    }
 }
 
 namespace {
-// One axis of a piece as drawn: its span in the destination and in the
-// state image. A point in the span maps to the source pixel it is drawn
-// from: a source longer than the span is cut to it (DrawAligned cuts, it
-// does not shrink), a shorter one stretched, read at the point's middle
-// as a stretching blit reads it.
-struct RendererSpan {
-    LONG lo, hi, srcLo, srcHi;
-    BOOL Holds(LONG v) const { return v >= lo && v < hi && hi > lo && srcHi > srcLo; }
-    LONG Source(LONG v) const {
-        const long long size = srcHi - srcLo, span = hi - lo;
-        if (size >= span) return srcLo + (v - lo);
-        return srcLo + (LONG)std::min(size - 1, (2LL * (v - lo) + 1) * size / (2 * span));
-    }
-};
+// The source pixel a point of a placed piece is drawn from along one axis:
+// one to one where the placed span and its source agree (the strip cuts
+// rather than shrinks), else stretched, read at the point's middle as a
+// stretching blit reads it.
+LONG RendererSourceAlong(LONG v, LONG lo, LONG hi, LONG srcLo, LONG srcHi) {
+    const long long size = srcHi - srcLo, span = hi - lo;
+    if (size >= span) return srcLo + (v - lo);
+    return srcLo + (LONG)std::min(size - 1, (2LL * (v - lo) + 1) * size / (2 * span));
+}
 }  // namespace
 
 COLORREF CRuzaControlRenderer::ColorAt(const CRect& dest, CPoint point, UINT index) const {
-    if (!HasState(index) || !dest.PtInRect(point)) return CLR_INVALID;
-    const CRect& c = m_Params.m_rectCorners;
-    const CRect& s = m_Params.m_rectSides;
-    const CRect& in = m_Params.m_rectInter;
-    int image = 0;
-    CRect S = StateSource(index, image);
-    S.OffsetRect(image * m_Bitmap.GetImageSize().cx, 0);
-    const CRect inner = InnerRect(dest);
-    const BOOL frame = inner.Width() >= 1 || inner.Height() >= 1;
-    // The pieces in the order Draw paints them, the last that holds the
-    // point wins: the interior, the sides, then the corners.
-    auto nearSpan = [](LONG d, LONG size, LONG src) { return RendererSpan{d, d + size, src, src + size}; };
-    auto farSpan = [](LONG d, LONG size, LONG src) { return RendererSpan{d - size, d, src - size, src}; };
-    const RendererSpan interiorX{dest.left + s.left, dest.right - s.right, S.left + in.left, S.left + in.right};
-    const RendererSpan interiorY{dest.top + s.top, dest.bottom - s.bottom, S.top + in.top, S.top + in.bottom};
-    const RendererSpan edgeX{dest.left + c.left, dest.right - c.right, S.left + c.left, S.right - c.right};
-    const RendererSpan edgeY{dest.top + c.top, dest.bottom - c.bottom, S.top + c.top, S.bottom - c.bottom};
-    struct Piece {
-        BOOL drawn;
-        RendererSpan x, y;
-    };
-    const BOOL sides = frame && inner.Height() >= 1, ends = frame && inner.Width() > 0;
-    const Piece pieces[] = {
-        {TRUE, interiorX, interiorY},
-        {sides && s.left > 0, nearSpan(dest.left, s.left, S.left), edgeY},
-        {sides && s.right > 0, farSpan(dest.right, s.right, S.right), edgeY},
-        {ends && s.top > 0, edgeX, nearSpan(dest.top, s.top, S.top)},
-        {ends && s.bottom > 0, edgeX, farSpan(dest.bottom, s.bottom, S.bottom)},
-        {frame && c.left > 0 && c.top > 0, nearSpan(dest.left, c.left, S.left), nearSpan(dest.top, c.top, S.top)},
-        {frame && c.right > 0 && c.top > 0, farSpan(dest.right, c.right, S.right), nearSpan(dest.top, c.top, S.top)},
-        {frame && c.left > 0 && c.bottom > 0, nearSpan(dest.left, c.left, S.left), farSpan(dest.bottom, c.bottom, S.bottom)},
-        {frame && c.right > 0 && c.bottom > 0, farSpan(dest.right, c.right, S.right), farSpan(dest.bottom, c.bottom, S.bottom)},
-    };
-    const Piece* hit = NULL;
-    for (const Piece& piece : pieces)
-        if (piece.drawn && piece.x.Holds(point.x) && piece.y.Holds(point.y)) hit = &piece;
-    if (hit == NULL) return CLR_INVALID;
-    RendererSpan x = hit->x;
-    if (m_bMirror) {
-        // The pieces of a mirrored strip take their columns from the other
-        // side of the state image, still read left to right.
-        const LONG left = S.left + S.right - x.srcHi;
-        x.srcHi = left + (x.srcHi - x.srcLo);
-        x.srcLo = left;
+    if (!dest.PtInRect(point)) return CLR_INVALID;
+    const Cut cut = CutOf(dest, index, TRUE);
+    // The last piece painted over the point gives its colour.
+    for (int i = cut.count - 1; i >= 0; --i) {
+        const CutPiece& piece = cut.pieces[i];
+        CRect placed;
+        CRect source = piece.source;
+        CRuzaToolBarImages::PlaceAligned(piece.target, piece.horz, piece.vert, placed, source);
+        if (source.IsRectEmpty() || !placed.PtInRect(point)) continue;
+        const LONG x = RendererSourceAlong(point.x, placed.left, placed.right, source.left, source.right);
+        const LONG y = RendererSourceAlong(point.y, placed.top, placed.bottom, source.top, source.bottom);
+        return StripPixel(CPoint(cut.image * m_Bitmap.GetImageSize().cx + x, y));
     }
-    return StripPixel(CPoint(x.Source(point.x), hit->y.Source(point.y)));
+    return CLR_INVALID;
 }
 
 COLORREF CRuzaControlRenderer::StripPixel(CPoint point) const {
@@ -308,46 +337,20 @@ COLORREF CRuzaControlRenderer::StripPixel(CPoint point) const {
 }
 
 void CRuzaControlRenderer::Draw(CDC* pDC, CRect rect, UINT index, BYTE alpha) {
-    const CRect& s = m_Params.m_rectSides;
-    FillInteriorStretched(pDC, CRect(rect.left + s.left, rect.top + s.top, rect.right - s.right, rect.bottom - s.bottom),
-                          index, alpha);
-    DrawFrame(pDC, rect, index, alpha);
+    DrawCut(pDC, CutOf(rect, index, TRUE), alpha);
 }
 
 void CRuzaControlRenderer::DrawFrame(CDC* pDC, CRect rect, UINT index, BYTE alpha) {
-    const CRect inner = InnerRect(rect);
-    if (inner.Width() < 1 && inner.Height() < 1) {
-        return;
-    }
-    if (inner.Height() >= 1) {
-        DrawPiece(pDC, rect, Piece::Left, index, alpha);
-        DrawPiece(pDC, rect, Piece::Right, index, alpha);
-    }
-    if (inner.Width() > 0) {
-        DrawPiece(pDC, rect, Piece::Top, index, alpha);
-        DrawPiece(pDC, rect, Piece::Bottom, index, alpha);
-    }
-    DrawPiece(pDC, rect, Piece::TopLeft, index, alpha);
-    DrawPiece(pDC, rect, Piece::TopRight, index, alpha);
-    DrawPiece(pDC, rect, Piece::BottomLeft, index, alpha);
-    DrawPiece(pDC, rect, Piece::BottomRight, index, alpha);
+    DrawCut(pDC, CutOf(rect, index, FALSE), alpha);
 }
 
 void CRuzaControlRenderer::FillInterior(CDC* pDC, CRect rect, int horzAlign, int vertAlign, UINT index,
                                         BYTE alpha) {
-    CRect source = m_Params.m_rectInter;
-    if (source.IsRectEmpty() || !HasState(index)) {
-        return;
+    Cut cut;
+    if (InteriorPiece(rect, horzAlign, vertAlign, index, cut.pieces[0], cut.image)) {
+        cut.count = 1;
+        DrawCut(pDC, cut, alpha);
     }
-    if (m_bMirror) {
-        const int width = source.Width();
-        source.left = m_Params.m_rectImage.Width() - source.right;
-        source.right = source.left + width;
-    }
-    int image = 0;
-    const CRect S = StateSource(index, image);
-    source.OffsetRect(S.left, S.top);
-    m_Bitmap.DrawAligned(pDC, rect, image, horzAlign, vertAlign, source, alpha);
 }
 
 void CRuzaControlRenderer::FillInteriorStretched(CDC* pDC, CRect rect, UINT index, BYTE alpha) {

@@ -1296,13 +1296,8 @@ void CRuzaToolBarImages::BlitTransparent(HDC dest, int x, int y, int width, int 
     maskDC.SelectObject(maskPrevious);
 }
 
-BOOL CRuzaToolBarImages::DrawAligned(CDC* dc, CRect rect, int index, int horizontal, int vertical, CRect source,
-                                     BYTE alpha, BOOL ignoreAlpha) {
-    if (dc == NULL) return FALSE;
-    if (source.IsRectEmpty()) source = CRect(0, 0, m_sizeImage.cx, m_sizeImage.cy);
-    if (source.IsRectEmpty()) return FALSE;
-    CRect r = rect;
-
+void CRuzaToolBarImages::PlaceAligned(const CRect& rect, int horizontal, int vertical, CRect& placed, CRect& source) {
+    placed = rect;
     // One axis: near, centre or far alignment, then clipped to the rectangle
     // with the source cut to match.
     auto align = [](LONG& lo, LONG& hi, LONG outerLo, LONG outerHi, LONG& srcLo, LONG& srcHi, int mode) {
@@ -1324,8 +1319,17 @@ BOOL CRuzaToolBarImages::DrawAligned(CDC* dc, CRect rect, int index, int horizon
             srcHi = srcLo + std::min(cut, size - (lo - movedFrom));
         }
     };
-    align(r.left, r.right, rect.left, rect.right, source.left, source.right, horizontal);
-    align(r.top, r.bottom, rect.top, rect.bottom, source.top, source.bottom, vertical);
+    align(placed.left, placed.right, rect.left, rect.right, source.left, source.right, horizontal);
+    align(placed.top, placed.bottom, rect.top, rect.bottom, source.top, source.bottom, vertical);
+}
+
+BOOL CRuzaToolBarImages::DrawAligned(CDC* dc, CRect rect, int index, int horizontal, int vertical, CRect source,
+                                     BYTE alpha, BOOL ignoreAlpha) {
+    if (dc == NULL) return FALSE;
+    if (source.IsRectEmpty()) source = CRect(0, 0, m_sizeImage.cx, m_sizeImage.cy);
+    if (source.IsRectEmpty()) return FALSE;
+    CRect r;
+    PlaceAligned(rect, horizontal, vertical, r, source);
     if (source.IsRectEmpty() || r.IsRectEmpty()) return FALSE;
 
     ValidateView();

@@ -17,11 +17,6 @@ constexpr int kOutlookButtonExtraHeight = 10;
 constexpr int kOutlookButtonLabelGap = 7;
 // The highlight of an alpha-highlight pane, in per cent.
 constexpr int kOutlookButtonLighten = 85;
-// Labels keep this much from their back: thin smoothed strokes read
-// lighter than their colour.
-constexpr double kOutlookLabelContrast = 7.0;
-// Below this a look's label colour does not read on its back at all.
-constexpr double kOutlookLabelUnreadable = 4.5;
 // Room on each side of a label, so that the border of a checked or
 // highlighted button runs beside the label rather than over its first and
 // last columns (our own choice: a button exactly the label's width hid them).
@@ -146,17 +141,9 @@ void CRuzaOutlookButton::DrawLabel(CDC* pDC, const CRect& text, BOOL highlighted
         clr = GetGlobalData().colorGrayText;
     CString label = m_strText;
     CRect where = text;
-    if (clr == (COLORREF)-1) {
+    if (clr == (COLORREF)-1)
         clr = background ? GetGlobalData().colorWindowText
-                         : CRuzaVisualManager::GetInstance()->GetToolbarButtonTextColor(this, state);
-        // The look's colour for an enabled label that would not read on
-        // what the pane is painted with under it (the base look's white on
-        // its grey) moves until it reads plainly.
-        const COLORREF back = pDC->GetPixel(where.left, where.top);
-        if (!background && (m_nStyle & TBBS_DISABLED) == 0 && back != CLR_INVALID &&
-            CRuzaVisualManager::ContrastRatio(clr, back) < kOutlookLabelUnreadable)
-            clr = CRuzaVisualManager::ReadableOn(clr, back, kOutlookLabelContrast);
-    }
+                         : CRuzaVisualManager::GetInstance()->GetOutlookButtonTextColor(pDC, this, state, where);
     const COLORREF old = pDC->SetTextColor(clr);
     pDC->DrawText(label, where, m_bIsWholeText ? DT_CENTER | DT_WORDBREAK : DT_WORDBREAK | DT_END_ELLIPSIS);
     pDC->SetTextColor(old);

@@ -26,8 +26,7 @@ void CRuzaOutlookCustomizeButton::OnDraw(CDC* pDC, const CRect& rect, CRuzaToolB
     const int x = rect.left + std::max<int>(0, (rect.Width() - glyph.cx) / 2);
     const int y = rect.top + std::max<int>(0, (rect.Height() - 2 * glyph.cy) / 2);
     const int state = dropped ? 1 : highlight ? 2 : 0;
-    const COLORREF clr = CRuzaVisualManager::GetInstance()->GetToolbarButtonTextColor(this, state);
-    const int glyphState = CRuzaMenuGlyphImages::StateFromColor(clr, FALSE);
+    const int glyphState = CRuzaVisualManager::GetInstance()->GetOutlookCustomizeGlyphState(this, state);
     CRuzaMenuGlyphImages::Draw(pDC, kOutlookChevronGlyphTop, CPoint(x, y), glyphState);
     CRuzaMenuGlyphImages::Draw(pDC, kOutlookChevronGlyphBottom, CPoint(x, y + glyph.cy), glyphState);
 }

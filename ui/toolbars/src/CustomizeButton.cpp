@@ -7,7 +7,6 @@
 #include "ui/toolbars/RuzaDockingLinks.h"
 #include "ui/foundation/RuzaLocalResource.h"
 #include "ui/foundation/RuzaMenuGlyphImages.h"
-#include "ui/foundation/RuzaSystemData.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
 #include "ui/toolbars/RuzaPopupMenuBar.h"
 #include "ui/toolbars/RuzaToolBar.h"
@@ -91,10 +90,7 @@ void CCustomizeButton::OnDraw(CDC* pDC, const CRect& rect, CRuzaToolBarImages*, 
     if (m_pWndParent != NULL && m_pWndParent->IsKindOf(RUNTIME_CLASS(CRuzaPopupMenuBar)))
         return;
     CRuzaVisualManager* look = CRuzaVisualManager::GetInstance();
-    const COLORREF clrGlyph =
-        customizeMode ? GetGlobalData().colorBarText : look->GetToolbarButtonTextColor(this, 0);
-    const BOOL white = GetRValue(clrGlyph) > 192 && GetGValue(clrGlyph) > 192 && GetBValue(clrGlyph) > 192;
-    const int state = white ? 3 : 0;
+    const int state = look->GetToolbarCustomizeGlyphState(this, customizeMode);
     const BOOL open = IsDroppedDown();
     m_bDefaultDraw = TRUE;
     FillInterior(pDC, rect, highlight || open);

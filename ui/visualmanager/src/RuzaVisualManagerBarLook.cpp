@@ -5,6 +5,7 @@
 #include "afx/barkinds.h"
 #include "afx/statusbar.h"
 #include "ui/foundation/RuzaDrawManager.h"
+#include "ui/foundation/RuzaMenuGlyphImages.h"
 #include "ui/panes/RuzaCaptionBar.h"
 #include "ui/panes/RuzaOutlookBarPane.h"
 #include "ui/panes/RuzaOutlookButton.h"
@@ -27,6 +28,11 @@ constexpr DWORD kBorderBits = CBRS_BORDER_LEFT | CBRS_BORDER_TOP | CBRS_BORDER_R
 constexpr int kGripperLineStep = 4;
 // Extra height of the show-all item over its glyph.
 constexpr int kShowAllExtraHeight = 6;
+// Outlook labels keep this much from their back: thin smoothed strokes
+// read lighter than their colour.
+constexpr double kOutlookLabelContrast = 7.0;
+// Below this a label colour does not read on its back at all.
+constexpr double kOutlookLabelUnreadable = 4.5;
 
 COLORREF BarHighlight(const CRuzaBaseControlBar* bar) {
     return IsDialogHosted(bar) ? Sys().colorButtonHighlight : Sys().colorBarHighlight;
@@ -383,6 +389,34 @@ COLORREF CRuzaVisualManager::GetToolbarButtonTextColor(CRuzaToolbarButton* butto
         return sys.colorGrayText;
     }
     return state == 2 ? CRuzaToolBar::GetHotTextColor() : sys.colorBarText;
+}
+
+COLORREF CRuzaVisualManager::GetOutlookButtonTextColor(CDC* pDC, CRuzaToolbarButton* button, int state,
+                                                       const CRect& rectLabel) {
+    const COLORREF clr = GetToolbarButtonTextColor(button, state);
+    // The back under the label is the pane's fill, lit by the pane's own
+    // highlight where it has one: read where the label starts (the base
+    // look's white would not read on its grey).
+    if (pDC == NULL || HasStyle(button, CRuzaToolbarButton::kStyleDisabled)) {
+        return clr;
+    }
+    const COLORREF back = pDC->GetPixel(rectLabel.left, rectLabel.top);
+    if (back == CLR_INVALID || ContrastRatio(clr, back) >= kOutlookLabelUnreadable) {
+        return clr;
+    }
+    return ReadableOn(clr, back, kOutlookLabelContrast);
+}
+
+int CRuzaVisualManager::GetToolbarCustomizeGlyphState(CRuzaToolbarButton* button, BOOL customizeMode) {
+    constexpr int kNearWhiteChannel = 192;
+    const COLORREF clr = customizeMode ? Sys().colorBarText : GetToolbarButtonTextColor(button, 0);
+    const BOOL white = GetRValue(clr) > kNearWhiteChannel && GetGValue(clr) > kNearWhiteChannel &&
+                       GetBValue(clr) > kNearWhiteChannel;
+    return white ? CRuzaMenuGlyphImages::stateWhite : CRuzaMenuGlyphImages::stateBlack;
+}
+
+int CRuzaVisualManager::GetOutlookCustomizeGlyphState(CRuzaToolbarButton* button, int state) {
+    return CRuzaMenuGlyphImages::StateFromColor(GetToolbarButtonTextColor(button, state), FALSE);
 }
 
 BOOL CRuzaVisualManager::IsToolbarButtonTextWhite(CRuzaToolbarButton* button, int) {

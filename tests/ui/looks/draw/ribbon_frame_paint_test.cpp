@@ -646,6 +646,30 @@ TEST_F(RibbonStyleArtTest, TheRendererAnswersTheColourItPaintsAtEveryPoint) {
     }
 }
 
+// Corners as tall as the art leave the sides between them nothing to
+// read: those strips stay unpainted, the renderer answers no colour there,
+// and everywhere else it answers what it paints, in the second state.
+TEST_F(RibbonStyleArtTest, SidesWithNoArtBetweenTallCornersStayUnpainted) {
+    constexpr int kW = 12, kH = 6;
+    HBITMAP bitmap = MakeDib(kW, kH * 2, [](int x, int y) { return Opaque(RGB(x * 20 + 5, y * 20 + 5, 90)); });
+    ASSERT_NE(bitmap, nullptr);
+    CRuzaControlRenderer renderer;
+    ASSERT_TRUE(renderer.Create(
+        CRuzaControlRendererParams(bitmap, kRendererNoColor, CRect(0, 0, kW, kH), CRect(3, 3, 3, 3))));
+    ::DeleteObject(bitmap);
+    const CRect dest(10, 10, 40, 30);
+    canvas.Clear();
+    renderer.Draw(&canvas.dc, dest, 1);
+    EXPECT_TRUE(Untouched(CRect(dest.left, dest.top + 3, dest.right, dest.bottom - 3)));
+    int wrong = 0;
+    for (int y = dest.top; y < dest.bottom; ++y)
+        for (int x = dest.left; x < dest.right; ++x) {
+            const COLORREF painted = canvas.At(x, y);
+            if (renderer.ColorAt(dest, CPoint(x, y), 1) != (painted == kDrawSentinel ? CLR_INVALID : painted)) ++wrong;
+        }
+    EXPECT_EQ(wrong, 0);
+}
+
 // The round art of the application button larger than the button (a button
 // laid out smaller than the style's art): the whole ring is drawn inside
 // the button, scaled down, not cut off at two sides. Art that fits keeps
