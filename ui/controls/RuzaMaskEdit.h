@@ -64,6 +64,9 @@ private:
     // Selects the group begin..end; beeps when there is none (begin -1)
     // or it is the selection s..e already.
     void SelectGroupOrBeep(int begin, int end, int s, int e);
+    // At the start of a group: the caret to the end of the group before
+    // position s, or a beep when there is none.
+    void CaretToPreviousGroupOrBeep(int s);
     // The caret after a paste, cut or clear: where groups keep the caret, the
     // start of the group from it on.
     int CaretKeptInGroup(int caret) const;

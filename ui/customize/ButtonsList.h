@@ -61,6 +61,9 @@ private:
     // The scroll offset such that the button lies in the client area.
     void ScrollToShow(CRuzaToolbarButton* button);
     void SetScrollOffset(int offset);
+    // The offset, kept within the scrolled range, and the scroll bar's
+    // thumb; FALSE when the offset stays as it was.
+    BOOL MoveScrollOffset(int offset);
     static int ImageOf(const CRuzaToolbarButton* button);
 
     CObList m_Buttons;  // CRuzaToolbarButton*, not owned

@@ -511,6 +511,9 @@ private:
     CList<HWND, HWND> m_lstLoadedTabbedBarWnds;
     CList<HWND, HWND> m_lstLoadedMiniFrameWnds;
     void DestroyPendingWindows();
+    // The loaded lists; ForgetPendingLists forgets the sliders of the
+    // loaded panes too.
+    void ForgetLoadedLists();
     void ForgetPendingLists();
     void SerializeStore(CArchive& ar);
     void SerializeLoad(CArchive& ar);

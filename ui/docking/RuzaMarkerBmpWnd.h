@@ -17,6 +17,16 @@
     afx_msg BOOL OnEraseBkgnd(CDC* dc);                      \
     DECLARE_MESSAGE_MAP()
 
+// The message map of such a window, in its source.
+#define RUZA_MARKER_WND_MESSAGE_MAP(theClass) \
+    BEGIN_MESSAGE_MAP(theClass, CWnd)         \
+    ON_WM_PAINT()                             \
+    ON_WM_CLOSE()                             \
+    ON_WM_ERASEBKGND()                        \
+    ON_WM_CREATE()                            \
+    ON_WM_WINDOWPOSCHANGED()                  \
+    END_MESSAGE_MAP()
+
 class CRuzaMarkerBmpWnd : public CWnd {
 public:
     CRuzaMarkerBmpWnd() = default;

@@ -111,6 +111,15 @@ protected:
     BOOL FinishGroupDock(const CList<HWND, HWND>& handles, CRuzaDockingControlBar* firstVisible,
                          CRuzaDockingControlBar* target, int dockMethod);
     void MoveToRecentFloatingRect();
+    // Where a group or pane dropped at the cursor would go in this frame.
+    struct DockTargetAtCursor {
+        CWnd* targetWnd = NULL;
+        DWORD alignment = 0;
+        BOOL tabArea = FALSE;
+        BOOL caption = FALSE;
+    };
+    // FALSE when the cursor is over no place to dock.
+    BOOL FindDockTargetAtCursor(DockTargetAtCursor& found);
 
 private:
     // The steps of SetDockState.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/cstring.h"
+#include "core/geometry.h"
 #include "core/variant.h"
 #include "ole/oleacc.h"
 
@@ -19,6 +20,14 @@ inline bool IsChild(const VARIANT& child) {
 // An identifier of another type whose value is not zero is refused.
 inline bool IsBadIdentifier(const VARIANT& child) {
     return child.vt != VT_I4 && child.lVal != 0;
+}
+
+// accLocation's answer: the rectangle's left, top, width and height.
+inline void PutLocation(const CRect& rect, long* pxLeft, long* pyTop, long* pcxWidth, long* pcyHeight) {
+    *pxLeft = rect.left;
+    *pyTop = rect.top;
+    *pcxWidth = rect.Width();
+    *pcyHeight = rect.Height();
 }
 
 // A new BSTR of the text (the caller frees it); throws the memory exception

@@ -99,6 +99,10 @@ public:
 
 private:
     class CWorkPass;
+    // The rectangle normalised; when it has an area and a transparent pass
+    // over it can be made, paint(pass, width, height) fills and puts it out.
+    template <class Paint>
+    void PaintTransparentPass(const CRect& rectIn, Paint paint);
     void FillSolid(const CRect& rect, COLORREF clr);
     void CacheShadow(const CRect& rect, int depth, CBitmap* saveBottom, CBitmap* saveSide, BOOL rightShadow);
     // The renderer's soft shadow over the strips beside and below a W x H

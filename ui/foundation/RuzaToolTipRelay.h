@@ -3,6 +3,7 @@
 #pragma once
 
 #include "afx/afx.h"
+#include "ui/foundation/RuzaNcButtonMessage.h"
 
 // Key presses and mouse buttons and moves in the client area.
 inline bool RuzaIsToolTipClientRelayMessage(UINT message) {
@@ -25,17 +26,7 @@ inline bool RuzaIsToolTipClientRelayMessage(UINT message) {
 // The client messages above and mouse buttons in the non-client area: the
 // messages a bar's tooltip control watches.
 inline bool RuzaIsToolTipRelayMessage(UINT message) {
-    switch (message) {
-    case WM_NCLBUTTONDOWN:
-    case WM_NCLBUTTONUP:
-    case WM_NCRBUTTONDOWN:
-    case WM_NCRBUTTONUP:
-    case WM_NCMBUTTONDOWN:
-    case WM_NCMBUTTONUP:
-        return true;
-    default:
-        return RuzaIsToolTipClientRelayMessage(message);
-    }
+    return RuzaIsNcButtonMessage(message) || RuzaIsToolTipClientRelayMessage(message);
 }
 
 // Hands a message on to a tooltip control, when there is a live one.

@@ -808,6 +808,9 @@ protected:
     // Drops the grid's pointers to the selected, last selected and
     // selecting rows and items.
     void ForgetSelectionPointers();
+    // Before every row goes: the automatic groups, the terminal and merged
+    // row lists, the selection pointers and the edited item.
+    void ForgetRowSetPointers();
     // The strip left of a row's items that carries its indentation.
     CRect GetIndentStrip(CRuzaGridRow* pRow);
     // The rows of the selection bounds; FALSE when there are none.

@@ -37,6 +37,10 @@ public:
     UINT GetCurrentResourceID() const override { return m_nCurrentResourceID; }
 
 private:
+    // The current resource's storage alone (when set), else every
+    // resource's in turn; query(storage, into) asks one of them.
+    template <class QueryOne>
+    void QueryStorages(XAppointmentArray& ar, QueryOne query);
     // The appointment's own resource, else the current one.
     CRuzaAppointmentBaseStorage* StorageOf(CRuzaAppointment* pApp, UINT& nResourceID) const;
 

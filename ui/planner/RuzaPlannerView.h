@@ -314,6 +314,9 @@ protected:
     // is zero. Nothing when there are neither.
     void VisitForVisibility(const COleDateTime& date, BOOL withDragged, BOOL draggedFirst,
                             const std::function<void(CRuzaAppointment* pApp)>& mark);
+    // CheckVisibleUpDownIcons' start: clears the icons; FALSE when none
+    // can show (no planner, no icon size, nothing queried or dragged).
+    BOOL StartUpDownIconCheck();
     CRuzaPlannerView();
 
     // Same status and, for valid dates, the same value.

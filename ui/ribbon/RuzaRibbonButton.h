@@ -8,6 +8,8 @@
 
 #include "ui/ribbon/RuzaBaseRibbonElement.h"
 
+class CRuzaWindowGuard;
+
 class CRuzaRibbonButton : public CRuzaBaseRibbonElement {
     DECLARE_DYNCREATE(CRuzaRibbonButton)
 public:
@@ -173,6 +175,14 @@ protected:
     HICON GetIconHandle() const { return m_hIcon; }
     // Takes the sub-item out of the list; the caller owns it then.
     CRuzaBaseRibbonElement* DetachSubItem(int nIndex);
+    // OnShowPopupMenu's start for a drop-down under pWndParent: the base
+    // element is told, with guard taken on the parent just before; the
+    // top-level bar, or NULL when the parent or the bar has no window or
+    // the notification closed the parent.
+    CRuzaRibbonBar* NotifyPopupMenuShown(CWnd* pWndParent, CRuzaWindowGuard& guard);
+    // A drop-down's accessible state: it has a popup, opened by "Open";
+    // pressed, with "Close", while dropped down.
+    void SetAccDropDownState(CRuzaAccessibilityData& data) const;
 
 private:
     friend class CRuzaRibbonButtonTestPeer;

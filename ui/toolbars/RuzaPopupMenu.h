@@ -191,94 +191,94 @@ public:
     static int GetRecentlyUsedSuspendCount() { return m_nRecentlyUsedSuspended; }
 
     // ------------------------------------------------------------ fields, in the class's order
-    BOOL m_bAutoDestroyParent;  // closing this menu closes its parent popup too
-    CWnd* m_pMessageWnd;        // receives chosen commands; NULL: the usual routes
-    CRuzaToolbarMenuButton* m_pParentBtn;
-    DropDirection m_DropDirection;
+    BOOL m_bAutoDestroyParent = TRUE;  // closing this menu closes its parent popup too
+    CWnd* m_pMessageWnd = NULL;        // receives chosen commands; NULL: the usual routes
+    CRuzaToolbarMenuButton* m_pParentBtn = NULL;
+    DropDirection m_DropDirection = DropDirection::None;
 
 protected:
     CRuzaPopupMenuBar m_wndMenuBar;
-    HMENU m_hMenu;
-    CPoint m_ptLocation;         // screen anchor; the right edge when anchored right
-    CPoint m_ptLocationInitial;  // the anchor given to Create
-    CSize m_FinalSize;           // without the shadow
-    int m_nMenuBarHeight;        // the visible bar height of the last scroll layout
+    HMENU m_hMenu = NULL;
+    CPoint m_ptLocation = CPoint(0, 0);         // screen anchor; the right edge when anchored right
+    CPoint m_ptLocationInitial = CPoint(0, 0);  // the anchor given to Create
+    CSize m_FinalSize = CSize(0, 0);            // without the shadow
+    int m_nMenuBarHeight = 0;                   // the visible bar height of the last scroll layout
 
 public:
-    BOOL m_bAutoDestroy;  // the destructor destroys the menu handle
-    BOOL m_bTrackMode;
+    BOOL m_bAutoDestroy = TRUE;  // the destructor destroys the menu handle
+    BOOL m_bTrackMode = FALSE;
 
 protected:
-    BOOL m_bIsHeightCut;
+    BOOL m_bIsHeightCut = FALSE;
 
 public:
-    BOOL m_bRightAlign;
-    BOOL m_bShown;  // DoPaint has run since the window was last shown
+    BOOL m_bRightAlign = FALSE;
+    BOOL m_bShown = FALSE;  // DoPaint has run since the window was last shown
 
 protected:
-    BOOL m_bClosing;
-    int m_nMaxWidth;
-    int m_nLogoWidth;     // the logo strip's width or height
-    int m_nLogoLocation;  // 0 left, 1 right, 2 top, 3 bottom
-    BOOL m_bLogoFullWidth;
-    CObject* m_pObjCustomize;  // the owner object of a captioned menu
+    BOOL m_bClosing = FALSE;
+    int m_nMaxWidth = -1;
+    int m_nLogoWidth = 0;     // the logo strip's width or height
+    int m_nLogoLocation = 0;  // 0 left, 1 right, 2 top, 3 bottom
+    BOOL m_bLogoFullWidth = FALSE;
+    CObject* m_pObjCustomize = NULL;  // the owner object of a captioned menu
     CString m_strCaption;
-    CSize m_AnimSize;           // uncovered so far by the animation
-    BOOL m_bAnimateFromLeft;    // the animation grows from the left edge
-    BOOL m_bAnimateFromTop;     // ... from the top edge
+    CSize m_AnimSize = CSize(0, 0);  // uncovered so far by the animation
+    BOOL m_bAnimateFromLeft = TRUE;  // the animation grows from the left edge
+    BOOL m_bAnimateFromTop = TRUE;   // ... from the top edge
     BOOL m_bAnimationIsDone;
-    BOOL m_bAnimationDisabled;
-    BOOL m_bScrollable;
+    BOOL m_bAnimationDisabled = FALSE;
+    BOOL m_bScrollable = FALSE;
     CRect m_rectScrollUp;
     CRect m_rectScrollDn;
     CRect m_rectBelowRows;  // left under the last whole row by a scroll layout
-    int m_iScrollMode;       // -1 scrolling up, 1 down, 0 idle
+    int m_iScrollMode = 0;  // -1 scrolling up, 1 down, 0 idle
     int m_iScrollBtnHeight;
 
 public:
     // A scroll bar replaces the scroll buttons (drop-down lists set it);
     // handed to the menu bar at Create.
-    BOOL m_bDropDownListMode;
+    BOOL m_bDropDownListMode = FALSE;
 
 protected:
-    int m_iMaxHeight;  // -1: none
+    int m_iMaxHeight = -1;  // -1: none
     CRuzaScrollBar m_wndScrollBarVert;
     CBitmap m_bmpScreen;  // the animation's three images
     CBitmap m_bmpMenu;
     CBitmap m_bmpBlend;
-    int m_iFadePercent;  // 0 to 101
-    COLORREF* m_cFadeScreenBits;
-    COLORREF* m_cFadeMenuBits;
-    COLORREF* m_cFadeBlendBits;
-    int m_iShadowSize;  // 0: no shadow
-    CBitmap m_bmpShadowRight;   // the shadowed strips, reused by repaints
+    int m_iFadePercent = 0;  // 0 to 101
+    COLORREF* m_cFadeScreenBits = NULL;
+    COLORREF* m_cFadeMenuBits = NULL;
+    COLORREF* m_cFadeBlendBits = NULL;
+    int m_iShadowSize;         // 0: no shadow
+    CBitmap m_bmpShadowRight;  // the shadowed strips, reused by repaints
     CBitmap m_bmpShadowBottom;
-    CRuzaShadowWnd* m_pWndShadow;
-    BOOL m_bTearOffTracking;
-    BOOL m_bIsTearOffCaptionActive;
+    CRuzaShadowWnd* m_pWndShadow = NULL;
+    BOOL m_bTearOffTracking = FALSE;
+    BOOL m_bIsTearOffCaptionActive = FALSE;
     CRect m_rectTearOffCaption;
     CToolTipCtrl m_wndToolTip;
-    BOOL m_bIsResizable;
-    CSize m_sizeMinResize;
-    CRect m_rectResize;       // the gripper
-    BOOL m_bResizeTracking;   // the resize loop (or a bar re-layout) runs
-    BOOL m_bWasResized;
-    CSize m_sizeCurrent;      // the size the user chose
-    BOOL m_bIsResizeBarOnTop;
-    BOOL m_bRecentlyUsedSuspended;
+    BOOL m_bIsResizable = FALSE;
+    CSize m_sizeMinResize = CSize(0, 0);
+    CRect m_rectResize;              // the gripper
+    BOOL m_bResizeTracking = FALSE;  // the resize loop (or a bar re-layout) runs
+    BOOL m_bWasResized = FALSE;
+    CSize m_sizeCurrent = CSize(0, 0);  // the size the user chose
+    BOOL m_bIsResizeBarOnTop = FALSE;
+    BOOL m_bRecentlyUsedSuspended = FALSE;
 
 public:
-    int m_nGutterMode;  // image column mode
-    BOOL m_bEscClose;   // closed with Escape (the frames read it)
-    CRuzaPopupMenuOpener* m_pParentRibbonElement;
-    HWND m_hwndConnectedFloaty;  // a window opened from this menu that closes with it
+    int m_nGutterMode = 2;     // image column mode
+    BOOL m_bEscClose = FALSE;  // closed with Escape (the frames read it)
+    CRuzaPopupMenuOpener* m_pParentRibbonElement = NULL;
+    HWND m_hwndConnectedFloaty = NULL;  // a window opened from this menu that closes with it
 
     // Kept from the first class record: the ribbon element and tests set
     // it while a command is sent; the bar's own flag counts too.
-    BOOL m_bSendingCommand;
+    BOOL m_bSendingCommand = FALSE;
     // Checked by OnDestroy before it tells the parent element; the element
     // clears it when it closes the popup itself.
-    BOOL m_bNotifyParentOnDestroy;
+    BOOL m_bNotifyParentOnDestroy = TRUE;
 
     // ------------------------------------------------------------ process-wide settings
     static ANIMATION_TYPE m_AnimationType;
@@ -359,7 +359,6 @@ protected:
     static CRuzaToolBar* FinishTearOffBar(CRuzaToolBar* bar, BOOL created, LPCTSTR name);
 
 private:
-    void CommonInit();
     // The steps of RecalcLayout.
     struct Placement;
     void PlaceTearOff(Placement& p);
@@ -368,6 +367,9 @@ private:
     void PlaceGripper(Placement& p);
     void PlaceFromFloatingMenuBar(Placement& p);
     void AlignWithParentItem(Placement& p);
+    // A menu past the screen's left edge (right edge in right-to-left
+    // layout) stops at it and drops in no direction.
+    void KeepOnScreenEdge(const Placement& p);
     void FitHorizontally(Placement& p);
     void FitVertically(Placement& p);
     void FitTop(Placement& p);

@@ -58,11 +58,7 @@ public:
     // writing and reading) and the sub-items. Sub-items must be menu buttons
     // made anew by the archive, at most the menu depth limit deep; anything
     // else throws and leaves the old sub-items.
-    void Serialize(CArchive& ar) override;
-    void CopyFrom(const CRuzaToolbarButton& src) override;
-    void OnDraw(CDC* pDC, const CRect& rect, CRuzaToolBarImages* images, BOOL horz = TRUE, BOOL customizeMode = FALSE,
-                BOOL highlight = FALSE, BOOL drawBorder = TRUE, BOOL grayDisabled = FALSE) override;
-    CSize OnCalculateSize(CDC* pDC, const CSize& defaultSize, BOOL horz) override;
+    RUZA_TOOLBAR_BUTTON_DRAW_OVERRIDES
     // TRUE when the button took the click (opened, scheduled or closed its
     // popup); FALSE lets the bar send the command.
     BOOL OnClick(CWnd* pWnd, BOOL bDelay = TRUE) override;

@@ -64,6 +64,9 @@ public:
 
 private:
     void DeleteAllTools();
+    // Swaps the tool with the one before it (up) or after it; FALSE when
+    // it is not listed or has no such neighbour.
+    BOOL MoveToolPast(CRuzaUserTool* pTool, BOOL up);
     // Reads the listed tools' ids again when the list was replaced or a
     // tool read its id from an archive since the last look.
     void SyncIds();

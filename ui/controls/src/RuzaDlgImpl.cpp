@@ -14,6 +14,7 @@
 #include "ui/controls/RuzaStatic.h"
 #include "ui/docking/RuzaFrameCaptionButton.h"
 #include "ui/foundation/RuzaGlobalUtils.h"
+#include "ui/foundation/RuzaNcButtonMessage.h"
 #include "ui/foundation/RuzaRegistryHolder.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
@@ -539,16 +540,10 @@ BOOL CRuzaDlgImpl::PreTranslateMessage(MSG* msg) {
     case WM_MBUTTONDOWN:
     case WM_MBUTTONUP:
         return PreTranslateButton(msg, FALSE);
-    case WM_NCLBUTTONDOWN:
-    case WM_NCLBUTTONUP:
-    case WM_NCRBUTTONDOWN:
-    case WM_NCRBUTTONUP:
-    case WM_NCMBUTTONDOWN:
-    case WM_NCMBUTTONUP:
-        return PreTranslateButton(msg, TRUE);
     case WM_MOUSEWHEEL:
         return PreTranslateMouseWheel(msg);
     default:
+        if (RuzaIsNcButtonMessage(msg->message)) return PreTranslateButton(msg, TRUE);
         return FALSE;
     }
 }

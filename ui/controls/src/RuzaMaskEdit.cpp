@@ -411,6 +411,15 @@ void CRuzaMaskEdit::SelectGroupOrBeep(int begin, int end, int s, int e) {
         Select(begin, end);
 }
 
+void CRuzaMaskEdit::CaretToPreviousGroupOrBeep(int s) {
+    int b = -1, en = 0;
+    if (s > 1) FindGroup(b, en, s - 1, FALSE);
+    if (b != -1 && en < s)
+        Select(en, en);
+    else
+        Beep();
+}
+
 void CRuzaMaskEdit::MoveLeft(BOOL shift, BOOL ctrl) {
     int s, e, begin, end;
     GetSel(s, e);
@@ -425,12 +434,7 @@ void CRuzaMaskEdit::MoveLeft(BOOL shift, BOOL ctrl) {
         if (s > 1) FindGroup(b, en, s - 1, FALSE);
         SelectGroupOrBeep(b, en, s, e);
     } else if (s == e && s == begin) {
-        int b = -1, en = 0;
-        if (s > 1) FindGroup(b, en, s - 1, FALSE);
-        if (b != -1 && en < s)
-            Select(en, en);
-        else
-            Beep();
+        CaretToPreviousGroupOrBeep(s);
     } else {
         const int caret = std::clamp(s - 1, begin, std::max(begin, end));
         Select(caret, caret);
@@ -593,12 +597,7 @@ void CRuzaMaskEdit::DeleteChars(Direction direction) {
     }
     if (s == e) {
         if (backward && s == begin) {
-            int b = -1, en = 0;
-            if (s > 1) FindGroup(b, en, s - 1, FALSE);
-            if (b != -1 && en < s)
-                Select(en, en);
-            else
-                Beep();
+            CaretToPreviousGroupOrBeep(s);
             return;
         }
         if (!backward && s == end) {

@@ -175,14 +175,19 @@ void CButtonsList::RedrawSelection() {
     UpdateWindow();
 }
 
-void CButtonsList::SetScrollOffset(int offset) {
+BOOL CButtonsList::MoveScrollOffset(int offset) {
     offset = std::clamp(offset, 0, m_iScrollTotal);
     if (offset == m_iScrollOffset)
-        return;
+        return FALSE;
     m_iScrollOffset = offset;
     if (m_wndScrollBar.GetSafeHwnd() != NULL)
         m_wndScrollBar.SetScrollPos(m_iScrollOffset);
-    Invalidate();
+    return TRUE;
+}
+
+void CButtonsList::SetScrollOffset(int offset) {
+    if (MoveScrollOffset(offset))
+        Invalidate();
 }
 
 void CButtonsList::ScrollToShow(CRuzaToolbarButton* button) {
@@ -326,12 +331,8 @@ void CButtonsList::OnVScroll(UINT code, UINT pos, CScrollBar*) {
     case SB_BOTTOM: offset = m_iScrollTotal; break;
     default: return;
     }
-    offset = std::clamp(offset, 0, m_iScrollTotal);
-    if (offset == m_iScrollOffset)
+    if (!MoveScrollOffset(offset))
         return;
-    m_iScrollOffset = offset;
-    if (m_wndScrollBar.GetSafeHwnd() != NULL)
-        m_wndScrollBar.SetScrollPos(m_iScrollOffset);
     CRect client;
     GetClientRect(&client);
     client.right -= ::GetSystemMetrics(SM_CXVSCROLL) + 2;

@@ -8,13 +8,7 @@
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaVisualManager.h"
 
-BEGIN_MESSAGE_MAP(CRuzaCentralGroupWnd, CWnd)
-    ON_WM_PAINT()
-    ON_WM_CLOSE()
-    ON_WM_ERASEBKGND()
-    ON_WM_CREATE()
-    ON_WM_WINDOWPOSCHANGED()
-END_MESSAGE_MAP()
+RUZA_MARKER_WND_MESSAGE_MAP(CRuzaCentralGroupWnd)
 
 int CRuzaCentralGroupWnd::OnCreate(LPCREATESTRUCT create) {
     CRuzaMarkerBmpWnd::CountPlacing();

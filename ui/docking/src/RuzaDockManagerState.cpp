@@ -875,13 +875,17 @@ void CRuzaDockManager::ForgetLoadedBar(CRuzaBaseControlBar* bar) {
             frame->GetContainerManager().RemoveControlBar(bar);
 }
 
-void CRuzaDockManager::ForgetPendingLists() {
+void CRuzaDockManager::ForgetLoadedLists() {
     m_lstLoadedBars.RemoveAll();
     m_lstLoadedTabbedBars.RemoveAll();
     m_lstLoadedMiniFrames.RemoveAll();
     m_lstLoadedBarWnds.RemoveAll();
     m_lstLoadedTabbedBarWnds.RemoveAll();
     m_lstLoadedMiniFrameWnds.RemoveAll();
+}
+
+void CRuzaDockManager::ForgetPendingLists() {
+    ForgetLoadedLists();
     m_mapLoadedBarSliders.RemoveAll();
 }
 
@@ -1297,12 +1301,7 @@ void CRuzaDockManager::SetDockState() {
     tabbedBars.AddTail(&m_lstLoadedTabbedBarWnds);
     // The lists empty now; the panes' sliders are looked up as they are
     // placed.
-    m_lstLoadedBars.RemoveAll();
-    m_lstLoadedTabbedBars.RemoveAll();
-    m_lstLoadedMiniFrames.RemoveAll();
-    m_lstLoadedBarWnds.RemoveAll();
-    m_lstLoadedTabbedBarWnds.RemoveAll();
-    m_lstLoadedMiniFrameWnds.RemoveAll();
+    ForgetLoadedLists();
 
     // Auto-hidden panes now on screen leave auto-hide mode, group by group.
     CList<HWND, HWND> pinned;

@@ -14,13 +14,7 @@ constexpr COLORREF kRuzaMarkerBmpHighlight = RGB(65, 112, 202);
 constexpr COLORREF kRuzaMarkerBmpStyle3Frame = RGB(99, 104, 113);
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CRuzaMarkerBmpWnd, CWnd)
-    ON_WM_PAINT()
-    ON_WM_CLOSE()
-    ON_WM_ERASEBKGND()
-    ON_WM_CREATE()
-    ON_WM_WINDOWPOSCHANGED()
-END_MESSAGE_MAP()
+RUZA_MARKER_WND_MESSAGE_MAP(CRuzaMarkerBmpWnd)
 
 int CRuzaMarkerBmpWnd::OnCreate(LPCREATESTRUCT create) {
     CountPlacing();

@@ -500,32 +500,36 @@ BOOL CRuzaMultiMiniFrameWnd::DockBarToRecentPos(CRuzaDockingControlBar* bar) {
     return bar->DockControlBar(NULL, NULL, RUZA_DM_DBLCLICK);
 }
 
+BOOL CRuzaMultiMiniFrameWnd::FindDockTargetAtCursor(DockTargetAtCursor& found) {
+    CPoint cursor;
+    ::GetCursorPos(&cursor);
+    return GetGlobalUtils().FindDockTarget(&m_barContainerManager, cursor, found.targetWnd, found.alignment,
+                                           found.tabArea, found.caption);
+}
+
 BOOL CRuzaMultiMiniFrameWnd::DockMultiMiniFrame(CRuzaMultiMiniFrameWnd* other, int method) {
     if (other == NULL || other == this)
         return TRUE;
     auto* otherFirst = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, other->GetFirstVisibleBar());
     if (otherFirst == NULL || (otherFirst->GetEnabledAlignment() & CBRS_ALIGN_ANY) == 0)
         return TRUE;
-    CPoint cursor;
-    ::GetCursorPos(&cursor);
-    CWnd* targetWnd = NULL;
-    DWORD alignment = 0;
-    BOOL tabArea = FALSE, caption = FALSE;
-    if (!GetGlobalUtils().FindDockTarget(&m_barContainerManager, cursor, targetWnd, alignment, tabArea, caption))
+    DockTargetAtCursor found;
+    if (!FindDockTargetAtCursor(found))
         return TRUE;
-    auto* target = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, targetWnd);
+    auto* target = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, found.targetWnd);
     if (target == NULL)
         return TRUE;
     CList<HWND, HWND> handles;
     other->GetVisibleBarHandles(handles);
     BOOL done = FALSE;
-    if (tabArea || caption) {
+    if (found.tabArea || found.caption) {
         for (POSITION pos = handles.GetHeadPosition(); pos != NULL;)
             if (auto* bar = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, CWnd::FromHandlePermanent(handles.GetNext(pos))))
                 UpdateBarMap(bar, FALSE);
         done = m_barContainerManager.AddContainerManagerToTabWnd(target, other->m_barContainerManager);
     } else {
-        done = m_barContainerManager.InsertContainerManager(target, alignment, other->m_barContainerManager, TRUE);
+        done = m_barContainerManager.InsertContainerManager(target, found.alignment, other->m_barContainerManager,
+                                                            TRUE);
         if (done)
             for (POSITION pos = handles.GetHeadPosition(); pos != NULL;)
                 if (auto* bar = DYNAMIC_DOWNCAST(CRuzaControlBar, CWnd::FromHandlePermanent(handles.GetNext(pos)))) {
@@ -551,17 +555,12 @@ BOOL CRuzaMultiMiniFrameWnd::DockMultiMiniFrame(CRuzaMultiMiniFrameWnd* other, i
 BOOL CRuzaMultiMiniFrameWnd::InsertDraggedBar(CRuzaDockingControlBar* bar) {
     if (bar == NULL)
         return TRUE;
-    CPoint cursor;
-    ::GetCursorPos(&cursor);
-    CWnd* targetWnd = NULL;
-    DWORD alignment = 0;
-    BOOL tabArea = FALSE, caption = FALSE;
-    if (!GetGlobalUtils().FindDockTarget(&m_barContainerManager, cursor, targetWnd, alignment, tabArea, caption) ||
-        targetWnd == NULL || alignment == 0)
+    DockTargetAtCursor found;
+    if (!FindDockTargetAtCursor(found) || found.targetWnd == NULL || found.alignment == 0)
         return TRUE;
     bar->UndockControlBar(FALSE);
     bar->SetParent(this);
-    if (m_barContainerManager.InsertControlBar(bar, targetWnd, alignment)) {
+    if (m_barContainerManager.InsertControlBar(bar, found.targetWnd, found.alignment)) {
         UpdateBarMap(bar, TRUE);
         CheckGripperVisibility();
         AdjustLayout();

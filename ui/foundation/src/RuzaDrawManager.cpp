@@ -940,53 +940,56 @@ void CRuzaDrawManager::DrawEllipse(const CRect& rectIn, COLORREF clrFill, COLORR
     CWorkPass::ComposeOver(m_dc, rect, kept.mem, kept.bits);
 }
 
-void CRuzaDrawManager::DrawRect(const CRect& rectIn, COLORREF clrFill, COLORREF clrBorder) {
-    if (clrFill == kNoColor && clrBorder == kNoColor) return;
+template <class Paint>
+void CRuzaDrawManager::PaintTransparentPass(const CRect& rectIn, Paint paint) {
     CRect rect = rectIn;
     rect.NormalizeRect();
     const int w = rect.Width(), h = rect.Height();
     if (w == 0 || h == 0) return;
     CWorkPass pass(m_dc, rect, CWorkPass::Start::Transparent);
     if (!pass.IsReady()) return;
-    const DWORD interior = clrFill != kNoColor ? Opaque(clrFill) : 0;
-    DWORD* bits = pass.Bits();
-    if (clrBorder != kNoColor) {
-        const DWORD frame = Opaque(clrBorder);
-        std::fill(bits, bits + w, frame);
-        if (h > 1) std::fill(bits + (size_t)(h - 1) * w, bits + (size_t)h * w, frame);
-        for (int y = 1; y < h - 1; ++y) {
-            DWORD* row = bits + (size_t)y * w;
-            row[0] = frame;
-            if (w > 1) row[w - 1] = frame;
-            if (w > 2) std::fill(row + 1, row + w - 1, interior);
+    paint(pass, w, h);
+}
+
+void CRuzaDrawManager::DrawRect(const CRect& rectIn, COLORREF clrFill, COLORREF clrBorder) {
+    if (clrFill == kNoColor && clrBorder == kNoColor) return;
+    PaintTransparentPass(rectIn, [&](CWorkPass& pass, int w, int h) {
+        const DWORD interior = clrFill != kNoColor ? Opaque(clrFill) : 0;
+        DWORD* bits = pass.Bits();
+        if (clrBorder != kNoColor) {
+            const DWORD frame = Opaque(clrBorder);
+            std::fill(bits, bits + w, frame);
+            if (h > 1) std::fill(bits + (size_t)(h - 1) * w, bits + (size_t)h * w, frame);
+            for (int y = 1; y < h - 1; ++y) {
+                DWORD* row = bits + (size_t)y * w;
+                row[0] = frame;
+                if (w > 1) row[w - 1] = frame;
+                if (w > 2) std::fill(row + 1, row + w - 1, interior);
+            }
+        } else {
+            std::fill(bits, bits + (size_t)w * h, interior);
         }
-    } else {
-        std::fill(bits, bits + (size_t)w * h, interior);
-    }
-    if (clrFill != kNoColor)
-        pass.CopyOut();
-    else
-        pass.ComposeOut();
+        if (clrFill != kNoColor)
+            pass.CopyOut();
+        else
+            pass.ComposeOut();
+    });
 }
 
 void CRuzaDrawManager::DrawFocusRect(const CRect& rectIn, COLORREF clr) {
-    CRect rect = rectIn;
-    rect.NormalizeRect();
-    const int w = rect.Width(), h = rect.Height();
-    if (w == 0 || h == 0) return;
-    CWorkPass pass(m_dc, rect, CWorkPass::Start::Transparent);
-    if (!pass.IsReady()) return;
-    const DWORD dot = Opaque(clr);
-    DWORD* bits = pass.Bits();
-    for (int x = 1; x < w; x += 2) bits[x] = dot;
-    if (h > 1) std::copy(bits, bits + w, bits + (size_t)(h - 1) * w);
-    // The odd rows between carry the two side dots; the even ones stay empty.
-    for (int y = 1; y < h - 1; y += 2) {
-        DWORD* row = bits + (size_t)y * w;
-        row[0] = dot;
-        if (w > 1) row[w - 1] = dot;
-    }
-    pass.ComposeOut();
+    PaintTransparentPass(rectIn, [&](CWorkPass& pass, int w, int h) {
+        const DWORD dot = Opaque(clr);
+        DWORD* bits = pass.Bits();
+        for (int x = 1; x < w; x += 2) bits[x] = dot;
+        if (h > 1) std::copy(bits, bits + w, bits + (size_t)(h - 1) * w);
+        // The odd rows between carry the two side dots; the even ones stay empty.
+        for (int y = 1; y < h - 1; y += 2) {
+            DWORD* row = bits + (size_t)y * w;
+            row[0] = dot;
+            if (w > 1) row[w - 1] = dot;
+        }
+        pass.ComposeOut();
+    });
 }
 
 // ---------------------------------------------------------------- bitmaps

@@ -35,6 +35,24 @@ CString TrimmedPath(LPCTSTR path) {
     return result;
 }
 
+// Adds the names enumerate(index, name, &length) answers, index by index,
+// up to the end of the list. FALSE for an empty list, and for a failed
+// enumeration (a name too long for the buffer among them), which is not a
+// list.
+template <class Enumerate>
+BOOL RuzaRegistryEnumNames(CStringArray& names, Enumerate enumerate) {
+    for (DWORD index = 0;; ++index) {
+        TCHAR name[kEnumNameLength];
+        DWORD length = kEnumNameLength;
+        const LSTATUS status = enumerate(index, name, &length);
+        if (status == ERROR_NO_MORE_ITEMS)
+            return index > 0;
+        if (status != ERROR_SUCCESS)
+            return FALSE;
+        names.Add(CString(name, (int)length));
+    }
+}
+
 }  // namespace
 
 CRuzaRegistry::~CRuzaRegistry() {
@@ -130,32 +148,15 @@ BOOL CRuzaRegistry::DeleteKey(LPCTSTR path, BOOL admin) {
 }
 
 BOOL CRuzaRegistry::ReadSubKeys(CStringArray& names) {
-    for (DWORD index = 0;; ++index) {
-        TCHAR name[kEnumNameLength];
-        DWORD length = kEnumNameLength;
-        const LSTATUS status = ::RegEnumKeyEx(m_hCurrentKey, index, name, &length, nullptr, nullptr, nullptr, nullptr);
-        if (status == ERROR_NO_MORE_ITEMS)
-            return index > 0;
-        // A failed enumeration is not a list of keys.
-        if (status != ERROR_SUCCESS)
-            return FALSE;
-        names.Add(CString(name, (int)length));
-    }
+    return RuzaRegistryEnumNames(names, [&](DWORD index, LPTSTR name, DWORD* length) {
+        return ::RegEnumKeyEx(m_hCurrentKey, index, name, length, nullptr, nullptr, nullptr, nullptr);
+    });
 }
 
 BOOL CRuzaRegistry::ReadKeyValues(CStringArray& names) {
-    for (DWORD index = 0;; ++index) {
-        TCHAR name[kEnumNameLength];
-        DWORD length = kEnumNameLength;
-        const LSTATUS status = ::RegEnumValue(m_hCurrentKey, index, name, &length, nullptr, nullptr, nullptr, nullptr);
-        if (status == ERROR_NO_MORE_ITEMS)
-            return index > 0;
-        // A failed enumeration (a name too long for the buffer among them)
-        // is not a list of values.
-        if (status != ERROR_SUCCESS)
-            return FALSE;
-        names.Add(CString(name, (int)length));
-    }
+    return RuzaRegistryEnumNames(names, [&](DWORD index, LPTSTR name, DWORD* length) {
+        return ::RegEnumValue(m_hCurrentKey, index, name, length, nullptr, nullptr, nullptr, nullptr);
+    });
 }
 
 // ---------------------------------------------------------------- writing

@@ -245,10 +245,7 @@ HRESULT CRuzaWnd::accLocation(long* pxLeft, long* pyTop, long* pcxWidth, long* p
         GetWindowRect(rect);
     else if (RuzaAcc::IsChild(varChild))
         rect = ChildData(varChild.lVal).m_rectAccLocation;
-    *pxLeft = rect.left;
-    *pyTop = rect.top;
-    *pcxWidth = rect.Width();
-    *pcyHeight = rect.Height();
+    RuzaAcc::PutLocation(rect, pxLeft, pyTop, pcxWidth, pcyHeight);
     return S_OK;
 }
 

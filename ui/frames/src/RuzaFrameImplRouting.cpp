@@ -9,6 +9,7 @@
 #include "ui/docking/RuzaDockManager.h"
 #include "ui/docking/RuzaSlider.h"
 #include "ui/docking/RuzaSmartDockingManager.h"
+#include "ui/foundation/RuzaNcButtonMessage.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/toolbars/RuzaBaseControlBar.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
@@ -19,6 +20,9 @@
 BOOL CRuzaFrameImpl::PreTranslateFrameMessage(MSG* pMsg, BOOL sdi) {
     const HWND frameHwnd = m_pFrame->GetSafeHwnd();
     TrackAltKey(pMsg);
+    if (RuzaIsNcButtonMessage(pMsg->message))
+        return ProcessMouseClick(pMsg->message, CPoint(GET_X_LPARAM(pMsg->lParam), GET_Y_LPARAM(pMsg->lParam)),
+                                 pMsg->hwnd);
     switch (pMsg->message) {
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
@@ -31,14 +35,6 @@ BOOL CRuzaFrameImpl::PreTranslateFrameMessage(MSG* pMsg, BOOL sdi) {
         if (ProcessMouseClick(pMsg->message, point, target)) return TRUE;
         return target != NULL && !::IsWindow(target);
     }
-    case WM_NCLBUTTONDOWN:
-    case WM_NCLBUTTONUP:
-    case WM_NCRBUTTONDOWN:
-    case WM_NCRBUTTONUP:
-    case WM_NCMBUTTONDOWN:
-    case WM_NCMBUTTONUP:
-        return ProcessMouseClick(pMsg->message, CPoint(GET_X_LPARAM(pMsg->lParam), GET_Y_LPARAM(pMsg->lParam)),
-                                 pMsg->hwnd);
     case WM_MOUSEWHEEL:
         return ProcessMouseWheel(pMsg->wParam, pMsg->lParam);
     case WM_MOUSEMOVE: {

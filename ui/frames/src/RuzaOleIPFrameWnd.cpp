@@ -4,6 +4,7 @@
 
 #include "afx/preview.h"
 #include "ui/foundation/RuzaGlobalUtils.h"
+#include "ui/foundation/RuzaNcButtonMessage.h"
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/frames/RuzaFrameForwarding.h"
 #include "ui/frames/RuzaOleCntrFrameWnd.h"
@@ -218,20 +219,11 @@ BOOL RuzaOleFramePreTranslate(CRuzaFrameImpl& impl, MSG* pMsg) {
         // The click may destroy the window it was meant for: then it ends.
         return impl.ProcessMouseClick(msg, point, pMsg->hwnd) || !::IsWindow(pMsg->hwnd);
     }
-    switch (msg) {
-    case WM_NCLBUTTONDOWN:
-    case WM_NCLBUTTONUP:
-    case WM_NCRBUTTONDOWN:
-    case WM_NCRBUTTONUP:
-    case WM_NCMBUTTONDOWN:
-    case WM_NCMBUTTONUP:
+    if (RuzaIsNcButtonMessage(msg))
         return impl.ProcessMouseClick(msg, CPoint((short)LOWORD(pMsg->lParam), (short)HIWORD(pMsg->lParam)),
                                       pMsg->hwnd);
-    case WM_KEYDOWN:
-        return !CRuzaFrameImpl::IsHelpKey(pMsg) && impl.ProcessKeyboard((UINT)pMsg->wParam);
-    default:
-        return FALSE;
-    }
+    if (msg == WM_KEYDOWN) return !CRuzaFrameImpl::IsHelpKey(pMsg) && impl.ProcessKeyboard((UINT)pMsg->wParam);
+    return FALSE;
 }
 
 int RuzaOleFrameCommand(CRuzaFrameImpl& impl, WPARAM wParam) {

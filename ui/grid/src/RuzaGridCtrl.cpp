@@ -194,12 +194,7 @@ void CRuzaGridCtrl::FlushDeferredDeletes() {
 void CRuzaGridCtrl::FreeRowsAndRanges() {
     m_selection.DeleteRanges();
     ++m_dwRowSetVersion;
-    CleanUpAutoGroups(0);
-    m_lstTerminalRows.RemoveAll();
-    m_lstMergedToUpdate.RemoveAll();
-    m_lstMergedToDraw.RemoveAll();
-    ForgetSelectionPointers();
-    m_editNotify.pItem = NULL;
+    ForgetRowSetPointers();
     while (!m_lstRows.IsEmpty()) DeleteRow(m_lstRows.RemoveHead());
 }
 

@@ -173,10 +173,7 @@ HRESULT CRuzaGridCtrl::accLocation(long* pxLeft, long* pyTop, long* pcxWidth, lo
         if (!UpdateAccChildData(varChild.lVal)) return E_INVALIDARG;
         rect = m_AccData.m_rectAccLocation;
     }
-    *pxLeft = rect.left;
-    *pyTop = rect.top;
-    *pcxWidth = rect.Width();
-    *pcyHeight = rect.Height();
+    RuzaAcc::PutLocation(rect, pxLeft, pyTop, pcxWidth, pcyHeight);
     return S_OK;
 }
 

@@ -75,6 +75,15 @@ void CRuzaGridCtrl::ForgetSelectionPointers() {
     m_pSelectingItem = NULL;
 }
 
+void CRuzaGridCtrl::ForgetRowSetPointers() {
+    CleanUpAutoGroups(0);
+    m_lstTerminalRows.RemoveAll();
+    m_lstMergedToUpdate.RemoveAll();
+    m_lstMergedToDraw.RemoveAll();
+    ForgetSelectionPointers();
+    m_editNotify.pItem = NULL;
+}
+
 void CRuzaGridCtrl::EndEditBeforeRemoval(CRuzaGridRow* pRow, CRuzaGridItem* pItem) {
     CRuzaGridRow* pEditedRow = pRow != NULL ? pRow : (pItem != NULL ? pItem->GetOwnerRow() : NULL);
     const BOOL bRowEdits = pEditedRow != NULL && pEditedRow->m_bEditing && (pItem == NULL || pItem->m_bEditing);
@@ -236,12 +245,7 @@ void CRuzaGridCtrl::RemoveAll() {
     SetCurSel(m_idActive, 0, FALSE);
     if (!guard.IsAlive()) return;
     if (CRuzaGridRow* pEdited = GetCurSel()) EndEditBeforeRemoval(pEdited, NULL);
-    CleanUpAutoGroups(0);
-    m_lstTerminalRows.RemoveAll();
-    m_lstMergedToUpdate.RemoveAll();
-    m_lstMergedToDraw.RemoveAll();
-    ForgetSelectionPointers();
-    m_editNotify.pItem = NULL;
+    ForgetRowSetPointers();
     ++m_dwRowSetVersion;
     m_layout.ForgetFirstVisiblePosition();
     while (!m_lstRows.IsEmpty()) DeleteRow(m_lstRows.RemoveHead());

@@ -449,10 +449,7 @@ HRESULT CRuzaGridItem::accLocation(long* pxLeft, long* pyTop, long* pcxWidth, lo
     if (varChild.vt != VT_I4 || pGrid == NULL || pGrid->GetSafeHwnd() == NULL) return S_FALSE;
     GetAccData(pGrid, m_AccData);
     const CRect& rect = m_AccData.m_rectAccLocation;
-    *pxLeft = rect.left;
-    *pyTop = rect.top;
-    *pcxWidth = rect.Width();
-    *pcyHeight = rect.Height();
+    RuzaAcc::PutLocation(rect, pxLeft, pyTop, pcxWidth, pcyHeight);
     return S_OK;
 }
 

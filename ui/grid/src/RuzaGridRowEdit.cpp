@@ -400,10 +400,7 @@ HRESULT CRuzaGridRow::accLocation(long* pxLeft, long* pyTop, long* pcxWidth, lon
     case RowChild::None:
         return S_FALSE;
     }
-    *pxLeft = rect.left;
-    *pyTop = rect.top;
-    *pcxWidth = rect.Width();
-    *pcyHeight = rect.Height();
+    RuzaAcc::PutLocation(rect, pxLeft, pyTop, pcxWidth, pcyHeight);
     return S_OK;
 }
 

@@ -528,10 +528,7 @@ HRESULT CRuzaToolBoxPage::accLocation(long* pxLeft, long* pyTop, long* pcxWidth,
     } else {
         return S_FALSE;
     }
-    *pxLeft = rect.left;
-    *pyTop = rect.top;
-    *pcxWidth = rect.Width();
-    *pcyHeight = rect.Height();
+    RuzaAcc::PutLocation(rect, pxLeft, pyTop, pcxWidth, pcyHeight);
     return S_OK;
 }
 

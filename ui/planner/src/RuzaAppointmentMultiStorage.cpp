@@ -60,11 +60,11 @@ BOOL CRuzaAppointmentMultiStorage::RemoveAll() {
     return TRUE;
 }
 
-void CRuzaAppointmentMultiStorage::Query(XAppointmentArray& ar, const COleDateTime& date1,
-                                         const COleDateTime& date2) {
+template <class QueryOne>
+void CRuzaAppointmentMultiStorage::QueryStorages(XAppointmentArray& ar, QueryOne query) {
     if (m_nCurrentResourceID != 0) {
         CRuzaAppointmentBaseStorage* pStorage = GetStorage(m_nCurrentResourceID);
-        if (pStorage != NULL) pStorage->Query(ar, date1, date2);
+        if (pStorage != NULL) query(*pStorage, ar);
         return;
     }
     // Every resource in turn, appended; the whole is not sorted again.
@@ -73,25 +73,20 @@ void CRuzaAppointmentMultiStorage::Query(XAppointmentArray& ar, const COleDateTi
     XAppointmentArray part;
     for (INT_PTR i = 0; i < ids.GetSize(); ++i) {
         part.RemoveAll();
-        GetStorage(ids[i])->Query(part, date1, date2);
+        query(*GetStorage(ids[i]), part);
         ar.Append(part);
     }
 }
 
+void CRuzaAppointmentMultiStorage::Query(XAppointmentArray& ar, const COleDateTime& date1,
+                                         const COleDateTime& date2) {
+    QueryStorages(ar, [&](CRuzaAppointmentBaseStorage& storage, XAppointmentArray& into) {
+        storage.Query(into, date1, date2);
+    });
+}
+
 void CRuzaAppointmentMultiStorage::QueryAll(XAppointmentArray& ar) {
-    if (m_nCurrentResourceID != 0) {
-        CRuzaAppointmentBaseStorage* pStorage = GetStorage(m_nCurrentResourceID);
-        if (pStorage != NULL) pStorage->QueryAll(ar);
-        return;
-    }
-    CArray<UINT, UINT> ids;
-    GetResourceIDs(ids);
-    XAppointmentArray part;
-    for (INT_PTR i = 0; i < ids.GetSize(); ++i) {
-        part.RemoveAll();
-        GetStorage(ids[i])->QueryAll(part);
-        ar.Append(part);
-    }
+    QueryStorages(ar, [](CRuzaAppointmentBaseStorage& storage, XAppointmentArray& into) { storage.QueryAll(into); });
 }
 
 BOOL CRuzaAppointmentMultiStorage::IsEmpty() const {

@@ -357,10 +357,7 @@ HRESULT CRuzaPlannerManagerCtrl::accLocation(long* pxLeft, long* pyTop, long* pc
     if (RuzaAcc::IsSelf(varChild)) {
         CRect rect;
         GetWindowRect(rect);
-        *pxLeft = rect.left;
-        *pyTop = rect.top;
-        *pcxWidth = rect.Width();
-        *pcyHeight = rect.Height();
+        RuzaAcc::PutLocation(rect, pxLeft, pyTop, pcxWidth, pcyHeight);
         return S_OK;
     }
     // A child: an appointment's place is not reported; with none selected

@@ -551,13 +551,19 @@ void CRuzaPlannerView::ClearVisibleUpDownIcons() {
     m_DownRects.RemoveAll();
 }
 
-void CRuzaPlannerView::CheckVisibleUpDownIcons(BOOL bFullVisible) {
+BOOL CRuzaPlannerView::StartUpDownIconCheck() {
     ClearVisibleUpDownIcons();
-    if (m_pPlanner == NULL) return;
+    if (m_pPlanner == NULL) return FALSE;
     const CSize icon = m_pPlanner->GetUpDownIconSize();
-    if (icon.cx == 0 && icon.cy == 0) return;
+    if (icon.cx == 0 && icon.cy == 0) return FALSE;
     const auto& queried = m_pPlanner->GetQueryedAppointments();
-    if (queried.GetSize() == 0 && m_DragAppointments.GetSize() == 0) return;
+    if (queried.GetSize() == 0 && m_DragAppointments.GetSize() == 0) return FALSE;
+    return TRUE;
+}
+
+void CRuzaPlannerView::CheckVisibleUpDownIcons(BOOL bFullVisible) {
+    if (!StartUpDownIconCheck()) return;
+    const auto& queried = m_pPlanner->GetQueryedAppointments();
     const BOOL check = IsDraggedPass();
     const DROPEFFECT effect = m_pPlanner->GetDragDropEffect();
     const int n = std::min<int>(GetViewDuration(), (int)m_ViewRects.GetSize());

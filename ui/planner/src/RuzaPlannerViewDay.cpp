@@ -627,12 +627,8 @@ void CRuzaPlannerViewDay::ClearVisibleUpDownIcons() {
 }
 
 void CRuzaPlannerViewDay::CheckVisibleUpDownIcons(BOOL) {
-    ClearVisibleUpDownIcons();
-    if (m_pPlanner == NULL) return;
-    const CSize icon = m_pPlanner->GetUpDownIconSize();
-    if (icon.cx == 0 && icon.cy == 0) return;
+    if (!StartUpDownIconCheck()) return;
     const auto& queried = m_pPlanner->GetQueryedAppointments();
-    if (queried.GetSize() == 0 && m_DragAppointments.GetSize() == 0) return;
     const DROPEFFECT effect = m_pPlanner->GetDragDropEffect();
     const BOOL movedAway = IsDraggedInUse() && effect != DROPEFFECT_NONE && (effect & DROPEFFECT_COPY) == 0 &&
                            !IsCaptureMatched();

@@ -2,6 +2,7 @@
 #include "ui/ribbon/RuzaBaseRibbonElement.h"
 
 #include "afx/docview.h"
+#include "ui/foundation/RuzaAccessibleAnswers.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/ribbon/RuzaRibbonBar.h"
 #include "ui/ribbon/RuzaRibbonButtonsGroup.h"
@@ -141,10 +142,7 @@ HRESULT CRuzaBaseRibbonElement::accLocation(long* pxLeft, long* pyTop, long* pcx
     } else {
         return S_FALSE;
     }
-    *pxLeft = rect.left;
-    *pyTop = rect.top;
-    *pcxWidth = rect.Width();
-    *pcyHeight = rect.Height();
+    RuzaAcc::PutLocation(rect, pxLeft, pyTop, pcxWidth, pcyHeight);
     return S_OK;
 }
 

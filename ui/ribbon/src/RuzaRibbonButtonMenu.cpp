@@ -32,15 +32,22 @@ constexpr int kRibbonWindowListMax = 9;
 
 // ---------------------------------------------------------------- the drop-down
 
+CRuzaRibbonBar* CRuzaRibbonButton::NotifyPopupMenuShown(CWnd* pWndParent, CRuzaWindowGuard& guard) {
+    CRuzaRibbonBar* pBar = GetTopLevelRibbonBar();
+    if (pWndParent == NULL || pWndParent->GetSafeHwnd() == NULL || pBar == NULL || pBar->GetSafeHwnd() == NULL)
+        return NULL;
+    // The notification may close popups, this button's among them.
+    guard = CRuzaWindowGuard(pWndParent);
+    CRuzaBaseRibbonElement::OnShowPopupMenu();
+    if (!guard.IsAlive()) return NULL;
+    return pBar;
+}
+
 void CRuzaRibbonButton::OnShowPopupMenu() {
     CWnd* pWndParent = GetParentWnd();
-    CRuzaRibbonBar* pBar = GetTopLevelRibbonBar();
-    if (pWndParent == NULL || pWndParent->GetSafeHwnd() == NULL || pBar == NULL || pBar->GetSafeHwnd() == NULL) return;
-
-    // The notification may close popups, this button's among them.
-    const CRuzaWindowGuard guard(pWndParent);
-    CRuzaBaseRibbonElement::OnShowPopupMenu();
-    if (!guard.IsAlive()) return;
+    CRuzaWindowGuard guard;
+    CRuzaRibbonBar* pBar = NotifyPopupMenuShown(pWndParent, guard);
+    if (pBar == NULL) return;
 
     const BOOL bRTL = (pBar->GetExStyle() & WS_EX_LAYOUTRTL) != 0;
     CRect rectScreen = m_rect;
@@ -308,15 +315,17 @@ BOOL CRuzaRibbonButton::GetAccData(CWnd* pParent, CRuzaAccessibilityData& data) 
     if (!CRuzaBaseRibbonElement::GetAccData(pParent, data)) return FALSE;
     if (!HasMenu()) return TRUE;
     data.m_nAccRole = ROLE_SYSTEM_BUTTONDROPDOWN;
-    if (!IsCommandAreaHighlighted()) {
-        data.m_dwAccState |= STATE_SYSTEM_HASPOPUP;
-        data.m_strAccDefAction = _T("Open");
-        if (m_bIsDroppedDown) {
-            data.m_dwAccState |= STATE_SYSTEM_PRESSED;
-            data.m_strAccDefAction = _T("Close");
-        }
-    }
+    if (!IsCommandAreaHighlighted()) SetAccDropDownState(data);
     return TRUE;
+}
+
+void CRuzaRibbonButton::SetAccDropDownState(CRuzaAccessibilityData& data) const {
+    data.m_dwAccState |= STATE_SYSTEM_HASPOPUP;
+    data.m_strAccDefAction = _T("Open");
+    if (m_bIsDroppedDown) {
+        data.m_dwAccState |= STATE_SYSTEM_PRESSED;
+        data.m_strAccDefAction = _T("Close");
+    }
 }
 
 void CRuzaRibbonButton::OnAccDefaultAction() {

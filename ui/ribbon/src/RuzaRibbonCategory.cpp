@@ -2,6 +2,7 @@
 // every panel, scrolling, painting, the mouse, keys and accessibility.
 #include "ui/ribbon/RuzaRibbonCategory.h"
 
+#include "ui/foundation/RuzaAccessibleAnswers.h"
 #include "ui/foundation/RuzaImageDrawScope.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/ribbon/RuzaBaseRibbonElement.h"
@@ -870,10 +871,7 @@ HRESULT CRuzaRibbonCategory::accLocation(long* pxLeft, long* pyTop, long* pcxWid
         rect = m_rect;
         m_pParentRibbonBar->ClientToScreen(&rect);
     }
-    *pxLeft = rect.left;
-    *pyTop = rect.top;
-    *pcxWidth = rect.Width();
-    *pcyHeight = rect.Height();
+    RuzaAcc::PutLocation(rect, pxLeft, pyTop, pcxWidth, pcyHeight);
     return S_OK;
 }
 

@@ -128,11 +128,6 @@ BOOL CRuzaRibbonDefaultPanelButton::GetAccData(CWnd* pParent, CRuzaAccessibility
         return TRUE;
     }
     data.m_nAccRole = ROLE_SYSTEM_BUTTONDROPDOWNGRID;
-    data.m_dwAccState |= STATE_SYSTEM_HASPOPUP;
-    data.m_strAccDefAction = _T("Open");
-    if (m_bIsDroppedDown) {
-        data.m_dwAccState |= STATE_SYSTEM_PRESSED;
-        data.m_strAccDefAction = _T("Close");
-    }
+    SetAccDropDownState(data);
     return TRUE;
 }

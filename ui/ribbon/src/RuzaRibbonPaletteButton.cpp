@@ -698,11 +698,9 @@ void CRuzaRibbonPaletteButton::OnShowPopupMenu() {
         m_pRibbonBar = pMainBar;
     }
     CWnd* pWndParent = m_pParentControl != NULL ? m_pParentControl : GetParentWnd();
-    CRuzaRibbonBar* pBar = GetTopLevelRibbonBar();
-    if (pWndParent == NULL || pWndParent->GetSafeHwnd() == NULL || pBar == NULL || pBar->GetSafeHwnd() == NULL) return;
-    const CRuzaWindowGuard guard(pWndParent);
-    CRuzaBaseRibbonElement::OnShowPopupMenu();
-    if (!guard.IsAlive()) return;
+    CRuzaWindowGuard guard;
+    CRuzaRibbonBar* pBar = NotifyPopupMenuShown(pWndParent, guard);
+    if (pBar == NULL) return;
     const BOOL bRTL = (pBar->GetExStyle() & WS_EX_LAYOUTRTL) != 0;
 
     if (m_arIcons.GetSize() == 0) CreateIcons();

@@ -3,6 +3,7 @@
 #include "ui/ribbon/RuzaRibbonQuickAccessToolbar.h"
 
 #include "ui/foundation/RuzaAccessibilityData.h"
+#include "ui/foundation/RuzaAccessibleAnswers.h"
 #include "ui/ribbon/RuzaRibbonBar.h"
 #include "ui/ribbon/RuzaRibbonMainButton.h"
 #include "ui/ribbon/RuzaRibbonQuickAccessCustomizeButton.h"
@@ -194,10 +195,7 @@ HRESULT CRuzaRibbonQuickAccessToolbar::accLocation(long* pxLeft, long* pyTop, lo
         UpdateAccChildData(varChild.lVal);
         rect = m_AccData.m_rectAccLocation;
     }
-    *pxLeft = rect.left;
-    *pyTop = rect.top;
-    *pcxWidth = rect.Width();
-    *pcyHeight = rect.Height();
+    RuzaAcc::PutLocation(rect, pxLeft, pyTop, pcxWidth, pcyHeight);
     return S_OK;
 }
 

@@ -1,6 +1,7 @@
 #include "ui/ribbon/RuzaRibbonTab.h"
 
 #include "ui/foundation/RuzaAccessibilityData.h"
+#include "ui/foundation/RuzaAccessibleAnswers.h"
 #include "ui/ribbon/RuzaRibbonBar.h"
 #include "ui/ribbon/RuzaRibbonButtonsGroup.h"
 #include "ui/ribbon/RuzaRibbonCategory.h"
@@ -158,10 +159,7 @@ HRESULT CRuzaRibbonTab::accLocation(long* pxLeft, long* pyTop, long* pcxWidth, l
     if (varChild.vt != VT_I4 || varChild.lVal != 0) return S_FALSE;
     CRect rect = m_rect;
     bar->ClientToScreen(&rect);
-    *pxLeft = rect.left;
-    *pyTop = rect.top;
-    *pcxWidth = rect.Width();
-    *pcyHeight = rect.Height();
+    RuzaAcc::PutLocation(rect, pxLeft, pyTop, pcxWidth, pcyHeight);
     return S_OK;
 }
 

@@ -59,64 +59,9 @@ BEGIN_MESSAGE_MAP(CRuzaPopupMenu, CMiniFrameWnd)
 END_MESSAGE_MAP()
 
 // ---------------------------------------------------------------- construction
-CRuzaPopupMenu::CRuzaPopupMenu() : m_wndMenuBar() { CommonInit(); }
-
-CRuzaPopupMenu::CRuzaPopupMenu(CObject* ownerObject, LPCTSTR title) {
-    CommonInit();
-    m_pObjCustomize = ownerObject;
-    m_strCaption = title != NULL ? title : _T("");
-}
-
-void CRuzaPopupMenu::CommonInit() {
-    m_bAutoDestroyParent = TRUE;
-    m_pMessageWnd = NULL;
-    m_pParentBtn = NULL;
-    m_DropDirection = DropDirection::None;
-    m_hMenu = NULL;
-    m_ptLocation = CPoint(0, 0);
-    m_ptLocationInitial = CPoint(0, 0);
-    m_FinalSize = CSize(0, 0);
-    m_nMenuBarHeight = 0;
-    m_bAutoDestroy = TRUE;
-    m_bTrackMode = FALSE;
-    m_bIsHeightCut = FALSE;
-    m_bRightAlign = FALSE;
-    m_bShown = FALSE;
-    m_bClosing = FALSE;
-    m_nMaxWidth = -1;
-    m_nLogoWidth = 0;
-    m_nLogoLocation = 0;
-    m_bLogoFullWidth = FALSE;
-    m_pObjCustomize = NULL;
-    m_AnimSize = CSize(0, 0);
-    m_bAnimateFromLeft = TRUE;
-    m_bAnimateFromTop = TRUE;
+CRuzaPopupMenu::CRuzaPopupMenu() {
     m_bAnimationIsDone = GetAnimationType() == NO_ANIMATION;
-    m_bAnimationDisabled = FALSE;
-    m_bScrollable = FALSE;
-    m_iScrollMode = 0;
     m_iScrollBtnHeight = CRuzaMenuGlyphImages::GetSize().cy + 2 * GetBorderSize();
-    m_bDropDownListMode = FALSE;
-    m_iMaxHeight = -1;
-    m_iFadePercent = 0;
-    m_cFadeScreenBits = m_cFadeMenuBits = m_cFadeBlendBits = NULL;
-    m_pWndShadow = NULL;
-    m_bTearOffTracking = FALSE;
-    m_bIsTearOffCaptionActive = FALSE;
-    m_bIsResizable = FALSE;
-    m_sizeMinResize = CSize(0, 0);
-    m_bResizeTracking = FALSE;
-    m_bWasResized = FALSE;
-    m_sizeCurrent = CSize(0, 0);
-    m_bIsResizeBarOnTop = FALSE;
-    m_bRecentlyUsedSuspended = FALSE;
-    m_nGutterMode = 2;
-    m_bEscClose = FALSE;
-    m_pParentRibbonElement = NULL;
-    m_hwndConnectedFloaty = NULL;
-    m_bSendingCommand = FALSE;
-    m_bNotifyParentOnDestroy = TRUE;
-
     CRuzaSystemData& data = GetGlobalData();
     if (data.accessibilitySupport) EnableActiveAccessibility();
     if (data.isRemoteSession) m_AnimationType = NO_ANIMATION;
@@ -128,6 +73,11 @@ void CRuzaPopupMenu::CommonInit() {
     m_iShadowSize = m_bMenuShadows && !CRuzaToolBar::IsCustomizeMode() && data.bitsPerPixel > 8
                         ? CRuzaVisualManager::GetInstance()->m_nMenuShadowDepth
                         : 0;
+}
+
+CRuzaPopupMenu::CRuzaPopupMenu(CObject* ownerObject, LPCTSTR title) : CRuzaPopupMenu() {
+    m_pObjCustomize = ownerObject;
+    m_strCaption = title != NULL ? title : _T("");
 }
 
 CRuzaPopupMenu::~CRuzaPopupMenu() {
@@ -510,13 +460,7 @@ void CRuzaPopupMenu::PlaceFromFloatingMenuBar(Placement& p) {
         m_ptLocation.y = m_ptLocationInitial.y - buttonHeight + 1;
         m_DropDirection = DropDirection::Left;
         m_ptLocation.x = p.rtl ? m_ptLocationInitial.x + p.width : m_ptLocationInitial.x - p.width;
-        if (!p.rtl && m_ptLocation.x < p.screen.left) {
-            m_ptLocation.x = p.screen.left;
-            m_DropDirection = DropDirection::None;
-        } else if (p.rtl && m_ptLocation.x > p.screen.right) {
-            m_ptLocation.x = p.screen.right;
-            m_DropDirection = DropDirection::None;
-        }
+        KeepOnScreenEdge(p);
         break;
     case 3:
         m_ptLocation.x = p.rtl ? m_ptLocationInitial.x - buttonWidth : m_ptLocationInitial.x + buttonWidth;
@@ -525,6 +469,16 @@ void CRuzaPopupMenu::PlaceFromFloatingMenuBar(Placement& p) {
         break;
     default:
         break;
+    }
+}
+
+void CRuzaPopupMenu::KeepOnScreenEdge(const Placement& p) {
+    if (!p.rtl && m_ptLocation.x < p.screen.left) {
+        m_ptLocation.x = p.screen.left;
+        m_DropDirection = DropDirection::None;
+    } else if (p.rtl && m_ptLocation.x > p.screen.right) {
+        m_ptLocation.x = p.screen.right;
+        m_DropDirection = DropDirection::None;
     }
 }
 
@@ -572,13 +526,7 @@ void CRuzaPopupMenu::FitHorizontally(Placement& p) {
                                : m_bRightAlign ? p.screen.left + 1 : p.screen.right - p.width - 1;
         m_DropDirection = DropDirection::None;
     }
-    if (!p.rtl && m_ptLocation.x < p.screen.left) {
-        m_ptLocation.x = p.screen.left;
-        m_DropDirection = DropDirection::None;
-    } else if (p.rtl && m_ptLocation.x > p.screen.right) {
-        m_ptLocation.x = p.screen.right;
-        m_DropDirection = DropDirection::None;
-    }
+    KeepOnScreenEdge(p);
     if (!m_bAnimationDisabled) {
         if (GetAnimationType() == UNFOLD) m_bAnimateFromLeft = FALSE;
         if (GetAnimationType() == FADE) m_bAnimateFromLeft = m_bAnimateFromTop = FALSE;

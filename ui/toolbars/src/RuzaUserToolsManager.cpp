@@ -132,31 +132,28 @@ BOOL CRuzaUserToolsManager::RemoveTool(CRuzaUserTool* pTool) {
     return TRUE;
 }
 
-BOOL CRuzaUserToolsManager::MoveToolUp(CRuzaUserTool* pTool) {
+BOOL CRuzaUserToolsManager::MoveToolPast(CRuzaUserTool* pTool, BOOL up) {
     POSITION at = pTool != NULL ? m_lstUserTools.Find(pTool) : NULL;
     if (at == NULL)
         return FALSE;
-    POSITION before = at;
-    m_lstUserTools.GetPrev(before);
-    if (before == NULL)
+    POSITION neighbour = at;
+    if (up)
+        m_lstUserTools.GetPrev(neighbour);
+    else
+        m_lstUserTools.GetNext(neighbour);
+    if (neighbour == NULL)
         return FALSE;
     m_lstUserTools.RemoveAt(at);
-    m_lstUserTools.InsertBefore(before, pTool);
+    if (up)
+        m_lstUserTools.InsertBefore(neighbour, pTool);
+    else
+        m_lstUserTools.InsertAfter(neighbour, pTool);
     return TRUE;
 }
 
-BOOL CRuzaUserToolsManager::MoveToolDown(CRuzaUserTool* pTool) {
-    POSITION at = pTool != NULL ? m_lstUserTools.Find(pTool) : NULL;
-    if (at == NULL)
-        return FALSE;
-    POSITION after = at;
-    m_lstUserTools.GetNext(after);
-    if (after == NULL)
-        return FALSE;
-    m_lstUserTools.RemoveAt(at);
-    m_lstUserTools.InsertAfter(after, pTool);
-    return TRUE;
-}
+BOOL CRuzaUserToolsManager::MoveToolUp(CRuzaUserTool* pTool) { return MoveToolPast(pTool, TRUE); }
+
+BOOL CRuzaUserToolsManager::MoveToolDown(CRuzaUserTool* pTool) { return MoveToolPast(pTool, FALSE); }
 
 BOOL CRuzaUserToolsManager::InvokeTool(UINT uiCmd) {
     CRuzaUserTool* tool = FindTool(uiCmd);
