@@ -145,20 +145,7 @@ protected:
 private:
     CRuzaTabWnd* m_pRelatedTabGroup = NULL;
 
-public:
-    // The frame's shared part, to read: input routing, menus, bars, saved
-    // state and the owner-drawn caption.
-    const CRuzaFrameImpl& GetFrameImpl() const { return m_Impl; }
-
-protected:
-    // The frame, the frame implementation's lookup and the tests act on the
-    // implementation itself.
-    CRuzaFrameImpl& Impl() { return m_Impl; }
-    friend class CRuzaFrameImpl;
-    friend class CRuzaFrameTestPeer;
-
-private:
-    CRuzaFrameImpl m_Impl;
+    RUZA_FRAME_IMPL_MEMBER()
 
     // The client area of a layer MDI frame, or NULL.
     class CRuzaMainClientAreaWnd* ClientArea() const;

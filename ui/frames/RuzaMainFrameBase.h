@@ -63,9 +63,6 @@ public:
     CRuzaRibbonBar* GetRibbonBar() const {
         return m_Impl.m_pRibbonBar != NULL ? m_Impl.m_pRibbonBar->FrameRibbonBar() : NULL;
     }
-    // The frame's shared part, to read: input routing, menus, bars, saved
-    // state and the owner-drawn caption.
-    const CRuzaFrameImpl& GetFrameImpl() const { return m_Impl; }
     // The user-defined toolbars take the ids first to last.
     void SetUserToolbarIds(UINT first, UINT last) { m_Impl.SetUserToolbarIds(first, last); }
     // The frame is marked as shown full screen by command: saved is its
@@ -75,19 +72,12 @@ public:
         m_Impl.GetFullScreen().SetFullScreen(command, saved, fullScreen, section);
     }
 
-protected:
-    // The frame kinds, the frame implementation's lookup, the workspace
-    // loading the frame's state, the ribbon bar hooking itself in and its
-    // backstage view act on the implementation itself.
-    CRuzaFrameImpl& Impl() { return m_Impl; }
-    friend class CRuzaFrameImpl;
+    RUZA_FRAME_IMPL_MEMBER()
+    // Besides: the workspace loading the frame's state, the ribbon bar
+    // hooking itself in and its backstage view act on the implementation.
     friend class CRuzaAppWorkspace;
     friend class CRuzaRibbonBar;
     friend class CRuzaRibbonBackstageView;
-    friend class CRuzaFrameTestPeer;
-
-private:
-    CRuzaFrameImpl m_Impl;
 
     RUZA_DOCK_SITE_CALLS()
     RUZA_POPUP_MENU_CALLS()

@@ -109,19 +109,7 @@ public:
     // The dock manager hides or shows the layer's bars, the platform its
     // own, then the frame is laid out again.
     void OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState) override;
-    // The frame's shared part, to read: input routing, menus, bars, saved
-    // state and the owner-drawn caption.
-    const CRuzaFrameImpl& GetFrameImpl() const { return m_Impl; }
-
-protected:
-    // The frame, the frame implementation's lookup and the tests act on the
-    // implementation itself.
-    CRuzaFrameImpl& Impl() { return m_Impl; }
-    friend class CRuzaFrameImpl;
-    friend class CRuzaFrameTestPeer;
-
-private:
-    CRuzaFrameImpl m_Impl;
+    RUZA_FRAME_IMPL_MEMBER()
 
     RUZA_OLE_DOCK_SITE_CALLS()
     RUZA_POPUP_MENU_CALLS_BUT_SHOW()
