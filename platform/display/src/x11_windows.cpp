@@ -384,6 +384,8 @@ void Apply(Conn& c, HWND hwnd, UINT event, const RECT* rc) {
     }
     case TAV_DISPLAY_HIDDEN:
         if (s && s->mapped) {
+            // The server lets go of the focus of a window it unmaps.
+            if (c.focused == hwnd) c.focused = nullptr;
             s->mapped = s->viewable = false;
             s->damage.clear();
             if (s->overrideRedirect) XUnmapWindow(c.dpy, s->xwin);
@@ -508,12 +510,18 @@ void SyncFocusAndGrab(Conn& c) {
             GetActiveWindow()) {
             c.focused = c.focusAsked = nullptr;
             SetActiveWindow(nullptr);
+        } else if (c.focused) {
+            // Still ours, or fallen to the root: where the focused window
+            // lost it (unmapped, or a request that came too early), it is
+            // asked again.
+            auto it = c.windows.find(c.focused);
+            if (it == c.windows.end() || it->second.xwin != focus) c.focused = nullptr;
         }
     }
     HWND active = GetActiveWindow();
     if (active && active != c.focused) {
         auto it = c.windows.find(active);
-        if (it != c.windows.end() && it->second.viewable && !it->second.overrideRedirect) {
+        if (it != c.windows.end() && it->second.mapped && it->second.viewable && !it->second.overrideRedirect) {
             c.focusAsked = active;
             c.focusSerial = NextRequest(c.dpy);
             XSetInputFocus(c.dpy, it->second.xwin, RevertToParent, CurrentTime);
@@ -652,7 +660,10 @@ void HandleWindowEvent(Conn& c, XEvent& ev) {
         }
         return;
     case UnmapNotify:
-        if (XSurface* s = FindSurface(c, ev.xunmap.window)) s->viewable = false;
+        if (XSurface* s = FindSurface(c, ev.xunmap.window)) {
+            s->viewable = false;
+            if (c.focused == s->hwnd) c.focused = nullptr;
+        }
         return;
     case ConfigureNotify: {
         XSurface* s = FindSurface(c, ev.xconfigure.window);

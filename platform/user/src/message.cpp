@@ -746,7 +746,9 @@ DisplayLoop* DisplayLoopOf(const Queue& q) {
 void WaitQueue(Queue& q) {
     DWORD ms = input::TimerWait ? input::TimerWait(q) : INFINITE;
     std::unique_lock<SpinLock> g(q.m);
-    if (q.wake || !q.sent.empty()) return;
+    // A display mark that came while the last look read the queue (which
+    // took its wake along) is still owed a look.
+    if (q.wake || !q.sent.empty() || (q.pending.load(std::memory_order_acquire) & kPendingDisplay)) return;
     if (ms == INFINITE) q.cv.wait(g, [&] { return q.wake; });
     else q.cv.wait_for(g, std::chrono::milliseconds(ms), [&] { return q.wake; });
 }

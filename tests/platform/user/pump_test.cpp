@@ -7,6 +7,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -188,6 +190,47 @@ TEST_F(PumpTest, TheDisplayLoopRunsOnlyWhenTheDisplayMarkedTheThread) {
     ASSERT_TRUE(GetMessageW(&m, nullptr, 0, 0));
     EXPECT_EQ(m.message, (UINT)WM_USER + 9);
     marker.join();
+    TavSetDisplayLoop(GetCurrentThreadId(), nullptr, nullptr);
+    Pump();
+}
+
+// The display marks the thread again while its events are read (more came
+// meanwhile): the thread's wait ends for that mark, not only for a message.
+struct MarkedWhileReading {
+    std::atomic<int> reads{0};
+};
+void MarkWhileReading(BOOL idle, void* data) {
+    auto* calls = (MarkedWhileReading*)data;
+    if (idle) return;
+    if (++calls->reads == 1) std::thread([] { TavMarkDisplayPending(); }).join();
+    else PostThreadMessageW(GetCurrentThreadId(), WM_USER + 9, 0, 0);
+}
+
+TEST_F(PumpTest, AMarkWhileTheDisplayReadsIsNotLost) {
+    Pump();
+    MarkedWhileReading calls;
+    TavSetDisplayLoop(GetCurrentThreadId(), MarkWhileReading, &calls);
+    std::thread([] { TavMarkDisplayPending(); }).join();
+    // Only a message of last resort ends a wait that missed the mark.
+    const DWORD self = GetCurrentThreadId();
+    std::mutex m;
+    std::condition_variable cv;
+    bool done = false;
+    std::thread rescue([&] {
+        std::unique_lock<std::mutex> g(m);
+        if (!cv.wait_for(g, std::chrono::seconds(5), [&] { return done; }))
+            PostThreadMessageW(self, WM_USER + 10, 0, 0);
+    });
+    MSG msg;
+    ASSERT_TRUE(GetMessageW(&msg, nullptr, 0, 0));
+    {
+        std::lock_guard<std::mutex> g(m);
+        done = true;
+    }
+    cv.notify_one();
+    rescue.join();
+    EXPECT_EQ(msg.message, (UINT)WM_USER + 9);
+    EXPECT_EQ(calls.reads, 2);
     TavSetDisplayLoop(GetCurrentThreadId(), nullptr, nullptr);
     Pump();
 }
