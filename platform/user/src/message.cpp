@@ -742,13 +742,18 @@ DisplayLoop* DisplayLoopOf(const Queue& q) {
     return found;
 }
 
-// Waits until something arrives or a timer is due.
+// Waits until something arrives or a timer is due. The display's mark
+// counts as it stands in the pending word: a look at the queue clears
+// `wake`, and a mark made after the look read the word lives on only there.
 void WaitQueue(Queue& q) {
     DWORD ms = input::TimerWait ? input::TimerWait(q) : INFINITE;
     std::unique_lock<SpinLock> g(q.m);
-    if (q.wake || !q.sent.empty()) return;
-    if (ms == INFINITE) q.cv.wait(g, [&] { return q.wake; });
-    else q.cv.wait_for(g, std::chrono::milliseconds(ms), [&] { return q.wake; });
+    const auto arrived = [&] {
+        return q.wake || (q.pending.load(std::memory_order_acquire) & (kPendingDisplay | kPendingDisplayIdle));
+    };
+    if (arrived() || !q.sent.empty()) return;
+    if (ms == INFINITE) q.cv.wait(g, arrived);
+    else q.cv.wait_for(g, std::chrono::milliseconds(ms), arrived);
 }
 
 bool AnythingPending(Queue& q) {

@@ -7,6 +7,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -188,6 +190,47 @@ TEST_F(PumpTest, TheDisplayLoopRunsOnlyWhenTheDisplayMarkedTheThread) {
     ASSERT_TRUE(GetMessageW(&m, nullptr, 0, 0));
     EXPECT_EQ(m.message, (UINT)WM_USER + 9);
     marker.join();
+    TavSetDisplayLoop(GetCurrentThreadId(), nullptr, nullptr);
+    Pump();
+}
+
+// The display reads its events and meanwhile marks the thread again (its
+// watcher saw more): the look at the queue that follows must not leave
+// GetMessage asleep on that mark.
+struct MarkAgain {
+    std::atomic<int> reads{0};
+};
+void MarkWhileReading(BOOL idle, void* data) {
+    auto* calls = (MarkAgain*)data;
+    if (idle) return;
+    if (calls->reads++ == 0) std::thread([] { TavMarkDisplayPending(); }).join();
+    else PostThreadMessageW(GetCurrentThreadId(), WM_USER + 9, 0, 0);
+}
+
+TEST_F(PumpTest, AMarkMadeWhileTheDisplayReadsWakesGetMessage) {
+    Pump();
+    MarkAgain calls;
+    TavSetDisplayLoop(GetCurrentThreadId(), MarkWhileReading, &calls);
+    // Should the mark be slept on, a post wakes the thread instead.
+    std::mutex m;
+    std::condition_variable cv;
+    bool done = false;
+    const DWORD self = GetCurrentThreadId();
+    std::thread guard([&] {
+        std::unique_lock<std::mutex> g(m);
+        if (!cv.wait_for(g, std::chrono::seconds(5), [&] { return done; }))
+            PostThreadMessageW(self, WM_USER + 10, 0, 0);
+    });
+    std::thread([] { TavMarkDisplayPending(); }).join();
+    MSG msg;
+    ASSERT_TRUE(GetMessageW(&msg, nullptr, 0, 0));
+    EXPECT_EQ(msg.message, (UINT)WM_USER + 9);
+    {
+        std::lock_guard<std::mutex> g(m);
+        done = true;
+    }
+    cv.notify_one();
+    guard.join();
     TavSetDisplayLoop(GetCurrentThreadId(), nullptr, nullptr);
     Pump();
 }
