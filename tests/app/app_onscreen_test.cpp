@@ -361,6 +361,9 @@ namespace {
 
 // What the screen shows at a point, as 0xRRGGBB; -1 when it cannot be read.
 long ScreenPixel(Display* x, int px, int py) {
+    // Off the screen the server answers with an error, which ends the test.
+    if (px < 0 || py < 0 || px >= DisplayWidth(x, DefaultScreen(x)) || py >= DisplayHeight(x, DefaultScreen(x)))
+        return -1;
     XImage* image = XGetImage(x, DefaultRootWindow(x), px, py, 1, 1, AllPlanes, ZPixmap);
     if (image == nullptr)
         return -1;
@@ -417,11 +420,20 @@ TEST(WizardOnScreen, ASizeGivenBackIsFollowedInEveryLook) {
                  {"2007 black", "7 l"}, {"2007 silver", "7 s"}, {"2007 aqua", "7 a"}};
     for (const auto& look : looks) {
         SCOPED_TRACE(look.name);
+        const int shown = ShownTopLevels(x);
         Keys("alt+v");
         Keys("a");
         Keys(look.keys);
-        // A new look may place the frame again: its box is read once it
-        // holds still.
+        // A new look may place the frame again, when the program takes the
+        // command the menu left. The View menu opened after that comes from
+        // input behind the command: once it shows, the server has the
+        // frame where the look put it.
+        ASSERT_TRUE(WaitForShown(x, shown));
+        Keys("alt+v");
+        ASSERT_TRUE(WaitForShown(x, shown + 1));
+        Keys("Escape");
+        Keys("Escape");
+        ASSERT_TRUE(WaitForShown(x, shown));
         const std::vector<int> first = SettledBox(frame);
         ASSERT_EQ(first.size(), 4u);
         OnScreenRun("xdotool windowsize " + frame + " 1000 700");

@@ -177,19 +177,28 @@ void Answer(Conn& c, const XSelectionRequestEvent& r) {
     XFlush(c.dpy);
 }
 
+// The bridge talks with the server outside the loop: events that came
+// along meanwhile are left for the loop.
 LRESULT CALLBACK BridgeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     Conn* c = Current();
     switch (msg) {
     case WM_CLIPBOARDUPDATE:
-        if (c && !c->dead) TakeSelection(*c);
+        if (c && !c->dead) {
+            TakeSelection(*c);
+            MarkTakenEvents(*c);
+        }
         return 0;
     case WM_RENDERFORMAT:
-        if (c && !c->dead && wParam == CF_UNICODETEXT) Render(*c);
+        if (c && !c->dead && wParam == CF_UNICODETEXT) {
+            Render(*c);
+            MarkTakenEvents(*c);
+        }
         return 0;
     case WM_RENDERALLFORMATS:
         if (c && !c->dead && OpenClipboard(hwnd)) {
             if (GetClipboardOwner() == hwnd) Render(*c);
             CloseClipboard();
+            MarkTakenEvents(*c);
         }
         return 0;
     default:

@@ -199,7 +199,7 @@ void ReadEvents(Conn& c) {
     }
     c.reading = false;
     if (c.dead) return;
-    if (XEventsQueued(c.dpy, QueuedAlready) > 0) TavMarkDisplayPending();
+    MarkTakenEvents(c);
     Rearm(c);
 }
 
@@ -215,7 +215,7 @@ void Loop(BOOL idle, void*) {
         return;
     }
     // Replies waited for meanwhile may have brought events along.
-    if (XEventsQueued(c->dpy, QueuedAlready) > 0) TavMarkDisplayPending();
+    MarkTakenEvents(*c);
 }
 
 void Release(Conn* c) {
@@ -241,6 +241,11 @@ void GoneAway(Conn& c) {
 }  // namespace
 
 Conn* Current() { return g_conn; }
+
+void MarkTakenEvents(Conn& c) {
+    // Reading asks the library for what it holds of its own as well.
+    if (!c.dead && XEventsQueued(c.dpy, QueuedAfterReading) > 0) TavMarkDisplayPending();
+}
 
 std::string ToUtf8(const std::wstring& text) {
     std::string out;

@@ -175,6 +175,11 @@ bool HandleClipboardEvent(Conn& c, XEvent& ev);
 void ReadScreen(Conn& c);
 
 // ---------------------------------------------------------------- helpers
+// Events the X library has taken in (while it wrote a large request or
+// waited for a reply) are no longer on the connection, where the watcher
+// looks: the loop is marked to read them. After any talk with the server
+// outside the loop's own reading.
+void MarkTakenEvents(Conn& c);
 std::string ToUtf8(const std::wstring& text);
 std::wstring FromUtf8(const char* bytes, size_t length);
 // Waits (up to `ms`) for an event the predicate accepts, leaving the others

@@ -2,11 +2,13 @@
 // large (sent in pieces), huge (refused), of the wrong kind, or from an
 // owner that never answers; the program gets what it can and never hangs.
 #include "tests/platform/display/display_fixture.h"
+#include "platform/display/src/x11_internal.h"
 
 #include <X11/Xatom.h>
 
 #include <chrono>
 #include <fcntl.h>
+#include <poll.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -160,6 +162,43 @@ TEST_F(XClipboard, OurTextIsRefusedToOthersOnlyWhenThereIsNone) {
     close(out[0]);
     EXPECT_LE(n, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0);
+}
+
+TEST_F(XClipboard, EventsTakenInWhileTheClipboardTalksWithTheServerAreRead) {
+    HWND frame = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 200, 150);
+    const auto xwin = [&] { return (::Window)TavGetDisplayWindow(frame); };
+    ASSERT_TRUE(dtest::PumpUntil([&] {
+        XWindowAttributes a;
+        return xwin() && XGetWindowAttributes(x, xwin(), &a) && a.map_state == IsViewable;
+    }));
+    // The watcher out of the way, as when it has not looked yet: another
+    // program's size waits on the connection.
+    tx11::Conn* c = tx11::Current();
+    ASSERT_NE(c, nullptr);
+    {
+        std::lock_guard<std::mutex> g(c->watchLock);
+        c->stopping = true;
+    }
+    c->watchCv.notify_one();
+    const uint64_t one = 1;
+    ASSERT_EQ(write(c->stopFd, &one, sizeof one), (ssize_t)sizeof one);
+    c->watcher.join();
+    dtest::Pump();
+    XResizeWindow(x, xwin(), 260, 190);
+    XSync(x, False);
+    pollfd waiting{ConnectionNumber(c->dpy), POLLIN, 0};
+    ASSERT_EQ(poll(&waiting, 1, 5000), 1);
+    // Text of the program's own: the bridge offers it to the server, which
+    // takes the size off the connection.
+    ASSERT_TRUE(OpenClipboard(window));
+    EmptyClipboard();
+    SetClipboardData(CF_UNICODETEXT, TavAllocClipboardText(L"own", 3));
+    CloseClipboard();
+    EXPECT_TRUE(dtest::PumpUntil([&] {
+        RECT rc{};
+        GetWindowRect(frame, &rc);
+        return rc.right - rc.left == 260 && rc.bottom - rc.top == 190;
+    }));
 }
 
 }  // namespace
