@@ -22,6 +22,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -95,8 +96,18 @@ bool WaitForFocus(Display* x, const std::string& id) {
     return WaitUntil([&] { return FocusedTopLevel(x) == want; });
 }
 
+// A window of the program may go between two questions about it (a menu
+// closing): its error ends only that question, not the test.
+int IgnoreGoneWindows(Display*, XErrorEvent* e) {
+    if (e->error_code != BadWindow)
+        std::fprintf(stderr, "X error %d (request %d)\n", e->error_code, e->request_code);
+    return 0;
+}
+
 // The shown top-level windows (menus and tooltips among them).
 int ShownTopLevels(Display* x) {
+    static const auto installed = XSetErrorHandler(IgnoreGoneWindows);
+    (void)installed;
     Window rootOut = None, parent = None, *children = nullptr;
     unsigned count = 0;
     int shown = 0;
