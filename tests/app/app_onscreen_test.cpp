@@ -15,7 +15,6 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/shape.h>
 #include "tests/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -182,18 +181,6 @@ std::string ProcessState(pid_t pid) {
     std::string stat = apptest::ReadHostFile("/proc/" + std::to_string(pid) + "/stat");
     size_t close = stat.rfind(')');
     return close == std::string::npos || close + 2 >= stat.size() ? "unknown" : "state " + stat.substr(close + 2, 1);
-}
-
-// For a failure's message: the part of the window the server shows.
-std::string ShapeOf(Display* x, const std::string& window) {
-    int shaped = 0, clipShaped = 0, bx = 0, by = 0, cx = 0, cy = 0;
-    unsigned bw = 0, bh = 0, cw = 0, ch = 0;
-    if (!XShapeQueryExtents(x, (Window)std::stoul(window), &shaped, &bx, &by, &bw, &bh, &clipShaped, &cx, &cy, &cw,
-                            &ch))
-        return "no shape answer";
-    if (!shaped) return "not shaped";
-    return "shaped " + std::to_string(bx) + "," + std::to_string(by) + " " + std::to_string(bw) + "x" +
-           std::to_string(bh);
 }
 
 // xdotool and the program find the server through DISPLAY while it lives.
@@ -462,7 +449,7 @@ TEST(WizardOnScreen, ASizeGivenBackIsFollowedInEveryLook) {
         }
         EXPECT_NE(pixel, 0L) << "black at " << px << "," << py << "; inside 1000 x 700: "
                              << ScreenPixel(x, first[0] + 500, first[1] + 300) << "; the wizard "
-                             << ProcessState(child.pid) << "; " << ShapeOf(x, frame);
+                             << ProcessState(child.pid);
         EXPECT_NE(pixel, -1L);
     }
     XCloseDisplay(x);
