@@ -11,6 +11,7 @@
 #include "ui/docking/RuzaDockingControlBar.h"
 #include "ui/docking/RuzaSmartDockingManager.h"
 #include "ui/foundation/RuzaGlobalUtils.h"
+#include "ui/foundation/RuzaNcPaintRects.h"
 #include "ui/foundation/RuzaToolTipRelay.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaTooltipFactory.h"
@@ -940,15 +941,8 @@ void CRuzaMiniFrameWnd::OnNcPaint() {
         return;
     }
     CWindowDC windowDC(this);
-    CRect window;
-    GetWindowRect(window);
-    window.OffsetRect(-window.TopLeft());
-    CRect client;
-    GetClientRect(client);
-    ClientToScreen(client);
-    CRect windowScreen;
-    GetWindowRect(windowScreen);
-    client.OffsetRect(-windowScreen.TopLeft());
+    CRect window, client;
+    RuzaGetNcPaintRects(*this, window, client);
 
     CDC memory;
     CBitmap bitmap;

@@ -10,6 +10,7 @@
 #include "ui/docking/RuzaCaptionButton.h"
 #include "ui/foundation/RuzaDrawManager.h"
 #include "ui/foundation/RuzaGlobalUtils.h"
+#include "ui/foundation/RuzaNcPaintRects.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/frames/RuzaPropertySheet.h"
 #include "ui/ribbon/RuzaRibbonBar.h"
@@ -76,17 +77,6 @@ UINT Frame2007CommandOfHit(UINT hit, DWORD style) {
     }
 }
 
-// The window rectangle in window coordinates, and its client area in the
-// same coordinates.
-void Frame2007WindowRects(CWnd* wnd, CRect& window, CRect& client) {
-    CRect screen;
-    wnd->GetWindowRect(screen);
-    wnd->GetClientRect(client);
-    wnd->ClientToScreen(client);
-    client.OffsetRect(-screen.TopLeft());
-    window = CRect(0, 0, screen.Width(), screen.Height());
-}
-
 // The part of its border a maximized window keeps around its client area
 // and caption: all of it when the border lies off screen, none when the
 // window lies on the work area and its client starts under the caption.
@@ -96,7 +86,7 @@ CSize Frame2007MaximizedBorder(CWnd* wnd, const CSize& border, int captionHeight
     }
     CRect window;
     CRect client;
-    Frame2007WindowRects(wnd, window, client);
+    RuzaGetNcPaintRects(*wnd, window, client);
     return CSize(std::clamp<int>(client.left, 0, border.cx), std::clamp<int>(client.top - captionHeight, 0, border.cy));
 }
 
@@ -227,7 +217,7 @@ BOOL CRuzaVisualManager2007::OnNcPaint(CWnd* wnd, const CObList& captionButtons,
 
     CRect rectWindow;
     CRect rectClient;
-    Frame2007WindowRects(wnd, rectWindow, rectClient);
+    RuzaGetNcPaintRects(*wnd, rectWindow, rectClient);
     CRgn clip;
     if (!rectRedraw.IsRectEmpty()) {
         clip.CreateRectRgnIndirect(rectRedraw);
@@ -276,7 +266,7 @@ BOOL CRuzaVisualManager2007::NcPaintCaption(CDC* pDC, CWnd* wnd, CRect& rectCapt
     const BOOL maximized = (style & WS_MAXIMIZE) != 0;
     CRect rectWindow;
     CRect rectClient;
-    Frame2007WindowRects(wnd, rectWindow, rectClient);
+    RuzaGetNcPaintRects(*wnd, rectWindow, rectClient);
 
     const int captionHeight = ::GetSystemMetrics(toolWindow ? SM_CYSMCAPTION : SM_CYCAPTION);
     if (!minimized) {
