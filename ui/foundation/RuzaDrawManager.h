@@ -96,6 +96,8 @@ public:
     // White where any channel of the fill is darkChannel or less, else
     // black: the looks' rule for text on their highlight.
     static COLORREF TextOnFillChannels(COLORREF fill, int darkChannel);
+    // Whether every channel of the colour is above channel (near white).
+    static BOOL AllChannelsAbove(COLORREF clr, int channel);
 
 private:
     class CWorkPass;

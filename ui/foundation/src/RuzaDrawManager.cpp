@@ -1283,8 +1283,11 @@ COLORREF CRuzaDrawManager::TextOnFill(COLORREF fill, double darkBelow) {
 }
 
 COLORREF CRuzaDrawManager::TextOnFillChannels(COLORREF fill, int darkChannel) {
-    const BOOL dark = GetRValue(fill) <= darkChannel || GetGValue(fill) <= darkChannel || GetBValue(fill) <= darkChannel;
-    return dark ? RGB(255, 255, 255) : RGB(0, 0, 0);
+    return AllChannelsAbove(fill, darkChannel) ? RGB(0, 0, 0) : RGB(255, 255, 255);
+}
+
+BOOL CRuzaDrawManager::AllChannelsAbove(COLORREF clr, int channel) {
+    return GetRValue(clr) > channel && GetGValue(clr) > channel && GetBValue(clr) > channel;
 }
 
 COLORREF CRuzaDrawManager::MakeLighter(COLORREF clr, double factor) {

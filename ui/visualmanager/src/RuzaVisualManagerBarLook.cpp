@@ -410,8 +410,7 @@ COLORREF CRuzaVisualManager::GetOutlookButtonTextColor(CDC* pDC, CRuzaToolbarBut
 int CRuzaVisualManager::GetToolbarCustomizeGlyphState(CRuzaToolbarButton* button, BOOL customizeMode) {
     constexpr int kNearWhiteChannel = 192;
     const COLORREF clr = customizeMode ? Sys().colorBarText : GetToolbarButtonTextColor(button, 0);
-    const BOOL white = GetRValue(clr) > kNearWhiteChannel && GetGValue(clr) > kNearWhiteChannel &&
-                       GetBValue(clr) > kNearWhiteChannel;
+    const BOOL white = CRuzaDrawManager::AllChannelsAbove(clr, kNearWhiteChannel);
     return white ? CRuzaMenuGlyphImages::stateWhite : CRuzaMenuGlyphImages::stateBlack;
 }
 

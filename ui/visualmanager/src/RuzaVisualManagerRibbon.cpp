@@ -433,8 +433,7 @@ COLORREF CRuzaVisualManager::OnFillRibbonRecentFileButton(CDC* pDC, CRuzaRibbonB
         filled = TRUE;
     }
     const COLORREF clrLight = Sys().colorHighlightText;
-    if (filled && darkText != NULL && GetRValue(clrLight) > 192 && GetGValue(clrLight) > 192 &&
-        GetBValue(clrLight) > 192) {
+    if (filled && darkText != NULL && CRuzaDrawManager::AllChannelsAbove(clrLight, 192)) {
         *darkText = FALSE;
     }
     return clrText;
