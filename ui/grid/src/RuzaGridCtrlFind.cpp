@@ -4,7 +4,6 @@
 #include "ui/grid/RuzaGridCtrl.h"
 #include "ui/grid/RuzaGridItem.h"
 #include "ui/grid/RuzaGridRow.h"
-#include "ui/grid/RuzaReportCtrl.h"
 
 #include <algorithm>
 #include <typeinfo>
@@ -125,8 +124,7 @@ BOOL CRuzaGridCtrl::IsItemTextMatch(CRuzaGridItem* pItem, RUZA_GRID_FIND_PARAMS&
 }
 
 BOOL CRuzaGridCtrl::UsesDefaultCellSearch() const {
-    const std::type_info& type = typeid(*this);
-    return type == typeid(CRuzaGridCtrl) || type == typeid(CRuzaReportCtrl);
+    return typeid(*this) == typeid(CRuzaGridCtrl);
 }
 
 BOOL CRuzaGridCtrl::IsRowTextMatch(CRuzaGridRow* pRow, int* pnFound, int nStart, RUZA_GRID_FIND_PARAMS& params) {

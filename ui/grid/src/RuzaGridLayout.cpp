@@ -25,7 +25,7 @@ void CRuzaGridLayout::Reset() {
     m_rectFilterBar.SetRectEmpty();
     m_nVertScrollOffset = m_nVertScrollTotal = m_nVertScrollPage = 0;
     m_nHorzScrollOffset = m_nHorzScrollTotal = m_nHorzScrollPage = 0;
-    m_nFirstVisibleRow = -1;
+    ForgetFirstVisibleRow();
 }
 
 // ---------------------------------------------------------------- the areas
@@ -46,7 +46,7 @@ void CRuzaGridLayout::LayOutAreas() {
 
     const int cxV = g.m_bVScroll ? ::GetSystemMetrics(SM_CXVSCROLL) : 0;
     const int cyH = g.m_bHScroll ? ::GetSystemMetrics(SM_CYHSCROLL) : 0;
-    g.SetScrollSizes();
+    SetScrollSizes();
 
     int nVertHeight = 0;
     if (m_nVertScrollTotal > 0) {
