@@ -115,16 +115,6 @@ void RuzaDockStateHideFrames(const CObList& frames, CList<HWND, HWND>& hidden, B
     }
 }
 
-// Shows again the frames hidden keeps, or hides the floating frames into
-// it (only those holding a toolbar, when asked).
-void RuzaDockStateShowOrHideFrames(BOOL show, const CObList& frames, CList<HWND, HWND>& hidden,
-                                   BOOL toolbarsOnly) {
-    if (show)
-        RuzaDockStateShowFrames(hidden);
-    else
-        RuzaDockStateHideFrames(frames, hidden, toolbarsOnly);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- hidden states
@@ -170,16 +160,22 @@ BOOL CRuzaDockManager::ShowDelayedControlBars(BOOL show) {
 void CRuzaDockManager::OnActivateFrame(BOOL activate) {
     if (m_pParentWnd == NULL)
         return;
+    if (activate) {
+        RuzaDockStateShowFrames(m_lstHiddenOnDeactivate);
+        return;
+    }
     // A frame that is not an MDI child keeps its floating panes: only its
     // floating toolbars hide.
-    RuzaDockStateShowOrHideFrames(activate, m_lstMiniFrames, m_lstHiddenOnDeactivate,
-                                  !activate && !CRuzaFrameSite::IsMDIChildSite(m_pParentWnd));
+    RuzaDockStateHideFrames(m_lstMiniFrames, m_lstHiddenOnDeactivate, !CRuzaFrameSite::IsMDIChildSite(m_pParentWnd));
 }
 
 void CRuzaDockManager::ShowAllMiniFrames(BOOL show) {
     if (m_pParentWnd == NULL)
         return;
-    RuzaDockStateShowOrHideFrames(show, m_lstMiniFrames, m_lstHiddenForBackstage, FALSE);
+    if (show)
+        RuzaDockStateShowFrames(m_lstHiddenForBackstage);
+    else
+        RuzaDockStateHideFrames(m_lstMiniFrames, m_lstHiddenForBackstage, FALSE);
 }
 
 void CRuzaDockManager::SetPrintPreviewMode(BOOL preview, CPrintPreviewState*) {
