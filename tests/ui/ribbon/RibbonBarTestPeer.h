@@ -8,7 +8,7 @@
 class CRuzaRibbonBarTestPeer {
 public:
     static void SetHideFlags(CRuzaRibbonBar& b, DWORD flags) { b.m_dwHideFlags = flags; }
-    static void SetTabTruncateRatio(CRuzaRibbonBar& b, int ratio) { b.m_nTabTruncateRatio = ratio; }
+    static void SetTabTruncateRatio(CRuzaRibbonBar& b, int ratio) { b.SetTabTruncateRatio(ratio); }
     static void SetOnGlass(CRuzaRibbonBar& b, BOOL glass) { b.m_bIsOnGlass = glass; }
     static void SetReplaceFrameCaption(CRuzaRibbonBar& b, BOOL replace) { b.m_bReplaceFrameCaption = replace; }
     static void SetKeyTipLevel(CRuzaRibbonBar& b, int level) { b.m_nKeyTipLevel = level; }
