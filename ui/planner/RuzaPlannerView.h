@@ -297,6 +297,9 @@ public:
     // ones their start to finish dates; others from their start up to, not
     // including, their finish (a zero-length one its own day).
     static BOOL IsAppointmentInDate(const CRuzaAppointment* pApp, const COleDateTime& date);
+    // Whether an appointment's piece shows in an area: whole and above its
+    // bottom when full, else at least two rows of it.
+    static BOOL PieceVisible(const CRect& piece, const CRect& area, BOOL full);
     // "date   time - [date   ]time" in the user's locale; the finish date
     // only when the interval holds a whole day or more.
     static CString FormatDateRange(const COleDateTime& start, const COleDateTime& finish);

@@ -287,12 +287,7 @@ void CRuzaPlannerPrint::CheckVisibleAppointments(const COleDateTime& date, const
     for (INT_PTR i = 0; i < m_Apps.GetSize(); ++i) {
         CRuzaAppointment* pApp = m_Apps[i];
         if (pApp == NULL || (bFilter && !CRuzaPlannerView::IsAppointmentInDate(pApp, date))) continue;
-        const CRect r = pApp->GetRectPrint(date);
-        CRect ri;
-        ri.IntersectRect(r, rect);
-        const BOOL bVisible = (!bFullVisible && ri.Height() > 1) ||
-                              (bFullVisible && ri.Height() == r.Height() && ri.bottom < rect.bottom);
-        pApp->SetVisiblePrint(bVisible, date);
+        pApp->SetVisiblePrint(CRuzaPlannerView::PieceVisible(pApp->GetRectPrint(date), rect, bFullVisible), date);
     }
 }
 

@@ -247,12 +247,7 @@ void CRuzaPlannerPrintDay::CheckVisibleAppointments(const COleDateTime& date, co
         CRuzaAppointment* pApp = m_Apps[i];
         if (pApp == NULL || (bFilter && !CRuzaPlannerView::IsAppointmentInDate(pApp, date))) continue;
         const CRect& area = IsLong(pApp) ? rectAllDay : rect;
-        const CRect r = pApp->GetRectPrint(date);
-        CRect ri;
-        ri.IntersectRect(r, area);
-        const BOOL bVisible = (!bFullVisible && ri.Height() > 1) ||
-                              (bFullVisible && ri.Height() == r.Height() && ri.bottom < area.bottom);
-        pApp->SetVisiblePrint(bVisible, date);
+        pApp->SetVisiblePrint(CRuzaPlannerView::PieceVisible(pApp->GetRectPrint(date), area, bFullVisible), date);
     }
 }
 

@@ -514,12 +514,14 @@ BOOL CRuzaPlannerView::IsDraggedPass() const {
              (m_pPlanner->GetDragDropEffect() & DROPEFFECT_COPY) == 0);
 }
 
-void CRuzaPlannerView::MarkVisibleIn(CRuzaAppointment* pApp, const COleDateTime& date, const CRect& rect, BOOL full) {
-    const CRect r = pApp->GetRectDraw(date);
+BOOL CRuzaPlannerView::PieceVisible(const CRect& piece, const CRect& area, BOOL full) {
     CRect i;
-    i.IntersectRect(r, rect);
-    const BOOL visible = full ? (i.Height() == r.Height() && i.bottom < rect.bottom) : i.Height() >= 2;
-    pApp->SetVisibleDraw(visible, date);
+    i.IntersectRect(piece, area);
+    return full ? (i.Height() == piece.Height() && i.bottom < area.bottom) : i.Height() >= 2;
+}
+
+void CRuzaPlannerView::MarkVisibleIn(CRuzaAppointment* pApp, const COleDateTime& date, const CRect& rect, BOOL full) {
+    pApp->SetVisibleDraw(PieceVisible(pApp->GetRectDraw(date), rect, full), date);
 }
 
 void CRuzaPlannerView::VisitForVisibility(const COleDateTime& date, BOOL withDragged, BOOL draggedFirst,
