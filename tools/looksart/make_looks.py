@@ -223,6 +223,11 @@ def mark_shape(kind, w, h):
         cx, cy = (w - 1) / 2, (h - 1) / 2
         r = min(w, h) / 2 - 3.5
         return {(x, y) for y in range(h) for x in range(w) if abs(x - cx) <= r and abs(y - cy) <= r}
+    if kind == "dot":
+        # Round: its rows as wide as a circle through the pixels' middles.
+        cx, cy = (w - 1) / 2, (h - 1) / 2
+        r = (min(w, h) / 2 - 1.5) * 0.6 + 0.5
+        return {(x, y) for y in range(h) for x in range(w) if (x - cx) ** 2 + (y - cy) ** 2 <= r * r}
     return glyph(kind, w, h)
 
 
@@ -297,7 +302,9 @@ def round_image(image, border):
     """The square state made round: transparent outside the circle, the
     border colour on its rim."""
     h, w = len(image), len(image[0])
-    cx, cy, r = (w - 1) / 2, (h - 1) / 2, min(w, h) / 2 - 0.5
+    # A little past the middle of the edge pixels, so that each side of
+    # the circle is a short flat run, not a lone pixel sticking out.
+    cx, cy, r = (w - 1) / 2, (h - 1) / 2, min(w, h) / 2 - 0.2
     out = []
     for y in range(h):
         row = []

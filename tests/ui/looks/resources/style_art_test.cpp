@@ -2,7 +2,8 @@
 // borders and the status bar hold an image for the active window and one
 // for the inactive window, and the inactive one is a paler shade of the
 // active one, never the hot colour that marks a button under the mouse;
-// popup menu texts stand out from the menu in every style.
+// popup menu texts stand out from the menu in every style; the ribbon's
+// radio buttons are round.
 #include "LookProbe.h"
 #include "LooksResourcesLoad.h"
 
@@ -231,6 +232,43 @@ TEST_F(FrameArtTest, CaptionAndBorderMeetWithoutAGapAtTheWindowsEdges) {
                     for (int x : {0, 39})
                         EXPECT_NE(canvas.At(x, y), RGB(1, 2, 3)) << path << " " << image << " at " << x << "," << y;
             }
+        }
+    }
+}
+
+
+// The ribbon's radio buttons at their own 13 x 13 size, off and on: the rim
+// is round, with no lone pixel standing out at its top, bottom or sides,
+// and the dot of a chosen button is round, not a cross.
+TEST_F(FrameArtTest, RibbonRadioButtonsAreRoundInEveryStyle) {
+    const COLORREF none = RGB(1, 2, 3);
+    for (int style = 0; style < 4; ++style) {
+        LookProbe* look = Load(style);
+        ASSERT_TRUE(look->IsStyleLoaded());
+        CRuzaControlRenderer* radio = Renderer(look, "RIBBON/PANEL/BUTTONS/BUTTON_RADIO");
+        ASSERT_NE(radio, nullptr);
+        for (const int image : {0, 4}) {
+            SCOPED_TRACE(::testing::Message() << "style " << style << " image " << image);
+            ArtCanvas canvas;
+            radio->Draw(&canvas.dc, CRect(0, 0, 13, 13), (UINT)image);
+            const struct {
+                int x, y, dx, dy;  // a rim pixel and the way along the rim
+            } middles[] = {{6, 0, 1, 0}, {6, 12, 1, 0}, {0, 6, 0, 1}, {12, 6, 0, 1}};
+            for (const auto& m : middles) {
+                EXPECT_NE(canvas.At(m.x, m.y), none) << m.x << "," << m.y;
+                EXPECT_EQ(canvas.At(m.x - m.dx, m.y - m.dy), canvas.At(m.x, m.y)) << m.x << "," << m.y;
+                EXPECT_EQ(canvas.At(m.x + m.dx, m.y + m.dy), canvas.At(m.x, m.y)) << m.x << "," << m.y;
+            }
+            EXPECT_EQ(canvas.At(0, 0), none);
+            if (image != 4)
+                continue;
+            // The dot's top row, seen from its middle upwards.
+            const COLORREF dot = canvas.At(6, 6);
+            int top = 6;
+            while (top > 0 && canvas.At(6, top - 1) == dot) --top;
+            EXPECT_LT(top, 6);
+            EXPECT_EQ(canvas.At(5, top), dot);
+            EXPECT_EQ(canvas.At(7, top), dot);
         }
     }
 }
