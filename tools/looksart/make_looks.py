@@ -715,6 +715,12 @@ CHECK_FILLS = ["check_face", "hot", "pressed", "check_off"]
 
 # The fills of a hot popup menu item by state: plain, hot, pressed.
 MENU_HOT_FILLS = ["menu_hot", "hot", "pressed"]
+# A disabled item under the mouse: its frame on the white menu, with none
+# of the tint that offers an item to be chosen.
+MENU_HOT_OFF_FILLS = ["window", "hot", "pressed"]
+# The back under a menu item's check: tinted, and for a disabled item its
+# frame on the white menu.
+MENU_CHECK_BACK_FILLS = ["light", "window"]
 
 # The fills of push buttons by state.
 PUSH_FILLS = ["light", "hot", "pressed", "checked", "face", "hot_light", "push_off", "checked_light"]
@@ -825,17 +831,17 @@ def layout():
         ("Light", C("window")), ("Rarely", C("lighter")), ("Border", C("border")), ("Separator1", C("shadow")),
         ("Separator2", C("window")), ("GroupBackground", C("light")), ("GroupText", C("text", on="light")),
         ("ItemBorder", C("hot")), ("BorderSize", N(1)),
-        ("ItemBack", R("MENU_ITEM_BACK", 24, 8, (2, 2, 2, 2))),
+        ("ItemBack", R("MENU_ITEM_BACK", 24, 8, (2, 2, 2, 2), 2, fills=MENU_CHECK_BACK_FILLS)),
         # Marks on the light menus and lists of every style: dark, the
-        # disabled row in the disabled text colour; pins lying, then
-        # standing (pinned).
-        ("ItemCheck", I("MENU_ITEM_MARKER_C", 16, 16, 2, True, "menu_check", MENU_MARKS)),
-        ("ItemRadio", I("MENU_ITEM_MARKER_R", 16, 16, 2, True, "dot", MENU_MARKS)),
+        # disabled row in the disabled text colour, reading on the white
+        # menu as that text does; pins lying, then standing (pinned).
+        ("ItemCheck", I("MENU_ITEM_MARKER_C", 16, 16, 2, True, "menu_check", MENU_MARKS, "window", DISABLED_RATIO)),
+        ("ItemRadio", I("MENU_ITEM_MARKER_R", 16, 16, 2, True, "dot", MENU_MARKS, "window", DISABLED_RATIO)),
         ("ItemPin", I("MENU_ITEM_PIN", 12, 12, 2, False, ["pin", "pin_pinned"], ["menu_text", "menu_text"])),
         ("ItemShowAll", R("MENU_ITEM_SHOWALL", 16, 12, (2, 2, 2, 2), 2, fills=["menu_face", "hot"],
                           mark="double_arrow")),
         ("Highlighted", R("MENU_BTN", 12, 12, (3, 3, 3, 3), 3, fills=MENU_HOT_FILLS)),
-        ("HighlightedDisabled", R("MENU_BTN_DISABLED", 12, 12, (3, 3, 3, 3), 3, fills=MENU_HOT_FILLS)),
+        ("HighlightedDisabled", R("MENU_BTN_DISABLED", 12, 12, (3, 3, 3, 3), 3, fills=MENU_HOT_OFF_FILLS)),
         ("ButtonBorder", R("MENU_BTN_V_SEPARATOR", 4, 12, (1, 2, 1, 2), 3)),
         ("ScrollBtn_T", R("MENU_BTN_SCROLL_T", 12, 10, (2, 2, 2, 2), 2)),
         ("ScrollBtn_B", R("MENU_BTN_SCROLL_B", 12, 10, (2, 2, 2, 2), 2)),

@@ -2,17 +2,19 @@
 // borders and the status bar hold an image for the active window and one
 // for the inactive window, and the inactive one is a paler shade of the
 // active one, never the hot colour that marks a button under the mouse;
-// popup menu texts stand out from the menu in every style; the ribbon's
-// radio buttons are round.
+// popup menu texts and the states of its items stand out from the menu in
+// every style; the ribbon's radio buttons are round.
 #include "LookProbe.h"
 #include "LooksResourcesLoad.h"
 
 #include "afx/app.h"
 #include "ui/controls/RuzaStatusBar.h"
+#include "ui/toolbars/RuzaToolbarMenuButton.h"
 #include "ui/visualmanager/RuzaVisualManager2003.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -270,6 +272,39 @@ TEST_F(FrameArtTest, RibbonRadioButtonsAreRoundInEveryStyle) {
             EXPECT_EQ(canvas.At(5, top), dot);
             EXPECT_EQ(canvas.At(7, top), dot);
         }
+    }
+}
+
+// Popup menus in each style: a disabled item under the mouse is told
+// apart from an enabled one by a quieter back; a disabled check still
+// reads on the white menu, and a disabled checked item keeps a back.
+TEST_F(FrameArtTest, DisabledMenuItemsShowTheirStateAndStillRead) {
+    constexpr UINT kDisabled = 0x40000;
+    for (int style = 0; style < 4; ++style) {
+        SCOPED_TRACE(style);
+        LookProbe* look = Load(style);
+        ASSERT_TRUE(look->IsStyleLoaded());
+        CRuzaToolbarMenuButton button;
+        CBrush* brush = nullptr;
+        ArtCanvas canvas;
+        look->OnFillHighlightedMenuItem(&canvas.dc, &button, CRect(0, 0, 40, 20), brush);
+        const COLORREF hot = canvas.At(20, 10);
+        button.m_nStyle = kDisabled;
+        look->OnFillHighlightedMenuItem(&canvas.dc, &button, CRect(0, 0, 40, 20), brush);
+        const COLORREF hotDisabled = canvas.At(20, 10);
+        EXPECT_NE(hotDisabled, hot);
+        EXPECT_GT(Luma(hotDisabled), Luma(hot));
+
+        for (const BOOL radio : {FALSE, TRUE}) {
+            canvas.dc.FillSolidRect(0, 0, 40, 40, RGB(255, 255, 255));
+            look->OnDrawMenuCheck(&canvas.dc, &button, CRect(0, 0, 40, 40), FALSE, radio);
+            double strongest = 1.0;
+            for (int y = 0; y < 40; ++y)
+                for (int x = 0; x < 40; ++x)
+                    strongest = std::max(strongest, CRuzaVisualManager::ContrastRatio(canvas.At(x, y), RGB(255, 255, 255)));
+            EXPECT_GE(strongest, 3.0) << (radio ? "radio" : "check");
+        }
+        EXPECT_NE(Middle(*Renderer(look, "MENU/ItemBack"), 1), RGB(1, 2, 3));
     }
 }
 
