@@ -115,6 +115,24 @@ void Label(CDC& dc, const CRect& rect, const std::string& text) {
     dc.DrawText(CString(text.c_str()), CRect(rect), DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
 }
 
+// A row's name in the label column: on one line when it fits, else broken
+// after its last '/' onto a second line, centred in the row either way.
+void RowLabel(CDC& dc, const CRect& rect, const std::string& text) {
+    CString label(text.c_str());
+    const int slash = text.rfind('/');
+    if (dc.GetTextExtent(label).cx <= rect.Width() || slash == (int)std::string::npos) {
+        Label(dc, rect, text);
+        return;
+    }
+    label = CString(text.substr(0, slash + 1).c_str()) + _T("\n") + CString(text.substr(slash + 1).c_str());
+    CRect lines(rect);
+    dc.DrawText(label, lines, DT_LEFT | DT_CALCRECT);
+    CRect place(rect.left, rect.top + (rect.Height() - lines.Height()) / 2, rect.right, rect.bottom);
+    dc.SetTextColor(RGB(0, 0, 0));
+    dc.SetBkMode(TRANSPARENT);
+    dc.DrawText(label, place, DT_LEFT | DT_END_ELLIPSIS);
+}
+
 int RowHeight(const Entry& e) {
     return std::max((e.kind == "picture" ? e.height : 3 * e.height) + 12, 22);
 }
@@ -167,8 +185,8 @@ BOOL WriteStyleEntries(const wchar_t* path, const CString& text, const CString& 
         const int rowHeight = RowHeight(e);
         dc.FillSolidRect(CRect(0, top, kStyleSamplesPageWidth, top + rowHeight), (top / 2) % 2 ? RGB(236, 236, 236)
                                                                                   : RGB(246, 246, 246));
-        Label(dc, CRect(4, top, kStyleSamplesLabelWidth, top + rowHeight),
-              e.path + " (" + std::to_string(e.width) + "x" + std::to_string(e.height) + ")");
+        RowLabel(dc, CRect(4, top, kStyleSamplesLabelWidth, top + rowHeight),
+                 e.path + " (" + std::to_string(e.width) + "x" + std::to_string(e.height) + ")");
         const CString resource = e.kind == "picture" ? CString(e.base.c_str()) : prefix + CString(e.base.c_str());
         if (e.kind == "renderer") {
             CRuzaControlRendererParams params(resource, CRect(), CRect());
