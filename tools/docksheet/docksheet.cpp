@@ -338,7 +338,7 @@ private:
         word(0);
         word(0);
         word(120);
-        word(160);
+        word(300);
         word(0);
         word(0);
         word(0);
@@ -346,7 +346,7 @@ private:
             WORD cls;
             const wchar_t* label;
             short y;
-        } items[] = {{0x82, L"A dialog bar", 6}, {0x80, L"First", 24}, {0x80, L"Last", 140}};
+        } items[] = {{0x82, L"A dialog bar", 6}, {0x80, L"First", 24}, {0x80, L"Last", 280}};
         WORD id = 1000;
         for (const auto& item : items) {
             while (t.size() % 4 != 0) t.push_back(0);

@@ -318,7 +318,7 @@ std::vector<Cell> StripAndGlyphCells() {
             y += 20;
         }
     });
-    add(L"DrawAligned: centre, cut, stretch", [](CDC& dc, CRect r) {
+    add(L"DrawAligned: centre/cut/stretch", [](CDC& dc, CRect r) {
         CRuzaToolBarImages strip;
         MakeSampleStrip(strip, TRUE);
         const CRect boxes[] = {CRect(0, 0, 30, 30), CRect(34, 0, 44, 30), CRect(48, 0, 58, 30), CRect(62, 0, 130, 40)};

@@ -5,7 +5,9 @@
 #include "afx/afx.h"
 #include "DockingTestInput.h"
 #include "ui/docking/RuzaDialogBar.h"
+#include "ui/foundation/RuzaVisualManager.h"
 #include "ui/frames/RuzaFrameWnd.h"
+#include "user/display.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +15,23 @@
 
 namespace {
 
-// A plain dialog template: no font, buttons as (x, y, cx, cy) in dialog
-// units, ids from 1000.
+constexpr COLORREF kDialogBarBackground = RGB(30, 160, 90);
+
+// A look that fills bar backgrounds in its own colour.
+class CDialogBarTaggedLook : public CRuzaVisualManager {
+    DECLARE_DYNCREATE(CDialogBarTaggedLook)
+public:
+    void OnFillBarBackground(CDC* pDC, CRuzaBaseControlBar*, CRect rectClient, CRect, BOOL) override {
+        pDC->FillSolidRect(rectClient, kDialogBarBackground);
+    }
+};
+IMPLEMENT_DYNCREATE(CDialogBarTaggedLook, CRuzaVisualManager)
+
+// A plain dialog template: no font, buttons (or, with the static class
+// 0x82, text labels) as (x, y, cx, cy) in dialog units, ids from 1000.
 class DialogBarTemplate {
 public:
-    DialogBarTemplate(short cx, short cy, std::vector<CRect> buttons) {
+    DialogBarTemplate(short cx, short cy, std::vector<CRect> buttons, WORD itemClass = 0x80) {
         Dword(WS_CHILD);
         Dword(0);
         Word((WORD)buttons.size());
@@ -31,7 +45,7 @@ public:
         WORD id = 1000;
         for (const CRect& b : buttons) {
             while (bytes.size() % 4 != 0) bytes.push_back(0);
-            Dword(WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON);
+            Dword(WS_CHILD | WS_VISIBLE | (itemClass == 0x80 ? BS_PUSHBUTTON : 0));
             Dword(0);
             Word((WORD)b.left);
             Word((WORD)b.top);
@@ -39,7 +53,7 @@ public:
             Word((WORD)b.Height());
             Word(id++);
             Word(0xFFFF);
-            Word(0x80);  // a button
+            Word(itemClass);
             Word('O');
             Word('K');
             Word(0);
@@ -219,4 +233,21 @@ TEST_F(DialogBar, APanPastTheTopReportsTheOverPan) {
     SizeClient(bar, content);
     EXPECT_FALSE(bar.OnPanGesture(CPoint(50, 50), CPoint(50, 80), overPan));
     EXPECT_FALSE(bar.OnPanGesture(CPoint(50, 50), CPoint(50, 50), overPan));
+}
+
+// The bar paints the look's background under its controls: a text label
+// lets it show instead of a patch of the button face round its text.
+TEST_F(DialogBar, ATextLabelShowsTheBarsBackground) {
+    CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CDialogBarTaggedLook));
+    DialogBarTemplate tpl(200, 120, {CRect(10, 10, 150, 24)}, 0x82);
+    CRuzaDialogBar bar;
+    ASSERT_TRUE(Make(bar, tpl.bytes));
+    frame->RecalcLayout();
+    bar.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    CRect label;
+    bar.GetDlgItem(1000)->GetWindowRect(label);
+    ASSERT_FALSE(label.IsRectEmpty());
+    const COLORREF inside = TavGetScreenPixel(label.right - 2, label.bottom - 2);
+    CRuzaVisualManager::SetDefaultManager(NULL);
+    EXPECT_EQ(inside, kDialogBarBackground);
 }
