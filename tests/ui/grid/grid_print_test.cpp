@@ -5,6 +5,7 @@
 // hook and the printer fonts.
 #include "PrintTestSupport.h"
 
+#include "ui/grid/RuzaGridColorItem.h"
 #include "ui/grid/RuzaGridPage.h"
 #include "tests/ui/grid/GridTestPeer.h"
 
@@ -359,6 +360,41 @@ TEST_F(GridPrint, TextOfAColumnCutAtTheEdgeStaysOffTheNextPagesMargin) {
     const CRect rows(List().left, g->GetRow(0)->GetRect().top, List().right, g->GetRow(2)->GetRect().bottom);
     EXPECT_GT(second.Count(rows, kPrintBlack), 0);
     EXPECT_EQ(second.Count(CRect(0, rows.top, rows.left, rows.bottom), kPrintBlack), 0);
+    EndJob(*g, printer.dc, info);
+}
+
+// A colour column cut at the page's edge: its swatch is drawn only up to
+// the cut and goes on at the next page's left edge, never into either
+// page's margin.
+TEST_F(GridPrint, SwatchOfAColumnCutAtTheEdgeStaysInsideEachPage) {
+    const COLORREF kSwatch = RGB(0, 176, 80);
+    g = std::make_unique<CHookGrid>();
+    CreateIn(*g, owner, CRect(0, 0, 400, 300));
+    g->InsertColumn(0, _T("Name"), 69);  // the page's cut falls in the swatch
+    g->InsertColumn(1, _T("Colour"), 60);
+    for (int r = 0; r < 3; ++r) {
+        CRuzaGridRow* row = new CRuzaGridRow;
+        row->AddItem(TextItem(_T("name")));
+        auto* color = new CRuzaGridColorItem;
+        color->SetColor(kSwatch);
+        row->AddItem(color);
+        g->AddRow(row, FALSE);
+    }
+    GridPeer::SetClipColumnOnPrint(*g, TRUE);
+    g->AdjustLayout();
+    CPrinter printer(600, 503, 1500);
+    CPrintInfo info;
+    ASSERT_EQ(BeginJob(*g, printer.dc, info), 2);
+    PrintPage(*g, printer.dc, info, 1);
+    PrintPage(*g, printer.dc, info, 2);
+    const CPageImage first(TavGetPrinterPage(printer.dc.GetSafeHdc(), 0));
+    const CPageImage second(TavGetPrinterPage(printer.dc.GetSafeHdc(), 1));
+    const CRect list = List();
+    const int top = g->GetRow(0)->GetRect().top, bottom = g->GetRow(2)->GetRect().bottom;
+    EXPECT_GT(first.Count(CRect(list.right - 20, top, list.right, bottom), kSwatch), 0);
+    EXPECT_EQ(first.Count(CRect(list.right, top, first.Width(), bottom), kSwatch), 0);
+    EXPECT_GT(second.Count(CRect(list.left, top, list.left + 20, bottom), kSwatch), 0);
+    EXPECT_EQ(second.Count(CRect(0, top, list.left, bottom), kSwatch), 0);
     EndJob(*g, printer.dc, info);
 }
 
