@@ -83,6 +83,25 @@ public:
         }
     }
 
+    // Rows of one made cell, after a text column nTextWidth wide (none at 0).
+    void MakeCellRows(const std::function<CRuzaGridItem*()>& make, int nTextWidth, int nRows) {
+        g = std::make_unique<CHookGrid>();
+        CreateIn(*g, owner, CRect(0, 0, 400, 300));
+        if (nTextWidth > 0) g->InsertColumn(0, _T(""), nTextWidth);
+        g->InsertColumn(g->GetColumnCount(), _T(""), 60);
+        for (int r = 0; r < nRows; ++r) {
+            CRuzaGridRow* row = new CRuzaGridRow;
+            if (nTextWidth > 0) row->AddItem(TextItem(_T("")));
+            row->AddItem(make());
+            g->AddRow(row, FALSE);
+        }
+    }
+    void EndAndForget(CPrinter& printer, CPrintInfo& info) {
+        EndJob(*g, printer.dc, info);
+        g->DestroyWindow();
+        g.reset();
+    }
+
     COwnerWnd owner;
     std::unique_ptr<CHookGrid> g;
     std::unique_ptr<CPrinter> printer;
@@ -385,16 +404,7 @@ TEST_F(GridPrint, CellPictureOfAColumnCutAtTheEdgeStaysInsideEachPage) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        g = std::make_unique<CHookGrid>();
-        CreateIn(*g, owner, CRect(0, 0, 400, 300));
-        g->InsertColumn(0, _T(""), 69);  // the page's cut falls in the picture
-        g->InsertColumn(1, _T(""), 60);
-        for (int r = 0; r < 3; ++r) {
-            CRuzaGridRow* row = new CRuzaGridRow;
-            row->AddItem(TextItem(_T("")));
-            row->AddItem(c.make());
-            g->AddRow(row, FALSE);
-        }
+        MakeCellRows(c.make, 69, 3);  // the page's cut falls in the picture
         GridPeer::SetClipColumnOnPrint(*g, TRUE);
         g->AdjustLayout();
         CPrinter printer(600, 503, 1500);
@@ -410,21 +420,14 @@ TEST_F(GridPrint, CellPictureOfAColumnCutAtTheEdgeStaysInsideEachPage) {
         EXPECT_EQ(first.Count(CRect(list.right, top, first.Width(), bottom), c.ink), 0);
         EXPECT_GT(second.Count(CRect(list.left, top, list.left + 20, bottom), c.ink), 0);
         EXPECT_EQ(second.Count(CRect(0, top, list.left, bottom), c.ink), 0);
-        EndJob(*g, printer.dc, info);
-        g->DestroyWindow();
-        g.reset();
+        EndAndForget(printer, info);
     }
 }
 
 // A printed check mark is drawn at its box's size, not at the screen
 // glyph's: at 600 dpi it spans most of the box across.
 TEST_F(GridPrint, CheckMarkPrintedAtItsBoxSize) {
-    g = std::make_unique<CHookGrid>();
-    CreateIn(*g, owner, CRect(0, 0, 400, 300));
-    g->InsertColumn(0, _T(""), 60);
-    CRuzaGridRow* row = new CRuzaGridRow;
-    row->AddItem(new CRuzaGridCheckItem(TRUE));
-    g->AddRow(row, FALSE);
+    MakeCellRows([] { return new CRuzaGridCheckItem(TRUE); }, 0, 1);
     g->AdjustLayout();
     CPrinter printer(600, 1500, 1500);
     CPrintInfo info;
