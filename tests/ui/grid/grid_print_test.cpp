@@ -96,6 +96,19 @@ public:
             g->AddRow(row, FALSE);
         }
     }
+    // A job whose columns are cut at the page's edge.
+    int BeginCutJob(CPrinter& printer, CPrintInfo& info) {
+        GridPeer::SetClipColumnOnPrint(*g, TRUE);
+        g->AdjustLayout();
+        return BeginJob(*g, printer.dc, info);
+    }
+    // The only page of a job, printed and read back.
+    CPageImage PrintOnlyPage(CPrinter& printer, CPrintInfo& info) {
+        g->AdjustLayout();
+        EXPECT_EQ(BeginJob(*g, printer.dc, info), 1);
+        PrintPage(*g, printer.dc, info, 1);
+        return CPageImage(TavGetPrinterPage(printer.dc.GetSafeHdc(), 0));
+    }
     void EndAndForget(CPrinter& printer, CPrintInfo& info) {
         EndJob(*g, printer.dc, info);
         g->DestroyWindow();
@@ -370,11 +383,9 @@ TEST_F(GridPrint, TextOfAColumnCutAtTheEdgeStaysOffTheNextPagesMargin) {
     CreateIn(*g, owner, CRect(0, 0, 400, 300));
     AddColumns(*g, 1, 112);  // 700 printer pixels on a list 588 wide
     AddTextRows(3, 1, _T("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW"));
-    GridPeer::SetClipColumnOnPrint(*g, TRUE);
-    g->AdjustLayout();
     CPrinter printer(600, 503, 1500);
     CPrintInfo info;
-    ASSERT_EQ(BeginJob(*g, printer.dc, info), 2);
+    ASSERT_EQ(BeginCutJob(printer, info), 2);
     PrintPage(*g, printer.dc, info, 2);
     const CPageImage second(TavGetPrinterPage(printer.dc.GetSafeHdc(), 0));
     const CRect rows(List().left, g->GetRow(0)->GetRect().top, List().right, g->GetRow(2)->GetRect().bottom);
@@ -405,11 +416,9 @@ TEST_F(GridPrint, CellPictureOfAColumnCutAtTheEdgeStaysInsideEachPage) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         MakeCellRows(c.make, 69, 3);  // the page's cut falls in the picture
-        GridPeer::SetClipColumnOnPrint(*g, TRUE);
-        g->AdjustLayout();
         CPrinter printer(600, 503, 1500);
         CPrintInfo info;
-        ASSERT_EQ(BeginJob(*g, printer.dc, info), 2);
+        ASSERT_EQ(BeginCutJob(printer, info), 2);
         PrintPage(*g, printer.dc, info, 1);
         PrintPage(*g, printer.dc, info, 2);
         const CPageImage first(TavGetPrinterPage(printer.dc.GetSafeHdc(), 0));
@@ -428,12 +437,9 @@ TEST_F(GridPrint, CellPictureOfAColumnCutAtTheEdgeStaysInsideEachPage) {
 // glyph's: at 600 dpi it spans most of the box across.
 TEST_F(GridPrint, CheckMarkPrintedAtItsBoxSize) {
     MakeCellRows([] { return new CRuzaGridCheckItem(TRUE); }, 0, 1);
-    g->AdjustLayout();
     CPrinter printer(600, 1500, 1500);
     CPrintInfo info;
-    ASSERT_EQ(BeginJob(*g, printer.dc, info), 1);
-    PrintPage(*g, printer.dc, info, 1);
-    const CPageImage page(TavGetPrinterPage(printer.dc.GetSafeHdc(), 0));
+    const CPageImage page = PrintOnlyPage(printer, info);
     const int nBox = g->GetPrintState().m_nButtonWidth;
     const CRect item = g->GetRow(0)->GetItem(0)->GetItemRect();
     // Inside the cell's grid lines, the columns holding black.
