@@ -5,6 +5,8 @@
 // hook and the printer fonts.
 #include "PrintTestSupport.h"
 
+#include "ui/grid/RuzaGridCheckItem.h"
+#include "ui/grid/RuzaGridColorItem.h"
 #include "ui/grid/RuzaGridPage.h"
 #include "tests/ui/grid/GridTestPeer.h"
 
@@ -79,6 +81,38 @@ public:
             for (int c = 0; c < nItems; ++c) row->AddItem(new CRuzaGridItem(text.v));
             g->AddRow(row, FALSE);
         }
+    }
+
+    // Rows of one made cell, after a text column nTextWidth wide (none at 0).
+    void MakeCellRows(const std::function<CRuzaGridItem*()>& make, int nTextWidth, int nRows) {
+        g = std::make_unique<CHookGrid>();
+        CreateIn(*g, owner, CRect(0, 0, 400, 300));
+        if (nTextWidth > 0) g->InsertColumn(0, _T(""), nTextWidth);
+        g->InsertColumn(g->GetColumnCount(), _T(""), 60);
+        for (int r = 0; r < nRows; ++r) {
+            CRuzaGridRow* row = new CRuzaGridRow;
+            if (nTextWidth > 0) row->AddItem(TextItem(_T("")));
+            row->AddItem(make());
+            g->AddRow(row, FALSE);
+        }
+    }
+    // A job whose columns are cut at the page's edge.
+    int BeginCutJob(CPrinter& printer, CPrintInfo& info) {
+        GridPeer::SetClipColumnOnPrint(*g, TRUE);
+        g->AdjustLayout();
+        return BeginJob(*g, printer.dc, info);
+    }
+    // The only page of a job, printed and read back.
+    CPageImage PrintOnlyPage(CPrinter& printer, CPrintInfo& info) {
+        g->AdjustLayout();
+        EXPECT_EQ(BeginJob(*g, printer.dc, info), 1);
+        PrintPage(*g, printer.dc, info, 1);
+        return CPageImage(TavGetPrinterPage(printer.dc.GetSafeHdc(), 0));
+    }
+    void EndAndForget(CPrinter& printer, CPrintInfo& info) {
+        EndJob(*g, printer.dc, info);
+        g->DestroyWindow();
+        g.reset();
     }
 
     COwnerWnd owner;
@@ -349,16 +383,74 @@ TEST_F(GridPrint, TextOfAColumnCutAtTheEdgeStaysOffTheNextPagesMargin) {
     CreateIn(*g, owner, CRect(0, 0, 400, 300));
     AddColumns(*g, 1, 112);  // 700 printer pixels on a list 588 wide
     AddTextRows(3, 1, _T("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW"));
-    GridPeer::SetClipColumnOnPrint(*g, TRUE);
-    g->AdjustLayout();
     CPrinter printer(600, 503, 1500);
     CPrintInfo info;
-    ASSERT_EQ(BeginJob(*g, printer.dc, info), 2);
+    ASSERT_EQ(BeginCutJob(printer, info), 2);
     PrintPage(*g, printer.dc, info, 2);
     const CPageImage second(TavGetPrinterPage(printer.dc.GetSafeHdc(), 0));
     const CRect rows(List().left, g->GetRow(0)->GetRect().top, List().right, g->GetRow(2)->GetRect().bottom);
     EXPECT_GT(second.Count(rows, kPrintBlack), 0);
     EXPECT_EQ(second.Count(CRect(0, rows.top, rows.left, rows.bottom), kPrintBlack), 0);
+    EndJob(*g, printer.dc, info);
+}
+
+// A colour or check column cut at the page's edge: its swatch or check
+// mark is drawn only up to the cut and goes on at the next page's left
+// edge, never into either page's margin.
+TEST_F(GridPrint, CellPictureOfAColumnCutAtTheEdgeStaysInsideEachPage) {
+    const COLORREF kSwatch = RGB(0, 176, 80);
+    const struct {
+        const char* name;
+        std::function<CRuzaGridItem*()> make;
+        COLORREF ink;
+    } cases[] = {
+        {"colour swatch",
+         [&] {
+             auto* color = new CRuzaGridColorItem;
+             color->SetColor(kSwatch);
+             return color;
+         },
+         kSwatch},
+        {"check mark", [] { return new CRuzaGridCheckItem(TRUE); }, kPrintBlack},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeCellRows(c.make, 69, 3);  // the page's cut falls in the picture
+        CPrinter printer(600, 503, 1500);
+        CPrintInfo info;
+        ASSERT_EQ(BeginCutJob(printer, info), 2);
+        PrintPage(*g, printer.dc, info, 1);
+        PrintPage(*g, printer.dc, info, 2);
+        const CPageImage first(TavGetPrinterPage(printer.dc.GetSafeHdc(), 0));
+        const CPageImage second(TavGetPrinterPage(printer.dc.GetSafeHdc(), 1));
+        const CRect list = List();
+        const int top = g->GetRow(0)->GetRect().top, bottom = g->GetRow(2)->GetRect().bottom;
+        EXPECT_GT(first.Count(CRect(list.right - 20, top, list.right, bottom), c.ink), 0);
+        EXPECT_EQ(first.Count(CRect(list.right, top, first.Width(), bottom), c.ink), 0);
+        EXPECT_GT(second.Count(CRect(list.left, top, list.left + 20, bottom), c.ink), 0);
+        EXPECT_EQ(second.Count(CRect(0, top, list.left, bottom), c.ink), 0);
+        EndAndForget(printer, info);
+    }
+}
+
+// A printed check mark is drawn at its box's size, not at the screen
+// glyph's: at 600 dpi it spans most of the box across.
+TEST_F(GridPrint, CheckMarkPrintedAtItsBoxSize) {
+    MakeCellRows([] { return new CRuzaGridCheckItem(TRUE); }, 0, 1);
+    CPrinter printer(600, 1500, 1500);
+    CPrintInfo info;
+    const CPageImage page = PrintOnlyPage(printer, info);
+    const int nBox = g->GetPrintState().m_nButtonWidth;
+    const CRect item = g->GetRow(0)->GetItem(0)->GetItemRect();
+    // Inside the cell's grid lines, the columns holding black.
+    int nLeft = INT_MAX, nRight = INT_MIN;
+    for (int x = item.left + 4; x < item.left + nBox + 8; ++x)
+        if (page.Count(CRect(x, item.top + 4, x + 1, item.bottom - 4), kPrintBlack) > 0) {
+            nLeft = std::min(nLeft, x);
+            nRight = std::max(nRight, x);
+        }
+    ASSERT_NE(nLeft, INT_MAX) << "no check mark";
+    EXPECT_GE(nRight - nLeft + 1, nBox / 2) << "box " << nBox;
     EndJob(*g, printer.dc, info);
 }
 

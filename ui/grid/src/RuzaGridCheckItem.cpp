@@ -9,6 +9,7 @@
 #include "ui/foundation/RuzaVisualManager.h"
 #include "RuzaGridItemSnapshot.h"
 
+#include <algorithm>
 #include <cmath>
 
 IMPLEMENT_SERIAL(CRuzaGridCheckItem, CRuzaGridItem, VERSIONABLE_SCHEMA | 1)
@@ -103,8 +104,15 @@ void CRuzaGridCheckItem::OnPrintValue(CDC* pDC, CRect rect) {
     box.OffsetRect(nMarginX, nMarginY);
     box.NormalizeRect();
     CRect rectMeet;
-    if (rectMeet.IntersectRect(box, &state.m_info.rectClip))
-        CRuzaMenuGlyphImages::DrawCentered(pDC, kCheckMarkGlyph, box, CRuzaMenuGlyphImages::stateBlack);
+    if (!rectMeet.IntersectRect(box, &state.m_info.rectClip)) return;
+    // The mark at the box's size (the screen glyph would be a speck on
+    // paper), square, and only the part on this page.
+    const int nSide = std::min(box.Width(), box.Height());
+    const int nSaved = pDC->SaveDC();
+    pDC->IntersectClipRect(&state.m_info.rectClip);
+    CRuzaMenuGlyphImages::DrawCentered(pDC, kCheckMarkGlyph, box, CRuzaMenuGlyphImages::stateBlack,
+                                       CSize(nSide, nSide));
+    pDC->RestoreDC(nSaved);
 }
 
 CRect CRuzaGridCheckItem::GetRect() const {
