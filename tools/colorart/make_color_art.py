@@ -3,7 +3,8 @@
 (ruza_color_dropper.cur, 32 x 32, 32 bits with alpha: a pipette pointing
 down-left, its tip the hot spot), the select button's image
 (ruza_color_select.bmp, 16 x 16, 24 bits: the same pipette over a small
-swatch, magenta where the button shows through) and the script
+swatch, the 3D face grey 0xC0C0C0 where the button shows through: the
+button drops that grey from a bitmap of 24 bits) and the script
 ruza_color.rc with its ids in ruza_color.h (the dialog "Colors" and its
 "Standard" and "Custom" pages).
 
@@ -89,7 +90,7 @@ def bitmap_bytes():
             elif (x, y) in glass:
                 bgr = (160, 120, 80)
             else:
-                bgr = (255, 0, 255)  # shows the button through
+                bgr = (192, 192, 192)  # shows the button through
             row += bytes(bgr)
         while len(row) % 4:
             row += b"\0"

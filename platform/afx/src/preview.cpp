@@ -5,6 +5,7 @@
 #include "afx/mdi.h"
 #include "afx/msgmap.h"
 
+#include <algorithm>
 #include <memory>
 
 IMPLEMENT_DYNCREATE(CPreviewView, CScrollView)
@@ -86,10 +87,12 @@ void CPreviewView::OnDraw(CDC* pDC) {
         height = width * 297 / 210;
     }
     if (width <= 0 || height <= 0) return;
+    // The row of pages centred across the view.
+    const int left = std::max(gap, (client.Width() - n * width - (n - 1) * gap) / 2);
     for (int i = 0; i < n; ++i) {
         const UINT page = m_nCurrentPage + (UINT)i;
         if (page > m_pPreviewInfo->GetMaxPage()) break;
-        CRect rect(gap + i * (width + gap), gap, gap + i * (width + gap) + width, gap + height);
+        CRect rect(left + i * (width + gap), gap, left + i * (width + gap) + width, gap + height);
         pDC->FillSolidRect(rect, RGB(255, 255, 255));
         pDC->FrameRect(rect, CBrush::FromHandle((HBRUSH)::GetStockObject(BLACK_BRUSH)));
         const int saved = pDC->SaveDC();

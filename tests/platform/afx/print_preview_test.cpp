@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -30,7 +31,11 @@ public:
         pInfo->SetMaxPage(nPages);
         return DoPreparePrinting(pInfo);
     }
-    void OnPrint(CDC*, CPrintInfo* pInfo) override { printed.push_back(pInfo->m_nCurPage); }
+    std::vector<CRect> places;  // where each printed page lies in the preview
+    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override {
+        printed.push_back(pInfo->m_nCurPage);
+        places.push_back(CRect(pDC->GetViewportOrg(), pInfo->m_rectDraw.Size()));
+    }
     void OnEndPrinting(CDC* pDC, CPrintInfo*) override {
         ++nEnd;
         pEndDC = pDC;
@@ -178,6 +183,24 @@ TEST_F(PrintPreview, PagesAreDrawnThroughThePrintingView) {
     view->printed.clear();
     preview->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     EXPECT_EQ(view->printed, (std::vector<UINT>{10}));
+}
+
+// One page or two side by side, the row of pages is centred across the
+// preview, the same room left and right of it.
+TEST_F(PrintPreview, PagesAreCentredAcrossThePreview) {
+    ASSERT_TRUE(AfxDoPrintPreview(view, RUNTIME_CLASS(CPreviewView), &state));
+    CPreviewView* preview = Preview();
+    CRect client;
+    preview->GetClientRect(client);
+    for (const int pages : {1, 2}) {
+        if (pages == 2) preview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_NUMPAGE);
+        view->places.clear();
+        preview->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        ASSERT_EQ((int)view->places.size(), pages);
+        const int left = view->places.front().left;
+        const int right = client.right - view->places.back().right;
+        EXPECT_LE(std::abs(left - right), 1) << pages << " page(s): " << left << " left, " << right << " right";
+    }
 }
 
 TEST_F(PrintPreview, ToggleAndZoomKeepTheZoomedOutCount) {

@@ -158,6 +158,33 @@ TEST_F(ColorDialogTest, TheGreyRowIsShownWholeInEveryLook) {
     CRuzaVisualManager::SetDefaultManager(NULL);
 }
 
+// The select button shows its eye-dropper picture with the button through
+// its background, in every look: on the screen the picture's red swatch is
+// there and no pixel of the button is the picture's background colour.
+TEST_F(ColorDialogTest, SelectButtonPictureLetsTheButtonShowThrough) {
+    const BOOL before = GetGlobalData().dialogsUseVisualManager;
+    GetGlobalData().dialogsUseVisualManager = TRUE;
+    for (const everylook::Look& l : everylook::kLooks) {
+        CRuzaVisualManager::SetDefaultManager(l.look);
+        CScriptedColorDialog dialog(RGB(0, 0, 255));
+        Run(dialog, [&](CScriptedColorDialog& d) {
+            CRect button;
+            d.GetDlgItem(CRuzaColorDialog::kSelectId)->GetWindowRect(button);
+            int swatch = 0, background = 0;
+            for (int y = button.top; y < button.bottom; ++y)
+                for (int x = button.left; x < button.left + button.Height(); ++x) {
+                    const COLORREF pixel = ::TavGetScreenPixel(x, y);
+                    swatch += pixel == RGB(220, 0, 0);
+                    background += pixel == RGB(255, 0, 255);
+                }
+            EXPECT_GT(swatch, 0) << l.name;
+            EXPECT_EQ(background, 0) << l.name;
+        });
+    }
+    CRuzaVisualManager::SetDefaultManager(NULL);
+    GetGlobalData().dialogsUseVisualManager = before;
+}
+
 // The layer's own dialogs draw in the look when the application asks them
 // to (the system data's switch), else in the system's colours: a pixel of
 // the dialog's background above its buttons, read from the screen, in a

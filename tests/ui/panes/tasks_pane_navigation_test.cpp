@@ -154,6 +154,39 @@ TEST_F(TasksPaneNavigation, TheSmallStripOnScreensWithoutHighColour) {
     EXPECT_EQ(CSize(16, 16), Bar().GetButtonSize());
 }
 
+// The built-in pictures, both sizes, leave what lies under the toolbar
+// showing around them: drawn over another colour, a picture's corner keeps
+// that colour and its middle is the picture's.
+TEST_F(TasksPaneNavigation, TheBuiltInPicturesLetTheBarShowAroundThem) {
+    CRuzaSystemData& sys = GetGlobalData();
+    const int bits = sys.bitsPerPixel;
+    for (const int depth : {32, 8}) {
+        sys.bitsPerPixel = depth;
+        Make({L"Home", L"Second"}, true);
+        sys.bitsPerPixel = bits;
+        CRuzaToolBarImages& strip = Bar().m_ImagesLocked;
+        const CSize size = strip.GetImageSize();
+        CWindowDC screen(NULL);
+        CDC dc;
+        dc.CreateCompatibleDC(&screen);
+        CBitmap canvas;
+        canvas.CreateCompatibleBitmap(&screen, size.cx, size.cy);
+        CBitmap* old = dc.SelectObject(&canvas);
+        const COLORREF under = RGB(1, 120, 3);
+        for (int image = 0; image < strip.GetCount(); ++image) {
+            dc.FillSolidRect(0, 0, size.cx, size.cy, under);
+            CRuzaImageDrawScope scope;
+            ASSERT_TRUE(strip.BeginDraw(scope));
+            strip.Draw(&dc, 0, 0, image);
+            strip.EndDraw(scope);
+            EXPECT_EQ(under, dc.GetPixel(0, 0)) << depth << " image " << image;
+            EXPECT_NE(under, dc.GetPixel(size.cx / 2, size.cy / 2)) << depth << " image " << image;
+        }
+        dc.SelectObject(old);
+        pane->DestroyWindow();
+    }
+}
+
 TEST_F(TasksPaneNavigation, TheToolbarAndTheCaptionButtonsShowByPagesAndOption) {
     struct Case {
         const char* name;

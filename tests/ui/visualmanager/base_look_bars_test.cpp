@@ -508,6 +508,26 @@ TEST_F(BarsLook, OutlookLabelsReadOnWhatLiesUnderThem) {
               m_vm->GetOutlookButtonTextColor(canvas.DC(), &outlook, 0, label));
 }
 
+// A checked outlook button's frame runs through the label's corner: the
+// label still reads on the fill inside it, where its text goes.
+TEST_F(BarsLook, OutlookLabelReadsOnTheFillInsideACheckedFrame) {
+    CRuzaOutlookButton outlook;
+    outlook.m_nStyle = CRuzaToolbarButton::kStyleChecked;
+    const CRect label(10, 10, 40, 24);
+    const COLORREF look = m_vm->GetToolbarButtonTextColor(&outlook, 1);
+    const COLORREF black = RGB(0, 0, 0), white = RGB(255, 255, 255);
+    const COLORREF frame =
+        CRuzaVisualManager::ContrastRatio(look, black) > CRuzaVisualManager::ContrastRatio(look, white) ? black : white;
+    ProbeCanvas canvas(50, 30);
+    canvas.Clear(look);
+    CDC* dc = canvas.DC();
+    dc->FillSolidRect(label.left, label.top, label.Width(), 1, frame);
+    dc->FillSolidRect(label.left, label.top, 1, label.Height(), frame);
+    dc->FillSolidRect(label.left, label.bottom - 1, label.Width(), 1, frame);
+    dc->FillSolidRect(label.right - 1, label.top, 1, label.Height(), frame);
+    EXPECT_GE(CRuzaVisualManager::ContrastRatio(m_vm->GetOutlookButtonTextColor(dc, &outlook, 1, label), look), 7.0);
+}
+
 // A customize button's glyphs turn white only on text that is white in
 // every channel; while customizing they follow the bar's text.
 TEST_F(BarsLook, CustomizeGlyphsTurnWhiteOnWhiteText) {

@@ -14,6 +14,9 @@
 #include "ui/panes/RuzaTasksPane.h"
 #include "ui/panes/RuzaToolBoxEx.h"
 #include "ui/toolbars/RuzaToolBar.h"
+#include "ui/visualmanager/RuzaVisualManagerXP.h"
+
+#include <algorithm>
 
 using namespace baselooktest;
 
@@ -362,7 +365,38 @@ TEST_F(PanesLook, ToolBoxGroupCaptionHasAnExpandBox) {
     const CRect box(16, 18, 25, 27);
     EXPECT_TRUE(IsFrame3d(canvas, box, kBarText, kBarText));
     EXPECT_EQ(kBarFace, canvas.At(17, 19));
-    EXPECT_GT(canvas.Count(CRect(31, 11, 149, 34), Window()), 0) << "toolbox text is window";
+    EXPECT_GE(vmtest::StrongestContrast(canvas, CRect(31, 11, 149, 34), kBarShadow), 4.5)
+        << "toolbox text, the window colour made to read on the shadow";
+}
+
+// A toolbox's group caption writes the window colour on the bar shadow;
+// on a shadow as light as the platform's grey that white would not read,
+// so it is darkened until it does, in the base look and in XP's own body.
+TEST_F(PanesLook, ToolBoxGroupCaptionTextReadsOnALightShadow) {
+    CRuzaSystemData& sys = GetGlobalData();
+    const COLORREF window = sys.colorWindow;
+    sys.colorWindow = RGB(255, 255, 255);
+    sys.colorBarShadow = RGB(160, 160, 160);
+    CRuzaVisualManagerXP xp(TRUE);
+    CRuzaToolBoxEx toolbox;
+    CRuzaTasksPaneGroup group;
+    group.SetPane(&toolbox);
+    group.SetName(L"Common");
+    group.SetRect(CRect(10, 10, 150, 35));
+    const struct {
+        const char* name;
+        CRuzaVisualManager* look;
+    } looks[] = {{"base", m_vm}, {"XP", &xp}};
+    for (const auto& l : looks) {
+        ProbeCanvas canvas(160, 50);
+        l.look->OnDrawTasksPaneGroupCaption(canvas.DC(), &group, FALSE, FALSE, TRUE);
+        double best = 1.0;
+        for (int y = 11; y < 34; ++y)
+            for (int x = 31; x < 149; ++x)
+                best = std::max(best, CRuzaVisualManager::ContrastRatio(canvas.At(x, y), sys.colorBarShadow));
+        EXPECT_GE(best, 4.5) << l.name;
+    }
+    sys.colorWindow = window;
 }
 
 TEST_F(PanesLook, TasksPaneGroupIconAndFrame) {

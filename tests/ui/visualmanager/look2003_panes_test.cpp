@@ -380,6 +380,31 @@ TEST(Look2003CaptionText, GroupCaptionsReadWithoutATheme) {
     }
 }
 
+// The caption text, in the look's own colours on this platform (a light
+// highlight blue), reads on its caption: some text pixel stands 4.5:1
+// apart from the caption behind it at the row's right end.
+TEST(Look2003CaptionText, GroupCaptionTextContrastsWithItsCaption) {
+    SysColorTags::Restore();
+    CRuzaVisualManager2003 look;
+    look.OnUpdateSystemColors();
+    CRuzaTasksPane tasksPane;
+    for (const BOOL special : {TRUE, FALSE}) {
+        SCOPED_TRACE(special ? "special" : "normal");
+        CRuzaTasksPaneGroup group;
+        group.SetPane(&tasksPane);
+        group.SetRect(CRect(0, 0, 200, 22));
+        group.SetName(L"WWWWWWWW");
+        group.SetSpecial(special);
+        ProbeCanvas canvas(200, 22);
+        look.OnDrawTasksPaneGroupCaption(canvas.DC(), &group, FALSE, FALSE, FALSE);
+        double best = 1.0;
+        for (int y = 2; y < 20; ++y)
+            for (int x = 4; x < 120; ++x)
+                best = std::max(best, CRuzaVisualManager::ContrastRatio(canvas.At(x, y), canvas.At(198, y)));
+        EXPECT_GE(best, 4.5);
+    }
+}
+
 TEST_F(Look2003Panes, ToolBoxGroupCaptionWithAnExpandBox) {
     CRuzaToolBoxEx toolBox;
     CRuzaTasksPaneGroup group;

@@ -287,7 +287,13 @@ COLORREF CRuzaVisualManager2010::GetTreeItemBackColor(CWnd* tree, HANDLE item, B
                                                       BOOL disabled) {
     if (!IsDrawable() || !selected)
         return CRuzaVisualManager2007::GetTreeItemBackColor(tree, item, selected, focused, disabled);
-    return focused ? m_ribbon.m_clrRibbonComboBtnStartHighlighted : GetGlobalData().colorBarFace;
+    if (focused) return m_ribbon.m_clrRibbonComboBtnStartHighlighted;
+    // A selection without the focus is the bar face; where that is as light
+    // as the tree's body (the silver style) the bar shadow marks it instead.
+    constexpr double kSelectionApart = 1.15;
+    const COLORREF body = GetTreeItemBackColor(tree, item, FALSE, FALSE, disabled);
+    const COLORREF face = GetGlobalData().colorBarFace;
+    return ContrastRatio(face, body) >= kSelectionApart ? face : GetGlobalData().colorBarShadow;
 }
 
 COLORREF CRuzaVisualManager2010::GetTreeItemTextColor(CWnd* tree, HANDLE item, BOOL selected, BOOL focused,

@@ -808,6 +808,9 @@ void CRuzaOutlookWnd::UpdateToolBar() {
     m_wndToolBar.SetLockedSizes(CSize(image.cx + 6, image.cy + 14), image);
     m_wndToolBar.m_ImagesLocked.Clear();
     m_wndToolBar.m_ImagesLocked.SetImageSize(image);
+    // An icon without alpha is laid on the button face: that face is what
+    // the bar shows through.
+    if (!m_bIsToolbarImageAlpha) m_wndToolBar.m_ImagesLocked.SetTransparentColor(GetGlobalData().colorButtonFace);
 
     // 3. The chevron of the pane.
     m_wndToolBar.ReplaceChevron(this);

@@ -22,6 +22,9 @@ namespace {
 // in place.
 constexpr DWORD kTasksPaneToolBarStyle = 0x50402838;
 constexpr UINT kTasksPaneToolBarId = 1;
+// The grey the built-in navigation pictures are painted on (the platform's
+// default button face), shown through where the toolbar lies.
+constexpr COLORREF kNavigationArtBack = RGB(240, 240, 240);
 
 CString TasksPaneString(UINT id) {
     CString text;
@@ -65,6 +68,7 @@ BOOL CRuzaTasksPane::CreateNavigationToolbar() {
     // The strip is cut at the locked image size: set before it loads.
     m_wndToolBar.SetLockedSizes(button, image);
     m_wndToolBar.LoadBitmap(bitmap, 0, 0, TRUE, 0, 0);
+    if (m_uiToolbarBmpRes == 0) m_wndToolBar.m_ImagesLocked.SetTransparentColor(kNavigationArtBack);
     const double scale = sys.GetImageScale();
     if (scale != 1.0) {
         button.cx = (int)std::trunc(button.cx * scale + 0.5);

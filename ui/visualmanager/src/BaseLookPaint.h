@@ -56,6 +56,13 @@ inline COLORREF OrDefault(COLORREF clr, COLORREF clrFallback) {
 // bare 4.5:1.
 constexpr double kQuietLabelContrast = 7.0;
 
+// The window colour written on the bar shadow (a caption bar, a toolbox's
+// group caption): darkened until it reads where that shadow is light.
+inline COLORREF WindowTextOnShadow(COLORREF clrShadow) {
+    constexpr double kReadableOnShadow = 4.5;
+    return CRuzaVisualManager::ReadableOn(GetGlobalData().colorWindow, clrShadow, kReadableOnShadow);
+}
+
 // The tab window as a concrete tab window, or NULL for another kind.
 // A tab must show this much of itself beside the page area to be drawn.
 constexpr int kTabVisibleMin = 10;

@@ -454,6 +454,14 @@ void CRuzaVisualManager2003::OnDrawTasksPaneGroupCaption(CDC* pDC, CRuzaTasksPan
             const COLORREF from = group->IsSpecial() ? m_clrSpecialCaptionFrom : m_clrGroupCaptionFrom;
             const COLORREF to = group->IsSpecial() ? m_clrSpecialCaptionTo : m_clrGroupCaptionTo;
             clrText = look2003::Readable(clrText, from, to, sys.colorBarText, sys.colorWindow);
+            // The task hot text is the highlight colour, a light blue on
+            // this platform: it darkens until it reads on the end of the
+            // gradient it stands out least from.
+            if (!group->IsSpecial()) {
+                constexpr double kCaptionTextContrast = 4.5;
+                const COLORREF back = ContrastRatio(clrText, from) < ContrastRatio(clrText, to) ? from : to;
+                clrText = ReadableOn(clrText, back, kCaptionTextContrast);
+            }
         }
     }
     pDC->SelectObject(&sys.fontBold);

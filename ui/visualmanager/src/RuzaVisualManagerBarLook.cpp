@@ -395,12 +395,18 @@ COLORREF CRuzaVisualManager::GetOutlookButtonTextColor(CDC* pDC, CRuzaToolbarBut
                                                        const CRect& rectLabel) {
     const COLORREF clr = GetToolbarButtonTextColor(button, state);
     // The back under the label is the pane's fill, lit by the pane's own
-    // highlight where it has one: read where the label starts (the base
-    // look's white would not read on its grey).
+    // highlight where it has one: read where the label starts and at its
+    // middle, where a checked button's frame is not (the base look's white
+    // would not read on its grey), and keep to the one it reads worse on.
     if (pDC == NULL || HasStyle(button, CRuzaToolbarButton::kStyleDisabled)) {
         return clr;
     }
-    const COLORREF back = pDC->GetPixel(rectLabel.left, rectLabel.top);
+    COLORREF back = CLR_INVALID;
+    for (const CPoint at : {rectLabel.TopLeft(), rectLabel.CenterPoint()}) {
+        const COLORREF pixel = pDC->GetPixel(at.x, at.y);
+        if (pixel != CLR_INVALID && (back == CLR_INVALID || ContrastRatio(clr, pixel) < ContrastRatio(clr, back)))
+            back = pixel;
+    }
     if (back == CLR_INVALID || ContrastRatio(clr, back) >= kOutlookLabelUnreadable) {
         return clr;
     }

@@ -126,8 +126,7 @@ COLORREF CRuzaVisualManager::GetCaptionBarTextColor(CRuzaCaptionBar* bar) {
     // stand out from that fill (a light bar shadow) it is darkened until it
     // reads.
     const COLORREF clrFill = OrDefault(bar != NULL ? bar->GetBackgroundColor() : kNoColor, Sys().colorBarShadow);
-    constexpr double kCaptionBarTextContrast = 4.5;
-    return ReadableOn(Sys().colorWindow, clrFill, kCaptionBarTextContrast);
+    return WindowTextOnShadow(clrFill);
 }
 
 void CRuzaVisualManager::OnDrawCaptionBarBorder(CDC* pDC, CRuzaCaptionBar*, CRect rect, COLORREF clrBorder,
@@ -302,7 +301,7 @@ void CRuzaVisualManager::OnDrawTasksPaneGroupCaption(CDC* pDC, CRuzaTasksPaneGro
     const COLORREF clrFallback = group->IsSpecial() ? sys.colorWindow : sys.colorWindowText;
     COLORREF clrText = OrDefault(group->GetTextColor(), clrFallback);
     if (toolBox) {
-        clrText = sys.colorWindow;
+        clrText = WindowTextOnShadow(sys.colorBarShadow);
     } else if (canCollapse && highlighted) {
         clrText = OrDefault(group->GetTextHotColor(), clrFallback);
     }

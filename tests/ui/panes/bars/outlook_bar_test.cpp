@@ -349,6 +349,46 @@ TEST_F(OutlookBarTest, NavigationPaneLaysOutCaptionPageSplitterStackAndToolbar) 
     EXPECT_EQ(1, Wnd()->GetToolBar().GetCount()) << "the chevron alone";
 }
 
+// A page moved to the bottom toolbar takes its icon there without the face
+// it was laid on: drawn over another colour, only the icon's own pixels show.
+TEST_F(OutlookBarTest, ToolbarIconsLetTheBarShowAroundThem) {
+    Make(4, CSize(200, 420));
+    bar->SetMode2003(TRUE);
+    // 16 x 16: a blue square in the middle, the rest masked out.
+    const CRect square(4, 4, 12, 12);
+    CBitmap colour, mask;
+    {
+        CWindowDC screen(NULL);
+        colour.CreateCompatibleBitmap(&screen, 16, 16);
+        mask.CreateBitmap(16, 16, 1, 1, NULL);
+        CDC dc;
+        dc.CreateCompatibleDC(&screen);
+        CBitmap* old = dc.SelectObject(&colour);
+        dc.FillSolidRect(0, 0, 16, 16, RGB(0, 0, 0));
+        dc.FillSolidRect(square, RGB(0, 0, 255));
+        dc.SelectObject(&mask);
+        dc.FillSolidRect(0, 0, 16, 16, RGB(255, 255, 255));
+        dc.FillSolidRect(square, RGB(0, 0, 0));
+        dc.SelectObject(old);
+    }
+    ICONINFO info{TRUE, 0, 0, (HBITMAP)mask.GetSafeHandle(), (HBITMAP)colour.GetSafeHandle()};
+    HICON icon = ::CreateIconIndirect(&info);
+    ASSERT_NE(icon, (HICON)NULL);
+    ASSERT_TRUE(Wnd()->SetTabHicon(3, icon));
+    ::DestroyIcon(icon);
+    Wnd()->ShowFewerButtons();
+    CRuzaToolBarImages& strip = Wnd()->GetToolBar().m_ImagesLocked;
+    ASSERT_EQ(1, strip.GetCount());
+    vmtest::ProbeCanvas canvas(20, 20);
+    CRuzaImageDrawScope scope;
+    ASSERT_TRUE(strip.BeginDraw(scope));
+    strip.Draw(canvas.DC(), 0, 0, 0);
+    strip.EndDraw(scope);
+    EXPECT_EQ(RGB(0, 0, 255), canvas.At(8, 8));
+    EXPECT_EQ(vmtest::kSentinel, canvas.At(1, 1));
+    EXPECT_EQ(vmtest::kSentinel, canvas.At(14, 8));
+}
+
 TEST_F(OutlookBarTest, MoreAndFewerStartFromAllAndAreEnabledByWhatFits) {
     Make(3, CSize(200, 420));
     bar->SetMode2003(TRUE);
