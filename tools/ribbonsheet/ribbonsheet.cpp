@@ -1096,8 +1096,8 @@ private:
 constexpr int kStylesFrameWidth = 840;
 constexpr int kStylesNarrowWidth = 380;
 constexpr int kStylesFrameHeight = 290;
-constexpr int kStylesBackstageWidth = 800;  // its two lists whole, without scroll bars
-constexpr int kStylesBackstageHeight = 420;
+constexpr int kStylesBackstageWidth = 900;  // its page whole, without scroll bars
+constexpr int kStylesBackstageHeight = 540;
 constexpr int kStylesMenuHeight = 400;
 constexpr int kStylesShotHeight = kStylesFrameHeight + 10 + kStylesMenuHeight;
 constexpr int kStylesRowHeight = kStylesShotHeight + kRibbonLabelHeight + 8;
