@@ -190,6 +190,26 @@ TEST_F(RibbonBackstageTest, TheViewCoversThePanelsAndLeavesTheTabRowToTheBar) {
     }
 }
 
+// A frame resized while the view is open keeps it over all its client area
+// below the bar.
+TEST_F(RibbonBackstageTest, TheViewFollowsTheFramesSize) {
+    FillViews();
+    ASSERT_NE(Open(), nullptr);
+    for (const CSize size : {CSize(900, 500), CSize(1300, 900)}) {
+        frame.SetWindowPos(NULL, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        ctltest::Pump();
+        CRect client, view, ribbon;
+        frame.GetClientRect(client);
+        frame.ClientToScreen(client);
+        View()->GetWindowRect(view);
+        bar.GetWindowRect(ribbon);
+        EXPECT_EQ(view.left, client.left) << size.cx;
+        EXPECT_EQ(view.top, ribbon.top + 30) << size.cx;
+        EXPECT_EQ(view.right, client.right) << size.cx;
+        EXPECT_EQ(view.bottom, client.bottom) << size.cx;
+    }
+}
+
 TEST_F(RibbonBackstageTest, StartPage) {
     FillViews();
     struct Case {

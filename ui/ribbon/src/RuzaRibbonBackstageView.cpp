@@ -72,6 +72,13 @@ void CRuzaRibbonBackstageView::GetViewRect(CRect& rect) const {
     rect.top = offset >= whole ? bar.bottom : bar.top + offset;
 }
 
+void CRuzaRibbonBackstageView::Reposition() {
+    if (GetSafeHwnd() == NULL) return;
+    CRect rect;
+    GetViewRect(rect);
+    SetWindowPos(NULL, rect.left, rect.top, rect.Width(), rect.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 BOOL CRuzaRibbonBackstageView::PreTranslateMessage(MSG* pMsg) {
     if (pMsg->message == WM_KEYDOWN) {
         if (pMsg->wParam == VK_ESCAPE) {
@@ -130,9 +137,8 @@ void CRuzaRibbonBackstageView::ShowFrameChildren(BOOL hide) {
     // Placed again below the bar laid out for the view, and above the bar
     // where an offset lets the two meet (the bar clips its siblings).
     if (hide) {
-        CRect rect;
-        GetViewRect(rect);
-        SetWindowPos(&CWnd::wndTop, rect.left, rect.top, rect.Width(), rect.Height(), SWP_NOACTIVATE);
+        SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        Reposition();
     }
     m_pRibbonBar->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW | RDW_FRAME);
 }
