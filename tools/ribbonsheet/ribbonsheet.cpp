@@ -105,6 +105,10 @@ void ApplySheetState(CRuzaBaseRibbonElement& element, const SheetState& state) {
     element.SetState(CRuzaBaseRibbonElement::StateDisabled, state.disabled);
     element.SetState(CRuzaBaseRibbonElement::StateFocused, state.focused);
     element.SetState(CRuzaBaseRibbonElement::StateDroppedDown, state.droppedDown);
+    // A hot or pressed button has the mouse over it: a split button over
+    // its command part.
+    if (auto* button = DYNAMIC_DOWNCAST(CRuzaRibbonButton, &element))
+        button->OnMouseMove(state.highlighted ? button->GetCommandRect().CenterPoint() : CPoint(-1, -1));
 }
 
 // A strip of images: coloured squares with a dark frame and a light corner.
