@@ -84,7 +84,8 @@ constexpr int kRibbonSheetHeight = 960;
 constexpr int kRibbonTitleHeight = 20;
 constexpr int kColumnWidth = 110;
 constexpr int kRibbonLabelHeight = 14;
-constexpr int kLiveEditsTop = 570;  // the bar of the live edits
+constexpr int kLiveEditsTop = 570;  // the bar of the live edits, two rows
+constexpr int kLiveEditsHeight = 80;
 
 struct SheetState {
     const wchar_t* name;
@@ -281,10 +282,10 @@ protected:
     }
 
 private:
-    // Edits with their windows on a bar of their own at the bottom left.
+    // Edits with their windows on a bar of their own, above the galleries.
     BOOL BuildLiveEdits() {
         if (!m_editBar.Create(AfxRegisterWndClass(0), L"edits", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
-                              CRect(0, kLiveEditsTop, 640, kRibbonSheetHeight), this, 2))
+                              CRect(0, kLiveEditsTop, 640, kLiveEditsTop + kLiveEditsHeight), this, 2))
             return FALSE;
         m_editBar.SendMessage(WM_SETFONT, (WPARAM)GetGlobalData().fontRegular.GetSafeHandle(), FALSE);
         auto add = [&](int column, int row, CRuzaRibbonEdit* edit, const wchar_t* text) {
