@@ -724,6 +724,7 @@ MENU_CHECK_BACK_FILLS = ["light", "window"]
 
 # The fills of push buttons by state.
 PUSH_FILLS = ["light", "hot", "pressed", "checked", "face", "hot_light", "push_off", "checked_light"]
+PALETTE_FILLS = ["light", "hot", "pressed", "push_off"]
 
 # The fills of the progress bar's parts.
 PROGRESS_FILLS = {"BACK": "lighter", "NORMAL": "hot", "NORMAL_EXT": "pressed", "INFINITY": "hot"}
@@ -996,9 +997,11 @@ def layout():
         # (quiet, never warm), default hot.
         ("BUTTON_PUSH", R("RB_BTN_PUSH", 16, 16, (3, 3, 3, 3), 8, fills=PUSH_FILLS)),
         ("BUTTON_GROUP", R("RB_BTN_GRP", 16, 16, (3, 3, 3, 3))),
-        ("BUTTON_PNL_T", R("RB_BTN_PALETTE_T", 14, 18, (2, 2, 2, 2), 4)),
-        ("BUTTON_PNL_M", R("RB_BTN_PALETTE_M", 14, 18, (2, 2, 2, 2), 4)),
-        ("BUTTON_PNL_B", R("RB_BTN_PALETTE_B", 14, 18, (2, 2, 2, 2), 4)),
+        # A gallery's scroll and menu buttons: plain, hot, pressed, disabled
+        # (quiet, never warm).
+        ("BUTTON_PNL_T", R("RB_BTN_PALETTE_T", 14, 18, (2, 2, 2, 2), 4, fills=PALETTE_FILLS)),
+        ("BUTTON_PNL_M", R("RB_BTN_PALETTE_M", 14, 18, (2, 2, 2, 2), 4, fills=PALETTE_FILLS)),
+        ("BUTTON_PNL_B", R("RB_BTN_PALETTE_B", 14, 18, (2, 2, 2, 2), 4, fills=PALETTE_FILLS)),
         ("TextNormal", C("ribbon_text")), ("TextHighlighted", C("ribbon_text_hot")), ("TextDisabled", DISABLED),
     ]
     ribbon_edit = [

@@ -84,7 +84,8 @@ constexpr int kRibbonSheetHeight = 960;
 constexpr int kRibbonTitleHeight = 20;
 constexpr int kColumnWidth = 110;
 constexpr int kRibbonLabelHeight = 14;
-constexpr int kLiveEditsTop = 570;  // the bar of the live edits
+constexpr int kLiveEditsTop = 570;  // the bar of the live edits, two rows
+constexpr int kLiveEditsHeight = 80;
 
 struct SheetState {
     const wchar_t* name;
@@ -105,6 +106,10 @@ void ApplySheetState(CRuzaBaseRibbonElement& element, const SheetState& state) {
     element.SetState(CRuzaBaseRibbonElement::StateDisabled, state.disabled);
     element.SetState(CRuzaBaseRibbonElement::StateFocused, state.focused);
     element.SetState(CRuzaBaseRibbonElement::StateDroppedDown, state.droppedDown);
+    // A hot or pressed button has the mouse over it: a split button over
+    // its command part.
+    if (auto* button = DYNAMIC_DOWNCAST(CRuzaRibbonButton, &element))
+        button->OnMouseMove(state.highlighted ? button->GetCommandRect().CenterPoint() : CPoint(-1, -1));
 }
 
 // A strip of images: coloured squares with a dark frame and a light corner.
@@ -277,10 +282,10 @@ protected:
     }
 
 private:
-    // Edits with their windows on a bar of their own at the bottom left.
+    // Edits with their windows on a bar of their own, above the galleries.
     BOOL BuildLiveEdits() {
         if (!m_editBar.Create(AfxRegisterWndClass(0), L"edits", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
-                              CRect(0, kLiveEditsTop, 640, kRibbonSheetHeight), this, 2))
+                              CRect(0, kLiveEditsTop, 640, kLiveEditsTop + kLiveEditsHeight), this, 2))
             return FALSE;
         m_editBar.SendMessage(WM_SETFONT, (WPARAM)GetGlobalData().fontRegular.GetSafeHandle(), FALSE);
         auto add = [&](int column, int row, CRuzaRibbonEdit* edit, const wchar_t* text) {
@@ -1096,8 +1101,8 @@ private:
 constexpr int kStylesFrameWidth = 840;
 constexpr int kStylesNarrowWidth = 380;
 constexpr int kStylesFrameHeight = 290;
-constexpr int kStylesBackstageWidth = 800;  // its two lists whole, without scroll bars
-constexpr int kStylesBackstageHeight = 420;
+constexpr int kStylesBackstageWidth = 900;  // its page whole, without scroll bars
+constexpr int kStylesBackstageHeight = 540;
 constexpr int kStylesMenuHeight = 400;
 constexpr int kStylesShotHeight = kStylesFrameHeight + 10 + kStylesMenuHeight;
 constexpr int kStylesRowHeight = kStylesShotHeight + kRibbonLabelHeight + 8;

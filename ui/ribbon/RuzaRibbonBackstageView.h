@@ -26,6 +26,8 @@ public:
     // The frame's client area from the ribbon's top plus the bar's
     // backstage offset.
     void GetViewRect(CRect& rect) const;
+    // Moves the view to its rectangle (the frame or the bar changed).
+    void Reposition();
     BOOL IsBackstageView() const override { return TRUE; }
     BOOL PreTranslateMessage(MSG* pMsg) override;
     void Deactivate() override;

@@ -16,6 +16,7 @@
 #include "ui/ribbon/RuzaRibbonBackstageView.h"
 #include "ui/ribbon/RuzaRibbonMainButton.h"
 #include "controls/stddlg.h"
+#include "user/display.h"
 
 #include <gtest/gtest.h>
 
@@ -149,6 +150,64 @@ TEST_F(RibbonBackstageTest, OpensOverTheFrameAndEscapeRestoresOnlyTheFramesChild
     EXPECT_FALSE(moved.IsWindowVisible());
     moved.DestroyWindow();
     elsewhere.DestroyWindow();
+}
+
+// The view covers the panels' place, whatever offset the application gave
+// (a small one, or the whole bar's height measured before opening), and
+// leaves the caption and the tab row to the bar; closing gives it back.
+TEST_F(RibbonBackstageTest, TheViewCoversThePanelsAndLeavesTheTabRowToTheBar) {
+    FillViews();
+    CRect before, paste = bar.GetCategory(0)->GetPanel(0)->GetElement(0)->GetLayoutRect();
+    bar.GetWindowRect(before);
+    bar.ClientToScreen(paste);
+    // The Paste button's image is the category's colour-tagged first image.
+    auto pasteShows = [&paste]() {
+        int seen = 0;
+        for (int y = paste.top; y < paste.bottom; ++y)
+            for (int x = paste.left; x < paste.right; ++x) seen += TavGetScreenPixel(x, y) == RGB(40, 90, 200);
+        return seen > 0;
+    };
+    bar.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+    ctltest::Pump();
+    ASSERT_TRUE(pasteShows());
+    for (const int offset : {30, before.Height()}) {
+        bar.SetBackstageTopOffset(offset);
+        ASSERT_NE(Open(), nullptr) << offset;
+        ctltest::Pump();
+        EXPECT_FALSE(pasteShows()) << offset;
+        CRect barRect, viewRect;
+        bar.GetWindowRect(barRect);
+        View()->GetWindowRect(viewRect);
+        // The whole bar's height means right below what the bar keeps.
+        EXPECT_EQ(viewRect.top, offset < before.Height() ? barRect.top + offset : barRect.bottom) << offset;
+        CPoint tab = bar.GetCategory(0)->GetTab().GetLayoutRect().CenterPoint();
+        bar.ClientToScreen(&tab);
+        if (viewRect.top > tab.y) EXPECT_EQ(::WindowFromPoint(tab), bar.GetSafeHwnd()) << offset;
+        ctltest::Key(VK_ESCAPE);
+        ASSERT_EQ(View(), nullptr) << offset;
+        ctltest::Pump();
+        EXPECT_TRUE(pasteShows()) << offset;
+    }
+}
+
+// A frame resized while the view is open keeps it over all its client area
+// below the bar.
+TEST_F(RibbonBackstageTest, TheViewFollowsTheFramesSize) {
+    FillViews();
+    ASSERT_NE(Open(), nullptr);
+    for (const CSize size : {CSize(900, 500), CSize(1300, 900)}) {
+        frame.SetWindowPos(NULL, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        ctltest::Pump();
+        CRect client, view, ribbon;
+        frame.GetClientRect(client);
+        frame.ClientToScreen(client);
+        View()->GetWindowRect(view);
+        bar.GetWindowRect(ribbon);
+        EXPECT_EQ(view.left, client.left) << size.cx;
+        EXPECT_EQ(view.top, ribbon.top + 30) << size.cx;
+        EXPECT_EQ(view.right, client.right) << size.cx;
+        EXPECT_EQ(view.bottom, client.bottom) << size.cx;
+    }
 }
 
 TEST_F(RibbonBackstageTest, StartPage) {

@@ -388,9 +388,10 @@ void CRuzaVisualManager2010::OnDrawRibbonPaletteIconGlyph(CDC* pDC, CRuzaRibbonP
         CRuzaVisualManager::OnDrawRibbonPaletteIconGlyph(pDC, icon, glyph, rect);
         return;
     }
-    int state = 0;
-    if (icon->IsDisabled()) state = m_Style2010 == VS2010_Black ? 1 : 2;
-    CRuzaMenuGlyphImages::DrawCentered(pDC, glyph, rect, state);
+    // Disabled: the style's dark grey, legible on the quiet fill.
+    CRuzaMenuGlyphImages::DrawCentered(pDC, glyph, rect,
+                                       icon->IsDisabled() ? CRuzaMenuGlyphImages::stateDarkGrey
+                                                          : CRuzaMenuGlyphImages::stateBlack);
 }
 
 void CRuzaVisualManager2010::OnDrawRibbonMinimizeButtonImage(CDC* pDC, CRuzaBaseRibbonElement* button,

@@ -63,7 +63,20 @@ void CRuzaRibbonBackstageView::GetViewRect(CRect& rect) const {
     CRect bar;
     m_pRibbonBar->GetWindowRect(bar);
     frame->ScreenToClient(bar);
-    rect.top = bar.top + m_pRibbonBar->GetBackstageTopOffset();
+    // The bar gives the panels' place up to the view: an offset that reaches
+    // past the panels (the whole bar, measured before) starts the view right
+    // below what the bar keeps.
+    const int offset = m_pRibbonBar->GetBackstageTopOffset();
+    const int whole = m_pRibbonBar->GetCaptionHeight() + m_pRibbonBar->GetTabsHeight() +
+                      m_pRibbonBar->GetCategoryHeight();
+    rect.top = offset >= whole ? bar.bottom : bar.top + offset;
+}
+
+void CRuzaRibbonBackstageView::Reposition() {
+    if (GetSafeHwnd() == NULL) return;
+    CRect rect;
+    GetViewRect(rect);
+    SetWindowPos(NULL, rect.left, rect.top, rect.Width(), rect.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 BOOL CRuzaRibbonBackstageView::PreTranslateMessage(MSG* pMsg) {
@@ -111,8 +124,6 @@ void CRuzaRibbonBackstageView::ShowFrameChildren(BOOL hide) {
         impl->SetBackstageView(hide ? this : NULL);
         if (impl->m_pDockManager != NULL) impl->m_pDockManager->ShowAllMiniFrames(!hide);
     }
-    if (hide && mdi != NULL && mdi->m_hWndMDIClient != NULL)
-        SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     m_pRibbonBar->OnBackstageViewShow(hide);
     if (!hide) {
         CRuzaRibbonMainButton* button = m_pRibbonBar->GetApplicationButton();
@@ -123,6 +134,12 @@ void CRuzaRibbonBackstageView::ShowFrameChildren(BOOL hide) {
     }
     frame->SetWindowPos(NULL, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER | SWP_FRAMECHANGED);
     m_pRibbonBar->ForceRecalcLayout();
+    // Placed again below the bar laid out for the view, and above the bar
+    // where an offset lets the two meet (the bar clips its siblings).
+    if (hide) {
+        SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        Reposition();
+    }
     m_pRibbonBar->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW | RDW_FRAME);
 }
 

@@ -3,6 +3,7 @@
 // maximized MDI child, print preview, forced relayout, element lookup,
 // context captions, menu images, tooltips and help ids.
 #include "ui/ribbon/RuzaRibbonBar.h"
+#include "ui/ribbon/RuzaRibbonBackstageView.h"
 
 #include "ui/foundation/RuzaLocalResource.h"
 #include "ui/foundation/RuzaSystemData.h"
@@ -101,6 +102,12 @@ void CRuzaRibbonBar::SetFrameActive(BOOL active) {
 }
 
 void CRuzaRibbonBar::CheckFrameSize(int cx, int cy) {
+    // An open backstage view keeps covering the frame below the bar.
+    if (m_bBackstageViewActive && GetSafeHwnd() != NULL && GetParent() != NULL)
+        for (HWND child = ::GetWindow(GetParent()->GetSafeHwnd(), GW_CHILD); child != NULL;
+             child = ::GetWindow(child, GW_HWNDNEXT))
+            if (auto* view = DYNAMIC_DOWNCAST(CRuzaRibbonBackstageView, CWnd::FromHandlePermanent(child)))
+                view->Reposition();
     const BOOL tooSmall = cy < kMinFrameHeight || cx < kMinFrameWidth;
     if (tooSmall == ((m_dwHideFlags & kHideTooSmall) != 0)) return;
     if (tooSmall) {

@@ -204,8 +204,10 @@ CSize CRuzaRibbonBar::CalcFixedLayout(BOOL, BOOL) {
         MeasureHeights(&dc);
         dc.SelectObject(old);
     }
+    // The backstage view takes the panels' place: the bar keeps its caption
+    // and tab row.
     int height = m_nCaptionHeight + m_nTabsHeight;
-    if ((m_dwHideFlags & kHideMinimized) == 0) height += m_nCategoryHeight;
+    if ((m_dwHideFlags & kHideMinimized) == 0 && !m_bBackstageViewActive) height += m_nCategoryHeight;
     if (m_pMainButton != NULL && !IsScenicLook()) height = std::max<int>(height, m_sizeMainButton.cy);
     return CSize(32767, height);
 }
@@ -251,11 +253,12 @@ void CRuzaRibbonBar::RecalcLayout() {
         LayoutContextCaptions();
     }
     // The categories: the active one below the tabs; the rest have no
-    // place. A minimized bar lays the active one out to hide its panels.
+    // place, nor has any while the backstage view is open. A minimized bar
+    // lays the active one out to hide its panels.
     for (INT_PTR i = 0; i < m_arCategories.GetSize(); ++i) {
         CRuzaRibbonCategory* category = m_arCategories[i];
-        if (category != m_pActiveCategory || m_bNoActiveCategory || (m_dwHideFlags & kHideTooSmall) != 0 ||
-            client.Width() <= 0) {
+        if (category != m_pActiveCategory || m_bNoActiveCategory || m_bBackstageViewActive ||
+            (m_dwHideFlags & kHideTooSmall) != 0 || client.Width() <= 0) {
             category->SetRect(CRect(0, 0, 0, 0));
             continue;
         }

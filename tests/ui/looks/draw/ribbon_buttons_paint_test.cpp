@@ -283,6 +283,28 @@ TEST_F(RibbonButtonsDrawTest, GalleryButtonsByKindAndState) {
     }
 }
 
+// A disabled gallery scroll button (a gallery showing all its rows) still
+// shows its arrow, quieter but legible, in every Office style we make.
+TEST_F(LookDrawTest, DisabledGalleryArrowsStayLegible) {
+    for (const looksdraw::OfficeStyle& style : looksdraw::kOfficeStyles) {
+        SCOPED_TRACE(style.name);
+        CRuzaVisualManager* office = LoadOffice(style);
+        CRuzaRibbonPaletteIcon icon(NULL, -2);  // scroll down
+        const CRect rect(10, 10, 30, 34);
+        icon.SetRect(rect);
+        icon.SetState(CRuzaBaseRibbonElement::StateDisabled, TRUE);
+        DrawCanvas canvas;
+        office->OnDrawRibbonPaletteIcon(&canvas.dc, &icon);
+        office->OnDrawRibbonPaletteIconGlyph(&canvas.dc, &icon, 0, rect);
+        const COLORREF fill = canvas.At(rect.left + 3, rect.top + 3);
+        double best = 1.0;
+        for (int y = rect.top + 4; y < rect.bottom - 4; ++y)
+            for (int x = rect.left + 4; x < rect.right - 4; ++x)
+                best = std::max(best, looksdraw::Contrast(canvas.At(x, y), fill));
+        EXPECT_GE(best, 3.0);
+    }
+}
+
 std::vector<vmtest::NamedOperation> RibbonButtonOperations(LookProbe* look, bool base = false) {
     using V = CRuzaVisualManager;
     using XP = CRuzaVisualManagerXP;

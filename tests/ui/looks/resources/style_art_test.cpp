@@ -21,6 +21,7 @@
 namespace {
 
 using lookstest::LookProbe;
+using lookstest::LookProbe2010;
 
 class FrameArtTest : public looksres::LooksResourcesLoadTest {};
 
@@ -305,6 +306,40 @@ TEST_F(FrameArtTest, DisabledMenuItemsShowTheirStateAndStillRead) {
             EXPECT_GE(strongest, 3.0) << (radio ? "radio" : "check");
         }
         EXPECT_NE(Middle(*Renderer(look, "MENU/ItemBack"), 1), RGB(1, 2, 3));
+    }
+}
+
+// A gallery's scroll and menu buttons when disabled (a gallery scrolled to
+// its end, or with every item shown) are a quiet shade of the plain button,
+// never the warm colours of a hot or pressed one, in every 2007 and 2010
+// style.
+TEST_F(FrameArtTest, DisabledGalleryButtonsAreQuietNotWarm) {
+    auto distance = [](COLORREF a, COLORREF b) {
+        return std::abs(GetRValue(a) - GetRValue(b)) + std::abs(GetGValue(a) - GetGValue(b)) +
+               std::abs(GetBValue(a) - GetBValue(b));
+    };
+    auto check = [&](CRuzaControlRenderer* renderers, const std::string& style) {
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(style + " button " + std::to_string(i));
+            const COLORREF plain = Middle(renderers[i], 0), hot = Middle(renderers[i], 1);
+            const COLORREF pressed = Middle(renderers[i], 2), disabled = Middle(renderers[i], 3);
+            EXPECT_LT(distance(disabled, plain), distance(disabled, hot));
+            EXPECT_LT(distance(disabled, plain), distance(disabled, pressed));
+        }
+    };
+    for (int style = 0; style < 4; ++style) {
+        LookProbe* look = Load(style);
+        ASSERT_TRUE(look->IsStyleLoaded());
+        check(look->m_ribbon.m_ctrlRibbonBtnPalette, "2007 style " + std::to_string(style));
+    }
+    for (int style = 0; style < 3; ++style) {
+        CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CRuzaVisualManager2003));
+        CRuzaVisualManager::GetInstance();
+        CRuzaVisualManager2010::SetStyle(style);
+        CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(LookProbe2010));
+        auto* look = static_cast<LookProbe2010*>(CRuzaVisualManager::GetInstance());
+        ASSERT_TRUE(look->IsStyleLoaded());
+        check(look->m_ribbon.m_ctrlRibbonBtnPalette, "2010 style " + std::to_string(style));
     }
 }
 
