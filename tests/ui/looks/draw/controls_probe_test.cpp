@@ -456,4 +456,19 @@ TEST_F(OfficeStyleControlsTest, TreesAndListsHaveLightBodiesAndVisibleExpandersI
     }
 }
 
+// A selection in a tree without the focus stands out from the tree's body
+// in the 2010 styles (their bar face all but vanished on it), its text
+// still readable on it.
+TEST_F(OfficeStyleControlsTest, UnfocusedTreeSelectionStandsOutInThe2010Styles) {
+    for (const auto& s : looksdraw::kOfficeStyles) {
+        if (!s.is2010) continue;
+        SCOPED_TRACE(s.name);
+        CRuzaVisualManager* vm = LoadOffice(s);
+        const COLORREF fill = looksdraw::TreeItemFill(looksdraw::TreeItemState::UnfocusedSelection);
+        const COLORREF body = vm->GetTreeItemBackColor(NULL, NULL, FALSE, FALSE, FALSE);
+        EXPECT_GE(looksdraw::Contrast(fill, body), 3.0);
+        EXPECT_GE(looksdraw::Contrast(vm->GetTreeItemTextColor(NULL, NULL, TRUE, FALSE, FALSE), fill), 3.5);
+    }
+}
+
 }  // namespace

@@ -232,7 +232,10 @@ TEST_F(Look2010ControlsDrawTest, GridSelectionTakesTheGroupSelectionColours) {
     EXPECT_EQ(look->OnFillRibbonPanelCaption(&canvas.dc, NULL, CRect()), GetGlobalData().colorCaptionText);
     GetGlobalData().bitsPerPixel = 32;
     EXPECT_EQ(look->GetTreeItemBackColor(NULL, NULL, FALSE, FALSE, FALSE), Get<COLORREF>("BARS/TOOLBAR/GradientLight"));
-    EXPECT_EQ(look->GetTreeItemBackColor(NULL, NULL, TRUE, FALSE, FALSE), GetGlobalData().colorBarFace);
+    // A selection without the focus stands out from the body.
+    EXPECT_GE(looksdraw::Contrast(look->GetTreeItemBackColor(NULL, NULL, TRUE, FALSE, FALSE),
+                                  look->GetTreeItemBackColor(NULL, NULL, FALSE, FALSE, FALSE)),
+              3.0);
     COLORREF line = 0;
     look->GetAuxAreaBrush(NULL, &line);
     EXPECT_EQ(line, GetGlobalData().colorBarShadow);
@@ -243,7 +246,7 @@ TEST_F(Look2010ControlsDrawTest, GridSelectionTakesTheGroupSelectionColours) {
 TEST_F(Look2010ControlsDrawTest, TreeItemFillByFocusAndDropTarget) {
     const COLORREF active = RGB(10, 200, 40);
     Get<COLORREF>("RIBBON/PANEL/EDIT/BUTTON/GradientStartHighlighted") = active;
-    looksdraw::ExpectTreeItemFills(active, GetGlobalData().colorBarFace);
+    looksdraw::ExpectTreeItemFills(active, look->GetTreeItemBackColor(NULL, NULL, TRUE, FALSE, FALSE));
 }
 
 std::vector<vmtest::NamedOperation> ControlOperations(Look2010ControlsDrawTest* test, LookProbe2010* look,
