@@ -471,4 +471,28 @@ TEST_F(OfficeStyleControlsTest, UnfocusedTreeSelectionStandsOutInThe2010Styles) 
     }
 }
 
+// A disabled calendar's month caption stays readable on the caption bar in
+// every Office style (the system grey vanished on the darker bars).
+TEST_F(OfficeStyleControlsTest, DisabledCalendarCaptionReadsInEveryOfficeStyle) {
+    for (const auto& s : looksdraw::kOfficeStyles) {
+        SCOPED_TRACE(s.name);
+        LoadOffice(s);
+        if (parent.GetSafeHwnd() == NULL)
+            parent.CreateEx(0, AfxRegisterWndClass(0), _T(""), WS_POPUP | WS_VISIBLE, CRect(0, 0, 200, 160), NULL, 0);
+        CRuzaCalendar calendar;
+        calendar.EnableVisualManagerStyle();
+        ASSERT_TRUE(calendar.Create(WS_CHILD | WS_VISIBLE | WS_DISABLED, CRect(0, 0, 200, 160), &parent, 3));
+        vmtest::ProbeCanvas canvas(200, 160);
+        calendar.SendMessage(WM_PRINTCLIENT, (WPARAM)canvas.DC()->GetSafeHdc(), PRF_CLIENT);
+        // The title sits in the middle of the caption bar, which shows bare
+        // between it and the arrows.
+        const COLORREF bar = canvas.At(40, 4);
+        double title = 1.0;
+        for (int y = 2; y < 30 && canvas.At(40, y) == bar; ++y)
+            for (int x = 60; x < 140; ++x) title = std::max(title, looksdraw::Contrast(canvas.At(x, y), bar));
+        EXPECT_GE(title, 3.0);
+        calendar.DestroyWindow();
+    }
+}
+
 }  // namespace
