@@ -16,6 +16,7 @@
 #include "ui/controls/RuzaSliderCtrl.h"
 #include "ui/controls/RuzaTreeCtrl.h"
 #include "ui/foundation/RuzaAppWorkspace.h"
+#include "ui/toolbars/RuzaToolbarComboBoxButton.h"
 #include "ui/visualmanager/RuzaVisualManager2003.h"
 #include "ui/visualmanager/RuzaVisualManagerXP.h"
 
@@ -492,6 +493,28 @@ TEST_F(OfficeStyleControlsTest, DisabledCalendarCaptionReadsInEveryOfficeStyle) 
             for (int x = 60; x < 140; ++x) title = std::max(title, looksdraw::Contrast(canvas.At(x, y), bar));
         EXPECT_GE(title, 3.0);
         calendar.DestroyWindow();
+    }
+}
+
+// A disabled combo's drop button in the style's own picture: nearer the
+// plain button than the hot one in every Office style (it showed in the
+// checked state's warm colour, as if hot).
+TEST_F(OfficeStyleControlsTest, ADisabledComboDropButtonLooksNothingLikeAHotOne) {
+    auto apart = [](COLORREF a, COLORREF b) {
+        return std::abs(GetRValue(a) - GetRValue(b)) + std::abs(GetGValue(a) - GetGValue(b)) +
+               std::abs(GetBValue(a) - GetBValue(b));
+    };
+    CRuzaToolbarComboBoxButton button;
+    for (const auto& s : looksdraw::kOfficeStyles) {
+        SCOPED_TRACE(s.name);
+        CRuzaVisualManager* vm = LoadOffice(s);
+        COLORREF fill[3] = {};  // plain, hot, disabled
+        for (int state = 0; state < 3; ++state) {
+            DrawCanvas canvas;
+            vm->OnDrawComboDropButton(&canvas.dc, CRect(10, 10, 30, 40), state == 2, FALSE, state == 1, &button);
+            fill[state] = canvas.At(13, 34);
+        }
+        EXPECT_LT(apart(fill[2], fill[0]), apart(fill[2], fill[1]));
     }
 }
 
