@@ -16,6 +16,7 @@
 #include "ui/controls/RuzaSliderCtrl.h"
 #include "ui/controls/RuzaTreeCtrl.h"
 #include "ui/foundation/RuzaAppWorkspace.h"
+#include "ui/foundation/RuzaScrollBar.h"
 #include "ui/toolbars/RuzaToolbarComboBoxButton.h"
 #include "ui/visualmanager/RuzaVisualManager2003.h"
 #include "ui/visualmanager/RuzaVisualManagerXP.h"
@@ -492,6 +493,12 @@ TEST_F(OfficeStyleControlsTest, DisabledCalendarCaptionReadsInEveryOfficeStyle) 
         for (int y = 2; y < 30 && canvas.At(40, y) == bar; ++y)
             for (int x = 60; x < 140; ++x) title = std::max(title, looksdraw::Contrast(canvas.At(x, y), bar));
         EXPECT_GE(title, 3.0);
+        // Its arrows, greyed, still show on the bar.
+        const CRect arrow = calendar.GetPrevArrowRect();
+        double sign = 1.0;
+        for (int y = arrow.top; y < arrow.bottom; ++y)
+            for (int x = arrow.left; x < arrow.right; ++x) sign = std::max(sign, looksdraw::Contrast(canvas.At(x, y), bar));
+        EXPECT_GE(sign, 1.4) << "the arrows";
         calendar.DestroyWindow();
     }
 }
@@ -515,6 +522,32 @@ TEST_F(OfficeStyleControlsTest, ADisabledComboDropButtonLooksNothingLikeAHotOne)
             fill[state] = canvas.At(13, 34);
         }
         EXPECT_LT(apart(fill[2], fill[0]), apart(fill[2], fill[1]));
+    }
+}
+
+// A disabled scroll bar in its own colours: its greyed arrows still show on
+// their light face in every Office style (the styles' silver is next to
+// white).
+TEST_F(OfficeStyleControlsTest, DisabledScrollBarArrowsShowInEveryOfficeStyle) {
+    for (const auto& s : looksdraw::kOfficeStyles) {
+        SCOPED_TRACE(s.name);
+        LoadOffice(s);
+        if (parent.GetSafeHwnd() == NULL)
+            parent.CreateEx(0, AfxRegisterWndClass(0), _T(""), WS_POPUP | WS_VISIBLE, CRect(0, 0, 200, 60), NULL, 0);
+        CRuzaScrollBar bar;
+        ASSERT_TRUE(bar.Create(WS_CHILD | WS_VISIBLE | WS_DISABLED | SBS_HORZ, CRect(0, 0, 160, 17), &parent, 4));
+        bar.m_ColorData.m_clrTrack = RGB(230, 230, 236);
+        bar.m_ColorData.m_clrFace = RGB(150, 170, 200);
+        bar.SetVisualStyle(CRuzaScrollBar::kStyleColors, FALSE);
+        DrawCanvas canvas;
+        bar.DoPaint(&canvas.dc);
+        // The first arrow's button, 17 pixels square.
+        const COLORREF face = canvas.At(3, 3);
+        double sign = 1.0;
+        for (int y = 4; y < 13; ++y)
+            for (int x = 4; x < 13; ++x) sign = std::max(sign, looksdraw::Contrast(canvas.At(x, y), face));
+        EXPECT_GE(sign, 1.4);
+        bar.DestroyWindow();
     }
 }
 
