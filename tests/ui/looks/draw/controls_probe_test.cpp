@@ -473,6 +473,15 @@ TEST_F(OfficeStyleControlsTest, UnfocusedTreeSelectionStandsOutInThe2010Styles) 
     }
 }
 
+// The largest contrast of a pixel of the rectangle to the back.
+template <class Canvas>
+double MostApartIn(Canvas& canvas, const CRect& rect, COLORREF back) {
+    double most = 1.0;
+    for (int y = rect.top; y < rect.bottom; ++y)
+        for (int x = rect.left; x < rect.right; ++x) most = std::max(most, looksdraw::Contrast(canvas.At(x, y), back));
+    return most;
+}
+
 // A disabled calendar's month caption stays readable on the caption bar in
 // every Office style (the system grey vanished on the darker bars).
 TEST_F(OfficeStyleControlsTest, DisabledCalendarCaptionReadsInEveryOfficeStyle) {
@@ -489,16 +498,11 @@ TEST_F(OfficeStyleControlsTest, DisabledCalendarCaptionReadsInEveryOfficeStyle) 
         // The title sits in the middle of the caption bar, which shows bare
         // between it and the arrows.
         const COLORREF bar = canvas.At(40, 4);
-        double title = 1.0;
-        for (int y = 2; y < 30 && canvas.At(40, y) == bar; ++y)
-            for (int x = 60; x < 140; ++x) title = std::max(title, looksdraw::Contrast(canvas.At(x, y), bar));
-        EXPECT_GE(title, 3.0);
+        int bottom = 2;
+        while (bottom < 30 && canvas.At(40, bottom) == bar) ++bottom;
+        EXPECT_GE(MostApartIn(canvas, CRect(60, 2, 140, bottom), bar), 3.0);
         // Its arrows, greyed, still show on the bar.
-        const CRect arrow = calendar.GetPrevArrowRect();
-        double sign = 1.0;
-        for (int y = arrow.top; y < arrow.bottom; ++y)
-            for (int x = arrow.left; x < arrow.right; ++x) sign = std::max(sign, looksdraw::Contrast(canvas.At(x, y), bar));
-        EXPECT_GE(sign, 1.4) << "the arrows";
+        EXPECT_GE(MostApartIn(canvas, calendar.GetPrevArrowRect(), bar), 1.4) << "the arrows";
         calendar.DestroyWindow();
     }
 }
@@ -542,11 +546,7 @@ TEST_F(OfficeStyleControlsTest, DisabledScrollBarArrowsShowInEveryOfficeStyle) {
         DrawCanvas canvas;
         bar.DoPaint(&canvas.dc);
         // The first arrow's button, 17 pixels square.
-        const COLORREF face = canvas.At(3, 3);
-        double sign = 1.0;
-        for (int y = 4; y < 13; ++y)
-            for (int x = 4; x < 13; ++x) sign = std::max(sign, looksdraw::Contrast(canvas.At(x, y), face));
-        EXPECT_GE(sign, 1.4);
+        EXPECT_GE(MostApartIn(canvas, CRect(4, 4, 13, 13), canvas.At(3, 3)), 1.4);
         bar.DestroyWindow();
     }
 }
