@@ -373,6 +373,11 @@ protected:
         if (parent.GetSafeHwnd() != NULL) parent.DestroyWindow();
         LookDrawTest::TearDown();
     }
+    // The shown parent of the controls, made on first use.
+    void ShowParent(const CRect& rect) {
+        if (parent.GetSafeHwnd() == NULL)
+            parent.CreateEx(0, AfxRegisterWndClass(0), _T(""), WS_POPUP | WS_VISIBLE, rect, NULL, 0);
+    }
     CWnd parent;
 };
 
@@ -488,8 +493,7 @@ TEST_F(OfficeStyleControlsTest, DisabledCalendarCaptionReadsInEveryOfficeStyle) 
     for (const auto& s : looksdraw::kOfficeStyles) {
         SCOPED_TRACE(s.name);
         LoadOffice(s);
-        if (parent.GetSafeHwnd() == NULL)
-            parent.CreateEx(0, AfxRegisterWndClass(0), _T(""), WS_POPUP | WS_VISIBLE, CRect(0, 0, 200, 160), NULL, 0);
+        ShowParent(CRect(0, 0, 200, 160));
         CRuzaCalendar calendar;
         calendar.EnableVisualManagerStyle();
         ASSERT_TRUE(calendar.Create(WS_CHILD | WS_VISIBLE | WS_DISABLED, CRect(0, 0, 200, 160), &parent, 3));
@@ -536,8 +540,7 @@ TEST_F(OfficeStyleControlsTest, DisabledScrollBarArrowsShowInEveryOfficeStyle) {
     for (const auto& s : looksdraw::kOfficeStyles) {
         SCOPED_TRACE(s.name);
         LoadOffice(s);
-        if (parent.GetSafeHwnd() == NULL)
-            parent.CreateEx(0, AfxRegisterWndClass(0), _T(""), WS_POPUP | WS_VISIBLE, CRect(0, 0, 200, 60), NULL, 0);
+        ShowParent(CRect(0, 0, 200, 60));
         CRuzaScrollBar bar;
         ASSERT_TRUE(bar.Create(WS_CHILD | WS_VISIBLE | WS_DISABLED | SBS_HORZ, CRect(0, 0, 160, 17), &parent, 4));
         bar.m_ColorData.m_clrTrack = RGB(230, 230, 236);
