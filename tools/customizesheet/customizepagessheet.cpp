@@ -36,7 +36,7 @@
 
 namespace {
 
-constexpr int kPanelWidth = 440;
+constexpr int kPanelWidth = 452;  // the sheet is 447 wide
 constexpr int kPanelHeight = 420;
 constexpr int kPanels = 4;
 constexpr int kCustomizepagesSheetWidth = kPanels * kPanelWidth;

@@ -726,6 +726,11 @@ MENU_CHECK_BACK_FILLS = ["light", "window"]
 PUSH_FILLS = ["light", "hot", "pressed", "checked", "face", "hot_light", "push_off", "checked_light"]
 PALETTE_FILLS = ["light", "hot", "pressed", "push_off"]
 
+# The fills of combo drop buttons by image: plain, hot, pressed, disabled
+# (the face, as the style's disabled gradient), then the ribbon's
+# alternate plain one.
+COMBO_BUTTON_FILLS = ["light", "hot", "pressed", "face", "face", "hot_light"]
+
 # The fills of the progress bar's parts.
 PROGRESS_FILLS = {"BACK": "lighter", "NORMAL": "hot", "NORMAL_EXT": "pressed", "INFINITY": "hot"}
 
@@ -913,7 +918,7 @@ def layout():
         ("BorderPressed", C("pressed")), ("Selection", C("hot_light")),
         ("BUTTON", [
             ("GradientStartNormal", C("light")), ("GradientFinishNormal", C("lighter")),
-            ("BtnBorderNormal", C("shadow")), ("IMAGE", R("COMBOBOX_BTN", 14, 16, (2, 2, 2, 2), BUTTON_STATES)),
+            ("BtnBorderNormal", C("shadow")), ("IMAGE", R("COMBOBOX_BTN", 14, 16, (2, 2, 2, 2), BUTTON_STATES, fills=COMBO_BUTTON_FILLS)),
             ("GradientStartHighlighted", C("hot")), ("GradientFinishHighlighted", C("hot_light")),
             ("GradientStartDisabled", C("face")), ("GradientFinishDisabled", C("face")),
             ("GradientStartPressed", C("pressed")), ("GradientFinishPressed", C("pressed_light")),
@@ -1010,7 +1015,7 @@ def layout():
         ("BorderPressed", C("pressed")), ("Selection", C("hot_light")),
         ("BUTTON", [
             ("GradientStartNormal", C("light")), ("GradientFinishNormal", C("lighter")),
-            ("BtnBorderNormal", C("shadow")), ("IMAGE", R("COMBOBOX_BTN", 14, 16, (2, 2, 2, 2), BUTTON_STATES)),
+            ("BtnBorderNormal", C("shadow")), ("IMAGE", R("COMBOBOX_BTN", 14, 16, (2, 2, 2, 2), BUTTON_STATES, fills=COMBO_BUTTON_FILLS)),
             ("GradientStartHighlighted", C("hot")), ("GradientFinishHighlighted", C("hot_light")),
             ("GradientStartDisabled", C("face")), ("GradientFinishDisabled", C("face")),
             ("GradientStartPressed", C("pressed")), ("GradientFinishPressed", C("pressed_light")),

@@ -23,6 +23,11 @@ public:
     // White (3) on dark backgrounds and for light text, black (0) otherwise.
     static int StateFromColor(COLORREF clr, BOOL isBackground = TRUE);
     static void SetStateColor(int state, COLORREF clr);
+    // The colour a state's glyphs are drawn in (black for any other state).
+    static COLORREF GetStateColor(int state);
+    // The state of a disabled glyph on the back: dark grey on a dark back,
+    // else silver, or a darker grey where silver would not show.
+    static int DisabledStateOn(COLORREF back);
     static void MakeColoredCopy(CRuzaToolBarImages& dest, COLORREF clr);
     // Empties the strips; the next use builds them again.
     static void CleanUp();

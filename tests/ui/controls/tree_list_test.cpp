@@ -314,6 +314,39 @@ TEST_F(ListCtrlTest, TheLooksStyleReachesTheHeaderAndANullBrushFallsBackToTheLis
     EXPECT_EQ(RGB(9, 99, 199), list.GetDefaultBkColor());
 }
 
+// A report row selected while the list has no focus (the list showing its
+// selection always): the whole row in the trees' inactive selection, the
+// look's in its style; with the focus the list's own highlight.
+TEST_F(ListCtrlTest, ASelectionWithoutTheFocusStandsOutFromTheBody) {
+    Make(LVS_REPORT | LVS_SHOWSELALWAYS);
+    list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
+    list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+    const struct {
+        BOOL lookStyle, focused;
+    } cases[] = {{FALSE, FALSE}, {TRUE, FALSE}, {FALSE, TRUE}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lookStyle * 2 + c.focused);
+        if (c.lookStyle) CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CRecordingLook));
+        list.SendMessage(RUZA_ONSETCONTROLVMMODE, c.lookStyle);
+        c.focused ? list.SetFocus() : parent.SetFocus();
+        ProbeCanvas canvas(300, 200);
+        list.SendMessage(WM_PRINTCLIENT, (WPARAM)canvas.DC()->GetSafeHdc(), PRF_CLIENT);
+        CRect first, last;
+        list.GetSubItemRect(1, 0, LVIR_BOUNDS, first);
+        list.GetSubItemRect(1, 2, LVIR_BOUNDS, last);
+        const COLORREF fill = canvas.At(last.left + 3, last.top + 1);
+        EXPECT_EQ(canvas.At(first.right - 3, first.top + 1), fill) << "the whole row";
+        if (c.focused) {
+            EXPECT_EQ(fill, ::GetSysColor(COLOR_HIGHLIGHT));
+        } else if (c.lookStyle) {
+            EXPECT_EQ(fill, RGB(200, 0, 0));
+        } else {
+            EXPECT_GE(CRuzaVisualManager::ContrastRatio(fill, list.GetBkColor()), 1.5);
+        }
+    }
+    list.SendMessage(RUZA_ONSETCONTROLVMMODE, FALSE);
+}
+
 TEST_F(ListCtrlTest, TheHeaderFollowsTheMouseButNotWhileTheButtonIsHeld) {
     Make();
     CRuzaHeaderCtrl& header = list.GetHeaderCtrl();

@@ -807,7 +807,7 @@ void CRuzaCalendar::DrawArrows(CDC* pDC) {
     const BOOL rtl = (GetExStyle() & WS_EX_LAYOUTRTL) != 0;
     const COLORREF caption = m_Palette.clrCaptionText;
     int state = CRuzaMenuGlyphImages::stateBlack;
-    if (!IsWindowEnabled()) state = CRuzaMenuGlyphImages::stateSilver;
+    if (!IsWindowEnabled()) state = CRuzaMenuGlyphImages::DisabledStateOn(m_Palette.clrCaption);
     else if (caption != kUnset && GetRValue(caption) >= 193 && GetGValue(caption) >= 193 && GetBValue(caption) >= 193)
         state = CRuzaMenuGlyphImages::stateWhite;
     CRuzaMenuGlyphImages::DrawCentered(pDC, rtl ? kGlyphArrowRight : kGlyphArrowLeft, m_rectPrev, state);

@@ -298,8 +298,7 @@ void CRuzaScrollBar::OnDrawButton(CDC* pDC, CRect rect, BOOL bHorz, BOOL bHighli
                                 : (bFirst ? kScrollGlyphArrowUp : kScrollGlyphArrowDown);
         int state;
         if (bDisabled)
-            state = CRuzaDrawManager::IsDarkColor(clrFace) ? CRuzaMenuGlyphImages::stateDarkGrey
-                                                        : CRuzaMenuGlyphImages::stateSilver;
+            state = CRuzaMenuGlyphImages::DisabledStateOn(clrFace);
         else
             state = CRuzaMenuGlyphImages::StateFromColor(clrFace, TRUE);
         CRuzaMenuGlyphImages::DrawCentered(pDC, glyph, rect, state);

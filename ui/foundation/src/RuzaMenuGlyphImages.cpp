@@ -7,7 +7,9 @@
 #include "ui/foundation/RuzaToolBarImages.h"
 #include "ui/foundation/RuzaVisualManager.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -23,7 +25,12 @@ struct GlyphStrips {
     CRuzaToolBarImages white;     // 3
     CRuzaToolBarImages darkGrey;  // 4
     CRuzaToolBarImages black;     // any other state
+    // The colour each of states 0 to 4 is drawn in.
+    COLORREF colours[5] = {};
 };
+
+constexpr COLORREF kDefaultGlyphColours[5] = {RGB(0, 0, 0), RGB(128, 128, 128), RGB(192, 192, 192),
+                                              RGB(255, 255, 255), RGB(72, 72, 72)};
 
 GlyphStrips& Strips() {
     static GlyphStrips strips;
@@ -76,10 +83,11 @@ BOOL CRuzaMenuGlyphImages::Initialize() {
     }
     if (CRuzaToolBarImages::IsRightToLeft()) s.main.Mirror();
     UseGlyphTransparency(s.main);
-    MakeColoredCopy(s.grey, RGB(128, 128, 128));
-    MakeColoredCopy(s.darkGrey, RGB(72, 72, 72));
-    MakeColoredCopy(s.silver, RGB(192, 192, 192));
-    MakeColoredCopy(s.white, RGB(255, 255, 255));
+    std::copy(std::begin(kDefaultGlyphColours), std::end(kDefaultGlyphColours), std::begin(s.colours));
+    MakeColoredCopy(s.grey, s.colours[stateGrey]);
+    MakeColoredCopy(s.darkGrey, s.colours[stateDarkGrey]);
+    MakeColoredCopy(s.silver, s.colours[stateSilver]);
+    MakeColoredCopy(s.white, s.colours[stateWhite]);
     MakeColoredCopy(s.black, RGB(0, 0, 0));
     const double scale = GlyphScale();
     if (s.main.GetStripBitmap() != NULL && scale != 1.0) {
@@ -150,9 +158,28 @@ void CRuzaMenuGlyphImages::SetStateColor(int state, COLORREF clr) {
             CRuzaToolBarImages& target = StripOfState(state);
             target.Clear();
             temp.CopyTo(target);
+            if (state >= 0 && state < (int)std::size(Strips().colours))
+                Strips().colours[state] = clr != kNoColor ? clr : RGB(0, 0, 0);
         }
     }
     g_bBuilding = wasBuilding;
+}
+
+COLORREF CRuzaMenuGlyphImages::GetStateColor(int state) {
+    Initialize();
+    const GlyphStrips& s = Strips();
+    return state >= 0 && state < (int)std::size(s.colours) ? s.colours[state] : RGB(0, 0, 0);
+}
+
+int CRuzaMenuGlyphImages::DisabledStateOn(COLORREF back) {
+    if (back == kNoColor) return stateSilver;
+    if (CRuzaDrawManager::IsDarkColor(back)) return stateDarkGrey;
+    // A look may make the silver all but the back's colour: the next
+    // darker grey that still shows.
+    constexpr double kSeen = 1.4;
+    for (const int state : {stateSilver, stateGrey})
+        if (CRuzaVisualManager::ContrastRatio(GetStateColor(state), back) >= kSeen) return state;
+    return stateDarkGrey;
 }
 
 void CRuzaMenuGlyphImages::MakeColoredCopy(CRuzaToolBarImages& dest, COLORREF clr) {

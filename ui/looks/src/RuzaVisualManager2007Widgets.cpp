@@ -904,7 +904,10 @@ void CRuzaVisualManager2007::GetCalendarColors(CWnd* calendar, RUZA_CALENDAR_PAL
         colors.clrLine = m_clrToolBarEdge;
     }
     if (calendar != NULL && calendar->GetSafeHwnd() != NULL && !calendar->IsWindowEnabled()) {
-        colors.clrCaptionText = sys.colorGrayText;
+        // The grey of disabled text, deepened where the caption is too dark
+        // for it to read.
+        constexpr double kDisabledCaptionReadable = 3.0;
+        colors.clrCaptionText = ReadableOn(sys.colorGrayText, colors.clrCaption, kDisabledCaptionReadable);
         colors.clrSelectedText = sys.colorGrayText;
         colors.clrText = lookMode ? sys.colorBarShadow : sys.colorGrayText;
     }

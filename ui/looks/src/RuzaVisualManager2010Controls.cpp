@@ -28,6 +28,17 @@ BOOL IsColouredMessageBar(const CRuzaCaptionBar* bar) {
     return bar != NULL && bar->IsMessageBarMode() && bar->GetBackgroundColor() != (COLORREF)-1;
 }
 
+// The colour moved from clr toward clrToward, in steps, just far enough to
+// stand apart from the back by the ratio.
+COLORREF ApartFrom(COLORREF clr, COLORREF clrToward, COLORREF clrBack, double ratio) {
+    constexpr int kSteps = 20;
+    for (int step = 0; step < kSteps; ++step) {
+        const COLORREF mixed = CRuzaDrawManager::MixColors(clrToward, clr, step * 100 / kSteps);
+        if (CRuzaVisualManager::ContrastRatio(mixed, clrBack) >= ratio) return mixed;
+    }
+    return clrToward;
+}
+
 }  // namespace
 
 // ==================================================================== bars and captions
@@ -288,12 +299,12 @@ COLORREF CRuzaVisualManager2010::GetTreeItemBackColor(CWnd* tree, HANDLE item, B
     if (!IsDrawable() || !selected)
         return CRuzaVisualManager2007::GetTreeItemBackColor(tree, item, selected, focused, disabled);
     if (focused) return m_ribbon.m_clrRibbonComboBtnStartHighlighted;
-    // A selection without the focus is the bar face; where that is as light
-    // as the tree's body (the silver style) the bar shadow marks it instead.
-    constexpr double kSelectionApart = 1.15;
-    const COLORREF body = GetTreeItemBackColor(tree, item, FALSE, FALSE, disabled);
-    const COLORREF face = GetGlobalData().colorBarFace;
-    return ContrastRatio(face, body) >= kSelectionApart ? face : GetGlobalData().colorBarShadow;
+    // The bar face is next to the body's colour: deepened toward the dark
+    // shadow until the selection stands out from the body,
+    // with its text still reading on it.
+    constexpr double kSelectionApart = 2.0;
+    const COLORREF body = CRuzaVisualManager2007::GetTreeItemBackColor(tree, item, FALSE, FALSE, disabled);
+    return ApartFrom(GetGlobalData().colorBarFace, GetGlobalData().colorBarDarkShadow, body, kSelectionApart);
 }
 
 COLORREF CRuzaVisualManager2010::GetTreeItemTextColor(CWnd* tree, HANDLE item, BOOL selected, BOOL focused,

@@ -16,6 +16,8 @@
 #include "ui/controls/RuzaSliderCtrl.h"
 #include "ui/controls/RuzaTreeCtrl.h"
 #include "ui/foundation/RuzaAppWorkspace.h"
+#include "ui/foundation/RuzaScrollBar.h"
+#include "ui/toolbars/RuzaToolbarComboBoxButton.h"
 #include "ui/visualmanager/RuzaVisualManager2003.h"
 #include "ui/visualmanager/RuzaVisualManagerXP.h"
 
@@ -371,6 +373,11 @@ protected:
         if (parent.GetSafeHwnd() != NULL) parent.DestroyWindow();
         LookDrawTest::TearDown();
     }
+    // The shown parent of the controls, made on first use.
+    void ShowParent(const CRect& rect) {
+        if (parent.GetSafeHwnd() == NULL)
+            parent.CreateEx(0, AfxRegisterWndClass(0), _T(""), WS_POPUP | WS_VISIBLE, rect, NULL, 0);
+    }
     CWnd parent;
 };
 
@@ -453,6 +460,97 @@ TEST_F(OfficeStyleControlsTest, TreesAndListsHaveLightBodiesAndVisibleExpandersI
         EXPECT_EQ(canvas.At(60, 50), body) << "the list's body is the tree's";
         EXPECT_GE(looksdraw::Contrast(vm->GetListCtrlTextColor(&list), canvas.At(60, 50)), 7.0);
         list.DestroyWindow();
+    }
+}
+
+// A selection in a tree without the focus stands out from the tree's body
+// in the 2010 styles (their bar face all but vanished on it), its text
+// still readable on it.
+TEST_F(OfficeStyleControlsTest, UnfocusedTreeSelectionStandsOutInThe2010Styles) {
+    for (const auto& s : looksdraw::kOfficeStyles) {
+        if (!s.is2010) continue;
+        SCOPED_TRACE(s.name);
+        CRuzaVisualManager* vm = LoadOffice(s);
+        const COLORREF fill = looksdraw::TreeItemFill(looksdraw::TreeItemState::UnfocusedSelection);
+        const COLORREF body = vm->GetTreeItemBackColor(NULL, NULL, FALSE, FALSE, FALSE);
+        EXPECT_GE(looksdraw::Contrast(fill, body), 2.0);
+        EXPECT_GE(looksdraw::Contrast(vm->GetTreeItemTextColor(NULL, NULL, TRUE, FALSE, FALSE), fill), 4.5);
+    }
+}
+
+// The largest contrast of a pixel of the rectangle to the back.
+template <class Canvas>
+double MostApartIn(Canvas& canvas, const CRect& rect, COLORREF back) {
+    double most = 1.0;
+    for (int y = rect.top; y < rect.bottom; ++y)
+        for (int x = rect.left; x < rect.right; ++x) most = std::max(most, looksdraw::Contrast(canvas.At(x, y), back));
+    return most;
+}
+
+// A disabled calendar's month caption stays readable on the caption bar in
+// every Office style (the system grey vanished on the darker bars).
+TEST_F(OfficeStyleControlsTest, DisabledCalendarCaptionReadsInEveryOfficeStyle) {
+    for (const auto& s : looksdraw::kOfficeStyles) {
+        SCOPED_TRACE(s.name);
+        LoadOffice(s);
+        ShowParent(CRect(0, 0, 200, 160));
+        CRuzaCalendar calendar;
+        calendar.EnableVisualManagerStyle();
+        ASSERT_TRUE(calendar.Create(WS_CHILD | WS_VISIBLE | WS_DISABLED, CRect(0, 0, 200, 160), &parent, 3));
+        vmtest::ProbeCanvas canvas(200, 160);
+        calendar.SendMessage(WM_PRINTCLIENT, (WPARAM)canvas.DC()->GetSafeHdc(), PRF_CLIENT);
+        // The title sits in the middle of the caption bar, which shows bare
+        // between it and the arrows.
+        const COLORREF bar = canvas.At(40, 4);
+        int bottom = 2;
+        while (bottom < 30 && canvas.At(40, bottom) == bar) ++bottom;
+        EXPECT_GE(MostApartIn(canvas, CRect(60, 2, 140, bottom), bar), 3.0);
+        // Its arrows, greyed, still show on the bar.
+        EXPECT_GE(MostApartIn(canvas, calendar.GetPrevArrowRect(), bar), 1.4) << "the arrows";
+        calendar.DestroyWindow();
+    }
+}
+
+// A disabled combo's drop button in the style's own picture: nearer the
+// plain button than the hot one in every Office style (it showed in the
+// checked state's warm colour, as if hot).
+TEST_F(OfficeStyleControlsTest, ADisabledComboDropButtonLooksNothingLikeAHotOne) {
+    auto apart = [](COLORREF a, COLORREF b) {
+        return std::abs(GetRValue(a) - GetRValue(b)) + std::abs(GetGValue(a) - GetGValue(b)) +
+               std::abs(GetBValue(a) - GetBValue(b));
+    };
+    CRuzaToolbarComboBoxButton button;
+    for (const auto& s : looksdraw::kOfficeStyles) {
+        SCOPED_TRACE(s.name);
+        CRuzaVisualManager* vm = LoadOffice(s);
+        COLORREF fill[3] = {};  // plain, hot, disabled
+        for (int state = 0; state < 3; ++state) {
+            DrawCanvas canvas;
+            vm->OnDrawComboDropButton(&canvas.dc, CRect(10, 10, 30, 40), state == 2, FALSE, state == 1, &button);
+            fill[state] = canvas.At(13, 34);
+        }
+        EXPECT_LT(apart(fill[2], fill[0]), apart(fill[2], fill[1]));
+    }
+}
+
+// A disabled scroll bar in its own colours: its greyed arrows still show on
+// their light face in every Office style (the styles' silver is next to
+// white).
+TEST_F(OfficeStyleControlsTest, DisabledScrollBarArrowsShowInEveryOfficeStyle) {
+    for (const auto& s : looksdraw::kOfficeStyles) {
+        SCOPED_TRACE(s.name);
+        LoadOffice(s);
+        ShowParent(CRect(0, 0, 200, 60));
+        CRuzaScrollBar bar;
+        ASSERT_TRUE(bar.Create(WS_CHILD | WS_VISIBLE | WS_DISABLED | SBS_HORZ, CRect(0, 0, 160, 17), &parent, 4));
+        bar.m_ColorData.m_clrTrack = RGB(230, 230, 236);
+        bar.m_ColorData.m_clrFace = RGB(150, 170, 200);
+        bar.SetVisualStyle(CRuzaScrollBar::kStyleColors, FALSE);
+        DrawCanvas canvas;
+        bar.DoPaint(&canvas.dc);
+        // The first arrow's button, 17 pixels square.
+        EXPECT_GE(MostApartIn(canvas, CRect(4, 4, 13, 13), canvas.At(3, 3)), 1.4);
+        bar.DestroyWindow();
     }
 }
 
