@@ -1755,3 +1755,61 @@ TEST_F(RibbonBarMainButton, TheScenicButtonDrawsItsImageSmallInsideItself) {
     inside.IntersectRect(seen, button);
     EXPECT_EQ(seen, inside);
 }
+
+// An image larger than the room the button gives it is shrunk whole, not
+// cut: the right and bottom edges of the 32 x 32 image (a red band) show
+// inside the button, in the flat scenic button (16 x 16) and in the round
+// one (three quarters of its side).
+TEST_F(RibbonBarMainButton, AnImageLargerThanItsRoomIsDrawnWholeAndSmaller) {
+    const COLORREF face = RGB(40, 90, 200), edge = RGB(200, 30, 30);
+    {
+        HDC screen = ::GetDC(NULL);
+        HDC dc = ::CreateCompatibleDC(screen);
+        HBITMAP bitmap = ::CreateCompatibleBitmap(screen, 32, 32);
+        ::ReleaseDC(NULL, screen);
+        HGDIOBJ old = ::SelectObject(dc, bitmap);
+        CDC* cdc = CDC::FromHandle(dc);
+        cdc->FillSolidRect(0, 0, 32, 32, edge);
+        cdc->FillSolidRect(0, 0, 28, 28, face);
+        ::SelectObject(dc, old);
+        ::DeleteDC(dc);
+        main->GetImage().Clear();
+        main->GetImage().SetImageSize(CSize(32, 32));
+        main->GetImage().AddImage(bitmap, TRUE);
+        ::DeleteObject(bitmap);
+    }
+    for (const BOOL scenic : {TRUE, FALSE}) {
+        SCOPED_TRACE(scenic ? "scenic" : "round");
+        bar.SetScenicLook(scenic);
+        Relayout();
+        const CRect button = main->GetLayoutRect();
+        ASSERT_FALSE(button.IsRectEmpty());
+        const int side = scenic ? 16 : std::min(button.Width(), button.Height()) * 3 / 4;
+        ASSERT_LT(side, 32);
+        CRect client;
+        bar.GetClientRect(client);
+        HDC screen = ::GetDC(NULL);
+        CDC dc;
+        dc.Attach(::CreateCompatibleDC(screen));
+        HBITMAP bitmap = ::CreateCompatibleBitmap(screen, client.Width(), client.Height());
+        ::ReleaseDC(NULL, screen);
+        HGDIOBJ old = ::SelectObject(dc.GetSafeHdc(), bitmap);
+        dc.FillSolidRect(client, RGB(255, 255, 255));
+        main->OnDraw(&dc);
+        CRect seen, seenEdge;
+        for (int y = 0; y < client.Height(); ++y)
+            for (int x = 0; x < client.Width(); ++x) {
+                const COLORREF pixel = dc.GetPixel(x, y);
+                if (pixel == face || pixel == edge) seen.UnionRect(seen, CRect(x, y, x + 1, y + 1));
+                if (pixel == edge) seenEdge.UnionRect(seenEdge, CRect(x, y, x + 1, y + 1));
+            }
+        ::SelectObject(dc.GetSafeHdc(), old);
+        ::DeleteObject(bitmap);
+        EXPECT_EQ(CSize(side, side), seen.Size());
+        EXPECT_EQ(seen.BottomRight(), seenEdge.BottomRight());
+        EXPECT_FALSE(seenEdge.IsRectEmpty());
+        CRect inside;
+        inside.IntersectRect(seen, button);
+        EXPECT_EQ(seen, inside);
+    }
+}
