@@ -793,6 +793,27 @@ protected:
     CRuzaRibbonMainPanel* MainPanel() {
         return static_cast<CRuzaRibbonMainPanel*>(bar.GetMainCategory()->GetPanel(0));
     }
+    // The button drawn alone on white over the bar's client area: the box
+    // of the pixels that match.
+    CRect DrawnBox(const std::function<bool(COLORREF)>& match) {
+        CRect client;
+        bar.GetClientRect(client);
+        HDC screen = ::GetDC(NULL);
+        CDC dc;
+        dc.Attach(::CreateCompatibleDC(screen));
+        HBITMAP bitmap = ::CreateCompatibleBitmap(screen, client.Width(), client.Height());
+        ::ReleaseDC(NULL, screen);
+        HGDIOBJ old = ::SelectObject(dc.GetSafeHdc(), bitmap);
+        dc.FillSolidRect(client, RGB(255, 255, 255));
+        main->OnDraw(&dc);
+        CRect seen;
+        for (int y = 0; y < client.Height(); ++y)
+            for (int x = 0; x < client.Width(); ++x)
+                if (match(dc.GetPixel(x, y))) seen.UnionRect(seen, CRect(x, y, x + 1, y + 1));
+        ::SelectObject(dc.GetSafeHdc(), old);
+        ::DeleteObject(bitmap);
+        return seen;
+    }
     CRuzaRibbonMainButton* main = NULL;
 };
 
@@ -1733,23 +1754,8 @@ TEST_F(RibbonBarMainButton, TheScenicButtonDrawsItsImageSmallInsideItself) {
     Relayout();
     const CRect button = main->GetLayoutRect();
     ASSERT_FALSE(button.IsRectEmpty());
-    CRect client;
-    bar.GetClientRect(client);
-    HDC screen = ::GetDC(NULL);
-    CDC dc;
-    dc.Attach(::CreateCompatibleDC(screen));
-    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, client.Width(), client.Height());
-    ::ReleaseDC(NULL, screen);
-    HGDIOBJ old = ::SelectObject(dc.GetSafeHdc(), bitmap);
-    dc.FillSolidRect(client, RGB(255, 255, 255));
-    main->OnDraw(&dc);
     const COLORREF image = RGB(40, 90, 200);  // the strip's first image
-    CRect seen;
-    for (int y = 0; y < client.Height(); ++y)
-        for (int x = 0; x < client.Width(); ++x)
-            if (dc.GetPixel(x, y) == image) seen.UnionRect(seen, CRect(x, y, x + 1, y + 1));
-    ::SelectObject(dc.GetSafeHdc(), old);
-    ::DeleteObject(bitmap);
+    const CRect seen = DrawnBox([&](COLORREF pixel) { return pixel == image; });
     EXPECT_EQ(CSize(16, 16), seen.Size());
     CRect inside;
     inside.IntersectRect(seen, button);
@@ -1786,25 +1792,8 @@ TEST_F(RibbonBarMainButton, AnImageLargerThanItsRoomIsDrawnWholeAndSmaller) {
         ASSERT_FALSE(button.IsRectEmpty());
         const int side = scenic ? 16 : std::min(button.Width(), button.Height()) * 3 / 4;
         ASSERT_LT(side, 32);
-        CRect client;
-        bar.GetClientRect(client);
-        HDC screen = ::GetDC(NULL);
-        CDC dc;
-        dc.Attach(::CreateCompatibleDC(screen));
-        HBITMAP bitmap = ::CreateCompatibleBitmap(screen, client.Width(), client.Height());
-        ::ReleaseDC(NULL, screen);
-        HGDIOBJ old = ::SelectObject(dc.GetSafeHdc(), bitmap);
-        dc.FillSolidRect(client, RGB(255, 255, 255));
-        main->OnDraw(&dc);
-        CRect seen, seenEdge;
-        for (int y = 0; y < client.Height(); ++y)
-            for (int x = 0; x < client.Width(); ++x) {
-                const COLORREF pixel = dc.GetPixel(x, y);
-                if (pixel == face || pixel == edge) seen.UnionRect(seen, CRect(x, y, x + 1, y + 1));
-                if (pixel == edge) seenEdge.UnionRect(seenEdge, CRect(x, y, x + 1, y + 1));
-            }
-        ::SelectObject(dc.GetSafeHdc(), old);
-        ::DeleteObject(bitmap);
+        const CRect seen = DrawnBox([&](COLORREF pixel) { return pixel == face || pixel == edge; });
+        const CRect seenEdge = DrawnBox([&](COLORREF pixel) { return pixel == edge; });
         EXPECT_EQ(CSize(side, side), seen.Size());
         EXPECT_EQ(seen.BottomRight(), seenEdge.BottomRight());
         EXPECT_FALSE(seenEdge.IsRectEmpty());
