@@ -1765,7 +1765,7 @@ TEST_F(RibbonBarMainButton, TheScenicButtonDrawsItsImageSmallInsideItself) {
 // An image larger than the room the button gives it is shrunk whole, not
 // cut: the right and bottom edges of the 32 x 32 image (a red band) show
 // inside the button, in the flat scenic button (16 x 16) and in the round
-// one (three quarters of its side).
+// one (the square inside its round face).
 TEST_F(RibbonBarMainButton, AnImageLargerThanItsRoomIsDrawnWholeAndSmaller) {
     const COLORREF face = RGB(40, 90, 200), edge = RGB(200, 30, 30);
     {
@@ -1790,7 +1790,7 @@ TEST_F(RibbonBarMainButton, AnImageLargerThanItsRoomIsDrawnWholeAndSmaller) {
         Relayout();
         const CRect button = main->GetLayoutRect();
         ASSERT_FALSE(button.IsRectEmpty());
-        const int side = scenic ? 16 : std::min(button.Width(), button.Height()) * 3 / 4;
+        const int side = scenic ? 16 : (std::min(button.Width(), button.Height()) - 4) * 7 / 10;
         ASSERT_LT(side, 32);
         const CRect seen = DrawnBox([&](COLORREF pixel) { return pixel == face || pixel == edge; });
         const CRect seenEdge = DrawnBox([&](COLORREF pixel) { return pixel == edge; });
@@ -1800,5 +1800,25 @@ TEST_F(RibbonBarMainButton, AnImageLargerThanItsRoomIsDrawnWholeAndSmaller) {
         CRect inside;
         inside.IntersectRect(seen, button);
         EXPECT_EQ(seen, inside);
+    }
+}
+
+// The round button's image stays inside its round face (the button less 2
+// pixels a side): no corner of a square image reaches out of the circle.
+TEST_F(RibbonBarMainButton, TheRoundButtonsImageStaysInsideItsRoundFace) {
+    Relayout();
+    const CRect button = main->GetLayoutRect();
+    ASSERT_FALSE(button.IsRectEmpty());
+    const COLORREF image = RGB(40, 90, 200);  // the strip's first image
+    const CRect seen = DrawnBox([&](COLORREF pixel) { return pixel == image; });
+    ASSERT_FALSE(seen.IsRectEmpty());
+    CRect face = button;
+    face.DeflateRect(2, 2);
+    const double cx = (face.left + face.right) / 2.0, cy = (face.top + face.bottom) / 2.0;
+    const double rx = face.Width() / 2.0, ry = face.Height() / 2.0;
+    for (const CPoint corner : {CPoint(seen.left, seen.top), CPoint(seen.right, seen.top),
+                                CPoint(seen.left, seen.bottom), CPoint(seen.right, seen.bottom)}) {
+        const double dx = (corner.x - cx) / rx, dy = (corner.y - cy) / ry;
+        EXPECT_LE(dx * dx + dy * dy, 1.0) << corner.x << ", " << corner.y;
     }
 }

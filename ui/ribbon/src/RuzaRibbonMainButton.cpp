@@ -113,9 +113,10 @@ void CRuzaRibbonMainButton::DrawImage(CDC* pDC, int, CRect rect) {
         const int small = (int)(16 * GetGlobalData().GetImageScale());
         size = CSize(small, small);
     } else {
-        // The image sits inside the round button, which shows around it: one
-        // larger than three quarters of the button is drawn that small.
-        const int room = std::min(rect.Width(), rect.Height()) * 3 / 4;
+        // The image sits inside the round face (the button less 2 pixels a
+        // side), which shows around it: one larger than the square that fits
+        // in that circle is drawn that small.
+        const int room = (std::min(rect.Width(), rect.Height()) - 4) * 7 / 10;
         if (room > 0 && (size.cx > room || size.cy > room)) {
             const double scale = std::min((double)room / size.cx, (double)room / size.cy);
             size = CSize(std::max(1, (int)(size.cx * scale)), std::max(1, (int)(size.cy * scale)));
