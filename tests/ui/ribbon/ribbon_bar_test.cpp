@@ -1822,3 +1822,22 @@ TEST_F(RibbonBarMainButton, TheRoundButtonsImageStaysInsideItsRoundFace) {
         EXPECT_LE(dx * dx + dy * dy, 1.0) << corner.x << ", " << corner.y;
     }
 }
+
+// The round button without a size of its own spans the caption and the
+// tab row as they are at each layout: a caption the bar takes over later
+// makes it taller by the caption's height, and giving the caption back
+// makes it small again.
+TEST_F(RibbonBarMainButton, TheDefaultRoundButtonFollowsTheCaptionTheBarDraws) {
+    bar.SetReplaceFrameCaption(FALSE);
+    Relayout();
+    const int plain = main->GetLayoutRect().Height();
+    ASSERT_GT(plain, 0);
+    bar.SetReplaceFrameCaption(TRUE);
+    Relayout();
+    ASSERT_GT(bar.GetCaptionHeight(), 0);
+    EXPECT_EQ(main->GetLayoutRect().Height(), plain + bar.GetCaptionHeight());
+    EXPECT_EQ(bar.GetApplicationButtonSize(), main->GetLayoutRect().Size());
+    bar.SetReplaceFrameCaption(FALSE);
+    Relayout();
+    EXPECT_EQ(main->GetLayoutRect().Height(), plain);
+}
