@@ -872,7 +872,7 @@ public:
         }
         bar.SetActiveCategory(bar.GetCategory(0));
         auto* main = new CRuzaRibbonMainButton;
-        MakeStrip(main->GetImage(), 32, 1);
+        MakeStrip(main->GetImage(), 24, 1);
         main->SetKeys(L"F");
         if (row == 3) {
             bar.SetScenicLook(TRUE);

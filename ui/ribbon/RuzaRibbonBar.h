@@ -53,7 +53,8 @@ public:
     // without the bar's layout (which sets it on each pass, up to 100).
     void SetTabTruncateRatio(int nRatio) { m_nTabTruncateRatio = nRatio; }
     BOOL IsOnGlass() const { return m_bIsOnGlass; }
-    CSize GetApplicationButtonSize() const { return m_sizeMainButton; }
+    // The round application button's size as last laid out.
+    CSize GetApplicationButtonSize() const { return m_sizeMainButtonShown; }
     BOOL IsReplaceFrameCaption() const { return m_bReplaceFrameCaption; }
     // The quick access toolbar sits in the caption the ribbon draws.
     BOOL IsQuickAccessToolbarOnTop() const { return m_bQuickAccessToolbarOnTop; }
@@ -346,6 +347,7 @@ protected:
 
     // Named steps of the layout and the painting.
     void LayoutCaptionAndButton(CDC* pDC, int width);
+    CSize MainButtonSize() const;
     // Each shown tab's text measured once a layout: the full and least
     // widths the caption row and the tab row both use.
     void MeasureTabs(CDC* pDC);
@@ -424,7 +426,8 @@ private:
     DWORD m_dwHideFlags = 0;
     int m_nTabTruncateRatio = 0;
     BOOL m_bIsOnGlass = FALSE;
-    CSize m_sizeMainButton = CSize(0, 0);
+    CSize m_sizeMainButton = CSize(0, 0);       // as asked; (0, 0): by the bar's heights
+    CSize m_sizeMainButtonShown = CSize(0, 0);  // as laid out
     BOOL m_bReplaceFrameCaption = FALSE;
     int m_nKeyTipLevel = -1;  // 0 or more while key tips are shown
     BOOL m_bCommandsLocked = FALSE;

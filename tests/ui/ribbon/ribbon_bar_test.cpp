@@ -793,6 +793,27 @@ protected:
     CRuzaRibbonMainPanel* MainPanel() {
         return static_cast<CRuzaRibbonMainPanel*>(bar.GetMainCategory()->GetPanel(0));
     }
+    // The button drawn alone on white over the bar's client area: the box
+    // of the pixels that match.
+    CRect DrawnBox(const std::function<bool(COLORREF)>& match) {
+        CRect client;
+        bar.GetClientRect(client);
+        HDC screen = ::GetDC(NULL);
+        CDC dc;
+        dc.Attach(::CreateCompatibleDC(screen));
+        HBITMAP bitmap = ::CreateCompatibleBitmap(screen, client.Width(), client.Height());
+        ::ReleaseDC(NULL, screen);
+        HGDIOBJ old = ::SelectObject(dc.GetSafeHdc(), bitmap);
+        dc.FillSolidRect(client, RGB(255, 255, 255));
+        main->OnDraw(&dc);
+        CRect seen;
+        for (int y = 0; y < client.Height(); ++y)
+            for (int x = 0; x < client.Width(); ++x)
+                if (match(dc.GetPixel(x, y))) seen.UnionRect(seen, CRect(x, y, x + 1, y + 1));
+        ::SelectObject(dc.GetSafeHdc(), old);
+        ::DeleteObject(bitmap);
+        return seen;
+    }
     CRuzaRibbonMainButton* main = NULL;
 };
 
@@ -1733,25 +1754,90 @@ TEST_F(RibbonBarMainButton, TheScenicButtonDrawsItsImageSmallInsideItself) {
     Relayout();
     const CRect button = main->GetLayoutRect();
     ASSERT_FALSE(button.IsRectEmpty());
-    CRect client;
-    bar.GetClientRect(client);
-    HDC screen = ::GetDC(NULL);
-    CDC dc;
-    dc.Attach(::CreateCompatibleDC(screen));
-    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, client.Width(), client.Height());
-    ::ReleaseDC(NULL, screen);
-    HGDIOBJ old = ::SelectObject(dc.GetSafeHdc(), bitmap);
-    dc.FillSolidRect(client, RGB(255, 255, 255));
-    main->OnDraw(&dc);
     const COLORREF image = RGB(40, 90, 200);  // the strip's first image
-    CRect seen;
-    for (int y = 0; y < client.Height(); ++y)
-        for (int x = 0; x < client.Width(); ++x)
-            if (dc.GetPixel(x, y) == image) seen.UnionRect(seen, CRect(x, y, x + 1, y + 1));
-    ::SelectObject(dc.GetSafeHdc(), old);
-    ::DeleteObject(bitmap);
+    const CRect seen = DrawnBox([&](COLORREF pixel) { return pixel == image; });
     EXPECT_EQ(CSize(16, 16), seen.Size());
     CRect inside;
     inside.IntersectRect(seen, button);
     EXPECT_EQ(seen, inside);
+}
+
+// An image larger than the room the button gives it is shrunk whole, not
+// cut: the right and bottom edges of the 32 x 32 image (a red band) show
+// inside the button, in the flat scenic button (16 x 16) and in the round
+// one (the square inside its round face).
+TEST_F(RibbonBarMainButton, AnImageLargerThanItsRoomIsDrawnWholeAndSmaller) {
+    const COLORREF face = RGB(40, 90, 200), edge = RGB(200, 30, 30);
+    {
+        HDC screen = ::GetDC(NULL);
+        HDC dc = ::CreateCompatibleDC(screen);
+        HBITMAP bitmap = ::CreateCompatibleBitmap(screen, 32, 32);
+        ::ReleaseDC(NULL, screen);
+        HGDIOBJ old = ::SelectObject(dc, bitmap);
+        CDC* cdc = CDC::FromHandle(dc);
+        cdc->FillSolidRect(0, 0, 32, 32, edge);
+        cdc->FillSolidRect(0, 0, 28, 28, face);
+        ::SelectObject(dc, old);
+        ::DeleteDC(dc);
+        main->GetImage().Clear();
+        main->GetImage().SetImageSize(CSize(32, 32));
+        main->GetImage().AddImage(bitmap, TRUE);
+        ::DeleteObject(bitmap);
+    }
+    for (const BOOL scenic : {TRUE, FALSE}) {
+        SCOPED_TRACE(scenic ? "scenic" : "round");
+        bar.SetScenicLook(scenic);
+        Relayout();
+        const CRect button = main->GetLayoutRect();
+        ASSERT_FALSE(button.IsRectEmpty());
+        const int side = scenic ? 16 : (std::min(button.Width(), button.Height()) - 4) * 7 / 10;
+        ASSERT_LT(side, 32);
+        const CRect seen = DrawnBox([&](COLORREF pixel) { return pixel == face || pixel == edge; });
+        const CRect seenEdge = DrawnBox([&](COLORREF pixel) { return pixel == edge; });
+        EXPECT_EQ(CSize(side, side), seen.Size());
+        EXPECT_EQ(seen.BottomRight(), seenEdge.BottomRight());
+        EXPECT_FALSE(seenEdge.IsRectEmpty());
+        CRect inside;
+        inside.IntersectRect(seen, button);
+        EXPECT_EQ(seen, inside);
+    }
+}
+
+// The round button's image stays inside its round face (the button less 2
+// pixels a side): no corner of a square image reaches out of the circle.
+TEST_F(RibbonBarMainButton, TheRoundButtonsImageStaysInsideItsRoundFace) {
+    Relayout();
+    const CRect button = main->GetLayoutRect();
+    ASSERT_FALSE(button.IsRectEmpty());
+    const COLORREF image = RGB(40, 90, 200);  // the strip's first image
+    const CRect seen = DrawnBox([&](COLORREF pixel) { return pixel == image; });
+    ASSERT_FALSE(seen.IsRectEmpty());
+    CRect face = button;
+    face.DeflateRect(2, 2);
+    const double cx = (face.left + face.right) / 2.0, cy = (face.top + face.bottom) / 2.0;
+    const double rx = face.Width() / 2.0, ry = face.Height() / 2.0;
+    for (const CPoint corner : {CPoint(seen.left, seen.top), CPoint(seen.right, seen.top),
+                                CPoint(seen.left, seen.bottom), CPoint(seen.right, seen.bottom)}) {
+        const double dx = (corner.x - cx) / rx, dy = (corner.y - cy) / ry;
+        EXPECT_LE(dx * dx + dy * dy, 1.0) << corner.x << ", " << corner.y;
+    }
+}
+
+// The round button without a size of its own spans the caption and the
+// tab row as they are at each layout: a caption the bar takes over later
+// makes it taller by the caption's height, and giving the caption back
+// makes it small again.
+TEST_F(RibbonBarMainButton, TheDefaultRoundButtonFollowsTheCaptionTheBarDraws) {
+    bar.SetReplaceFrameCaption(FALSE);
+    Relayout();
+    const int plain = main->GetLayoutRect().Height();
+    ASSERT_GT(plain, 0);
+    bar.SetReplaceFrameCaption(TRUE);
+    Relayout();
+    ASSERT_GT(bar.GetCaptionHeight(), 0);
+    EXPECT_EQ(main->GetLayoutRect().Height(), plain + bar.GetCaptionHeight());
+    EXPECT_EQ(bar.GetApplicationButtonSize(), main->GetLayoutRect().Size());
+    bar.SetReplaceFrameCaption(FALSE);
+    Relayout();
+    EXPECT_EQ(main->GetLayoutRect().Height(), plain);
 }

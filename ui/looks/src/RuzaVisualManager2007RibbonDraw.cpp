@@ -131,6 +131,10 @@ void CRuzaVisualManager2007::OnFillRibbonMainButton(CDC* pDC, CRuzaRibbonMainBut
         align = CRuzaToolBarImages::alignCentre;
     rect.OffsetRect(1, -1);
     if (image.Width() > rect.Width() || image.Height() > rect.Height()) {
+        // Shrunk to the whole moved rectangle, the round art would lose its
+        // top row above the button (above the bar's window, for a button at
+        // its top): it shrinks into the part that stays on the button.
+        rect.IntersectRect(rect, button->GetRect());
         DrawScaledDown(pDC, m_ribbon.m_RibbonBtnMain, rect, index);
         return;
     }

@@ -208,7 +208,7 @@ CSize CRuzaRibbonBar::CalcFixedLayout(BOOL, BOOL) {
     // and tab row.
     int height = m_nCaptionHeight + m_nTabsHeight;
     if ((m_dwHideFlags & kHideMinimized) == 0 && !m_bBackstageViewActive) height += m_nCategoryHeight;
-    if (m_pMainButton != NULL && !IsScenicLook()) height = std::max<int>(height, m_sizeMainButton.cy);
+    if (m_pMainButton != NULL && !IsScenicLook()) height = std::max<int>(height, MainButtonSize().cy);
     return CSize(32767, height);
 }
 
@@ -274,6 +274,14 @@ void CRuzaRibbonBar::RecalcLayout() {
     }
 }
 
+// As asked, or a square over the caption and the tab row as they are now
+// (not kept: a caption taken over later, or another font, resizes it).
+CSize CRuzaRibbonBar::MainButtonSize() const {
+    if (m_sizeMainButton.cx > 0 && m_sizeMainButton.cy > 0) return m_sizeMainButton;
+    const int side = m_nCaptionHeight + m_nTabsHeight + 6;
+    return CSize(side, side);
+}
+
 void CRuzaRibbonBar::LayoutCaptionAndButton(CDC* pDC, int width) {
     m_rectCaption = m_nCaptionHeight > 0 ? CRect(0, 0, width, m_nCaptionHeight) : CRect(0, 0, 0, 0);
     const int tabsTop = m_nCaptionHeight;
@@ -281,19 +289,16 @@ void CRuzaRibbonBar::LayoutCaptionAndButton(CDC* pDC, int width) {
     const BOOL scenic = IsScenicLook();
     int left = 0;
     if (m_pMainButton != NULL) {
-        CSize size = m_sizeMainButton;
+        CSize size = MainButtonSize();
         m_pMainButton->OnCalcTextSize(pDC);
         if (scenic) {
             // A flat button in the tab row, as wide as its image or text.
             const CSize image = m_pMainButton->GetImageSize(0);
             size = CSize(std::max<int>(image.cx + 2 * kRibbonBarTabMinMargin, 2 * m_nTabsHeight), m_nTabsHeight);
             m_pMainButton->SetRect(CRect(0, tabsTop, size.cx, tabsTop + size.cy));
+            m_sizeMainButtonShown = CSize(0, 0);
         } else {
-            if (size.cx <= 0 || size.cy <= 0) {
-                const int side = m_nCaptionHeight + m_nTabsHeight + 6;
-                size = CSize(side, side);
-            }
-            m_sizeMainButton = size;
+            m_sizeMainButtonShown = size;
             m_pMainButton->SetRect(CRect(0, 0, size.cx, size.cy));
         }
         left = m_pMainButton->GetLayoutRect().right + kRibbonBarElementGap;

@@ -105,25 +105,30 @@ void CRuzaRibbonMainButton::DrawImage(CDC* pDC, int, CRect rect) {
     CRuzaToolBarImages* strip = &m_Image;
     if (scenic && m_ImageScenic.GetCount() > 0) strip = &m_ImageScenic;
     if (strip->GetCount() == 0) return;
-    CSize size = strip->GetImageSize();
-    int align = CRuzaToolBarImages::alignCentre;
+    const CSize own = strip->GetImageSize();
+    CSize size = own;
     if (scenic) {
         // The flat button in the tab row shows a small image: a side other
-        // than the small size is drawn stretched to it.
+        // than the small size is drawn resized to it.
         const int small = (int)(16 * GetGlobalData().GetImageScale());
-        if (size.cx != small || size.cy != small) {
-            size = CSize(small, small);
-            align = CRuzaToolBarImages::alignStretch;
-        }
+        size = CSize(small, small);
     } else {
-        // The image sits inside the round button, which shows around it: one
-        // larger than three quarters of the button is drawn that small.
-        const int room = std::min(rect.Width(), rect.Height()) * 3 / 4;
+        // The image sits inside the round face (the button less 2 pixels a
+        // side), which shows around it: one larger than the square that fits
+        // in that circle is drawn that small.
+        const int room = (std::min(rect.Width(), rect.Height()) - 4) * 7 / 10;
         if (room > 0 && (size.cx > room || size.cy > room)) {
             const double scale = std::min((double)room / size.cx, (double)room / size.cy);
             size = CSize(std::max(1, (int)(size.cx * scale)), std::max(1, (int)(size.cy * scale)));
-            align = CRuzaToolBarImages::alignStretch;
         }
+    }
+    // A resized image is resampled smoothly, so that its thin lines stay.
+    CRuzaToolBarImages resized;
+    if (size != own && strip->CopyTo(resized) &&
+        resized.SmoothResize(std::min((double)size.cx / own.cx, (double)size.cy / own.cy)) &&
+        resized.GetImageSize().cx <= size.cx && resized.GetImageSize().cy <= size.cy) {
+        strip = &resized;
+        size = resized.GetImageSize();
     }
     CRect rectImage(CPoint(rect.CenterPoint().x - size.cx / 2, rect.CenterPoint().y - size.cy / 2), size);
     if (scenic) {
@@ -135,7 +140,16 @@ void CRuzaRibbonMainButton::DrawImage(CDC* pDC, int, CRect rect) {
         CRuzaMenuGlyphImages::Draw(pDC, 0, at, IsDisabled() ? 1 : 3);
         rectImage.OffsetRect(-glyph.cx / 2, 0);
     }
-    strip->DrawAligned(pDC, rectImage, 0, align, align, CRect(), 255);
+    if (size == strip->GetImageSize()) {
+        strip->DrawAligned(pDC, rectImage, 0, CRuzaToolBarImages::alignCentre, CRuzaToolBarImages::alignCentre,
+                           CRect(), 255);
+        return;
+    }
+    // Resized whole: an aligned draw would cut a larger image, not shrink it.
+    CRuzaImageDrawScope scope;
+    if (!strip->BeginDraw(scope, size.cx, size.cy)) return;
+    strip->Draw(pDC, rectImage.left, rectImage.top, 0);
+    strip->EndDraw(scope);
 }
 
 void CRuzaRibbonMainButton::OnDraw(CDC* pDC) {

@@ -721,3 +721,26 @@ TEST_F(RibbonStyleArtTest, ApplicationArtLargerThanTheButtonIsScaledDownWhole) {
 }
 
 }  // namespace
+
+// A round button smaller than the look's art (a tab row without the bar's
+// caption): the art shrinks whole onto the button, its top row not moved
+// above it (where the bar's window would cut the round edge straight).
+TEST_F(RibbonStyleArtTest, TheRoundButtonSmallerThanItsArtStaysWholeOnTheButton) {
+    for (int style = 0; style < 4; ++style) {
+        SCOPED_TRACE(testing::Message() << "style " << style);
+        CRuzaVisualManager2007* drawer = LoadStyle(style);
+        CRuzaRibbonMainButton main;
+        const CRect button(20, 12, 50, 42);
+        main.SetRect(button);
+        canvas.Clear();
+        drawer->OnFillRibbonMainButton(&canvas.dc, &main);
+        CRect painted;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 120; ++x)
+                if (canvas.At(x, y) != kDrawSentinel) painted.UnionRect(painted, CRect(x, y, x + 1, y + 1));
+        CRect inside;
+        inside.IntersectRect(painted, button);
+        EXPECT_EQ(painted, inside) << "nothing drawn beside the button";
+        EXPECT_GE(painted.Height(), button.Height() - 3) << "the round art nearly fills it";
+    }
+}
