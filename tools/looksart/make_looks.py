@@ -105,16 +105,16 @@ def palette(style):
         p["caption"] = mix(base, BLACK, 0.2)
         p["status_ext"] = mix(base, WHITE, 0.32)
         p["status_ext_inactive"] = mix(base, WHITE, 0.42)
+    # The middle of the bars' gradient, where their labels stand.
+    p["bar_mid"] = mix(p["light"], p["lighter"], 0.5)
     # A vertical toolbar's gradient runs across it, its dark text over the
     # darker end: in the dark styles the gradient keeps to the lighter
     # greys, as light as where a horizontal bar's text lies.
     p["bar_vert_light"] = mix(base, WHITE, 0.6) if dark_style else p["lighter"]
     p["bar_vert_dark"] = p["lighter"] if dark_style else p["light"]
-    # A disabled push button: paler than a plain one in the light styles;
-    # in the dark styles a paler face would set its dark text off more
-    # than a plain button's, so it keeps the plain face and only its text
-    # is quieter.
-    p["push_off"] = p["light"] if dark_style else p["lighter"]
+    # A disabled push button: paler than a plain one, its quieter label
+    # (the ribbon buttons' disabled one) still reading on it.
+    p["push_off"] = p["lighter"]
     # A hot item of the white popup menus: a light tint in every style,
     # under the menus' dark text.
     p["menu_hot"] = mix(base, WHITE, 0.7) if dark_style else p["light"]
@@ -633,7 +633,8 @@ def I(base, w, h, count=1, rows=False, glyph_kind="dot", row_colours=None, on=No
 def C(role, on=None, ratio=4.5, disabled=False):
     """A colour of the palette; with `on`, the palette role it is drawn
     on, and it is darkened or lightened until it reads there (`ratio`).
-    disabled: a disabled text (see DISABLED_DARK_RATIO)."""
+    disabled: a disabled text (see DISABLED_DARK_RATIO); a palette role
+    there is the back it stands on in the dark styles."""
     return {"kind": "colour", "role": role, "on": on, "ratio": ratio, "disabled": disabled}
 
 
@@ -648,6 +649,10 @@ DISABLED = C("text_off", on="light", ratio=DISABLED_RATIO, disabled=True)
 # goes only as far as 3.3:1 on the back itself (its strokes about 3:1),
 # a plainly lighter grey.
 DISABLED_DARK_RATIO = 3.3
+# The labels of bars and ribbon panels stand on the middle of the bar's
+# gradient, not on its darker end: measured there, the dark styles'
+# disabled label is a grey that plainly stands apart from the enabled one.
+DISABLED_BAR = C("text_off", on="light", ratio=DISABLED_RATIO, disabled="bar_mid")
 
 
 def luminance(c):
@@ -685,7 +690,8 @@ def colour_of(pal, value):
     if value.get("on") is None:
         return colour
     if value.get("disabled") and sum(pal["base"]) < 300:
-        return readable(colour, pal[value["on"]], DISABLED_DARK_RATIO, shades=False)
+        back = value["disabled"] if isinstance(value["disabled"], str) else value["on"]
+        return readable(colour, pal[back], DISABLED_DARK_RATIO, shades=False)
     return readable(colour, pal[value["on"]], value["ratio"])
 
 
@@ -879,13 +885,13 @@ def layout():
             ("TEAR", I("TEAR", 8, 6, 1, False, "grip", on="light")),
             ("BUTTON", R("TB_BTN", 14, 14, (3, 3, 3, 3), 6)),
             # A hot button shows the light accent in every style.
-            ("TextNormal", C("bar_text")), ("TextHighlighted", C("ribbon_text_hot")), ("TextDisabled", DISABLED),
+            ("TextNormal", C("bar_text")), ("TextHighlighted", C("ribbon_text_hot")), ("TextDisabled", DISABLED_BAR),
             ("BottomLineColor", C("shadow")),
         ]),
         ("MENUBAR", [
             ("GradientLight", C("lighter")), ("GradientDark", C("light")), ("GradientVertLight", C("lighter")),
             ("GradientVertDark", C("light")), ("TextNormal", C("bar_text")), ("TextHighlighted", C("ribbon_text_hot")),
-            ("TextDisabled", DISABLED), ("BUTTON", R("MB_BTN", 12, 12, (3, 3, 3, 3), 3)),
+            ("TextDisabled", DISABLED_BAR), ("BUTTON", R("MB_BTN", 12, 12, (3, 3, 3, 3), 3)),
         ]),
         ("POPUPBAR", [
             ("BORDER", R("POPMENU_BRD", 10, 10, (3, 3, 3, 3))),
@@ -1007,7 +1013,7 @@ def layout():
         ("BUTTON_PNL_T", R("RB_BTN_PALETTE_T", 14, 18, (2, 2, 2, 2), 4, fills=PALETTE_FILLS)),
         ("BUTTON_PNL_M", R("RB_BTN_PALETTE_M", 14, 18, (2, 2, 2, 2), 4, fills=PALETTE_FILLS)),
         ("BUTTON_PNL_B", R("RB_BTN_PALETTE_B", 14, 18, (2, 2, 2, 2), 4, fills=PALETTE_FILLS)),
-        ("TextNormal", C("ribbon_text")), ("TextHighlighted", C("ribbon_text_hot")), ("TextDisabled", DISABLED),
+        ("TextNormal", C("ribbon_text")), ("TextHighlighted", C("ribbon_text_hot")), ("TextDisabled", DISABLED_BAR),
     ]
     ribbon_edit = [
         ("Normal", C("edit")), ("Highlighted", C("window")), ("Disabled", C("edit_off")), ("Pressed", C("window")),

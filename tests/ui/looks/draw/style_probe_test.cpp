@@ -5,6 +5,7 @@
 #include "LookDraw.h"
 
 #include "controls/controls.h"
+#include "tests/ui/ribbon/RibbonBarTestPeer.h"
 #include "ui/controls/RuzaButton.h"
 #include "ui/controls/RuzaCalculator.h"
 #include "ui/controls/RuzaCalendar.h"
@@ -15,6 +16,11 @@
 #include "ui/foundation/RuzaToolTipCtrl.h"
 #include "ui/panes/RuzaCaptionBar.h"
 #include "ui/panes/RuzaTabWnd.h"
+#include "ui/ribbon/RuzaRibbonBar.h"
+#include "ui/ribbon/RuzaRibbonButton.h"
+#include "ui/ribbon/RuzaRibbonCategory.h"
+#include "ui/ribbon/RuzaRibbonPanel.h"
+#include "ui/toolbars/RuzaMenuBar.h"
 #include "ui/toolbars/RuzaToolBar.h"
 #include "ui/toolbars/RuzaToolbarButton.h"
 
@@ -525,4 +531,64 @@ TEST_F(StyleProbeTest, DisabledPushButtonIsQuieterThanAnEnabledOne) {
         EXPECT_GE(disabled, 3.0) << "the disabled label reads";
         EXPECT_LE(disabled * 1.25, enabled) << "enabled " << enabled << ", disabled " << disabled;
     }
+}
+
+// The disabled labels of a toolbar, the menu bar and a ribbon panel, on
+// the back the look paints there, beside the enabled ones: they still read
+// and are plainly quieter, in the dark styles' middle greys as in the light
+// styles.
+TEST_F(StyleProbeTest, DisabledBarLabelsAreQuieterThanEnabledOnes) {
+    auto barButton = [](bool menu, BOOL disabled) {
+        return [menu, disabled](CRuzaVisualManager2007* vm, CDC* dc, CRect rect) {
+            CRuzaToolBar toolbar;
+            CRuzaMenuBar menuBar;
+            CRuzaToolBar& bar = menu ? menuBar : toolbar;
+            bar.SetBarStyle(CBRS_ALIGN_TOP);
+            vm->OnFillBarBackground(dc, &bar, rect, rect, FALSE);
+            CRuzaToolbarButton button(1, 0);
+            button.m_nStyle = disabled ? TBBS_DISABLED : 0;
+            button.m_pWndParent = &bar;
+            return vm->GetToolbarButtonTextColor(&button, 0);
+        };
+    };
+    auto ribbonButton = [](BOOL disabled) {
+        return [disabled](CRuzaVisualManager2007* vm, CDC* dc, CRect rect) {
+            CRuzaRibbonBar bar;
+            auto* category = new CRuzaRibbonCategory(&bar, L"Home");  // the bar owns it
+            bar.AddCategory(category);
+            CRuzaRibbonBarTestPeer::SetKeyTipLevel(bar, -1);
+            CRuzaRibbonPanel panel(L"Clipboard");
+            panel.SetParentCategory(category);
+            vm->OnDrawRibbonPanel(dc, &panel, CRect(rect.left, rect.top, rect.right, rect.bottom + 20),
+                                  CRect(rect.left, rect.bottom + 6, rect.right, rect.bottom + 20));
+            CRuzaRibbonButton button;
+            button.SetText(_T("Paste"));
+            button.SetRect(CRect(10, 5, 110, 35));
+            button.SetState(CRuzaBaseRibbonElement::StateDisabled, disabled);
+            return vm->OnFillRibbonButton(dc, &button);
+        };
+    };
+    const struct {
+        const char* name;
+        LabelFill enabled, disabled;
+    } labels[] = {
+        {"toolbar", barButton(false, FALSE), barButton(false, TRUE)},
+        {"menu bar", barButton(true, FALSE), barButton(true, TRUE)},
+        {"ribbon panel", ribbonButton(FALSE), ribbonButton(TRUE)},
+    };
+    for (const auto& style : kOfficeStyles)
+        for (const auto& label : labels) {
+            SCOPED_TRACE(testing::Message() << style.name << ", " << label.name);
+            CRuzaVisualManager2007* vm = UseStyle(style);
+            // The disabled label's colour reads on the back where it stands:
+            // its top, middle and bottom rows.
+            DrawCanvas back;
+            const COLORREF text = label.disabled(vm, &back.dc, CRect(0, 0, 120, 40));
+            for (const int y : {15, 20, 25}) EXPECT_GE(Contrast(text, back.At(60, y)), 3.0) << "row " << y;
+            // Its strokes stand out by about two thirds of the enabled
+            // label's at most: the two stand apart at a glance.
+            const double enabled = SmallLabelStrokes(vm, label.enabled, _T("Cmd 7 Off"));
+            const double disabled = SmallLabelStrokes(vm, label.disabled, _T("Cmd 7 Off"));
+            EXPECT_GE(enabled, disabled * 1.45) << "enabled " << enabled << ", disabled " << disabled;
+        }
 }
