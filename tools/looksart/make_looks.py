@@ -256,6 +256,29 @@ def category_tab_state(w, h, state, pal):
     return rows
 
 
+# The 2010 look's tab images: hot (or pressed), active, active while the
+# key tips show.
+TAB_2010_STATES = (1, 3, 3)
+
+
+def category_tab_state_2010(w, h, state, pal):
+    """A category tab of the 2010 look: the active one as in the 2007 look;
+    a hot one only a frame in the hot accent, its inside clear, so that
+    its text keeps the bar's face it was made for."""
+    if state != 0:
+        return category_tab_state(w, h, TAB_2010_STATES[state], pal)
+    border = mix(pal["hot"], BLACK, 0.2) + (255,)
+    rows = []
+    for y in range(h):
+        row = []
+        for x in range(w):
+            corner = y == 0 and x in (0, w - 1)
+            edge = y == 0 or x in (0, w - 1)
+            row.append(border if edge and not corner else CLEAR)
+        rows.append(row)
+    return rows
+
+
 def disc(w, h, fill_top, fill_bottom, ring, mark=None, mark_colour=None):
     """A round button filling the image, its outside transparent, with an
     optional glyph: "plus" or "minus" across its middle."""
@@ -343,6 +366,8 @@ def renderer_pixels(desc, pal):
                 rows += groove(w, h, pal)
             elif shape == "tab":
                 rows += category_tab_state(w, h, state, pal)
+            elif shape == "tab_2010":
+                rows += category_tab_state_2010(w, h, state, pal)
             else:
                 rows += round_state(w, h, state, pal, None if shape == "round" else shape)
         return w, h * desc["states"], rows
@@ -1169,6 +1194,11 @@ def layout_2010():
     ribbon = _child(sections, "RIBBON")
     category = _child(ribbon, "CATEGORY")
     _insert_after(category, "TAB_SEPARATOR", [("TAB_FRAME", R("RB_CAT_TAB_FRAME", 16, 6, (2, 2, 2, 2)))])
+    # The 2010 look's tabs have images of their own: hot, active, active
+    # with key tips.
+    category_tab = _child(category, "TAB")
+    category_tab[:] = [(n, R("RB_CAT_TAB", 16, 16, (4, 4, 4, 1), len(TAB_2010_STATES), shape="tab_2010")
+                        if n == "BUTTON" else v) for n, v in category_tab]
     panel = _child(ribbon, "PANEL")
     back = _child(panel, "BACK")
     back[:] = [("FULL", R("RB_PNL_BACK", 16, 40, (3, 3, 3, 3), 2))]

@@ -15,6 +15,9 @@
 #include "ui/foundation/RuzaToolTipCtrl.h"
 #include "ui/panes/RuzaCaptionBar.h"
 #include "ui/panes/RuzaTabWnd.h"
+#include "ui/ribbon/RuzaRibbonBar.h"
+#include "ui/ribbon/RuzaRibbonCategory.h"
+#include "ui/ribbon/RuzaRibbonTab.h"
 #include "ui/toolbars/RuzaToolBar.h"
 #include "ui/toolbars/RuzaToolbarButton.h"
 
@@ -366,6 +369,33 @@ TEST_F(StyleProbeTest, ContextPanelsAreATint) {
             EXPECT_GT(saturation, 8) << "the tint shows";
             EXPECT_LE(saturation, 70) << std::hex << middle;
         }
+    }
+}
+
+// The 2010 styles' ribbon tabs: a hot tab shows a frame and leaves its
+// inside to the bar (its text colour is made for that); the active tab is
+// another picture, as light as the category it opens into.
+TEST_F(StyleProbeTest, RibbonTabsOf2010ShowHotAndActiveApart) {
+    for (const auto& style : kOfficeStyles) {
+        if (!style.is2010) continue;
+        SCOPED_TRACE(style.name);
+        CRuzaVisualManager2007* vm = UseStyle(style);
+        CRuzaRibbonBar bar;
+        auto* category = new CRuzaRibbonCategory(&bar, L"Home");  // the bar owns it
+        bar.AddCategory(category);
+        CRuzaRibbonTab& tab = category->GetTab();
+        tab.SetParentCategory(category);
+        tab.SetRect(CRect(20, 10, 70, 30));
+        DrawCanvas hot, active, back;
+        tab.SetState(CRuzaBaseRibbonElement::StateHighlighted, TRUE);
+        vm->OnDrawRibbonCategoryTab(&hot.dc, &tab, FALSE);
+        tab.SetState(CRuzaBaseRibbonElement::StateHighlighted, FALSE);
+        vm->OnDrawRibbonCategoryTab(&active.dc, &tab, TRUE);
+        vm->OnDrawRibbonCategory(&back.dc, category, CRect(0, 30, 120, 60));
+        EXPECT_NE(hot.At(20, 20), looksdraw::kDrawSentinel) << "the hot tab's frame";
+        EXPECT_EQ(hot.At(45, 20), looksdraw::kDrawSentinel) << "the hot tab's inside";
+        EXPECT_LE(Distance(active.At(45, 29), back.At(45, 32)), 30)
+            << std::hex << active.At(45, 29) << " " << back.At(45, 32);
     }
 }
 
