@@ -380,6 +380,30 @@ TEST(Look2003CaptionText, GroupCaptionsReadWithoutATheme) {
     }
 }
 
+// A hot task reads on its group's back in the look's untagged colours
+// without a theme (the platform's highlight alone is too light there).
+TEST(Look2003CaptionText, HotTaskReadsOnItsGroupWithoutATheme) {
+    SysColorTags::Restore();
+    CRuzaVisualManager2003 look;
+    look.OnUpdateSystemColors();
+    CRuzaTasksPane pane;
+    CRuzaTasksPaneGroup group;
+    group.SetPane(&pane);
+    CRuzaTasksPaneTask task;
+    task.SetGroup(&group);
+    task.SetCommandID(100);
+    task.SetRect(CRect(0, 0, 200, 20));
+    task.SetName(L"WWWWWWWW");
+    for (const BOOL special : {FALSE, TRUE}) {
+        SCOPED_TRACE(special ? "special" : "normal");
+        ProbeCanvas canvas(200, 20);
+        look.OnFillTasksGroupInterior(canvas.DC(), CRect(0, 0, 200, 20), special);
+        const COLORREF back = canvas.At(198, 10);
+        look.OnDrawTasksPaneTask(canvas.DC(), &task, NULL, TRUE, FALSE);
+        EXPECT_GE(StrongestContrast(canvas, CRect(0, 0, 120, 20), back), 4.5);
+    }
+}
+
 TEST_F(Look2003Panes, ToolBoxGroupCaptionWithAnExpandBox) {
     CRuzaToolBoxEx toolBox;
     CRuzaTasksPaneGroup group;
