@@ -746,6 +746,10 @@ CALC_FILLS = ["light", "mid", "checked_light", "hot", "pressed"]
 
 # Renderer state counts: the highest image index the drawing uses, plus one.
 BUTTON_STATES = 6
+# The two parts of a 2010 split button outside a group, by the 2010
+# look's image: the part under the mouse, pressed or dropped command,
+# checked, checked and hot, unused, the other part of a hot button.
+SPLIT_FILLS_2010 = ["hot", "hot", "pressed", "checked", "face", "hot_light"]
 CONTEXT_COLOURS = "ROYGBIV"
 # The hue of each context colour set, in the order above.
 CONTEXT_HUES = {"R": (214, 64, 64), "O": (232, 136, 40), "Y": (214, 184, 36), "G": (72, 160, 72),
@@ -1208,6 +1212,8 @@ def layout_2010():
     toolbar = _child(_child(sections, "BARS"), "TOOLBAR")
     toolbar[:] = [(n, C("ribbon_text") if n == "TextNormal" else C("ribbon_text_hot") if n == "TextHighlighted" else v)
                   for n, v in toolbar]
+    buttons[:] = [(n, R(v["base"], 16, 16, (3, 3, 3, 3), BUTTON_STATES, fills=SPLIT_FILLS_2010)
+                   if n.startswith("BUTTON_MENU_") else v) for n, v in buttons]
     buttons += [("BUTTON_MINIMIZE_ICON", I("RB_BTN_MINIMIZE_ICON", 10, 10, 2, False, "arrow", on="light")),
                 ("BUTTON_GROUP_SEPARATOR", R("RB_BTN_GRP_SEPARATOR", 2, 16, (0, 2, 0, 2), shape="groove"))]
     context_category = _child(_child(ribbon, "CONTEXT"), "CATEGORY")

@@ -15,7 +15,9 @@
 #include "ui/foundation/RuzaToolTipCtrl.h"
 #include "ui/panes/RuzaCaptionBar.h"
 #include "ui/panes/RuzaTabWnd.h"
+#include "tests/ui/ribbon/RibbonButtonTestPeer.h"
 #include "ui/ribbon/RuzaRibbonBar.h"
+#include "ui/ribbon/RuzaRibbonButton.h"
 #include "ui/ribbon/RuzaRibbonCategory.h"
 #include "ui/ribbon/RuzaRibbonTab.h"
 #include "ui/toolbars/RuzaToolBar.h"
@@ -396,6 +398,37 @@ TEST_F(StyleProbeTest, RibbonTabsOf2010ShowHotAndActiveApart) {
         EXPECT_EQ(hot.At(45, 20), looksdraw::kDrawSentinel) << "the hot tab's inside";
         EXPECT_LE(Distance(active.At(45, 29), back.At(45, 32)), 30)
             << std::hex << active.At(45, 29) << " " << back.At(45, 32);
+    }
+}
+
+// How far a colour is from a grey: the warm hot accent stands out from the
+// light and grey fills.
+int Saturation(COLORREF c) {
+    return std::max({GetRValue(c), GetGValue(c), GetBValue(c)}) - std::min({GetRValue(c), GetGValue(c), GetBValue(c)});
+}
+
+// A split button of the 2010 styles outside a group: the part under the
+// mouse shows the hot accent, the other part a paler one.
+TEST_F(StyleProbeTest, SplitButtonOf2010ShowsTheHotPart) {
+    for (const auto& style : kOfficeStyles) {
+        if (!style.is2010) continue;
+        SCOPED_TRACE(style.name);
+        CRuzaVisualManager2007* vm = UseStyle(style);
+        for (const BOOL commandHot : {TRUE, FALSE}) {
+            SCOPED_TRACE(commandHot ? "command hot" : "menu hot");
+            CRuzaRibbonButton button;
+            button.SetRect(CRect(10, 4, 50, 56));
+            CRuzaRibbonButtonTestPeer::SetCommandRect(button, CRect(10, 4, 50, 30));
+            CRuzaRibbonButtonTestPeer::SetMenuRect(button, CRect(10, 30, 50, 56));
+            button.SetState(CRuzaBaseRibbonElement::StateHighlighted, TRUE);
+            CRuzaRibbonButtonTestPeer::SetCommandHighlighted(button, commandHot);
+            CRuzaRibbonButtonTestPeer::SetMenuHighlighted(button, !commandHot);
+            DrawCanvas canvas;
+            vm->OnFillRibbonButton(&canvas.dc, &button);
+            const COLORREF command = canvas.At(30, 17), menu = canvas.At(30, 43);
+            const COLORREF hot = commandHot ? command : menu, other = commandHot ? menu : command;
+            EXPECT_GT(Saturation(hot), Saturation(other)) << std::hex << hot << " " << other;
+        }
     }
 }
 
