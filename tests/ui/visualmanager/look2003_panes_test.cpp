@@ -7,6 +7,7 @@
 #include "tests/ui/ribbon/RibbonProgressBarTestPeer.h"
 
 #include "controls/commctrl.h"
+#include "ui/docking/RuzaCaptionButton.h"
 #include "ui/controls/RuzaButton.h"
 #include "ui/controls/RuzaCalendar.h"
 #include "ui/controls/RuzaItemListCtrl.h"
@@ -377,6 +378,26 @@ TEST(Look2003CaptionText, GroupCaptionsReadWithoutATheme) {
             for (int x = 4; x < 120; ++x) widest = std::max(widest, std::abs(lightness(canvas.At(x, y)) - back));
         }
         EXPECT_GE(widest, 64);
+    }
+}
+
+// The idle buttons of an active docking caption read on the caption in the
+// looks' untagged colours without a theme, as its text does.
+TEST(Look2003CaptionText, ActiveDockingCaptionButtonsRead) {
+    SysColorTags::Restore();
+    CRuzaVisualManagerXP xp;
+    CRuzaVisualManager2003 look2003;
+    for (CRuzaVisualManagerXP* look : {&xp, static_cast<CRuzaVisualManagerXP*>(&look2003)}) {
+        SCOPED_TRACE(look == &xp ? "XP" : "2003");
+        look->OnUpdateSystemColors();
+        ProbeCanvas canvas(120, 20);
+        const CRect caption(0, 0, 120, 20);
+        look->OnFillDockingBarCaption(canvas.DC(), NULL, TRUE, caption, CRect());
+        CRuzaCaptionButton button(8);  // close
+        button.m_ptOrigin = CPoint(100, 2);
+        const COLORREF back = canvas.At(button.GetRect().left, button.GetRect().top);
+        look->OnDrawCaptionButton(canvas.DC(), &button, TRUE, TRUE, FALSE, FALSE);
+        EXPECT_GE(StrongestContrast(canvas, button.GetRect(), back), 3.0);
     }
 }
 
