@@ -86,8 +86,9 @@ def palette(style):
     # application menu's commands, drop-down menus) in one text colour.
     p["ribbon_text"] = p["menu_text"]
     p["ribbon_text_hot"] = p["menu_text_hot"]
-    # The active ribbon tab shows the hot accent, which is light in every
-    # style: its text is the ribbon buttons' dark one in the dark styles.
+    # The active ribbon tab shows the category's back, a context tab a warm
+    # accent; both are light in every style: its text is the ribbon
+    # buttons' dark one in the dark styles.
     p["tab_text_active"] = p["text_hot"] if not dark_style else p["ribbon_text"]
     # The backs of toolbars, the menu bar and the status bar are light or
     # middle fills in every style: their texts are dark.
