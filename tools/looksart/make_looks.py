@@ -1220,8 +1220,10 @@ def layout_2010():
     context_category = _child(_child(ribbon, "CONTEXT"), "CATEGORY")
     tab = _child(context_category, "TAB")
     # No box under an idle tab here: an idle context tab's name lies on the
-    # bar's face.
-    tab[:] = [(n, C("text", on="face") if n == "TextNormal" else v) for n, v in tab]
+    # bar's face; a hot one's on its light tint, in the ribbon buttons'
+    # dark text.
+    tab[:] = [(n, C("text", on="face") if n == "TextNormal" else C("ribbon_text_hot") if n == "TextHighlighted" else v)
+              for n, v in tab]
     _insert_after(tab, "BUTTON", [("GLOW", P("CAT_TAB_GLOW", 24, 8))])
     _insert_after(context_category, "BUTTON_DEFAULT", [("SEPARATOR", P("CAT_SEPARATOR", 4, 16, (1, 2, 1, 2))),
                                                        ("PANEL", P("CAT_PANEL", 16, 40))])
@@ -1382,8 +1384,11 @@ def write_style(out_dir, style, sections, images, version, style_type, rc, manif
         if base.startswith("RB_CTX_") and len(base) > 8 and base[8] == "_" and base[7] in CONTEXT_HUES:
             # The category's edge lines lie on its panels.
             # Panels, their edge lines and a collapsed panel's button carry
-            # the ribbon buttons' dark text.
-            own = context_palette(pal, base[7], base.endswith(("_CAT_PANEL", "_CAT_SEPARATOR", "_BTN_DEF")),
+            # the ribbon buttons' dark text; so does a 2010 tab under the
+            # mouse (its first image).
+            dark_text = base.endswith(("_CAT_PANEL", "_CAT_SEPARATOR", "_BTN_DEF")) or (
+                version == 2010 and base.endswith("_CAT_TAB"))
+            own = context_palette(pal, base[7], dark_text,
                                   version == 2010 and base.endswith("_CAT_CAPTION"), base.endswith("_CAT_BACK"))
         if image["kind"] == "renderer":
             w, h, pixels = renderer_pixels(image, own)

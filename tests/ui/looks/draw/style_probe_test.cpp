@@ -401,6 +401,32 @@ TEST_F(StyleProbeTest, RibbonTabsOf2010ShowHotAndActiveApart) {
     }
 }
 
+// The 2010 styles' context tabs, under the mouse or active, in every
+// context colour: the text the look answers reads on the tab's fill.
+TEST_F(StyleProbeTest, ContextTabTextsOf2010ReadOnTheirTabs) {
+    for (const auto& style : kOfficeStyles) {
+        if (!style.is2010) continue;
+        SCOPED_TRACE(style.name);
+        CRuzaVisualManager2007* vm = UseStyle(style);
+        CRuzaRibbonBar bar;
+        auto* category = new CRuzaRibbonCategory(&bar, L"Format");  // the bar owns it
+        bar.AddCategory(category);
+        CRuzaRibbonTab& tab = category->GetTab();
+        tab.SetParentCategory(category);
+        tab.SetRect(CRect(20, 10, 70, 30));
+        for (int colour = 1; colour <= CRuzaVisualManager2010::kContextColors; ++colour) {
+            category->SetContext(category->GetContextID(), colour);
+            for (const BOOL active : {FALSE, TRUE}) {
+                SCOPED_TRACE(testing::Message() << "colour " << colour << (active ? " active" : " hot"));
+                tab.SetState(CRuzaBaseRibbonElement::StateHighlighted, !active);
+                DrawCanvas canvas;
+                const COLORREF text = vm->OnDrawRibbonCategoryTab(&canvas.dc, &tab, active);
+                EXPECT_GE(Contrast(text, canvas.At(45, 20)), 4.5) << std::hex << text << " " << canvas.At(45, 20);
+            }
+        }
+    }
+}
+
 // How far a colour is from a grey: the warm hot accent stands out from the
 // light and grey fills.
 int Saturation(COLORREF c) {
