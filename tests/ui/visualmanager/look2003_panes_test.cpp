@@ -401,6 +401,21 @@ TEST(Look2003CaptionText, ActiveDockingCaptionButtonsRead) {
     }
 }
 
+// The gripper of a menu's resize bar shows on the bar in the looks'
+// untagged colours (3:1, as a control's parts should).
+TEST(Look2003CaptionText, MenuResizeGripperShows) {
+    SysColorTags::Restore();
+    CRuzaVisualManagerXP xp;
+    CRuzaVisualManager2003 look2003;
+    for (CRuzaVisualManagerXP* look : {&xp, static_cast<CRuzaVisualManagerXP*>(&look2003)}) {
+        SCOPED_TRACE(look == &xp ? "XP" : "2003");
+        look->OnUpdateSystemColors();
+        ProbeCanvas canvas(120, 20);
+        look->OnDrawMenuResizeBar(canvas.DC(), CRect(0, 2, 120, 16), 0);
+        EXPECT_GE(StrongestContrast(canvas, CRect(2, 4, 118, 14), canvas.At(4, 9)), 3.0);
+    }
+}
+
 // A hot task reads on its group's back in the look's untagged colours
 // without a theme (the platform's highlight alone is too light there).
 TEST(Look2003CaptionText, HotTaskReadsOnItsGroupWithoutATheme) {
