@@ -362,7 +362,8 @@ TEST_F(PanesLook, ToolBoxGroupCaptionHasAnExpandBox) {
     const CRect box(16, 18, 25, 27);
     EXPECT_TRUE(IsFrame3d(canvas, box, kBarText, kBarText));
     EXPECT_EQ(kBarFace, canvas.At(17, 19));
-    EXPECT_GT(canvas.Count(CRect(31, 11, 149, 34), Window()), 0) << "toolbox text is window";
+    EXPECT_GT(canvas.Count(CRect(31, 11, 149, 34), CRuzaVisualManager::ReadableOn(Window(), kBarShadow, 4.5)), 0)
+        << "toolbox text is window, made to read on the shadow";
 }
 
 TEST_F(PanesLook, TasksPaneGroupIconAndFrame) {

@@ -416,6 +416,28 @@ TEST(Look2003CaptionText, MenuResizeGripperShows) {
     }
 }
 
+// A tool box's group caption reads on its bar-shadow fill in the looks'
+// untagged colours.
+TEST(Look2003CaptionText, ToolBoxGroupCaptionsRead) {
+    SysColorTags::Restore();
+    CRuzaVisualManager base;
+    CRuzaVisualManagerXP xp;
+    CRuzaVisualManager2003 look2003;
+    const std::pair<const char*, CRuzaVisualManager*> looks[] = {{"base", &base}, {"XP", &xp}, {"2003", &look2003}};
+    for (const auto& [name, look] : looks) {
+        SCOPED_TRACE(name);
+        look->OnUpdateSystemColors();
+        CRuzaToolBoxEx toolBox;
+        CRuzaTasksPaneGroup group;
+        group.SetPane(&toolBox);
+        group.SetName(L"WWWWWWWW");
+        group.SetRect(CRect(0, 0, 200, 22));
+        ProbeCanvas canvas(200, 22);
+        look->OnDrawTasksPaneGroupCaption(canvas.DC(), &group, FALSE, FALSE, FALSE);
+        EXPECT_GE(StrongestContrast(canvas, CRect(2, 2, 120, 20), canvas.At(196, 10)), 4.5);
+    }
+}
+
 // A hot task reads on its group's back in the look's untagged colours
 // without a theme (the platform's highlight alone is too light there).
 TEST(Look2003CaptionText, HotTaskReadsOnItsGroupWithoutATheme) {

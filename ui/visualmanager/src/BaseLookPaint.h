@@ -56,6 +56,13 @@ inline COLORREF OrDefault(COLORREF clr, COLORREF clrFallback) {
 // bare 4.5:1.
 constexpr double kQuietLabelContrast = 7.0;
 
+// The name on a tool box's group caption: the window colour, darkened where
+// it would not read on the bar shadow the caption is filled with.
+inline COLORREF ToolBoxCaptionText(const CRuzaSystemData& sys) {
+    constexpr double kTextContrast = 4.5;
+    return CRuzaVisualManager::ReadableOn(sys.colorWindow, sys.colorBarShadow, kTextContrast);
+}
+
 // The tab window as a concrete tab window, or NULL for another kind.
 // A tab must show this much of itself beside the page area to be drawn.
 constexpr int kTabVisibleMin = 10;

@@ -302,7 +302,7 @@ void CRuzaVisualManager::OnDrawTasksPaneGroupCaption(CDC* pDC, CRuzaTasksPaneGro
     const COLORREF clrFallback = group->IsSpecial() ? sys.colorWindow : sys.colorWindowText;
     COLORREF clrText = OrDefault(group->GetTextColor(), clrFallback);
     if (toolBox) {
-        clrText = sys.colorWindow;
+        clrText = ToolBoxCaptionText(sys);
     } else if (canCollapse && highlighted) {
         clrText = OrDefault(group->GetTextHotColor(), clrFallback);
     }

@@ -409,7 +409,7 @@ void CRuzaVisualManagerXP::OnDrawTasksPaneGroupCaption(CDC* pDC, CRuzaTasksPaneG
 
     COLORREF clrText = OrDefault(group->GetTextColor(), sys.colorWindowText);
     if (toolBox && !sys.IsHighContrast()) {
-        clrText = sys.colorWindow;
+        clrText = baselook::ToolBoxCaptionText(sys);
     } else if (canCollapse && highlighted) {
         clrText = OrDefault(group->GetTextHotColor(), sys.colorWindowText);
     }
