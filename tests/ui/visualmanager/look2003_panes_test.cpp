@@ -438,6 +438,22 @@ TEST(Look2003CaptionText, ToolBoxGroupCaptionsRead) {
     }
 }
 
+// The outlook bar's caption text reads at both ends of the caption's
+// gradient in the look's untagged colours (the light text of the rule is
+// too light on this platform's grey).
+TEST(Look2003CaptionText, OutlookCaptionTextReadsOnItsGradient) {
+    SysColorTags::Restore();
+    CRuzaVisualManager2003 look;
+    look.OnUpdateSystemColors();
+    ProbeCanvas canvas(100, 20);
+    COLORREF text = 0;
+    look.OnFillOutlookCaption(canvas.DC(), CRect(0, 0, 100, 20), text);
+    for (const int y : {0, 19}) {
+        SCOPED_TRACE(y);
+        EXPECT_GE(CRuzaVisualManager::ContrastRatio(text, canvas.At(50, y)), 3.0);
+    }
+}
+
 // A hot task reads on its group's back in the look's untagged colours
 // without a theme (the platform's highlight alone is too light there).
 TEST(Look2003CaptionText, HotTaskReadsOnItsGroupWithoutATheme) {
