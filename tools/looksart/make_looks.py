@@ -1215,6 +1215,10 @@ def layout_2010():
                   for n, v in toolbar]
     buttons[:] = [(n, R(v["base"], 16, 16, (3, 3, 3, 3), BUTTON_STATES, fills=SPLIT_FILLS_2010)
                    if n.startswith("BUTTON_MENU_") else v) for n, v in buttons]
+    # A grouped split button of the 2010 look draws a seventh image: a
+    # focused button, and the part not under the mouse of a hot one.
+    buttons[:] = [(n, R(v["base"], 16, 16, (3, 3, 3, 3), BUTTON_STATES + 1)
+                   if n.startswith("BUTTON_GROUPMENU_") else v) for n, v in buttons]
     buttons += [("BUTTON_MINIMIZE_ICON", I("RB_BTN_MINIMIZE_ICON", 10, 10, 2, False, "arrow", on="light")),
                 ("BUTTON_GROUP_SEPARATOR", R("RB_BTN_GRP_SEPARATOR", 2, 16, (0, 2, 0, 2), shape="groove"))]
     context_category = _child(_child(ribbon, "CONTEXT"), "CATEGORY")

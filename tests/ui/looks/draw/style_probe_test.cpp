@@ -458,6 +458,31 @@ TEST_F(StyleProbeTest, SplitButtonOf2010ShowsTheHotPart) {
     }
 }
 
+// A split button in a buttons group of the 2010 styles: both parts show
+// when one is under the mouse, and both when the button has the focus.
+TEST_F(StyleProbeTest, GroupedSplitButtonOf2010ShowsBothParts) {
+    for (const auto& style : kOfficeStyles) {
+        if (!style.is2010) continue;
+        SCOPED_TRACE(style.name);
+        CRuzaVisualManager2007* vm = UseStyle(style);
+        for (const BOOL focused : {FALSE, TRUE}) {
+            SCOPED_TRACE(focused ? "focused" : "command hot");
+            CRuzaRibbonButton button;
+            button.SetLocation(4);  // in the middle of a group
+            button.SetRect(CRect(10, 10, 60, 34));
+            CRuzaRibbonButtonTestPeer::SetCommandRect(button, CRect(10, 10, 44, 34));
+            CRuzaRibbonButtonTestPeer::SetMenuRect(button, CRect(44, 10, 60, 34));
+            button.SetState(CRuzaBaseRibbonElement::StateHighlighted, !focused);
+            button.SetState(CRuzaBaseRibbonElement::StateFocused, focused);
+            CRuzaRibbonButtonTestPeer::SetCommandHighlighted(button, !focused);
+            DrawCanvas canvas;
+            vm->OnFillRibbonButton(&canvas.dc, &button);
+            EXPECT_NE(canvas.At(27, 22), looksdraw::kDrawSentinel) << "the command part";
+            EXPECT_NE(canvas.At(52, 22), looksdraw::kDrawSentinel) << "the menu part";
+        }
+    }
+}
+
 }  // namespace
 
 // How a label's strokes stand out from the fill under them (`blank`, the
