@@ -381,15 +381,24 @@ TEST(Look2003CaptionText, GroupCaptionsReadWithoutATheme) {
     }
 }
 
-// The idle buttons of an active docking caption read on the caption in the
-// looks' untagged colours without a theme, as its text does.
-TEST(Look2003CaptionText, ActiveDockingCaptionButtonsRead) {
+// Runs the check with the XP and the 2003 look, each in its untagged
+// colours.
+template <class Check>
+void WithUntaggedXPAnd2003(Check check) {
     SysColorTags::Restore();
     CRuzaVisualManagerXP xp;
     CRuzaVisualManager2003 look2003;
     for (CRuzaVisualManagerXP* look : {&xp, static_cast<CRuzaVisualManagerXP*>(&look2003)}) {
         SCOPED_TRACE(look == &xp ? "XP" : "2003");
         look->OnUpdateSystemColors();
+        check(look);
+    }
+}
+
+// The idle buttons of an active docking caption read on the caption in the
+// looks' untagged colours without a theme, as its text does.
+TEST(Look2003CaptionText, ActiveDockingCaptionButtonsRead) {
+    WithUntaggedXPAnd2003([](CRuzaVisualManagerXP* look) {
         ProbeCanvas canvas(120, 20);
         const CRect caption(0, 0, 120, 20);
         look->OnFillDockingBarCaption(canvas.DC(), NULL, TRUE, caption, CRect());
@@ -398,22 +407,17 @@ TEST(Look2003CaptionText, ActiveDockingCaptionButtonsRead) {
         const COLORREF back = canvas.At(button.GetRect().left, button.GetRect().top);
         look->OnDrawCaptionButton(canvas.DC(), &button, TRUE, TRUE, FALSE, FALSE);
         EXPECT_GE(StrongestContrast(canvas, button.GetRect(), back), 3.0);
-    }
+    });
 }
 
 // The gripper of a menu's resize bar shows on the bar in the looks'
 // untagged colours (3:1, as a control's parts should).
 TEST(Look2003CaptionText, MenuResizeGripperShows) {
-    SysColorTags::Restore();
-    CRuzaVisualManagerXP xp;
-    CRuzaVisualManager2003 look2003;
-    for (CRuzaVisualManagerXP* look : {&xp, static_cast<CRuzaVisualManagerXP*>(&look2003)}) {
-        SCOPED_TRACE(look == &xp ? "XP" : "2003");
-        look->OnUpdateSystemColors();
+    WithUntaggedXPAnd2003([](CRuzaVisualManagerXP* look) {
         ProbeCanvas canvas(120, 20);
         look->OnDrawMenuResizeBar(canvas.DC(), CRect(0, 2, 120, 16), 0);
         EXPECT_GE(StrongestContrast(canvas, CRect(2, 4, 118, 14), canvas.At(4, 9)), 3.0);
-    }
+    });
 }
 
 // A tool box's group caption reads on its bar-shadow fill in the looks'

@@ -374,6 +374,18 @@ TEST_F(StyleProbeTest, ContextPanelsAreATint) {
     }
 }
 
+// A category of its own on a ribbon bar, its tab at (20, 10) - (70, 30).
+struct BarTab {
+    explicit BarTab(LPCTSTR name) : category(new CRuzaRibbonCategory(&bar, name)) {  // the bar owns it
+        bar.AddCategory(category);
+        Tab().SetParentCategory(category);
+        Tab().SetRect(CRect(20, 10, 70, 30));
+    }
+    CRuzaRibbonTab& Tab() { return category->GetTab(); }
+    CRuzaRibbonBar bar;
+    CRuzaRibbonCategory* category;
+};
+
 // The 2010 styles' ribbon tabs: a hot tab shows a frame and leaves its
 // inside to the bar (its text colour is made for that); the active tab is
 // another picture, as light as the category it opens into.
@@ -382,18 +394,14 @@ TEST_F(StyleProbeTest, RibbonTabsOf2010ShowHotAndActiveApart) {
         if (!style.is2010) continue;
         SCOPED_TRACE(style.name);
         CRuzaVisualManager2007* vm = UseStyle(style);
-        CRuzaRibbonBar bar;
-        auto* category = new CRuzaRibbonCategory(&bar, L"Home");  // the bar owns it
-        bar.AddCategory(category);
-        CRuzaRibbonTab& tab = category->GetTab();
-        tab.SetParentCategory(category);
-        tab.SetRect(CRect(20, 10, 70, 30));
+        BarTab home(L"Home");
+        CRuzaRibbonTab& tab = home.Tab();
         DrawCanvas hot, active, back;
         tab.SetState(CRuzaBaseRibbonElement::StateHighlighted, TRUE);
         vm->OnDrawRibbonCategoryTab(&hot.dc, &tab, FALSE);
         tab.SetState(CRuzaBaseRibbonElement::StateHighlighted, FALSE);
         vm->OnDrawRibbonCategoryTab(&active.dc, &tab, TRUE);
-        vm->OnDrawRibbonCategory(&back.dc, category, CRect(0, 30, 120, 60));
+        vm->OnDrawRibbonCategory(&back.dc, home.category, CRect(0, 30, 120, 60));
         EXPECT_NE(hot.At(20, 20), looksdraw::kDrawSentinel) << "the hot tab's frame";
         EXPECT_EQ(hot.At(45, 20), looksdraw::kDrawSentinel) << "the hot tab's inside";
         EXPECT_LE(Distance(active.At(45, 29), back.At(45, 32)), 30)
@@ -408,12 +416,9 @@ TEST_F(StyleProbeTest, ContextTabTextsOf2010ReadOnTheirTabs) {
         if (!style.is2010) continue;
         SCOPED_TRACE(style.name);
         CRuzaVisualManager2007* vm = UseStyle(style);
-        CRuzaRibbonBar bar;
-        auto* category = new CRuzaRibbonCategory(&bar, L"Format");  // the bar owns it
-        bar.AddCategory(category);
-        CRuzaRibbonTab& tab = category->GetTab();
-        tab.SetParentCategory(category);
-        tab.SetRect(CRect(20, 10, 70, 30));
+        BarTab format(L"Format");
+        CRuzaRibbonCategory* category = format.category;
+        CRuzaRibbonTab& tab = format.Tab();
         for (int colour = 1; colour <= CRuzaVisualManager2010::kContextColors; ++colour) {
             category->SetContext(category->GetContextID(), colour);
             for (const BOOL active : {FALSE, TRUE}) {
