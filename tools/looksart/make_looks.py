@@ -86,8 +86,9 @@ def palette(style):
     # application menu's commands, drop-down menus) in one text colour.
     p["ribbon_text"] = p["menu_text"]
     p["ribbon_text_hot"] = p["menu_text_hot"]
-    # The active ribbon tab shows the hot accent, which is light in every
-    # style: its text is the ribbon buttons' dark one in the dark styles.
+    # The active ribbon tab shows the category's back, a context tab a warm
+    # accent; both are light in every style: its text is the ribbon
+    # buttons' dark one in the dark styles.
     p["tab_text_active"] = p["text_hot"] if not dark_style else p["ribbon_text"]
     # The backs of toolbars, the menu bar and the status bar are light or
     # middle fills in every style: their texts are dark.
@@ -261,6 +262,29 @@ def category_tab_state(w, h, state, pal):
     return rows
 
 
+# The 2010 look's tab images: hot (or pressed), active, active while the
+# key tips show.
+TAB_2010_STATES = (1, 3, 3)
+
+
+def category_tab_state_2010(w, h, state, pal):
+    """A category tab of the 2010 look: the active one as in the 2007 look;
+    a hot one only a frame in the hot accent, its inside clear, so that
+    its text keeps the bar's face it was made for."""
+    if state != 0:
+        return category_tab_state(w, h, TAB_2010_STATES[state], pal)
+    border = mix(pal["hot"], BLACK, 0.2) + (255,)
+    rows = []
+    for y in range(h):
+        row = []
+        for x in range(w):
+            corner = y == 0 and x in (0, w - 1)
+            edge = y == 0 or x in (0, w - 1)
+            row.append(border if edge and not corner else CLEAR)
+        rows.append(row)
+    return rows
+
+
 def disc(w, h, fill_top, fill_bottom, ring, mark=None, mark_colour=None):
     """A round button filling the image, its outside transparent, with an
     optional glyph: "plus" or "minus" across its middle."""
@@ -350,6 +374,8 @@ def renderer_pixels(desc, pal):
                 rows += groove(w, h, pal)
             elif shape == "tab":
                 rows += category_tab_state(w, h, state, pal)
+            elif shape == "tab_2010":
+                rows += category_tab_state_2010(w, h, state, pal)
             else:
                 rows += round_state(w, h, state, pal, None if shape == "round" else shape)
         return w, h * desc["states"], rows
@@ -746,6 +772,10 @@ CALC_FILLS = ["light", "mid", "checked_light", "hot", "pressed"]
 
 # Renderer state counts: the highest image index the drawing uses, plus one.
 BUTTON_STATES = 6
+# The two parts of a 2010 split button outside a group, by the 2010
+# look's image: the part under the mouse, pressed or dropped command,
+# checked, checked and hot, unused, the other part of a hot button.
+SPLIT_FILLS_2010 = ["hot", "hot", "pressed", "checked", "face", "hot_light"]
 CONTEXT_COLOURS = "ROYGBIV"
 # The hue of each context colour set, in the order above.
 CONTEXT_HUES = {"R": (214, 64, 64), "O": (232, 136, 40), "Y": (214, 184, 36), "G": (72, 160, 72),
@@ -1196,6 +1226,11 @@ def layout_2010():
     ribbon = _child(sections, "RIBBON")
     category = _child(ribbon, "CATEGORY")
     _insert_after(category, "TAB_SEPARATOR", [("TAB_FRAME", R("RB_CAT_TAB_FRAME", 16, 6, (2, 2, 2, 2)))])
+    # The 2010 look's tabs have images of their own: hot, active, active
+    # with key tips.
+    category_tab = _child(category, "TAB")
+    category_tab[:] = [(n, R("RB_CAT_TAB", 16, 16, (4, 4, 4, 1), len(TAB_2010_STATES), shape="tab_2010")
+                        if n == "BUTTON" else v) for n, v in category_tab]
     panel = _child(ribbon, "PANEL")
     back = _child(panel, "BACK")
     back[:] = [("FULL", R("RB_PNL_BACK", 16, 40, (3, 3, 3, 3), 2))]
@@ -1205,13 +1240,21 @@ def layout_2010():
     toolbar = _child(_child(sections, "BARS"), "TOOLBAR")
     toolbar[:] = [(n, C("ribbon_text") if n == "TextNormal" else C("ribbon_text_hot") if n == "TextHighlighted" else v)
                   for n, v in toolbar]
+    buttons[:] = [(n, R(v["base"], 16, 16, (3, 3, 3, 3), BUTTON_STATES, fills=SPLIT_FILLS_2010)
+                   if n.startswith("BUTTON_MENU_") else v) for n, v in buttons]
+    # A grouped split button of the 2010 look draws a seventh image: a
+    # focused button, and the part not under the mouse of a hot one.
+    buttons[:] = [(n, R(v["base"], 16, 16, (3, 3, 3, 3), BUTTON_STATES + 1)
+                   if n.startswith("BUTTON_GROUPMENU_") else v) for n, v in buttons]
     buttons += [("BUTTON_MINIMIZE_ICON", I("RB_BTN_MINIMIZE_ICON", 10, 10, 2, False, "arrow", on="light")),
                 ("BUTTON_GROUP_SEPARATOR", R("RB_BTN_GRP_SEPARATOR", 2, 16, (0, 2, 0, 2), shape="groove"))]
     context_category = _child(_child(ribbon, "CONTEXT"), "CATEGORY")
     tab = _child(context_category, "TAB")
     # No box under an idle tab here: an idle context tab's name lies on the
-    # bar's face.
-    tab[:] = [(n, C("text", on="face") if n == "TextNormal" else v) for n, v in tab]
+    # bar's face; a hot one's on its light tint, in the ribbon buttons'
+    # dark text.
+    tab[:] = [(n, C("text", on="face") if n == "TextNormal" else C("ribbon_text_hot") if n == "TextHighlighted" else v)
+              for n, v in tab]
     _insert_after(tab, "BUTTON", [("GLOW", P("CAT_TAB_GLOW", 24, 8))])
     _insert_after(context_category, "BUTTON_DEFAULT", [("SEPARATOR", P("CAT_SEPARATOR", 4, 16, (1, 2, 1, 2))),
                                                        ("PANEL", P("CAT_PANEL", 16, 40))])
@@ -1372,8 +1415,11 @@ def write_style(out_dir, style, sections, images, version, style_type, rc, manif
         if base.startswith("RB_CTX_") and len(base) > 8 and base[8] == "_" and base[7] in CONTEXT_HUES:
             # The category's edge lines lie on its panels.
             # Panels, their edge lines and a collapsed panel's button carry
-            # the ribbon buttons' dark text.
-            own = context_palette(pal, base[7], base.endswith(("_CAT_PANEL", "_CAT_SEPARATOR", "_BTN_DEF")),
+            # the ribbon buttons' dark text; so does a 2010 tab under the
+            # mouse (its first image).
+            dark_text = base.endswith(("_CAT_PANEL", "_CAT_SEPARATOR", "_BTN_DEF")) or (
+                version == 2010 and base.endswith("_CAT_TAB"))
+            own = context_palette(pal, base[7], dark_text,
                                   version == 2010 and base.endswith("_CAT_CAPTION"), base.endswith("_CAT_BACK"))
         if image["kind"] == "renderer":
             w, h, pixels = renderer_pixels(image, own)

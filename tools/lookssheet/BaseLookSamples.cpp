@@ -766,9 +766,12 @@ void AddLists(std::vector<Sample>& s, CRuzaVisualManager& vm) {
     s.push_back({L"Pins, dialog, content, size box", [&vm](CDC* dc, CRect a) {
                      vm.OnFillDialogBackground(dc, NULL, CRect(a.left + 2, a.top + 2, a.left + 70, a.bottom - 2));
                      vm.OnFillContentBackground(dc, CRect(a.left + 72, a.top + 2, a.right - 2, a.bottom - 2));
+                     // Pinned and not, dark; and the light pin of a highlighted row, on
+                     // the highlight it is made for.
                      for (int i = 0; i < 3; ++i) {
-                         vm.OnDrawPinButton(dc, CRect(a.left + 6 + i * 20, a.top + 8, a.left + 22 + i * 20, a.top + 24), i == 0,
-                                            i == 1, FALSE, FALSE, FALSE);
+                         const CRect pin(a.left + 6 + i * 20, a.top + 8, a.left + 22 + i * 20, a.top + 24);
+                         if (i == 2) dc->FillSolidRect(pin, GetGlobalData().colorHighlight);
+                         vm.OnDrawPinButton(dc, pin, i == 0, i != 2, FALSE, FALSE, FALSE);
                      }
                      dc->SetBkMode(TRANSPARENT);
                      vm.OnDrawDialogSizeBox(dc, NULL, CRect(a.right - 20, a.bottom - 20, a.right - 4, a.bottom - 4));

@@ -110,9 +110,10 @@ void AddRibbonSamples(Add add) {
     };
     add(L"ribbon tabs", [tab](CRuzaVisualManager* vm, CDC* dc, CRect area) {
         vm->OnDrawRibbonCategory(dc, home, CRect(area.left, area.top + 24, area.right, area.bottom));
-        tab(vm, dc, home, CRect(area.left + 2, area.top + 4, area.left + 36, area.top + 24), TRUE, FALSE);
-        tab(vm, dc, home, CRect(area.left + 38, area.top + 4, area.left + 72, area.top + 24), FALSE, TRUE);
-        tab(vm, dc, context, CRect(area.left + 74, area.top + 4, area.left + 108, area.top + 24), FALSE, FALSE);
+        // The third tab a little wider, for its longer name.
+        tab(vm, dc, home, CRect(area.left + 2, area.top + 4, area.left + 34, area.top + 24), TRUE, FALSE);
+        tab(vm, dc, home, CRect(area.left + 36, area.top + 4, area.left + 68, area.top + 24), FALSE, TRUE);
+        tab(vm, dc, context, CRect(area.left + 70, area.top + 4, area.left + 108, area.top + 24), FALSE, FALSE);
     });
     add(L"context tabs, caption", [tab](CRuzaVisualManager* vm, CDC* dc, CRect area) {
         static CRuzaRibbonContextCaption caption;

@@ -245,6 +245,31 @@ TEST_F(ControlsLook, RadioButton) {
     }
 }
 
+// A pressed box or button shows the face; the dot of an enabled radio
+// button is dark whether hot or not, a disabled one's grey.
+TEST_F(ControlsLook, PressedBoxesShowTheFaceAndEnabledDotsAreDark) {
+    struct Case {
+        const char* name;
+        BOOL pressed, enabled;
+        COLORREF fill, dot;
+    };
+    const Case cases[] = {
+        {"plain", FALSE, TRUE, Window(), kBarDarkShadow},
+        {"pressed", TRUE, TRUE, kBarFace, kBarDarkShadow},
+        {"disabled", FALSE, FALSE, kBarFace, kBarShadow},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProbeCanvas box(40, 40);
+        m_vm->OnDrawCheckBoxEx(box.DC(), CRect(10, 10, 25, 25), 0, FALSE, c.pressed, c.enabled);
+        EXPECT_EQ(c.fill, box.At(17, 17));
+        ProbeCanvas radio(40, 40);
+        m_vm->OnDrawRadioButton(radio.DC(), CRect(10, 10, 28, 28), TRUE, FALSE, c.pressed, c.enabled);
+        EXPECT_EQ(c.fill == Window() ? kBarHighlight : kBarFace, radio.At(14, 19));
+        EXPECT_EQ(c.dot, radio.At(19, 19)) << "the dot";
+    }
+}
+
 TEST_F(ControlsLook, SpinButtonsPressTheButtonOfTheStateBit) {
     const CRect rect(10, 10, 26, 32);  // shrunk to (11, 11, 25, 31): upper part 11..20, lower 22..30
     struct Case {

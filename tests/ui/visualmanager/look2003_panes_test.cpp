@@ -7,6 +7,7 @@
 #include "tests/ui/ribbon/RibbonProgressBarTestPeer.h"
 
 #include "controls/commctrl.h"
+#include "ui/docking/RuzaCaptionButton.h"
 #include "ui/controls/RuzaButton.h"
 #include "ui/controls/RuzaCalendar.h"
 #include "ui/controls/RuzaItemListCtrl.h"
@@ -402,6 +403,85 @@ TEST(Look2003CaptionText, GroupCaptionTextContrastsWithItsCaption) {
             for (int x = 4; x < 120; ++x)
                 best = std::max(best, CRuzaVisualManager::ContrastRatio(canvas.At(x, y), canvas.At(198, y)));
         EXPECT_GE(best, 4.5);
+    }
+}
+
+// Runs the check with the XP and the 2003 look, each in its untagged
+// colours.
+template <class Check>
+void WithUntaggedXPAnd2003(Check check) {
+    SysColorTags::Restore();
+    CRuzaVisualManagerXP xp;
+    CRuzaVisualManager2003 look2003;
+    for (CRuzaVisualManagerXP* look : {&xp, static_cast<CRuzaVisualManagerXP*>(&look2003)}) {
+        SCOPED_TRACE(look == &xp ? "XP" : "2003");
+        look->OnUpdateSystemColors();
+        check(look);
+    }
+}
+
+// The idle buttons of an active docking caption read on the caption in the
+// looks' untagged colours without a theme, as its text does.
+TEST(Look2003CaptionText, ActiveDockingCaptionButtonsRead) {
+    WithUntaggedXPAnd2003([](CRuzaVisualManagerXP* look) {
+        ProbeCanvas canvas(120, 20);
+        const CRect caption(0, 0, 120, 20);
+        look->OnFillDockingBarCaption(canvas.DC(), NULL, TRUE, caption, CRect());
+        CRuzaCaptionButton button(8);  // close
+        button.m_ptOrigin = CPoint(100, 2);
+        const COLORREF back = canvas.At(button.GetRect().left, button.GetRect().top);
+        look->OnDrawCaptionButton(canvas.DC(), &button, TRUE, TRUE, FALSE, FALSE);
+        EXPECT_GE(StrongestContrast(canvas, button.GetRect(), back), 3.0);
+    });
+}
+
+// The gripper of a menu's resize bar shows on the bar in the looks'
+// untagged colours (3:1, as a control's parts should).
+TEST(Look2003CaptionText, MenuResizeGripperShows) {
+    WithUntaggedXPAnd2003([](CRuzaVisualManagerXP* look) {
+        ProbeCanvas canvas(120, 20);
+        look->OnDrawMenuResizeBar(canvas.DC(), CRect(0, 2, 120, 16), 0);
+        EXPECT_GE(StrongestContrast(canvas, CRect(2, 4, 118, 14), canvas.At(4, 9)), 3.0);
+    });
+}
+
+// The outlook bar's caption text reads at both ends of the caption's
+// gradient in the look's untagged colours (the light text of the rule is
+// too light on this platform's grey).
+TEST(Look2003CaptionText, OutlookCaptionTextReadsOnItsGradient) {
+    SysColorTags::Restore();
+    CRuzaVisualManager2003 look;
+    look.OnUpdateSystemColors();
+    ProbeCanvas canvas(100, 20);
+    COLORREF text = 0;
+    look.OnFillOutlookCaption(canvas.DC(), CRect(0, 0, 100, 20), text);
+    for (const int y : {0, 19}) {
+        SCOPED_TRACE(y);
+        EXPECT_GE(CRuzaVisualManager::ContrastRatio(text, canvas.At(50, y)), 3.0);
+    }
+}
+
+// A hot task reads on its group's back in the look's untagged colours
+// without a theme (the platform's highlight alone is too light there).
+TEST(Look2003CaptionText, HotTaskReadsOnItsGroupWithoutATheme) {
+    SysColorTags::Restore();
+    CRuzaVisualManager2003 look;
+    look.OnUpdateSystemColors();
+    CRuzaTasksPane pane;
+    CRuzaTasksPaneGroup group;
+    group.SetPane(&pane);
+    CRuzaTasksPaneTask task;
+    task.SetGroup(&group);
+    task.SetCommandID(100);
+    task.SetRect(CRect(0, 0, 200, 20));
+    task.SetName(L"WWWWWWWW");
+    for (const BOOL special : {FALSE, TRUE}) {
+        SCOPED_TRACE(special ? "special" : "normal");
+        ProbeCanvas canvas(200, 20);
+        look.OnFillTasksGroupInterior(canvas.DC(), CRect(0, 0, 200, 20), special);
+        const COLORREF back = canvas.At(198, 10);
+        look.OnDrawTasksPaneTask(canvas.DC(), &task, NULL, TRUE, FALSE);
+        EXPECT_GE(StrongestContrast(canvas, CRect(0, 0, 120, 20), back), 4.5);
     }
 }
 

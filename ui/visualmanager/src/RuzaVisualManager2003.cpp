@@ -184,7 +184,15 @@ void CRuzaVisualManager2003::Update2003Colors() {
     ComputeTasksPaneColors();
 
     look2003::RecreatePen(m_penGroupFrame, m_clrGroupFrame);
-    m_clrTaskHotText = sys.colorHighlight;
+    // The darker end of a gradient, where a dark text reads worst.
+    auto darker = [](COLORREF a, COLORREF b) {
+        return ContrastRatio(a, baselook::kBlack) < ContrastRatio(b, baselook::kBlack) ? a : b;
+    };
+    // A hot task's text is the highlight, darkened where that is too light
+    // to read on the group's back.
+    constexpr double kTaskTextContrast = 4.5;
+    m_clrTaskHotText =
+        ReadableOn(sys.colorHighlight, darker(m_clrGroupSeparatorFrom, m_clrGroupSeparatorTo), kTaskTextContrast);
     look2003::RecreatePen(m_penExpandBoxLight, look2003::Scale(m_clrToolBarEdge, 210));
     look2003::RecreatePen(m_penExpandBoxDark, look2003::Scale(m_clrToolBarEdge, 75));
     m_clrPlannerDefaultItem = RGB(255, 255, 213);
@@ -195,11 +203,8 @@ void CRuzaVisualManager2003::Update2003Colors() {
     m_clrSliderTic = sys.colorBarDarkShadow;
     // Idle tabs stand on the toolbar band's gradient: their text reads on
     // its darker end.
-    const COLORREF clrBandDark =
-        ContrastRatio(m_clrToolBarFrom, baselook::kBlack) < ContrastRatio(m_clrToolBarTo, baselook::kBlack)
-            ? m_clrToolBarFrom
-            : m_clrToolBarTo;
-    m_clrInactiveTabText = ReadableOn(m_clrInactiveTabText, clrBandDark, baselook::kQuietLabelContrast);
+    m_clrInactiveTabText =
+        ReadableOn(m_clrInactiveTabText, darker(m_clrToolBarFrom, m_clrToolBarTo), baselook::kQuietLabelContrast);
 }
 
 // The four base colours: the toolbar and frame bands, by scheme.

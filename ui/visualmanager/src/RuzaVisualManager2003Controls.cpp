@@ -362,7 +362,16 @@ void CRuzaVisualManager2003::OnFillOutlookCaption(CDC* pDC, CRect rect, COLORREF
         return;
     }
     look2003::Gradient(pDC, rect, m_clrCaptionBarFrom, m_clrCaptionBarTo, TRUE);
-    clrText = GetGlobalData().colorBarHighlight;
+    // Light text, unless the gradient is too light for it at one end: then
+    // whichever of light and dark reads better at its worse end.
+    const CRuzaSystemData& sys = GetGlobalData();
+    auto worst = [this](COLORREF clr) {
+        return std::min(ContrastRatio(clr, m_clrCaptionBarFrom), ContrastRatio(clr, m_clrCaptionBarTo));
+    };
+    constexpr double kLightTextContrast = 3.0;
+    const BOOL light = worst(sys.colorBarHighlight) >= kLightTextContrast ||
+                       worst(sys.colorBarHighlight) >= worst(sys.colorBarText);
+    clrText = light ? sys.colorBarHighlight : sys.colorBarText;
 }
 
 void CRuzaVisualManager2003::OnFillAutoHideButton(CDC* pDC, CRect rect, CRuzaAutoHideButton* button) {

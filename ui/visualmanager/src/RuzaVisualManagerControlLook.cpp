@@ -253,7 +253,8 @@ void CRuzaVisualManager::OnDrawCheckBox(CDC* pDC, CRect rect, BOOL highlighted, 
     OnDrawCheckBoxEx(pDC, rect, checked ? 1 : 0, highlighted, FALSE, enabled);
 }
 
-void CRuzaVisualManager::OnDrawCheckBoxEx(CDC* pDC, CRect rect, int state, BOOL highlighted, BOOL, BOOL enabled) {
+void CRuzaVisualManager::OnDrawCheckBoxEx(CDC* pDC, CRect rect, int state, BOOL highlighted, BOOL pressed,
+                                          BOOL enabled) {
     CRuzaSystemData& sys = Sys();
     if (IsDrawOnGlass()) {
         rect.DeflateRect(1, 1);
@@ -267,7 +268,8 @@ void CRuzaVisualManager::OnDrawCheckBoxEx(CDC* pDC, CRect rect, int state, BOOL 
         pDC->DrawFocusRect(rect);
     }
     rect.DeflateRect(1, 1);
-    FillSolid(pDC, rect, enabled ? sys.colorWindow : sys.colorBarFace);
+    // A pressed box shows the face, as a disabled one does.
+    FillSolid(pDC, rect, enabled && !pressed ? sys.colorWindow : sys.colorBarFace);
     Frame3d(pDC, rect, sys.colorBarDarkShadow, sys.colorBarHighlight);
     rect.DeflateRect(1, 1);
     Frame3d(pDC, rect, sys.colorBarShadow, sys.colorBarLight);
@@ -283,16 +285,18 @@ void CRuzaVisualManager::OnDrawCheckBoxEx(CDC* pDC, CRect rect, int state, BOOL 
     }
 }
 
-void CRuzaVisualManager::OnDrawRadioButton(CDC* pDC, CRect rect, BOOL on, BOOL highlighted, BOOL, BOOL enabled) {
+void CRuzaVisualManager::OnDrawRadioButton(CDC* pDC, CRect rect, BOOL on, BOOL highlighted, BOOL pressed,
+                                           BOOL enabled) {
     CRuzaSystemData& sys = Sys();
     rect.DeflateRect(1, 1);
     const COLORREF clrBorder = highlighted && enabled ? sys.colorBarDarkShadow : sys.colorBarShadow;
     CRuzaDrawManager dm(*pDC);
-    dm.DrawEllipse(rect, enabled ? sys.colorBarHighlight : sys.colorBarFace, clrBorder);
+    dm.DrawEllipse(rect, enabled && !pressed ? sys.colorBarHighlight : sys.colorBarFace, clrBorder);
     if (on) {
+        // The dot of an enabled button is dark: a grey one reads as disabled.
         const int inset = rect.Width() / 3;
         rect.DeflateRect(inset, inset);
-        dm.DrawEllipse(rect, clrBorder, kNoColor);
+        dm.DrawEllipse(rect, enabled ? sys.colorBarDarkShadow : sys.colorBarShadow, kNoColor);
     }
 }
 

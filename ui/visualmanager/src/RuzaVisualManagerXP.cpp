@@ -285,7 +285,10 @@ void CRuzaVisualManagerXP::OnDrawCaptionButtonIcon(CDC* pDC, CRuzaCaptionButton*
         // The caption button's hot flag is its focused flag.
         state = CRuzaMenuGlyphImages::StateFromColor(button->IsPushed() ? m_clrHighlightPressed : m_clrHighlight, TRUE);
     } else if (button->GetTextColor() == kNoColor) {
-        state = selected ? CRuzaMenuGlyphImages::stateWhite : CRuzaMenuGlyphImages::stateBlack;
+        // On an active caption the glyph takes the caption text's side:
+        // white on a dark caption, black on a light one.
+        state = selected ? CRuzaMenuGlyphImages::StateFromColor(GetGlobalData().colorCaptionText, FALSE)
+                         : CRuzaMenuGlyphImages::stateBlack;
     } else {
         state = CRuzaMenuGlyphImages::StateFromColor(button->GetTextColor(), FALSE);
     }

@@ -467,7 +467,9 @@ void CRuzaVisualManagerXP::OnDrawTearOffCaption(CDC* pDC, CRect rect, BOOL activ
 void CRuzaVisualManagerXP::OnDrawMenuResizeBar(CDC* pDC, CRect rect, int gripperMode) {
     CRuzaDCStateScope scope(pDC);
     OnFillHighlightedArea(pDC, rect, &m_brBarBackground, NULL);
-    OnDrawMenuResizeGripper(pDC, rect, gripperMode, m_clrSeparator);
+    // The separator colour, darkened where it would not show on the bar.
+    constexpr double kGripperContrast = 3.0;
+    OnDrawMenuResizeGripper(pDC, rect, gripperMode, ReadableOn(m_clrSeparator, m_clrBarBackground, kGripperContrast));
     pDC->Draw3dRect(rect, m_clrMenuBackground, m_clrMenuBackground);
 }
 

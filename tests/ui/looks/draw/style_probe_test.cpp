@@ -16,10 +16,12 @@
 #include "ui/foundation/RuzaToolTipCtrl.h"
 #include "ui/panes/RuzaCaptionBar.h"
 #include "ui/panes/RuzaTabWnd.h"
+#include "tests/ui/ribbon/RibbonButtonTestPeer.h"
 #include "ui/ribbon/RuzaRibbonBar.h"
 #include "ui/ribbon/RuzaRibbonButton.h"
 #include "ui/ribbon/RuzaRibbonCategory.h"
 #include "ui/ribbon/RuzaRibbonPanel.h"
+#include "ui/ribbon/RuzaRibbonTab.h"
 #include "ui/toolbars/RuzaMenuBar.h"
 #include "ui/toolbars/RuzaToolBar.h"
 #include "ui/toolbars/RuzaToolbarButton.h"
@@ -371,6 +373,120 @@ TEST_F(StyleProbeTest, ContextPanelsAreATint) {
                                    std::min({GetRValue(middle), GetGValue(middle), GetBValue(middle)});
             EXPECT_GT(saturation, 8) << "the tint shows";
             EXPECT_LE(saturation, 70) << std::hex << middle;
+        }
+    }
+}
+
+// A category of its own on a ribbon bar, its tab at (20, 10) - (70, 30).
+struct BarTab {
+    explicit BarTab(LPCTSTR name) : category(new CRuzaRibbonCategory(&bar, name)) {  // the bar owns it
+        bar.AddCategory(category);
+        Tab().SetParentCategory(category);
+        Tab().SetRect(CRect(20, 10, 70, 30));
+    }
+    CRuzaRibbonTab& Tab() { return category->GetTab(); }
+    CRuzaRibbonBar bar;
+    CRuzaRibbonCategory* category;
+};
+
+// The 2010 styles' ribbon tabs: a hot tab shows a frame and leaves its
+// inside to the bar (its text colour is made for that); the active tab is
+// another picture, as light as the category it opens into.
+TEST_F(StyleProbeTest, RibbonTabsOf2010ShowHotAndActiveApart) {
+    for (const auto& style : kOfficeStyles) {
+        if (!style.is2010) continue;
+        SCOPED_TRACE(style.name);
+        CRuzaVisualManager2007* vm = UseStyle(style);
+        BarTab home(L"Home");
+        CRuzaRibbonTab& tab = home.Tab();
+        DrawCanvas hot, active, back;
+        tab.SetState(CRuzaBaseRibbonElement::StateHighlighted, TRUE);
+        vm->OnDrawRibbonCategoryTab(&hot.dc, &tab, FALSE);
+        tab.SetState(CRuzaBaseRibbonElement::StateHighlighted, FALSE);
+        vm->OnDrawRibbonCategoryTab(&active.dc, &tab, TRUE);
+        vm->OnDrawRibbonCategory(&back.dc, home.category, CRect(0, 30, 120, 60));
+        EXPECT_NE(hot.At(20, 20), looksdraw::kDrawSentinel) << "the hot tab's frame";
+        EXPECT_EQ(hot.At(45, 20), looksdraw::kDrawSentinel) << "the hot tab's inside";
+        EXPECT_LE(Distance(active.At(45, 29), back.At(45, 32)), 30)
+            << std::hex << active.At(45, 29) << " " << back.At(45, 32);
+    }
+}
+
+// The 2010 styles' context tabs, under the mouse or active, in every
+// context colour: the text the look answers reads on the tab's fill.
+TEST_F(StyleProbeTest, ContextTabTextsOf2010ReadOnTheirTabs) {
+    for (const auto& style : kOfficeStyles) {
+        if (!style.is2010) continue;
+        SCOPED_TRACE(style.name);
+        CRuzaVisualManager2007* vm = UseStyle(style);
+        BarTab format(L"Format");
+        CRuzaRibbonCategory* category = format.category;
+        CRuzaRibbonTab& tab = format.Tab();
+        for (int colour = 1; colour <= CRuzaVisualManager2010::kContextColors; ++colour) {
+            category->SetContext(category->GetContextID(), colour);
+            for (const BOOL active : {FALSE, TRUE}) {
+                SCOPED_TRACE(testing::Message() << "colour " << colour << (active ? " active" : " hot"));
+                tab.SetState(CRuzaBaseRibbonElement::StateHighlighted, !active);
+                DrawCanvas canvas;
+                const COLORREF text = vm->OnDrawRibbonCategoryTab(&canvas.dc, &tab, active);
+                EXPECT_GE(Contrast(text, canvas.At(45, 20)), 4.5) << std::hex << text << " " << canvas.At(45, 20);
+            }
+        }
+    }
+}
+
+// How far a colour is from a grey: the warm hot accent stands out from the
+// light and grey fills.
+int Saturation(COLORREF c) {
+    return std::max({GetRValue(c), GetGValue(c), GetBValue(c)}) - std::min({GetRValue(c), GetGValue(c), GetBValue(c)});
+}
+
+// A split button of the 2010 styles outside a group: the part under the
+// mouse shows the hot accent, the other part a paler one.
+TEST_F(StyleProbeTest, SplitButtonOf2010ShowsTheHotPart) {
+    for (const auto& style : kOfficeStyles) {
+        if (!style.is2010) continue;
+        SCOPED_TRACE(style.name);
+        CRuzaVisualManager2007* vm = UseStyle(style);
+        for (const BOOL commandHot : {TRUE, FALSE}) {
+            SCOPED_TRACE(commandHot ? "command hot" : "menu hot");
+            CRuzaRibbonButton button;
+            button.SetRect(CRect(10, 4, 50, 56));
+            CRuzaRibbonButtonTestPeer::SetCommandRect(button, CRect(10, 4, 50, 30));
+            CRuzaRibbonButtonTestPeer::SetMenuRect(button, CRect(10, 30, 50, 56));
+            button.SetState(CRuzaBaseRibbonElement::StateHighlighted, TRUE);
+            CRuzaRibbonButtonTestPeer::SetCommandHighlighted(button, commandHot);
+            CRuzaRibbonButtonTestPeer::SetMenuHighlighted(button, !commandHot);
+            DrawCanvas canvas;
+            vm->OnFillRibbonButton(&canvas.dc, &button);
+            const COLORREF command = canvas.At(30, 17), menu = canvas.At(30, 43);
+            const COLORREF hot = commandHot ? command : menu, other = commandHot ? menu : command;
+            EXPECT_GT(Saturation(hot), Saturation(other)) << std::hex << hot << " " << other;
+        }
+    }
+}
+
+// A split button in a buttons group of the 2010 styles: both parts show
+// when one is under the mouse, and both when the button has the focus.
+TEST_F(StyleProbeTest, GroupedSplitButtonOf2010ShowsBothParts) {
+    for (const auto& style : kOfficeStyles) {
+        if (!style.is2010) continue;
+        SCOPED_TRACE(style.name);
+        CRuzaVisualManager2007* vm = UseStyle(style);
+        for (const BOOL focused : {FALSE, TRUE}) {
+            SCOPED_TRACE(focused ? "focused" : "command hot");
+            CRuzaRibbonButton button;
+            button.SetLocation(4);  // in the middle of a group
+            button.SetRect(CRect(10, 10, 60, 34));
+            CRuzaRibbonButtonTestPeer::SetCommandRect(button, CRect(10, 10, 44, 34));
+            CRuzaRibbonButtonTestPeer::SetMenuRect(button, CRect(44, 10, 60, 34));
+            button.SetState(CRuzaBaseRibbonElement::StateHighlighted, !focused);
+            button.SetState(CRuzaBaseRibbonElement::StateFocused, focused);
+            CRuzaRibbonButtonTestPeer::SetCommandHighlighted(button, !focused);
+            DrawCanvas canvas;
+            vm->OnFillRibbonButton(&canvas.dc, &button);
+            EXPECT_NE(canvas.At(27, 22), looksdraw::kDrawSentinel) << "the command part";
+            EXPECT_NE(canvas.At(52, 22), looksdraw::kDrawSentinel) << "the menu part";
         }
     }
 }
