@@ -36,6 +36,12 @@ CRuzaRibbonPaletteIcon::CRuzaRibbonPaletteIcon(CRuzaRibbonPaletteButton* owner, 
     if (owner != NULL) m_pParent = owner->GetParentCategory();
 }
 
+BOOL CRuzaRibbonPaletteIcon::IsImageItem(const CRuzaBaseRibbonElement* element) {
+    if (element == NULL || !element->IsKindOf(RUNTIME_CLASS(CRuzaRibbonPaletteIcon))) return FALSE;
+    const auto* icon = static_cast<const CRuzaRibbonPaletteIcon*>(element);
+    return icon->IsItem() && icon->m_pOwner != NULL && !icon->m_pOwner->m_bIsOwnerDraw;
+}
+
 CWnd* CRuzaRibbonPaletteIcon::GetParentWnd() {
     // A copy in a popup is drawn there; the gallery's own icons where the
     // gallery is.
