@@ -39,7 +39,8 @@ CRuzaRibbonPaletteIcon::CRuzaRibbonPaletteIcon(CRuzaRibbonPaletteButton* owner, 
 BOOL CRuzaRibbonPaletteIcon::IsImageItem(const CRuzaBaseRibbonElement* element) {
     if (element == NULL || !element->IsKindOf(RUNTIME_CLASS(CRuzaRibbonPaletteIcon))) return FALSE;
     const auto* icon = static_cast<const CRuzaRibbonPaletteIcon*>(element);
-    return icon->IsItem() && icon->m_pOwner != NULL && !icon->m_pOwner->m_bIsOwnerDraw;
+    const CRuzaRibbonPaletteButton* owner = icon->m_pOwner;
+    return icon->IsItem() && owner != NULL && !owner->m_bIsOwnerDraw && owner->m_imagesPalette.GetCount() > 0;
 }
 
 CWnd* CRuzaRibbonPaletteIcon::GetParentWnd() {
