@@ -93,6 +93,20 @@ protected:
         target.OnAfterChangeRect(&dc);
     }
 
+    // A 300 x 200 memory canvas like the bar's client area.
+    struct Canvas {
+        explicit Canvas(CWnd& wnd) {
+            CClientDC client(&wnd);
+            dc.CreateCompatibleDC(&client);
+            bitmap.CreateCompatibleBitmap(&client, 300, 200);
+            old = dc.SelectObject(&bitmap);
+        }
+        ~Canvas() { dc.SelectObject(old); }
+        CDC dc;
+        CBitmap bitmap;
+        CBitmap* old = nullptr;
+    };
+
     CRuzaRibbonPaletteButton gallery{60, L"Styles"};
 };
 
@@ -636,14 +650,8 @@ TEST_F(RibbonGalleryTest, TheStripsDerivedCopiesAreRemadeWhenTheButtonFaceChange
         return pixel;
     };
     auto draw = [this]() {
-        CClientDC client(&bar);
-        CDC dc;
-        dc.CreateCompatibleDC(&client);
-        CBitmap bitmap;
-        bitmap.CreateCompatibleBitmap(&client, 300, 200);
-        CBitmap* old = dc.SelectObject(&bitmap);
-        gallery.OnDraw(&dc);
-        dc.SelectObject(old);
+        Canvas canvas(bar);
+        gallery.OnDraw(&canvas.dc);
     };
     draw();
     ASSERT_TRUE(strip.CreateDerivedImages(CRuzaToolBarImages::derivedShadow));
@@ -680,12 +688,8 @@ TEST_F(RibbonGalleryTest, ASelectedAndAHotItemShowOverAnImageThatFillsTheCell) {
         ASSERT_NE(hot, nullptr);
         hot->SetState(CRuzaBaseRibbonElement::StateHighlighted, TRUE);
 
-        CClientDC client(&bar);
-        CDC dc;
-        dc.CreateCompatibleDC(&client);
-        CBitmap bitmap;
-        bitmap.CreateCompatibleBitmap(&client, 300, 200);
-        CBitmap* old = dc.SelectObject(&bitmap);
+        Canvas canvas(bar);
+        CDC& dc = canvas.dc;
         dc.FillSolidRect(0, 0, 300, 200, RGB(250, 250, 250));
         target.OnDraw(&dc);
         // The second ring of the cell, left and right, and the image's own
@@ -700,7 +704,6 @@ TEST_F(RibbonGalleryTest, ASelectedAndAHotItemShowOverAnImageThatFillsTheCell) {
         const Probe plain = probe(target.GetIcon(0)->GetRect());
         const Probe selected = probe(target.GetIcon(1)->GetRect());
         const Probe hover = probe(hot->GetRect());
-        dc.SelectObject(old);
 
         EXPECT_EQ(plain.left, plain.image) << "a plain item is its image to the second ring";
         for (const Probe& marked : {selected, hover}) {
