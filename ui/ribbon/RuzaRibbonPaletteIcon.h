@@ -38,6 +38,9 @@ public:
     BOOL IsScrollDownIcon() const { return m_nIndex == -2; }
     BOOL IsMenuIcon() const { return m_nIndex == -3; }
     BOOL IsItem() const { return m_nIndex >= 0; }
+    // An item drawn from its gallery's images. Such an image may fill the
+    // whole cell, so the looks draw its mark deep enough to show over it.
+    static BOOL IsImageItem(const CRuzaBaseRibbonElement* element);
     // Places the check box in its corner; empty when the gallery shows
     // none or the icon is too small for one.
     void UpdateCheckBoxRect();

@@ -4,6 +4,7 @@
 // closed before the icons its copies lead to go.
 #include "RibbonPaletteIconTestPeer.h"
 #include "RibbonTestSupport.h"
+#include "../EveryLook.h"
 
 #include "ui/ribbon/RuzaRibbonGalleryCtrl.h"
 #include "ui/ribbon/RuzaRibbonLabel.h"
@@ -91,6 +92,20 @@ protected:
         target.GetRegularSize(&dc);  // decides small icons
         target.OnAfterChangeRect(&dc);
     }
+
+    // A 300 x 200 memory canvas like the bar's client area.
+    struct Canvas {
+        explicit Canvas(CWnd& wnd) {
+            CClientDC client(&wnd);
+            dc.CreateCompatibleDC(&client);
+            bitmap.CreateCompatibleBitmap(&client, 300, 200);
+            old = dc.SelectObject(&bitmap);
+        }
+        ~Canvas() { dc.SelectObject(old); }
+        CDC dc;
+        CBitmap bitmap;
+        CBitmap* old = nullptr;
+    };
 
     CRuzaRibbonPaletteButton gallery{60, L"Styles"};
 };
@@ -635,14 +650,8 @@ TEST_F(RibbonGalleryTest, TheStripsDerivedCopiesAreRemadeWhenTheButtonFaceChange
         return pixel;
     };
     auto draw = [this]() {
-        CClientDC client(&bar);
-        CDC dc;
-        dc.CreateCompatibleDC(&client);
-        CBitmap bitmap;
-        bitmap.CreateCompatibleBitmap(&client, 300, 200);
-        CBitmap* old = dc.SelectObject(&bitmap);
-        gallery.OnDraw(&dc);
-        dc.SelectObject(old);
+        Canvas canvas(bar);
+        gallery.OnDraw(&canvas.dc);
     };
     draw();
     ASSERT_TRUE(strip.CreateDerivedImages(CRuzaToolBarImages::derivedShadow));
@@ -661,4 +670,47 @@ TEST_F(RibbonGalleryTest, TheStripsDerivedCopiesAreRemadeWhenTheButtonFaceChange
     TavSetSysColors(1, indexes, restore);
     GetGlobalData().UpdateSysColors();
     EXPECT_EQ(remade, item) << "remade for the new face, which the item's pixels now match";
+}
+
+// Small items whose images fill their cells: the selected and the hot item
+// show their marks over the image's edge, each its own, in the looks that
+// mark an item with a frame of the button's.
+TEST_F(RibbonGalleryTest, ASelectedAndAHotItemShowOverAnImageThatFillsTheCell) {
+    for (const everylook::Look& look : everylook::kLooks) {
+        if (look.look != NULL && look.look->IsDerivedFrom(RUNTIME_CLASS(CRuzaVisualManager2007))) continue;
+        SCOPED_TRACE(look.name);
+        CRuzaVisualManager::SetDefaultManager(look.look);
+        CRuzaRibbonPaletteButton target(61, L"Styles");
+        Fill(target, 6, CSize(24, 24));
+        LayOut(target, 3, 2);
+        target.SelectItem(1);
+        CRuzaRibbonPaletteIcon* hot = target.GetIcon(2);
+        ASSERT_NE(hot, nullptr);
+        hot->SetState(CRuzaBaseRibbonElement::StateHighlighted, TRUE);
+
+        Canvas canvas(bar);
+        CDC& dc = canvas.dc;
+        dc.FillSolidRect(0, 0, 300, 200, RGB(250, 250, 250));
+        target.OnDraw(&dc);
+        // The second ring of the cell, left and right, and the image's own
+        // colour at the cell's middle.
+        struct Probe {
+            COLORREF left, right, image;
+        };
+        auto probe = [&dc](const CRect& cell) {
+            const int y = cell.CenterPoint().y;
+            return Probe{dc.GetPixel(cell.left + 1, y), dc.GetPixel(cell.right - 2, y), dc.GetPixel(cell.CenterPoint())};
+        };
+        const Probe plain = probe(target.GetIcon(0)->GetRect());
+        const Probe selected = probe(target.GetIcon(1)->GetRect());
+        const Probe hover = probe(hot->GetRect());
+
+        EXPECT_EQ(plain.left, plain.image) << "a plain item is its image to the second ring";
+        for (const Probe& marked : {selected, hover}) {
+            EXPECT_NE(marked.left, marked.image) << "the mark shows over the image on the left";
+            EXPECT_NE(marked.right, marked.image) << "and on the right";
+        }
+        EXPECT_TRUE(selected.left != hover.left || selected.right != hover.right) << "selected and hot differ";
+    }
+    CRuzaVisualManager::SetDefaultManager(NULL);
 }

@@ -36,6 +36,13 @@ CRuzaRibbonPaletteIcon::CRuzaRibbonPaletteIcon(CRuzaRibbonPaletteButton* owner, 
     if (owner != NULL) m_pParent = owner->GetParentCategory();
 }
 
+BOOL CRuzaRibbonPaletteIcon::IsImageItem(const CRuzaBaseRibbonElement* element) {
+    if (element == NULL || !element->IsKindOf(RUNTIME_CLASS(CRuzaRibbonPaletteIcon))) return FALSE;
+    const auto* icon = static_cast<const CRuzaRibbonPaletteIcon*>(element);
+    const CRuzaRibbonPaletteButton* owner = icon->m_pOwner;
+    return icon->IsItem() && owner != NULL && !owner->m_bIsOwnerDraw && owner->m_imagesPalette.GetCount() > 0;
+}
+
 CWnd* CRuzaRibbonPaletteIcon::GetParentWnd() {
     // A copy in a popup is drawn there; the gallery's own icons where the
     // gallery is.

@@ -69,6 +69,10 @@ void MakeSolidStrip(CRuzaToolBarImages& strip, const std::vector<COLORREF>& rows
     SetStrip(strip, MakeStateBitmap(w, h, rows), w, h);
 }
 
+void MakeSolidRow(CRuzaToolBarImages& strip, const std::vector<COLORREF>& colours, int w, int h) {
+    SetStrip(strip, MakeBitmap(w * (int)colours.size(), h, [&](int x, int) { return colours[x / w]; }), w, h);
+}
+
 void MakeTwoColourStrip(CRuzaToolBarImages& strip, const std::vector<COLORREF>& rows, COLORREF right, int w,
                         int h) {
     SetStrip(strip, MakeBitmap(w, h * (int)rows.size(), [&](int x, int y) { return x < w / 2 ? rows[y / h] : right; }),

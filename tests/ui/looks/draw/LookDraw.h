@@ -87,6 +87,9 @@ void MakeSolidRenderer(CRuzaControlRenderer& renderer, const std::vector<COLORRE
 // Gives the strip rows of w x h glyph images, each a solid square in its
 // colour.
 void MakeSolidStrip(CRuzaToolBarImages& strip, const std::vector<COLORREF>& rows, int w = 8, int h = 8);
+// Gives the strip w x h images side by side, each a solid square in its
+// colour, as a gallery's items.
+void MakeSolidRow(CRuzaToolBarImages& strip, const std::vector<COLORREF>& colours, int w, int h);
 // The same with each image's right half in the one colour given: a glyph
 // whose direction shows.
 void MakeTwoColourStrip(CRuzaToolBarImages& strip, const std::vector<COLORREF>& rows, COLORREF right, int w = 8,
