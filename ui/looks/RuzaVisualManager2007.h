@@ -385,6 +385,11 @@ public:
     static constexpr int kMaxStyleType = 1000;
 
 protected:
+    // A tree's or list's selection without the focus: the start colour
+    // deepened toward the bar's dark shadow just until it stands apart from
+    // the body (light styles' shadows are all but the body's colour), its
+    // text still reading on it.
+    static COLORREF UnfocusedSelectionFill(COLORREF clrStart, COLORREF clrBody);
     // A push button's face both Office looks draw alike: the image of strip
     // for the button's state over its parent's background. What the label
     // then needs: whether the button is disabled, and hot (or focused).

@@ -28,17 +28,6 @@ BOOL IsColouredMessageBar(const CRuzaCaptionBar* bar) {
     return bar != NULL && bar->IsMessageBarMode() && bar->GetBackgroundColor() != (COLORREF)-1;
 }
 
-// The colour moved from clr toward clrToward, in steps, just far enough to
-// stand apart from the back by the ratio.
-COLORREF ApartFrom(COLORREF clr, COLORREF clrToward, COLORREF clrBack, double ratio) {
-    constexpr int kSteps = 20;
-    for (int step = 0; step < kSteps; ++step) {
-        const COLORREF mixed = CRuzaDrawManager::MixColors(clrToward, clr, step * 100 / kSteps);
-        if (CRuzaVisualManager::ContrastRatio(mixed, clrBack) >= ratio) return mixed;
-    }
-    return clrToward;
-}
-
 }  // namespace
 
 // ==================================================================== bars and captions
@@ -299,12 +288,9 @@ COLORREF CRuzaVisualManager2010::GetTreeItemBackColor(CWnd* tree, HANDLE item, B
     if (!IsDrawable() || !selected)
         return CRuzaVisualManager2007::GetTreeItemBackColor(tree, item, selected, focused, disabled);
     if (focused) return m_ribbon.m_clrRibbonComboBtnStartHighlighted;
-    // The bar face is next to the body's colour: deepened toward the dark
-    // shadow until the selection stands out from the body,
-    // with its text still reading on it.
-    constexpr double kSelectionApart = 2.0;
+    // From the bar face, next to the body's colour in these styles.
     const COLORREF body = CRuzaVisualManager2007::GetTreeItemBackColor(tree, item, FALSE, FALSE, disabled);
-    return ApartFrom(GetGlobalData().colorBarFace, GetGlobalData().colorBarDarkShadow, body, kSelectionApart);
+    return UnfocusedSelectionFill(GetGlobalData().colorBarFace, body);
 }
 
 COLORREF CRuzaVisualManager2010::GetTreeItemTextColor(CWnd* tree, HANDLE item, BOOL selected, BOOL focused,
