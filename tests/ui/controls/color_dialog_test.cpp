@@ -113,6 +113,18 @@ protected:
         };
         return dialog.DoModal();
     }
+    // Runs a blue dialog in each look, with dialogs drawn in the look.
+    void RunInEveryLook(std::function<void(const everylook::Look&, CScriptedColorDialog&)> script) {
+        const BOOL before = GetGlobalData().dialogsUseVisualManager;
+        GetGlobalData().dialogsUseVisualManager = TRUE;
+        for (const everylook::Look& l : everylook::kLooks) {
+            CRuzaVisualManager::SetDefaultManager(l.look);
+            CScriptedColorDialog dialog(RGB(0, 0, 255));
+            Run(dialog, [&](CScriptedColorDialog& d) { script(l, d); });
+        }
+        GetGlobalData().dialogsUseVisualManager = before;
+        CRuzaVisualManager::SetDefaultManager(NULL);
+    }
 };
 
 TEST_F(ColorDialogTest, OpensOnTheStandardPageWithTheInitialColourShown) {
@@ -162,27 +174,19 @@ TEST_F(ColorDialogTest, TheGreyRowIsShownWholeInEveryLook) {
 // its background, in every look: on the screen the picture's red swatch is
 // there and no pixel of the button is the picture's background colour.
 TEST_F(ColorDialogTest, SelectButtonPictureLetsTheButtonShowThrough) {
-    const BOOL before = GetGlobalData().dialogsUseVisualManager;
-    GetGlobalData().dialogsUseVisualManager = TRUE;
-    for (const everylook::Look& l : everylook::kLooks) {
-        CRuzaVisualManager::SetDefaultManager(l.look);
-        CScriptedColorDialog dialog(RGB(0, 0, 255));
-        Run(dialog, [&](CScriptedColorDialog& d) {
-            CRect button;
-            d.GetDlgItem(CRuzaColorDialog::kSelectId)->GetWindowRect(button);
-            int swatch = 0, background = 0;
-            for (int y = button.top; y < button.bottom; ++y)
-                for (int x = button.left; x < button.left + button.Height(); ++x) {
-                    const COLORREF pixel = ::TavGetScreenPixel(x, y);
-                    swatch += pixel == RGB(220, 0, 0);
-                    background += pixel == RGB(255, 0, 255);
-                }
-            EXPECT_GT(swatch, 0) << l.name;
-            EXPECT_EQ(background, 0) << l.name;
-        });
-    }
-    CRuzaVisualManager::SetDefaultManager(NULL);
-    GetGlobalData().dialogsUseVisualManager = before;
+    RunInEveryLook([](const everylook::Look& l, CScriptedColorDialog& d) {
+        CRect button;
+        d.GetDlgItem(CRuzaColorDialog::kSelectId)->GetWindowRect(button);
+        int swatch = 0, background = 0;
+        for (int y = button.top; y < button.bottom; ++y)
+            for (int x = button.left; x < button.left + button.Height(); ++x) {
+                const COLORREF pixel = ::TavGetScreenPixel(x, y);
+                swatch += pixel == RGB(220, 0, 0);
+                background += pixel == RGB(255, 0, 255);
+            }
+        EXPECT_GT(swatch, 0) << l.name;
+        EXPECT_EQ(background, 0) << l.name;
+    });
 }
 
 // The layer's own dialogs draw in the look when the application asks them
@@ -223,35 +227,27 @@ TEST_F(ColorDialogTest, DrawsInTheLookOnlyWhenTheLayersDialogsAreAskedTo) {
 // the tab window's frame: the frame's right and bottom edges are drawn
 // beside the page, not covered by it (read back from the screen).
 TEST_F(ColorDialogTest, PageFrameShowsWholeAroundTheStandardPage) {
-    const BOOL before = GetGlobalData().dialogsUseVisualManager;
-    GetGlobalData().dialogsUseVisualManager = TRUE;
-    for (const everylook::Look& l : everylook::kLooks) {
-        CRuzaVisualManager::SetDefaultManager(l.look);
-        CScriptedColorDialog dialog(RGB(0, 0, 255));
-        Run(dialog, [&](CScriptedColorDialog& d) {
-            CRuzaTabWnd& tabs = d.GetSheet()->GetTab();
-            if (tabs.GetSafeHwnd() == NULL || !tabs.IsWindowVisible()) return;
-            CRect frame, area, page;
-            tabs.GetWindowRect(frame);
-            tabs.GetWndArea(area);
-            tabs.ClientToScreen(area);
-            d.GetStandardPage()->GetWindowRect(page);
-            EXPECT_TRUE(area.EqualRect(page)) << l.name;
-            // The page's own ground, and the edges between page area and window.
-            const COLORREF ground = ::TavGetScreenPixel(area.right - 2, area.CenterPoint().y);
-            auto edgeDrawn = [&](CPoint from, CSize step, int count) {
-                for (int i = 0; i < count; ++i, from += step)
-                    if (::TavGetScreenPixel(from.x, from.y) != ground) return true;
-                return false;
-            };
-            EXPECT_TRUE(edgeDrawn(CPoint(area.right, area.CenterPoint().y), CSize(1, 0), frame.right - area.right))
-                << l.name << ": right edge";
-            EXPECT_TRUE(edgeDrawn(CPoint(area.CenterPoint().x, area.bottom), CSize(0, 1), frame.bottom - area.bottom))
-                << l.name << ": bottom edge";
-        });
-    }
-    GetGlobalData().dialogsUseVisualManager = before;
-    CRuzaVisualManager::SetDefaultManager(NULL);
+    RunInEveryLook([](const everylook::Look& l, CScriptedColorDialog& d) {
+        CRuzaTabWnd& tabs = d.GetSheet()->GetTab();
+        if (tabs.GetSafeHwnd() == NULL || !tabs.IsWindowVisible()) return;
+        CRect frame, area, page;
+        tabs.GetWindowRect(frame);
+        tabs.GetWndArea(area);
+        tabs.ClientToScreen(area);
+        d.GetStandardPage()->GetWindowRect(page);
+        EXPECT_TRUE(area.EqualRect(page)) << l.name;
+        // The page's own ground, and the edges between page area and window.
+        const COLORREF ground = ::TavGetScreenPixel(area.right - 2, area.CenterPoint().y);
+        auto edgeDrawn = [&](CPoint from, CSize step, int count) {
+            for (int i = 0; i < count; ++i, from += step)
+                if (::TavGetScreenPixel(from.x, from.y) != ground) return true;
+            return false;
+        };
+        EXPECT_TRUE(edgeDrawn(CPoint(area.right, area.CenterPoint().y), CSize(1, 0), frame.right - area.right))
+            << l.name << ": right edge";
+        EXPECT_TRUE(edgeDrawn(CPoint(area.CenterPoint().x, area.bottom), CSize(0, 1), frame.bottom - area.bottom))
+            << l.name << ": bottom edge";
+    });
 }
 
 TEST_F(ColorDialogTest, DoubleClickOnAHexagonClosesWithThatColour) {
