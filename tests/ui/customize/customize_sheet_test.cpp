@@ -156,6 +156,32 @@ TEST_F(CustomizeSheetWindow, HelpButtonByFlagAndItsNotice) {
     }
 }
 
+// Close and Help stand under the tab control, flush with its edges, and the
+// sheet ends under them with the margin it keeps above the tabs.
+TEST_F(CustomizeSheetWindow, CloseAndHelpLineUpWithTheTabs) {
+    CRuzaToolbarCustomize* sheet = OpenSheet();
+    ASSERT_NE(sheet, nullptr);
+    CWnd* tab = sheet->GetTabControl();
+    CWnd* close = sheet->GetDlgItem(IDCANCEL);
+    CWnd* help = sheet->GetDlgItem(IDHELP);
+    ASSERT_TRUE(tab != nullptr && close != nullptr && help != nullptr);
+    const auto inSheet = [&](CWnd* wnd) {
+        CRect rect;
+        wnd->GetWindowRect(rect);
+        sheet->ScreenToClient(rect);
+        return rect;
+    };
+    const CRect tabs = inSheet(tab), closeRect = inSheet(close), helpRect = inSheet(help);
+    CRect client;
+    sheet->GetClientRect(client);
+    EXPECT_EQ(closeRect.right, tabs.right);
+    EXPECT_EQ(helpRect.left, tabs.left);
+    EXPECT_EQ(helpRect.top, closeRect.top);
+    EXPECT_GT(closeRect.top, tabs.bottom);
+    EXPECT_EQ(client.bottom - closeRect.bottom, tabs.top);
+    sheet->DestroyWindow();
+}
+
 TEST_F(CustomizeSheetWindow, TheFrameClosedUnderTheSheetTakesItAlong) {
     CRuzaToolbarCustomize* sheet = OpenSheet();
     ASSERT_NE(sheet, nullptr);

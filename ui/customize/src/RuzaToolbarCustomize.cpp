@@ -612,8 +612,9 @@ void CRuzaToolbarCustomize::PlaceCloseAndHelp() {
     // A modeless sheet lives by its Close button alone. Our platform's sheet
     // keeps its button row shown when modeless: OK and Apply go, and the
     // row it already has takes Close (the sheet grows for it otherwise).
+    // The sheet itself is not shown yet: the row's own style tells.
     CWnd* ok = GetDlgItem(IDOK);
-    const BOOL rowShown = ok != NULL && ok->IsWindowVisible();
+    const BOOL rowShown = ok != NULL && (ok->GetStyle() & WS_VISIBLE) != 0;
     for (int id : {IDOK, ID_APPLY_NOW}) {
         if (CWnd* other = GetDlgItem(id)) {
             other->ModifyStyle(BS_DEFPUSHBUTTON, 0);
@@ -635,10 +636,20 @@ void CRuzaToolbarCustomize::PlaceCloseAndHelp() {
         SetWindowPos(NULL, 0, 0, sheet.Width(), sheet.Height() + button.Height() + 16,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    CRect client;
-    GetClientRect(client);
+    // Close and Help stand flush with the tab control's edges, the sheet's
+    // own margins; without tabs, 8 pixels in from the sheet's sides.
+    CRect edges;
+    GetClientRect(edges);
+    edges.DeflateRect(8, 0);
+    if (CWnd* tabs = GetTabControl()) {
+        CRect rect;
+        tabs->GetWindowRect(rect);
+        ScreenToClient(rect);
+        edges.left = rect.left;
+        edges.right = rect.right;
+    }
     const int closeTop = rowShown ? button.top : button.top + 4;
-    close->SetWindowPos(NULL, client.Width() - button.Width() - 8, closeTop, 0, 0,
+    close->SetWindowPos(NULL, edges.right - button.Width(), closeTop, 0, 0,
                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 
     CWnd* help = GetDlgItem(IDHELP);
@@ -657,7 +668,7 @@ void CRuzaToolbarCustomize::PlaceCloseAndHelp() {
     m_btnHelp.SetImage(highColor ? IDB_RUZA_CUSTOMIZE_HELP24 : IDB_RUZA_CUSTOMIZE_HELP);
     m_btnHelp.SetWindowText(_T(""));
     m_btnHelp.SizeToContent();
-    m_btnHelp.SetWindowPos(NULL, client.left + 8, closeTop, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    m_btnHelp.SetWindowPos(NULL, edges.left, closeTop, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 BOOL CRuzaToolbarCustomize::OnCommand(WPARAM wParam, LPARAM lParam) {
