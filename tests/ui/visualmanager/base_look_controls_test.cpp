@@ -11,6 +11,8 @@
 #include "ui/controls/RuzaHeaderCtrl.h"
 #include "ui/controls/RuzaItemListCtrl.h"
 #include "ui/controls/RuzaSpinButtonCtrl.h"
+#include "ui/visualmanager/RuzaVisualManager2003.h"
+#include "ui/visualmanager/RuzaVisualManagerXP.h"
 
 using namespace baselooktest;
 
@@ -222,6 +224,55 @@ TEST_F(ControlsLook, CheckBoxStates) {
     EXPECT_EQ(kSentinel, glass.At(10, 10)) << "no focus rectangle";
     const CRect glassInside(12, 12, 23, 23);
     EXPECT_EQ(glassInside.Width() * glassInside.Height(), glass.Count(glassInside, Window()));
+}
+
+// A disabled box stands apart from an enabled one in the base look and
+// in the looks that fall back on it: the fill turns to the face and the
+// checker, which covers the fill, to the shadow on the face; the tick
+// stays dark.
+TEST_F(ControlsLook, DisabledCheckBoxesStandApart) {
+    CRuzaVisualManagerXP xp(TRUE);
+    CRuzaVisualManager2003 look2003;
+    DistinctBarColors();  // the looks made read the system colours again
+    const struct {
+        const char* name;
+        CRuzaVisualManager* look;
+    } looks[] = {{"base", m_vm}, {"XP", &xp}, {"2003", &look2003}};
+    constexpr COLORREF kText = RGB(0, 0, 200), kBack = RGB(200, 0, 0);
+    struct Case {
+        const char* name;
+        int state;
+        BOOL enabled;
+        COLORREF fill;         // checked: a corner the tick leaves
+        COLORREF ink, paper;   // indeterminate: the checker's two colours
+    };
+    const Case cases[] = {
+        {"checked", 1, TRUE, Window(), 0, 0},
+        {"checked, disabled", 1, FALSE, kBarFace, 0, 0},
+        {"indeterminate", 2, TRUE, 0, kText, kBack},
+        {"indeterminate, disabled", 2, FALSE, 0, kBarShadow, kBarFace},
+    };
+    const CRect rect(10, 10, 25, 25), inside(13, 13, 22, 22);
+    for (const auto& l : looks) {
+        for (const Case& c : cases) {
+            ProbeCanvas canvas(40, 40);
+            canvas.DC()->SetTextColor(kText);
+            canvas.DC()->SetBkColor(kBack);
+            l.look->OnDrawCheckBoxEx(canvas.DC(), rect, c.state, FALSE, FALSE, c.enabled);
+            if (c.state == 1) {
+                EXPECT_TRUE(GlyphMatches(canvas, CRect(12, 12, 23, 23), 2, 0)) << l.name << ", " << c.name;
+                EXPECT_EQ(c.fill, canvas.At(13, 13)) << l.name << ", " << c.name;
+                continue;
+            }
+            const COLORREF first = canvas.At(13, 13), second = canvas.At(14, 13);
+            EXPECT_TRUE((first == c.ink && second == c.paper) || (first == c.paper && second == c.ink))
+                << l.name << ", " << c.name;
+            EXPECT_EQ(inside.Width() * inside.Height(), canvas.Count(inside, c.ink) + canvas.Count(inside, c.paper))
+                << l.name << ", " << c.name;
+            EXPECT_EQ(kText, canvas.DC()->GetTextColor()) << l.name << ", " << c.name << ": the DC's colours kept";
+            EXPECT_EQ(kBack, canvas.DC()->GetBkColor()) << l.name << ", " << c.name;
+        }
+    }
 }
 
 TEST_F(ControlsLook, RadioButton) {

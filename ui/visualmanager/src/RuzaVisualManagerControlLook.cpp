@@ -277,10 +277,19 @@ void CRuzaVisualManager::OnDrawCheckBoxEx(CDC* pDC, CRect rect, int state, BOOL 
         DrawGlyph(pDC, kGlyphCheck, rect, kGlyphBlack);
     } else if (state == 2) {
         // Indeterminate: a checker in the DC's text and background colours.
+        // It hides the fill, so a disabled one takes the shadow on the face
+        // instead, or it would look just like an enabled one.
         rect.DeflateRect(1, 1);
         CBrush brush;
         if (CreateCheckerBrush(brush)) {
+            const COLORREF text = pDC->GetTextColor(), back = pDC->GetBkColor();
+            if (!enabled) {
+                pDC->SetTextColor(sys.colorBarShadow);
+                pDC->SetBkColor(sys.colorBarFace);
+            }
             pDC->FillRect(rect, &brush);
+            pDC->SetTextColor(text);
+            pDC->SetBkColor(back);
         }
     }
 }
