@@ -537,6 +537,9 @@ public:
     // least as well as the bar's text does, else the bar's text. A fill the
     // look cannot tell counts as dark.
     virtual COLORREF GetRibbonScenicMainButtonTextColor(CRuzaRibbonMainButton* button);
+    // The round face OnFillRibbonMainButton draws for the button in rect,
+    // inside its rim: the application image lies on it.
+    virtual CRect GetRibbonMainButtonFace(CRuzaRibbonMainButton* button, CRect rect);
     virtual void OnDrawRibbonCategory(CDC* pDC, CRuzaRibbonCategory* category, CRect rectCategory);
     virtual void OnDrawRibbonCategoryScroll(CDC* pDC, CRuzaRibbonCategoryScroll* scroll);
     virtual COLORREF OnDrawRibbonCategoryTab(CDC* pDC, CRuzaRibbonTab* tab, BOOL active);

@@ -74,6 +74,7 @@ public:
     // ---- the ribbon's frame parts
     void OnFillRibbonMainButton(CDC* pDC, CRuzaRibbonMainButton* button) override;
     COLORREF GetRibbonScenicMainButtonFill(CRuzaRibbonMainButton* button, CPoint point) override;
+    CRect GetRibbonMainButtonFace(CRuzaRibbonMainButton* button, CRect rect) override;
     void OnDrawRibbonCategory(CDC* pDC, CRuzaRibbonCategory* category, CRect rectCategory) override;
     void OnDrawRibbonCategoryScroll(CDC* pDC, CRuzaRibbonCategoryScroll* scroll) override;
     COLORREF OnDrawRibbonCategoryTab(CDC* pDC, CRuzaRibbonTab* tab, BOOL active) override;

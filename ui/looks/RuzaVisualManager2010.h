@@ -110,6 +110,7 @@ public:
     // ---- the ribbon
     void OnFillRibbonMainButton(CDC* pDC, CRuzaRibbonMainButton* button) override;
     COLORREF GetRibbonScenicMainButtonFill(CRuzaRibbonMainButton* button, CPoint point) override;
+    CRect GetRibbonMainButtonFace(CRuzaRibbonMainButton* button, CRect rect) override;
     void OnDrawRibbonCategory(CDC* pDC, CRuzaRibbonCategory* category, CRect rectCategory) override;
     COLORREF OnDrawRibbonCategoryTab(CDC* pDC, CRuzaRibbonTab* tab, BOOL active) override;
     COLORREF OnDrawRibbonPanel(CDC* pDC, CRuzaRibbonPanel* panel, CRect rectPanel, CRect rectCaption) override;

@@ -1765,7 +1765,7 @@ TEST_F(RibbonBarMainButton, TheScenicButtonDrawsItsImageSmallInsideItself) {
 // An image larger than the room the button gives it is shrunk whole, not
 // cut: the right and bottom edges of the 32 x 32 image (a red band) show
 // inside the button, in the flat scenic button (16 x 16) and in the round
-// one (the square inside its round face).
+// one (the square inside the round face the look draws).
 TEST_F(RibbonBarMainButton, AnImageLargerThanItsRoomIsDrawnWholeAndSmaller) {
     const COLORREF face = RGB(40, 90, 200), edge = RGB(200, 30, 30);
     {
@@ -1790,7 +1790,11 @@ TEST_F(RibbonBarMainButton, AnImageLargerThanItsRoomIsDrawnWholeAndSmaller) {
         Relayout();
         const CRect button = main->GetLayoutRect();
         ASSERT_FALSE(button.IsRectEmpty());
-        const int side = scenic ? 16 : (std::min(button.Width(), button.Height()) - 4) * 7 / 10;
+        // Round: the square on the look's round face, a pixel of the face
+        // round it and as many pixels of it left as right.
+        const CRect round = CRuzaVisualManager::GetInstance()->GetRibbonMainButtonFace(main, button);
+        int side = scenic ? 16 : (std::min(round.Width(), round.Height()) - 2) * 7 / 10;
+        if (!scenic && (round.Width() - side) % 2 != 0) --side;
         ASSERT_LT(side, 32);
         const CRect seen = DrawnBox([&](COLORREF pixel) { return pixel == face || pixel == edge; });
         const CRect seenEdge = DrawnBox([&](COLORREF pixel) { return pixel == edge; });

@@ -111,34 +111,69 @@ COLORREF CRuzaVisualManager2007::GetRibbonScenicMainButtonFill(CRuzaRibbonMainBu
     return m_ribbon.m_ctrlRibbonBtnGroup_S.ColorAt(button->GetRect(), point, MainButtonStateImage2007(button));
 }
 
+namespace {
+// Where the round art goes for a button in rect: moved one pixel right and
+// up, and centred there at its own size, or stretched to it, or (larger
+// than it) shrunk whole into it.
+struct MainButtonArt2007 {
+    CRect rect;
+    int align = CRuzaToolBarImages::alignStretch;
+    BOOL shrunk = FALSE;
+};
+MainButtonArt2007 PlaceMainButtonArt2007(const CRuzaControlRenderer& art, const CRect& button) {
+    MainButtonArt2007 place;
+    place.rect = button;
+    const CRect& image = art.GetParams().m_rectImage;
+    if (image.Width() <= button.Width() && image.Height() <= button.Height() &&
+        (GetGlobalData().GetImageScale() == 1.0 || art.IsScaled()))
+        place.align = CRuzaToolBarImages::alignCentre;
+    place.rect.OffsetRect(1, -1);
+    if (image.Width() > place.rect.Width() || image.Height() > place.rect.Height()) {
+        // Shrunk to the whole moved rectangle, the round art would lose its
+        // top row above the button (above the bar's window, for a button at
+        // its top): it shrinks into the part that stays on the button.
+        place.rect.IntersectRect(place.rect, button);
+        place.shrunk = TRUE;
+    }
+    return place;
+}
+}  // namespace
+
 void CRuzaVisualManager2007::OnFillRibbonMainButton(CDC* pDC, CRuzaRibbonMainButton* button) {
     if (!IsDrawable() || button == NULL) {
         CRuzaVisualManager::OnFillRibbonMainButton(pDC, button);
         return;
     }
     const int index = MainButtonStateImage2007(button);
-    CRect rect = button->GetRect();
+    const CRect rect = button->GetRect();
     CRuzaRibbonBar* bar = button->GetParentRibbonBar();
     if (bar != NULL && bar->IsScenicLook()) {
         m_ribbon.m_ctrlRibbonBtnGroup_S.Draw(pDC, rect, index);
         return;
     }
-    const CRect& image = m_ribbon.m_RibbonBtnMain.GetParams().m_rectImage;
-    const CRuzaSystemData& sys = GetGlobalData();
-    int align = CRuzaToolBarImages::alignStretch;
-    if (image.Width() <= rect.Width() && image.Height() <= rect.Height() &&
-        (sys.GetImageScale() == 1.0 || m_ribbon.m_RibbonBtnMain.IsScaled()))
-        align = CRuzaToolBarImages::alignCentre;
-    rect.OffsetRect(1, -1);
-    if (image.Width() > rect.Width() || image.Height() > rect.Height()) {
-        // Shrunk to the whole moved rectangle, the round art would lose its
-        // top row above the button (above the bar's window, for a button at
-        // its top): it shrinks into the part that stays on the button.
-        rect.IntersectRect(rect, button->GetRect());
-        DrawScaledDown(pDC, m_ribbon.m_RibbonBtnMain, rect, index);
+    const MainButtonArt2007 art = PlaceMainButtonArt2007(m_ribbon.m_RibbonBtnMain, rect);
+    if (art.shrunk) {
+        DrawScaledDown(pDC, m_ribbon.m_RibbonBtnMain, art.rect, index);
         return;
     }
-    m_ribbon.m_RibbonBtnMain.FillInterior(pDC, rect, align, align, index);
+    m_ribbon.m_RibbonBtnMain.FillInterior(pDC, art.rect, art.align, art.align, index);
+}
+
+// The round art where OnFillRibbonMainButton puts it, less its ring.
+CRect CRuzaVisualManager2007::GetRibbonMainButtonFace(CRuzaRibbonMainButton* button, CRect rect) {
+    if (!IsDrawable() || button == NULL) return CRuzaVisualManager::GetRibbonMainButtonFace(button, rect);
+    const MainButtonArt2007 art = PlaceMainButtonArt2007(m_ribbon.m_RibbonBtnMain, rect);
+    CRect face = art.rect;
+    if (art.shrunk || art.align == CRuzaToolBarImages::alignCentre) {
+        CSize size = m_ribbon.m_RibbonBtnMain.GetParams().m_rectInter.Size();
+        if (art.shrunk && size.cx > 0 && size.cy > 0) {
+            const double scale = std::min((double)face.Width() / size.cx, (double)face.Height() / size.cy);
+            size = CSize((int)(size.cx * scale), (int)(size.cy * scale));
+        }
+        face = CRect(CPoint(face.left + (face.Width() - size.cx) / 2, face.top + (face.Height() - size.cy) / 2), size);
+    }
+    face.DeflateRect(2, 2);
+    return face;
 }
 
 void CRuzaVisualManager2007::OnDrawRibbonCategory(CDC* pDC, CRuzaRibbonCategory* category, CRect rectCategory) {

@@ -126,6 +126,16 @@ COLORREF CRuzaVisualManager2010::GetRibbonScenicMainButtonFill(CRuzaRibbonMainBu
     return renderer.ColorAt(ScenicMainButtonDisc2010(rect), point, MainButtonStateImage2010(button));
 }
 
+// The round art stretched to the whole button, less its ring (2 pixels of
+// the art, wider as it is stretched).
+CRect CRuzaVisualManager2010::GetRibbonMainButtonFace(CRuzaRibbonMainButton* button, CRect rect) {
+    if (!IsDrawable() || button == NULL) return CRuzaVisualManager2007::GetRibbonMainButtonFace(button, rect);
+    const int art = std::max(1, m_ribbon.m_RibbonBtnMain.GetParams().m_rectImage.Width());
+    const int ring = std::max(2, (2 * std::max(rect.Width(), rect.Height()) + art - 1) / art);
+    rect.DeflateRect(ring, ring);
+    return rect;
+}
+
 void CRuzaVisualManager2010::OnFillRibbonMainButton(CDC* pDC, CRuzaRibbonMainButton* button) {
     if (!IsDrawable() || button == NULL) {
         CRuzaVisualManager2007::OnFillRibbonMainButton(pDC, button);

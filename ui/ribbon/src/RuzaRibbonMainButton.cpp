@@ -107,16 +107,20 @@ void CRuzaRibbonMainButton::DrawImage(CDC* pDC, int, CRect rect) {
     if (strip->GetCount() == 0) return;
     const CSize own = strip->GetImageSize();
     CSize size = own;
+    CRect face = rect;
     if (scenic) {
         // The flat button in the tab row shows a small image: a side other
         // than the small size is drawn resized to it.
         const int small = (int)(16 * GetGlobalData().GetImageScale());
         size = CSize(small, small);
     } else {
-        // The image sits inside the round face (the button less 2 pixels a
-        // side), which shows around it: one larger than the square that fits
-        // in that circle is drawn that small.
-        const int room = (std::min(rect.Width(), rect.Height()) - 4) * 7 / 10;
+        // The image sits on the round face the look draws, a pixel of the
+        // face and the ring round it showing: one larger than the square
+        // that fits so is drawn that small.
+        face = CRuzaVisualManager::GetInstance()->GetRibbonMainButtonFace(this, rect);
+        int room = (std::min(face.Width(), face.Height()) - 2) * 7 / 10;
+        // As many pixels of the face left as right of it.
+        if ((face.Width() - room) % 2 != 0) --room;
         if (room > 0 && (size.cx > room || size.cy > room)) {
             const double scale = std::min((double)room / size.cx, (double)room / size.cy);
             size = CSize(std::max(1, (int)(size.cx * scale)), std::max(1, (int)(size.cy * scale)));
@@ -130,7 +134,7 @@ void CRuzaRibbonMainButton::DrawImage(CDC* pDC, int, CRect rect) {
         strip = &resized;
         size = resized.GetImageSize();
     }
-    CRect rectImage(CPoint(rect.CenterPoint().x - size.cx / 2, rect.CenterPoint().y - size.cy / 2), size);
+    CRect rectImage(CPoint(face.CenterPoint().x - size.cx / 2, face.CenterPoint().y - size.cy / 2), size);
     if (scenic) {
         // A small arrow right of the image, black one pixel lower and then
         // white (grey when disabled).

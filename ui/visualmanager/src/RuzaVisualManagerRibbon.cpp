@@ -112,6 +112,12 @@ COLORREF CRuzaVisualManager::GetRibbonScenicMainButtonTextColor(CRuzaRibbonMainB
     return Sys().colorBarText;
 }
 
+// The ellipse in the button less 2 pixels a side, less its one-pixel border.
+CRect CRuzaVisualManager::GetRibbonMainButtonFace(CRuzaRibbonMainButton*, CRect rect) {
+    rect.DeflateRect(3, 3);
+    return rect;
+}
+
 void CRuzaVisualManager::OnFillRibbonMainButton(CDC* pDC, CRuzaRibbonMainButton* button) {
     CRuzaDCStateScope scope(pDC);
     COLORREF clrFill, clrBorder;

@@ -744,3 +744,56 @@ TEST_F(RibbonStyleArtTest, TheRoundButtonSmallerThanItsArtStaysWholeOnTheButton)
         EXPECT_GE(painted.Height(), button.Height() - 3) << "the round art nearly fills it";
     }
 }
+
+// The application image lies on the round face the look draws, the face
+// and its ring showing beyond it all round: an image of 32 pixels on the
+// button of the tab row alone (30) and on the one spanning the caption too
+// (51), in every look.
+TEST_F(RibbonStyleArtTest, TheApplicationImageLeavesTheRoundFaceAndItsRingInSight) {
+    const COLORREF tag = RGB(250, 0, 250);
+    // The plain looks, then the Office styles.
+    const CRuntimeClass* plain[] = {NULL, RUNTIME_CLASS(CRuzaVisualManagerXP), RUNTIME_CLASS(CRuzaVisualManager2003)};
+    const char* plainNames[] = {"base", "XP", "2003"};
+    for (int l = 0; l < 3 + (int)std::size(looksdraw::kOfficeStyles); ++l) {
+        if (l < 3) {
+            CRuzaVisualManager::SetDefaultManager(const_cast<CRuntimeClass*>(plain[l]));
+            CRuzaVisualManager::GetInstance();
+        } else {
+            LoadOffice(looksdraw::kOfficeStyles[l - 3]);
+        }
+        SCOPED_TRACE(l < 3 ? plainNames[l] : looksdraw::kOfficeStyles[l - 3].name);
+        CRuzaRibbonMainButton main;
+        looksdraw::MakeSolidRow(main.GetImage(), {tag}, 32, 32);
+        for (const CRect button : {CRect(20, 15, 50, 45), CRect(60, 4, 111, 55)}) {
+            SCOPED_TRACE(testing::Message() << "button " << button.Width());
+            // The 2010 look's round art (drawn when the bar is not scenic)
+            // is not shrunk into a button smaller than it.
+            if (l >= 3 && looksdraw::kOfficeStyles[l - 3].is2010 && button.Width() < 36) continue;
+            main.SetRect(button);
+            canvas.Clear();
+            main.OnDraw(&canvas.dc);
+            CRect image;
+            for (int y = 0; y < 60; ++y)
+                for (int x = 0; x < 120; ++x)
+                    if (canvas.At(x, y) == tag) image.UnionRect(image, CRect(x, y, x + 1, y + 1));
+            ASSERT_FALSE(image.IsRectEmpty());
+            // From each corner and each side's middle of the image outward:
+            // the face's pixels (not the image's, not the canvas's) before
+            // the canvas shows.
+            const CPoint c = image.CenterPoint();
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    if (dx == 0 && dy == 0) continue;
+                    CPoint at(dx < 0 ? image.left - 1 : dx > 0 ? image.right : c.x,
+                              dy < 0 ? image.top - 1 : dy > 0 ? image.bottom : c.y);
+                    int face = 0;
+                    for (; at.x >= 0 && at.x < 120 && at.y >= 0 && at.y < 60; at.Offset(dx, dy)) {
+                        const COLORREF pixel = canvas.At(at.x, at.y);
+                        if (pixel == kDrawSentinel) break;
+                        if (pixel != tag) ++face;
+                    }
+                    EXPECT_GE(face, 2) << "beyond the image towards " << dx << ", " << dy;
+                }
+        }
+    }
+}
