@@ -386,6 +386,10 @@ public:
     static constexpr int kMaxStyleType = 1000;
 
 protected:
+    // The renderer's image, larger than the rectangle, drawn whole into it:
+    // painted at its own size apart, then resampled down (aspect kept) and
+    // centred. An aligned draw would cut it.
+    static void DrawScaledDown(CDC* pDC, CRuzaControlRenderer& renderer, const CRect& rect, int index);
     // A tree's or list's selection without the focus: the start colour
     // deepened toward the bar's dark shadow just until it stands apart from
     // the body (light styles' shadows are all but the body's colour), its

@@ -210,5 +210,6 @@ protected:
     CRuzaPopupMenuBar* m_pSeparatorBar = NULL;
 
 private:
+    BOOL MainButtonArtShrunk(const CRect& rect) const;
     void EmptyTinted();
 };

@@ -23,12 +23,7 @@
 
 #include <algorithm>
 
-namespace {
-
-// The renderer's image, larger than the rectangle, drawn whole into it:
-// painted at its own size apart, then resampled down (aspect kept) and
-// centred. An aligned draw would cut it.
-void DrawScaledDown(CDC* pDC, CRuzaControlRenderer& renderer, const CRect& rect, int index) {
+void CRuzaVisualManager2007::DrawScaledDown(CDC* pDC, CRuzaControlRenderer& renderer, const CRect& rect, int index) {
     const CSize size = renderer.GetParams().m_rectInter.Size();
     if (rect.IsRectEmpty() || size.cx <= 0 || size.cy <= 0) return;
     void* bits = NULL;
@@ -51,8 +46,6 @@ void DrawScaledDown(CDC* pDC, CRuzaControlRenderer& renderer, const CRect& rect,
     if (!scaled.SmoothResize(scale)) return;
     scaled.DrawAligned(pDC, rect, 0, CRuzaToolBarImages::alignCentre, CRuzaToolBarImages::alignCentre);
 }
-
-}  // namespace
 
 CRuzaRibbonContextColorSet* CRuzaVisualManager2007::ContextColorSet(int color) {
     // A colour outside 1 to 7 is no context colour.

@@ -126,10 +126,25 @@ COLORREF CRuzaVisualManager2010::GetRibbonScenicMainButtonFill(CRuzaRibbonMainBu
     return renderer.ColorAt(ScenicMainButtonDisc2010(rect), point, MainButtonStateImage2010(button));
 }
 
+// Whether the round art is larger than the button: it is then shrunk whole
+// into it rather than cut.
+BOOL CRuzaVisualManager2010::MainButtonArtShrunk(const CRect& rect) const {
+    const CSize art = m_ribbon.m_RibbonBtnMain.GetParams().m_rectImage.Size();
+    return art.cx > rect.Width() || art.cy > rect.Height();
+}
+
 // The round art stretched to the whole button, less its ring (2 pixels of
-// the art, wider as it is stretched).
+// the art, wider as it is stretched); shrunk, centred less 2 pixels.
 CRect CRuzaVisualManager2010::GetRibbonMainButtonFace(CRuzaRibbonMainButton* button, CRect rect) {
     if (!IsDrawable() || button == NULL) return CRuzaVisualManager2007::GetRibbonMainButtonFace(button, rect);
+    if (MainButtonArtShrunk(rect)) {
+        const CSize art = m_ribbon.m_RibbonBtnMain.GetParams().m_rectInter.Size();
+        const double scale = std::min((double)rect.Width() / art.cx, (double)rect.Height() / art.cy);
+        const CSize size((int)(art.cx * scale), (int)(art.cy * scale));
+        CRect face(CPoint(rect.left + (rect.Width() - size.cx) / 2, rect.top + (rect.Height() - size.cy) / 2), size);
+        face.DeflateRect(2, 2);
+        return face;
+    }
     const int art = std::max(1, m_ribbon.m_RibbonBtnMain.GetParams().m_rectImage.Width());
     const int ring = std::max(2, (2 * std::max(rect.Width(), rect.Height()) + art - 1) / art);
     rect.DeflateRect(ring, ring);
@@ -146,7 +161,10 @@ void CRuzaVisualManager2010::OnFillRibbonMainButton(CDC* pDC, CRuzaRibbonMainBut
     const CRect rect = button->GetRect();
     CRuzaRibbonBar* bar = button->GetParentRibbonBar();
     if (bar == NULL || !bar->IsScenicLook() || rect.IsRectEmpty()) {
-        renderer.Draw(pDC, rect, index);
+        if (MainButtonArtShrunk(rect))
+            DrawScaledDown(pDC, renderer, rect, index);
+        else
+            renderer.Draw(pDC, rect, index);
         return;
     }
     const int saved = pDC->SaveDC();

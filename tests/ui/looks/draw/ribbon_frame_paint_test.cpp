@@ -766,9 +766,6 @@ TEST_F(RibbonStyleArtTest, TheApplicationImageLeavesTheRoundFaceAndItsRingInSigh
         looksdraw::MakeSolidRow(main.GetImage(), {tag}, 32, 32);
         for (const CRect button : {CRect(20, 15, 50, 45), CRect(60, 4, 111, 55)}) {
             SCOPED_TRACE(testing::Message() << "button " << button.Width());
-            // The 2010 look's round art (drawn when the bar is not scenic)
-            // is not shrunk into a button smaller than it.
-            if (l >= 3 && looksdraw::kOfficeStyles[l - 3].is2010 && button.Width() < 36) continue;
             main.SetRect(button);
             canvas.Clear();
             main.OnDraw(&canvas.dc);
