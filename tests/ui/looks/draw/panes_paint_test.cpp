@@ -278,19 +278,18 @@ TEST_F(PanesDrawTest, TabAreaButtonKeepsTheCallersClip) {
     host.DestroyWindow();
 }
 
-// A scrolled 3D tab window on screen, five tabs in 200 pixels: scroll
-// left disabled, scroll right and close enabled.
+// A scrolled tab window on screen, five tabs in 200 pixels: scroll left
+// disabled, scroll right and close enabled.
 struct ScrolledTabsOnScreen {
     CWnd host;
     CRuzaTabWnd tabs;
     std::vector<std::unique_ptr<CWnd>> pages;
 
-    void Create() {
+    void Create(CRuzaTabWnd::Style style = CRuzaTabWnd::STYLE_3D_SCROLLED) {
         ASSERT_TRUE(TavRegisterControlClasses());
         ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0, NULL, (HBRUSH)(COLOR_WINDOW + 1)), _T("host"),
                                   WS_POPUP | WS_VISIBLE, 0, 0, 200, 120, NULL, NULL));
-        ASSERT_TRUE(tabs.Create(CRuzaTabWnd::STYLE_3D_SCROLLED, CRect(0, 0, 200, 120), &host, 1,
-                                CRuzaTabWnd::LOCATION_TOP, TRUE));
+        ASSERT_TRUE(tabs.Create(style, CRect(0, 0, 200, 120), &host, 1, CRuzaTabWnd::LOCATION_TOP, TRUE));
         for (LPCTSTR label : {_T("Document"), _T("Pages"), _T("Fonts and images"), _T("Structure"), _T("Log")}) {
             pages.push_back(std::make_unique<CWnd>());
             ASSERT_TRUE(pages.back()->CreateEx(0, AfxRegisterWndClass(0, NULL, (HBRUSH)(COLOR_WINDOW + 1)), label,
@@ -334,41 +333,43 @@ TEST_F(PanesDrawTest, TabButtonsNotHotShowTheTabAreaBehindThem) {
     EXPECT_GE(buttons, 2) << "scroll buttons, close button";
 }
 
-// In every Office style the glyph of an enabled scroll or close button reads
-// on the tab area (about 4.5:1) and is no paler than the disabled scroll
-// arrow's outline. Read back from the screen: a glyph's colour is its pixel
+// In every Office style, on the 3D and the pointer tab areas, the glyph of
+// an enabled scroll or close button reads (about 4.5:1) and is no paler
+// than the disabled scroll arrow's outline. Read back from the screen: a glyph's colour is its pixel
 // standing out most from the button's first pixel in its row, and both
 // glyphs are weighed on the back of the disabled button's middle row.
 TEST_F(PanesDrawTest, EnabledTabButtonGlyphsReadAndAreNoPalerThanTheDisabledArrow) {
+    auto glyphColour = [](const CRect& rect) {
+        double best = 1.0;
+        COLORREF colour = CLR_INVALID;
+        for (int y = rect.top + 1; y < rect.bottom - 1; ++y) {
+            const COLORREF back = TavGetScreenPixel(rect.left + 1, y);
+            for (int x = rect.left + 1; x < rect.right - 1; ++x)
+                if (const double c = looksdraw::Contrast(TavGetScreenPixel(x, y), back); c > best) {
+                    best = c;
+                    colour = TavGetScreenPixel(x, y);
+                }
+        }
+        return colour;
+    };
     for (const looksdraw::OfficeStyle& style : looksdraw::kOfficeStyles) {
-        SCOPED_TRACE(style.name);
-        LoadOffice(style);
-        ScrolledTabsOnScreen screen;
-        screen.Create();
-        const auto buttons = screen.Buttons();
-        ASSERT_EQ(buttons.size(), 3u) << "scroll left, scroll right, close";
-        ASSERT_FALSE(buttons[0].second) << "nothing to scroll back to";
-        auto glyphColour = [](const CRect& rect) {
-            double best = 1.0;
-            COLORREF colour = CLR_INVALID;
-            for (int y = rect.top + 1; y < rect.bottom - 1; ++y) {
-                const COLORREF back = TavGetScreenPixel(rect.left + 1, y);
-                for (int x = rect.left + 1; x < rect.right - 1; ++x)
-                    if (const double c = looksdraw::Contrast(TavGetScreenPixel(x, y), back); c > best) {
-                        best = c;
-                        colour = TavGetScreenPixel(x, y);
-                    }
+        for (const CRuzaTabWnd::Style tabStyle : {CRuzaTabWnd::STYLE_3D_SCROLLED, CRuzaTabWnd::STYLE_POINTER}) {
+            SCOPED_TRACE(::testing::Message() << style.name << ", tab style " << tabStyle);
+            LoadOffice(style);
+            ScrolledTabsOnScreen screen;
+            screen.Create(tabStyle);
+            const auto buttons = screen.Buttons();
+            ASSERT_EQ(buttons.size(), 3u) << "scroll left, scroll right, close";
+            ASSERT_FALSE(buttons[0].second) << "nothing to scroll back to";
+            const CRect& left = buttons[0].first;
+            const COLORREF back = TavGetScreenPixel(left.left + 1, left.CenterPoint().y);
+            const double disabled = looksdraw::Contrast(glyphColour(left), back);
+            for (size_t i = 1; i < buttons.size(); ++i) {
+                SCOPED_TRACE(i == 1 ? "scroll right" : "close");
+                const double enabled = looksdraw::Contrast(glyphColour(buttons[i].first), back);
+                EXPECT_GE(enabled, 4.5);
+                EXPECT_GE(enabled, disabled);
             }
-            return colour;
-        };
-        const CRect& left = buttons[0].first;
-        const COLORREF back = TavGetScreenPixel(left.left + 1, left.CenterPoint().y);
-        const double disabled = looksdraw::Contrast(glyphColour(left), back);
-        for (size_t i = 1; i < buttons.size(); ++i) {
-            SCOPED_TRACE(i == 1 ? "scroll right" : "close");
-            const double enabled = looksdraw::Contrast(glyphColour(buttons[i].first), back);
-            EXPECT_GE(enabled, 4.5);
-            EXPECT_GE(enabled, disabled);
         }
     }
 }
