@@ -253,7 +253,7 @@ public:
     virtual void OnDrawTabButtonBorder(CDC* pDC, CRect& rect, CRuzaButton* button, UINT drawState,
                                        CRuzaTabWnd* tabs);
     // The glyph colour state of an enabled tab-window button; `state` is the
-    // tab window's own choice, kept here.
+    // tab window's own choice, which this look keeps.
     virtual int GetTabButtonGlyphState(const CRuzaTabWnd* tabs, int state);
     virtual void OnDrawTabsAreaEdge(CDC* pDC, const CRuzaBaseTabWnd* tabs, BOOL verticalLine, CRect rect,
                                     CBrush* brush, CPen* pen);
