@@ -252,6 +252,9 @@ public:
     virtual void OnFillTabButton(CDC* pDC, CRect rect, CRuzaButton* button);
     virtual void OnDrawTabButtonBorder(CDC* pDC, CRect& rect, CRuzaButton* button, UINT drawState,
                                        CRuzaTabWnd* tabs);
+    // The glyph colour state of an enabled tab-window button; `state` is the
+    // tab window's own choice, which this look keeps.
+    virtual int GetTabButtonGlyphState(const CRuzaTabWnd* tabs, int state);
     virtual void OnDrawTabsAreaEdge(CDC* pDC, const CRuzaBaseTabWnd* tabs, BOOL verticalLine, CRect rect,
                                     CBrush* brush, CPen* pen);
     virtual void OnDrawTabsPointer(CDC* pDC, const CRuzaBaseTabWnd* tabs, CRect& rectTabs, int pointerSize,

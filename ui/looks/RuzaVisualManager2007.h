@@ -212,6 +212,7 @@ public:
                          BOOL disabled) override;
     void OnFillTabButton(CDC* pDC, CRect rect, CRuzaButton* button) override;
     void OnDrawTabButtonBorder(CDC* pDC, CRect& rect, CRuzaButton* button, UINT drawState, CRuzaTabWnd* tabs) override;
+    int GetTabButtonGlyphState(const CRuzaTabWnd* tabs, int state) override;
     BOOL OnEraseTabsFrame(CDC* pDC, CRect rect, const CRuzaBaseTabWnd* tabs) override;
     // The text colour of the tab being drawn (the slot keeps its name).
     COLORREF GetTabBackColor(const CRuzaBaseTabWnd* tabs) override;

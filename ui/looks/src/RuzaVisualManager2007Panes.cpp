@@ -277,6 +277,24 @@ void CRuzaVisualManager2007::OnDrawTabButtonBorder(CDC* pDC, CRect& rect, CRuzaB
     }
 }
 
+int CRuzaVisualManager2007::GetTabButtonGlyphState(const CRuzaTabWnd* tabs, int state) {
+    if (!IsDrawable() || tabs == NULL || tabs->IsFlatTab() || state != CRuzaMenuGlyphImages::stateDarkGrey) {
+        return CRuzaVisualManager2003::GetTabButtonGlyphState(tabs, state);
+    }
+    // The styles' dark grey is a muted grey, paler on the tab area than the
+    // black the disabled arrows are outlined in: an enabled glyph takes
+    // whichever of the two stands out more on the area behind it.
+    COLORREF backs[2] = {m_clrFrameFrom, m_clrFrameTo};
+    if (!IsOwnTabStyle(tabs, FALSE)) {
+        backs[0] = backs[1] = GetGlobalData().colorButtonFace;
+    }
+    auto weakest = [&](int glyphState) {
+        const COLORREF glyph = CRuzaMenuGlyphImages::GetStateColor(glyphState);
+        return std::min(ContrastRatio(glyph, backs[0]), ContrastRatio(glyph, backs[1]));
+    };
+    return weakest(CRuzaMenuGlyphImages::stateBlack) > weakest(state) ? CRuzaMenuGlyphImages::stateBlack : state;
+}
+
 void CRuzaVisualManager2007::OnDrawTabButton(CDC* pDC, CRect rect, const CRuzaBaseTabWnd* tabs, int glyph,
                                             BOOL highlighted, BOOL pressed, BOOL disabled) {
     if (pDC == NULL || !IsDrawable() || tabs == NULL) {

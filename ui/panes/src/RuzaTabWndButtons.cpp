@@ -82,7 +82,9 @@ CString TabMenuLabel(const CString& label) {
 int CRuzaTabWnd::GetTabButtonGlyphState(CRuzaTabButton* button) const {
     if (button == &m_btnScrollFirst || button == &m_btnScrollLast)
         return CRuzaMenuGlyphImages::stateBlack;
-    return m_bFlat || IsScrolledByTabs() ? CRuzaMenuGlyphImages::stateBlack : CRuzaMenuGlyphImages::stateDarkGrey;
+    const int state =
+        m_bFlat || IsScrolledByTabs() ? CRuzaMenuGlyphImages::stateBlack : CRuzaMenuGlyphImages::stateDarkGrey;
+    return CRuzaVisualManager::GetInstance()->GetTabButtonGlyphState(this, state);
 }
 
 void CRuzaTabWnd::SetButtonImages() {

@@ -164,6 +164,8 @@ void CRuzaVisualManager::OnFillTabButton(CDC* pDC, CRect rect, CRuzaButton*) {
     pDC->FillRect(rect, &Sys().brushBarFace);
 }
 
+int CRuzaVisualManager::GetTabButtonGlyphState(const CRuzaTabWnd*, int state) { return state; }
+
 void CRuzaVisualManager::OnDrawTabButtonBorder(CDC* pDC, CRect& rect, CRuzaButton* button, UINT drawState,
                                                CRuzaTabWnd*) {
     CRuzaSystemData& sys = Sys();

@@ -9,6 +9,7 @@
 #include "ui/panes/RuzaTabButton.h"
 #include "user/display.h"
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <vector>
@@ -277,37 +278,100 @@ TEST_F(PanesDrawTest, TabAreaButtonKeepsTheCallersClip) {
     host.DestroyWindow();
 }
 
+// A scrolled tab window on screen, five tabs in 200 pixels: scroll left
+// disabled, scroll right and close enabled.
+struct ScrolledTabsOnScreen {
+    CWnd host;
+    CRuzaTabWnd tabs;
+    std::vector<std::unique_ptr<CWnd>> pages;
+
+    void Create(CRuzaTabWnd::Style style = CRuzaTabWnd::STYLE_3D_SCROLLED) {
+        ASSERT_TRUE(TavRegisterControlClasses());
+        ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0, NULL, (HBRUSH)(COLOR_WINDOW + 1)), _T("host"),
+                                  WS_POPUP | WS_VISIBLE, 0, 0, 200, 120, NULL, NULL));
+        ASSERT_TRUE(tabs.Create(style, CRect(0, 0, 200, 120), &host, 1, CRuzaTabWnd::LOCATION_TOP, TRUE));
+        for (LPCTSTR label : {_T("Document"), _T("Pages"), _T("Fonts and images"), _T("Structure"), _T("Log")}) {
+            pages.push_back(std::make_unique<CWnd>());
+            ASSERT_TRUE(pages.back()->CreateEx(0, AfxRegisterWndClass(0, NULL, (HBRUSH)(COLOR_WINDOW + 1)), label,
+                                               WS_CHILD, CRect(0, 0, 10, 10), &tabs, 10 + (UINT)pages.size()));
+            tabs.AddTab(pages.back().get(), label);
+        }
+        tabs.RecalcLayout();
+        host.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    }
+    ~ScrolledTabsOnScreen() {
+        if (host.GetSafeHwnd() != NULL) host.DestroyWindow();
+    }
+    // The visible buttons' screen rectangles, left to right.
+    std::vector<std::pair<CRect, BOOL>> Buttons() {
+        std::vector<std::pair<CRect, BOOL>> found;
+        for (CWnd* child = tabs.GetWindow(GW_CHILD); child != NULL; child = child->GetWindow(GW_HWNDNEXT)) {
+            if (!child->IsKindOf(RUNTIME_CLASS(CRuzaTabButton)) || !child->IsWindowVisible()) continue;
+            CRect rect;
+            child->GetWindowRect(rect);
+            found.emplace_back(rect, child->IsWindowEnabled());
+        }
+        std::sort(found.begin(), found.end(),
+                  [](const auto& a, const auto& b) { return a.first.left < b.first.left; });
+        return found;
+    }
+};
+
 // The scroll and close buttons of a 3D tab window that are not hot show the
 // tab area behind them, read back from the screen: no black face.
 TEST_F(PanesDrawTest, TabButtonsNotHotShowTheTabAreaBehindThem) {
-    ASSERT_TRUE(TavRegisterControlClasses());
-    CWnd host;
-    ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0, NULL, (HBRUSH)(COLOR_WINDOW + 1)), _T("host"),
-                              WS_POPUP | WS_VISIBLE, 0, 0, 200, 120, NULL, NULL));
-    CRuzaTabWnd tabs;
-    ASSERT_TRUE(tabs.Create(CRuzaTabWnd::STYLE_3D_SCROLLED, CRect(0, 0, 200, 120), &host, 1,
-                            CRuzaTabWnd::LOCATION_TOP, TRUE));
-    std::vector<std::unique_ptr<CWnd>> pages;
-    for (LPCTSTR label : {_T("Document"), _T("Pages"), _T("Fonts and images"), _T("Structure"), _T("Log")}) {
-        pages.push_back(std::make_unique<CWnd>());
-        ASSERT_TRUE(pages.back()->CreateEx(0, AfxRegisterWndClass(0, NULL, (HBRUSH)(COLOR_WINDOW + 1)), label,
-                                           WS_CHILD, CRect(0, 0, 10, 10), &tabs, 10 + (UINT)pages.size()));
-        tabs.AddTab(pages.back().get(), label);
-    }
-    tabs.RecalcLayout();
-    host.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    ScrolledTabsOnScreen screen;
+    screen.Create();
     int buttons = 0;
-    for (CWnd* child = tabs.GetWindow(GW_CHILD); child != NULL; child = child->GetWindow(GW_HWNDNEXT)) {
-        if (!child->IsKindOf(RUNTIME_CLASS(CRuzaTabButton)) || !child->IsWindowVisible()) continue;
+    for (const auto& button : screen.Buttons()) {
         ++buttons;
-        CRect rect;
-        child->GetWindowRect(rect);
+        const CRect& rect = button.first;
         // The corners lie off the glyph in the middle.
         for (const CPoint corner : {CPoint(rect.left + 1, rect.top + 1), CPoint(rect.right - 2, rect.bottom - 2)})
             EXPECT_NE(TavGetScreenPixel(corner.x, corner.y), RGB(0, 0, 0)) << corner.x << "," << corner.y;
     }
     EXPECT_GE(buttons, 2) << "scroll buttons, close button";
-    host.DestroyWindow();
+}
+
+// In every Office style, on the 3D and the pointer tab areas, the glyph of
+// an enabled scroll or close button reads (about 4.5:1) and is no paler
+// than the disabled scroll arrow's outline. Read back from the screen: a glyph's colour is its pixel
+// standing out most from the button's first pixel in its row, and both
+// glyphs are weighed on the back of the disabled button's middle row.
+TEST_F(PanesDrawTest, EnabledTabButtonGlyphsReadAndAreNoPalerThanTheDisabledArrow) {
+    auto glyphColour = [](const CRect& rect) {
+        double best = 1.0;
+        COLORREF colour = CLR_INVALID;
+        for (int y = rect.top + 1; y < rect.bottom - 1; ++y) {
+            const COLORREF back = TavGetScreenPixel(rect.left + 1, y);
+            for (int x = rect.left + 1; x < rect.right - 1; ++x)
+                if (const double c = looksdraw::Contrast(TavGetScreenPixel(x, y), back); c > best) {
+                    best = c;
+                    colour = TavGetScreenPixel(x, y);
+                }
+        }
+        return colour;
+    };
+    for (const looksdraw::OfficeStyle& style : looksdraw::kOfficeStyles) {
+        for (const CRuzaTabWnd::Style tabStyle : {CRuzaTabWnd::STYLE_3D_SCROLLED, CRuzaTabWnd::STYLE_POINTER}) {
+            SCOPED_TRACE(::testing::Message() << style.name << ", tab style " << tabStyle);
+            LoadOffice(style);
+            ScrolledTabsOnScreen screen;
+            screen.Create(tabStyle);
+            const auto buttons = screen.Buttons();
+            ASSERT_EQ(buttons.size(), 3u) << "scroll left, scroll right, close";
+            ASSERT_FALSE(buttons[0].second) << "nothing to scroll back to";
+            const CRect& left = buttons[0].first;
+            const COLORREF back = TavGetScreenPixel(left.left + 1, left.CenterPoint().y);
+            const double disabled = looksdraw::Contrast(glyphColour(left), back);
+            for (size_t i = 1; i < buttons.size(); ++i) {
+                SCOPED_TRACE(i == 1 ? "scroll right" : "close");
+                const double enabled = looksdraw::Contrast(glyphColour(buttons[i].first), back);
+                EXPECT_GE(enabled, 4.5);
+                EXPECT_GE(enabled, disabled);
+            }
+        }
+    }
 }
 
 // ---------------------------------------------------------------- check boxes and radio buttons
