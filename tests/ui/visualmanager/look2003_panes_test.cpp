@@ -355,8 +355,8 @@ TEST_F(Look2003Panes, GroupCaptionTextColoursAndCollapseGlyph) {
 
 // A group caption's own-colour text reads on its caption in the look's
 // untagged colours without a theme: some text pixel stands well apart in
-// lightness from the caption behind it (probed per row against the row's
-// right end, where no text is).
+// lightness, and 4.5:1 in contrast, from the caption behind it (probed per
+// row against the row's right end, where no text is).
 TEST(Look2003CaptionText, GroupCaptionsReadWithoutATheme) {
     SysColorTags::Restore();
     CRuzaVisualManager2003 look;
@@ -373,35 +373,16 @@ TEST(Look2003CaptionText, GroupCaptionsReadWithoutATheme) {
         look.OnDrawTasksPaneGroupCaption(canvas.DC(), &group, FALSE, FALSE, FALSE);
         auto lightness = [](COLORREF c) { return (GetRValue(c) * 299 + GetGValue(c) * 587 + GetBValue(c) * 114) / 1000; };
         int widest = 0;
+        double best = 1.0;
         for (int y = 2; y < 20; ++y) {
             const int back = lightness(canvas.At(198, y));
-            for (int x = 4; x < 120; ++x) widest = std::max(widest, std::abs(lightness(canvas.At(x, y)) - back));
+            for (int x = 4; x < 120; ++x) {
+                widest = std::max(widest, std::abs(lightness(canvas.At(x, y)) - back));
+                best = std::max(best, CRuzaVisualManager::ContrastRatio(canvas.At(x, y), canvas.At(198, y)));
+            }
         }
         EXPECT_GE(widest, 64);
-    }
-}
-
-// The caption text, in the look's own colours on this platform (a light
-// highlight blue), reads on its caption: some text pixel stands 4.5:1
-// apart from the caption behind it at the row's right end.
-TEST(Look2003CaptionText, GroupCaptionTextContrastsWithItsCaption) {
-    SysColorTags::Restore();
-    CRuzaVisualManager2003 look;
-    look.OnUpdateSystemColors();
-    CRuzaTasksPane tasksPane;
-    for (const BOOL special : {TRUE, FALSE}) {
-        SCOPED_TRACE(special ? "special" : "normal");
-        CRuzaTasksPaneGroup group;
-        group.SetPane(&tasksPane);
-        group.SetRect(CRect(0, 0, 200, 22));
-        group.SetName(L"WWWWWWWW");
-        group.SetSpecial(special);
-        ProbeCanvas canvas(200, 22);
-        look.OnDrawTasksPaneGroupCaption(canvas.DC(), &group, FALSE, FALSE, FALSE);
-        double best = 1.0;
-        for (int y = 2; y < 20; ++y)
-            for (int x = 4; x < 120; ++x)
-                best = std::max(best, CRuzaVisualManager::ContrastRatio(canvas.At(x, y), canvas.At(198, y)));
+        // The look's light highlight blue made to read: 4.5:1.
         EXPECT_GE(best, 4.5);
     }
 }

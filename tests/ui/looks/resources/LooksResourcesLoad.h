@@ -13,6 +13,7 @@
 namespace looksres {
 
 using lookstest::LookProbe;
+using lookstest::LookProbe2010;
 
 class LooksResourcesLoadTest : public ::testing::Test {
 protected:
@@ -29,6 +30,14 @@ protected:
         CRuzaVisualManager2007::SetStyle(style);
         CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(LookProbe));
         return static_cast<lookstest::LookProbe*>(CRuzaVisualManager::GetInstance());
+    }
+    // 0 blue, 1 silver, 2 black.
+    static lookstest::LookProbe2010* Load2010(int style) {
+        CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CRuzaVisualManager2003));
+        CRuzaVisualManager::GetInstance();
+        CRuzaVisualManager2010::SetStyle(style);
+        CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(LookProbe2010));
+        return static_cast<lookstest::LookProbe2010*>(CRuzaVisualManager::GetInstance());
     }
 };
 

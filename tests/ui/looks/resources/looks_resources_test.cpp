@@ -280,11 +280,7 @@ TEST_F(LooksResourcesLoadTest, EveryManifestPathHoldsItsValueIn2010Styles) {
         const CString name = CRuzaVisualManager2010::GetStyleResourceID(style);
         const std::string resource(name.GetString(), name.GetString() + name.GetLength());
         SCOPED_TRACE(resource);
-        CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CRuzaVisualManager2003));
-        CRuzaVisualManager::GetInstance();
-        CRuzaVisualManager2010::SetStyle(style);
-        CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(LookProbe2010));
-        auto* look = static_cast<LookProbe2010*>(CRuzaVisualManager::GetInstance());
+        auto* look = Load2010(style);
         ASSERT_TRUE(look->IsStyleLoaded());
         EXPECT_EQ(look->GetStyleType(), 30);
         prefixes.insert(CRuzaVisualManager2007::GetResourcePrefix().GetString());

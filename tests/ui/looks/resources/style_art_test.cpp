@@ -333,11 +333,7 @@ TEST_F(FrameArtTest, DisabledGalleryButtonsAreQuietNotWarm) {
         check(look->m_ribbon.m_ctrlRibbonBtnPalette, "2007 style " + std::to_string(style));
     }
     for (int style = 0; style < 3; ++style) {
-        CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CRuzaVisualManager2003));
-        CRuzaVisualManager::GetInstance();
-        CRuzaVisualManager2010::SetStyle(style);
-        CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(LookProbe2010));
-        auto* look = static_cast<LookProbe2010*>(CRuzaVisualManager::GetInstance());
+        auto* look = Load2010(style);
         ASSERT_TRUE(look->IsStyleLoaded());
         check(look->m_ribbon.m_ctrlRibbonBtnPalette, "2010 style " + std::to_string(style));
     }
