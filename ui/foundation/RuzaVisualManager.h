@@ -119,6 +119,9 @@ public:
     // The text colour moved toward black or white (whichever stands out
     // more from the back) just far enough to stand out from it by the ratio.
     static COLORREF ReadableOn(COLORREF clrText, COLORREF clrBack, double ratio);
+    // The colour moved toward another just far enough to stand out from the
+    // back by the ratio (the other one when no step does).
+    static COLORREF MovedApartFrom(COLORREF clr, COLORREF clrToward, COLORREF clrBack, double ratio);
 
     // The sort arrow of grid and header columns: the header theme's part
     // on Windows 7 and later, else a glyph. The dark flag is not read.

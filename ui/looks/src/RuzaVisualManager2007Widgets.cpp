@@ -456,13 +456,7 @@ COLORREF CRuzaVisualManager2007::GetTreeItemBackColor(CWnd* tree, HANDLE item, B
 
 COLORREF CRuzaVisualManager2007::UnfocusedSelectionFill(COLORREF clrStart, COLORREF clrBody) {
     constexpr double kSelectionApart = 2.0;
-    constexpr int kSteps = 20;
-    const COLORREF toward = GetGlobalData().colorBarDarkShadow;
-    for (int step = 0; step < kSteps; ++step) {
-        const COLORREF mixed = CRuzaDrawManager::MixColors(toward, clrStart, step * 100 / kSteps);
-        if (ContrastRatio(mixed, clrBody) >= kSelectionApart) return mixed;
-    }
-    return toward;
+    return MovedApartFrom(clrStart, GetGlobalData().colorBarDarkShadow, clrBody, kSelectionApart);
 }
 
 COLORREF CRuzaVisualManager2007::GetTreeItemTextColor(CWnd* tree, HANDLE item, BOOL selected, BOOL focused,

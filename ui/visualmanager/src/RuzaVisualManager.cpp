@@ -401,14 +401,18 @@ COLORREF CRuzaVisualManager::ReadableOn(COLORREF clrText, COLORREF clrBack, doub
     constexpr COLORREF kWhiteText = RGB(255, 255, 255);
     const COLORREF clrExtreme =
         ContrastRatio(kBlackText, clrBack) >= ContrastRatio(kWhiteText, clrBack) ? kBlackText : kWhiteText;
+    return MovedApartFrom(clrText, clrExtreme, clrBack, ratio);
+}
+
+COLORREF CRuzaVisualManager::MovedApartFrom(COLORREF clr, COLORREF clrToward, COLORREF clrBack, double ratio) {
     constexpr int kSteps = 20;
     for (int step = 0; step < kSteps; ++step) {
-        const COLORREF clr = CRuzaDrawManager::MixColors(clrExtreme, clrText, step * 100 / kSteps);
-        if (ContrastRatio(clr, clrBack) >= ratio) {
-            return clr;
+        const COLORREF mixed = CRuzaDrawManager::MixColors(clrToward, clr, step * 100 / kSteps);
+        if (ContrastRatio(mixed, clrBack) >= ratio) {
+            return mixed;
         }
     }
-    return clrExtreme;
+    return clrToward;
 }
 
 COLORREF CRuzaVisualManager::GetAutoHideButtonTextColor(CRuzaAutoHideButton*) {
