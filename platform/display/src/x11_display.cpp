@@ -199,7 +199,6 @@ void ReadEvents(Conn& c) {
     }
     c.reading = false;
     if (c.dead) return;
-    MarkTakenEvents(c);
     Rearm(c);
 }
 
