@@ -5,7 +5,6 @@
 #include "afx/mdi.h"
 #include "afx/msgmap.h"
 
-#include <algorithm>
 #include <memory>
 
 IMPLEMENT_DYNCREATE(CPreviewView, CScrollView)
@@ -88,7 +87,7 @@ void CPreviewView::OnDraw(CDC* pDC) {
     }
     if (width <= 0 || height <= 0) return;
     // The row of pages centred across the view.
-    const int left = std::max(gap, (client.Width() - n * width - (n - 1) * gap) / 2);
+    const int left = (client.Width() - n * width - (n - 1) * gap) / 2;
     for (int i = 0; i < n; ++i) {
         const UINT page = m_nCurrentPage + (UINT)i;
         if (page > m_pPreviewInfo->GetMaxPage()) break;
