@@ -182,7 +182,7 @@ TEST_F(ColorDialogTest, SelectButtonPictureLetsTheButtonShowThrough) {
             for (int x = button.left; x < button.left + button.Height(); ++x) {
                 const COLORREF pixel = ::TavGetScreenPixel(x, y);
                 swatch += pixel == RGB(220, 0, 0);
-                background += pixel == RGB(255, 0, 255);
+                background += pixel == RGB(192, 192, 192);
             }
         EXPECT_GT(swatch, 0) << l.name;
         EXPECT_EQ(background, 0) << l.name;
