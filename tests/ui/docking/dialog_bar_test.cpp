@@ -82,6 +82,8 @@ protected:
     void TearDown() override {
         if (frame->GetSafeHwnd() != NULL) frame->DestroyWindow();
         dockingtest::Pump();
+        // A test's own look goes back even when it stopped half way.
+        CRuzaVisualManager::SetDefaultManager(NULL);
     }
     BOOL Make(CRuzaDialogBar& bar, const std::vector<BYTE>& bytes, DWORD exStyle = 0) {
         if (!bar.CreateIndirect(L"dialog", frame, FALSE, bytes.data(), bytes.size(), WS_CHILD | WS_VISIBLE | CBRS_LEFT,
@@ -247,7 +249,5 @@ TEST_F(DialogBar, ATextLabelShowsTheBarsBackground) {
     CRect label;
     bar.GetDlgItem(1000)->GetWindowRect(label);
     ASSERT_FALSE(label.IsRectEmpty());
-    const COLORREF inside = TavGetScreenPixel(label.right - 2, label.bottom - 2);
-    CRuzaVisualManager::SetDefaultManager(NULL);
-    EXPECT_EQ(inside, kDialogBarBackground);
+    EXPECT_EQ(TavGetScreenPixel(label.right - 2, label.bottom - 2), kDialogBarBackground);
 }
