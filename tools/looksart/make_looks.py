@@ -656,12 +656,13 @@ def I(base, w, h, count=1, rows=False, glyph_kind="dot", row_colours=None, on=No
             "row_colours": row_colours, "on": on, "ratio": ratio}
 
 
-def C(role, on=None, ratio=4.5, disabled=False):
+def C(role, on=None, ratio=4.5, disabled=False, dark_back=None):
     """A colour of the palette; with `on`, the palette role it is drawn
     on, and it is darkened or lightened until it reads there (`ratio`).
-    disabled: a disabled text (see DISABLED_DARK_RATIO); a palette role
-    there is the back it stands on in the dark styles."""
-    return {"kind": "colour", "role": role, "on": on, "ratio": ratio, "disabled": disabled}
+    disabled: a disabled text (see DISABLED_DARK_RATIO). dark_back: the
+    palette role a disabled text stands on in the dark styles, when it is
+    not `on`."""
+    return {"kind": "colour", "role": role, "on": on, "ratio": ratio, "disabled": disabled, "dark_back": dark_back}
 
 
 # Disabled texts of bars, buttons and tabs: quieter than the others, still
@@ -678,7 +679,7 @@ DISABLED_DARK_RATIO = 3.3
 # The labels of bars and ribbon panels stand on the middle of the bar's
 # gradient, not on its darker end: measured there, the dark styles'
 # disabled label is a grey that plainly stands apart from the enabled one.
-DISABLED_BAR = C("text_off", on="light", ratio=DISABLED_RATIO, disabled="bar_mid")
+DISABLED_BAR = C("text_off", on="light", ratio=DISABLED_RATIO, disabled=True, dark_back="bar_mid")
 
 
 def luminance(c):
@@ -716,7 +717,7 @@ def colour_of(pal, value):
     if value.get("on") is None:
         return colour
     if value.get("disabled") and sum(pal["base"]) < 300:
-        back = value["disabled"] if isinstance(value["disabled"], str) else value["on"]
+        back = value.get("dark_back") or value["on"]
         return readable(colour, pal[back], DISABLED_DARK_RATIO, shades=False)
     return readable(colour, pal[value["on"]], value["ratio"])
 
