@@ -1230,8 +1230,8 @@ def layout_2010():
     # The 2010 look's tabs have images of their own: hot, active, active
     # with key tips.
     category_tab = _child(category, "TAB")
-    category_tab[:] = [(n, R("RB_CAT_TAB", 16, 16, (4, 4, 4, 1), len(TAB_2010_STATES), shape="tab_2010")
-                        if n == "BUTTON" else v) for n, v in category_tab]
+    category_tab[:] = [(n, dict(v, states=len(TAB_2010_STATES), shape="tab_2010") if n == "BUTTON" else v)
+                       for n, v in category_tab]
     panel = _child(ribbon, "PANEL")
     back = _child(panel, "BACK")
     back[:] = [("FULL", R("RB_PNL_BACK", 16, 40, (3, 3, 3, 3), 2))]
@@ -1241,12 +1241,11 @@ def layout_2010():
     toolbar = _child(_child(sections, "BARS"), "TOOLBAR")
     toolbar[:] = [(n, C("ribbon_text") if n == "TextNormal" else C("ribbon_text_hot") if n == "TextHighlighted" else v)
                   for n, v in toolbar]
-    buttons[:] = [(n, R(v["base"], 16, 16, (3, 3, 3, 3), BUTTON_STATES, fills=SPLIT_FILLS_2010)
-                   if n.startswith("BUTTON_MENU_") else v) for n, v in buttons]
+    buttons[:] = [(n, dict(v, fills=SPLIT_FILLS_2010) if n.startswith("BUTTON_MENU_") else v) for n, v in buttons]
     # A grouped split button of the 2010 look draws a seventh image: a
     # focused button, and the part not under the mouse of a hot one.
-    buttons[:] = [(n, R(v["base"], 16, 16, (3, 3, 3, 3), BUTTON_STATES + 1)
-                   if n.startswith("BUTTON_GROUPMENU_") else v) for n, v in buttons]
+    buttons[:] = [(n, dict(v, states=BUTTON_STATES + 1) if n.startswith("BUTTON_GROUPMENU_") else v)
+                  for n, v in buttons]
     buttons += [("BUTTON_MINIMIZE_ICON", I("RB_BTN_MINIMIZE_ICON", 10, 10, 2, False, "arrow", on="light")),
                 ("BUTTON_GROUP_SEPARATOR", R("RB_BTN_GRP_SEPARATOR", 2, 16, (0, 2, 0, 2), shape="groove"))]
     context_category = _child(_child(ribbon, "CONTEXT"), "CATEGORY")
