@@ -656,12 +656,13 @@ def I(base, w, h, count=1, rows=False, glyph_kind="dot", row_colours=None, on=No
             "row_colours": row_colours, "on": on, "ratio": ratio}
 
 
-def C(role, on=None, ratio=4.5, disabled=False):
+def C(role, on=None, ratio=4.5, disabled=False, dark_back=None):
     """A colour of the palette; with `on`, the palette role it is drawn
     on, and it is darkened or lightened until it reads there (`ratio`).
-    disabled: a disabled text (see DISABLED_DARK_RATIO); a palette role
-    there is the back it stands on in the dark styles."""
-    return {"kind": "colour", "role": role, "on": on, "ratio": ratio, "disabled": disabled}
+    disabled: a disabled text (see DISABLED_DARK_RATIO). dark_back: the
+    palette role a disabled text stands on in the dark styles, when it is
+    not `on`."""
+    return {"kind": "colour", "role": role, "on": on, "ratio": ratio, "disabled": disabled, "dark_back": dark_back}
 
 
 # Disabled texts of bars, buttons and tabs: quieter than the others, still
@@ -678,7 +679,7 @@ DISABLED_DARK_RATIO = 3.3
 # The labels of bars and ribbon panels stand on the middle of the bar's
 # gradient, not on its darker end: measured there, the dark styles'
 # disabled label is a grey that plainly stands apart from the enabled one.
-DISABLED_BAR = C("text_off", on="light", ratio=DISABLED_RATIO, disabled="bar_mid")
+DISABLED_BAR = C("text_off", on="light", ratio=DISABLED_RATIO, disabled=True, dark_back="bar_mid")
 
 
 def luminance(c):
@@ -716,7 +717,7 @@ def colour_of(pal, value):
     if value.get("on") is None:
         return colour
     if value.get("disabled") and sum(pal["base"]) < 300:
-        back = value["disabled"] if isinstance(value["disabled"], str) else value["on"]
+        back = value.get("dark_back") or value["on"]
         return readable(colour, pal[back], DISABLED_DARK_RATIO, shades=False)
     return readable(colour, pal[value["on"]], value["ratio"])
 
@@ -1229,8 +1230,8 @@ def layout_2010():
     # The 2010 look's tabs have images of their own: hot, active, active
     # with key tips.
     category_tab = _child(category, "TAB")
-    category_tab[:] = [(n, R("RB_CAT_TAB", 16, 16, (4, 4, 4, 1), len(TAB_2010_STATES), shape="tab_2010")
-                        if n == "BUTTON" else v) for n, v in category_tab]
+    category_tab[:] = [(n, dict(v, states=len(TAB_2010_STATES), shape="tab_2010") if n == "BUTTON" else v)
+                       for n, v in category_tab]
     panel = _child(ribbon, "PANEL")
     back = _child(panel, "BACK")
     back[:] = [("FULL", R("RB_PNL_BACK", 16, 40, (3, 3, 3, 3), 2))]
@@ -1240,12 +1241,11 @@ def layout_2010():
     toolbar = _child(_child(sections, "BARS"), "TOOLBAR")
     toolbar[:] = [(n, C("ribbon_text") if n == "TextNormal" else C("ribbon_text_hot") if n == "TextHighlighted" else v)
                   for n, v in toolbar]
-    buttons[:] = [(n, R(v["base"], 16, 16, (3, 3, 3, 3), BUTTON_STATES, fills=SPLIT_FILLS_2010)
-                   if n.startswith("BUTTON_MENU_") else v) for n, v in buttons]
+    buttons[:] = [(n, dict(v, fills=SPLIT_FILLS_2010) if n.startswith("BUTTON_MENU_") else v) for n, v in buttons]
     # A grouped split button of the 2010 look draws a seventh image: a
     # focused button, and the part not under the mouse of a hot one.
-    buttons[:] = [(n, R(v["base"], 16, 16, (3, 3, 3, 3), BUTTON_STATES + 1)
-                   if n.startswith("BUTTON_GROUPMENU_") else v) for n, v in buttons]
+    buttons[:] = [(n, dict(v, states=BUTTON_STATES + 1) if n.startswith("BUTTON_GROUPMENU_") else v)
+                  for n, v in buttons]
     buttons += [("BUTTON_MINIMIZE_ICON", I("RB_BTN_MINIMIZE_ICON", 10, 10, 2, False, "arrow", on="light")),
                 ("BUTTON_GROUP_SEPARATOR", R("RB_BTN_GRP_SEPARATOR", 2, 16, (0, 2, 0, 2), shape="groove"))]
     context_category = _child(_child(ribbon, "CONTEXT"), "CATEGORY")

@@ -109,28 +109,27 @@ CString ElementAt(const CString& style, const std::string& path) {
     return CString(text.c_str());
 }
 
-void Label(CDC& dc, const CRect& rect, const std::string& text) {
+// Black text in the rectangle, drawn with the given DrawText format.
+void Label(CDC& dc, const CRect& rect, const std::string& text,
+           UINT format = DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS) {
     dc.SetTextColor(RGB(0, 0, 0));
     dc.SetBkMode(TRANSPARENT);
-    dc.DrawText(CString(text.c_str()), CRect(rect), DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
+    dc.DrawText(CString(text.c_str()), CRect(rect), format);
 }
 
 // A row's name in the label column: on one line when it fits, else broken
 // after its last '/' onto a second line, centred in the row either way.
 void RowLabel(CDC& dc, const CRect& rect, const std::string& text) {
-    CString label(text.c_str());
-    const int slash = text.rfind('/');
-    if (dc.GetTextExtent(label).cx <= rect.Width() || slash == (int)std::string::npos) {
+    const auto slash = text.rfind('/');
+    if (dc.GetTextExtent(CString(text.c_str())).cx <= rect.Width() || slash == std::string::npos) {
         Label(dc, rect, text);
         return;
     }
-    label = CString(text.substr(0, slash + 1).c_str()) + _T("\n") + CString(text.substr(slash + 1).c_str());
+    const std::string broken = text.substr(0, slash + 1) + "\n" + text.substr(slash + 1);
     CRect lines(rect);
-    dc.DrawText(label, lines, DT_LEFT | DT_CALCRECT);
-    CRect place(rect.left, rect.top + (rect.Height() - lines.Height()) / 2, rect.right, rect.bottom);
-    dc.SetTextColor(RGB(0, 0, 0));
-    dc.SetBkMode(TRANSPARENT);
-    dc.DrawText(label, place, DT_LEFT | DT_END_ELLIPSIS);
+    dc.DrawText(CString(broken.c_str()), lines, DT_LEFT | DT_CALCRECT);
+    const CRect place(rect.left, rect.top + (rect.Height() - lines.Height()) / 2, rect.right, rect.bottom);
+    Label(dc, place, broken, DT_LEFT | DT_END_ELLIPSIS);
 }
 
 int RowHeight(const Entry& e) {

@@ -149,6 +149,19 @@ inline double Contrast(COLORREF a, COLORREF b) {
     const double la = Luminance(a), lb = Luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
+// The largest contrast of a pixel of the rectangle to the back.
+template <class Canvas>
+double MostApartIn(Canvas& canvas, const CRect& rect, COLORREF back) {
+    double most = 1.0;
+    for (int y = rect.top; y < rect.bottom; ++y)
+        for (int x = rect.left; x < rect.right; ++x) most = std::max(most, Contrast(canvas.At(x, y), back));
+    return most;
+}
+// How far apart two colours lie, channel by channel.
+inline int Distance(COLORREF a, COLORREF b) {
+    return std::abs(GetRValue(a) - GetRValue(b)) + std::abs(GetGValue(a) - GetGValue(b)) +
+           std::abs(GetBValue(a) - GetBValue(b));
+}
 
 // Tag colours of a row of images: image i is RGB(10 + 10 i, green, blue).
 inline COLORREF TagAt(int index, int green, int blue) { return RGB(10 + 10 * index, green, blue); }

@@ -477,15 +477,6 @@ TEST_F(OfficeStyleControlsTest, UnfocusedTreeSelectionStandsOutInEveryOfficeStyl
     }
 }
 
-// The largest contrast of a pixel of the rectangle to the back.
-template <class Canvas>
-double MostApartIn(Canvas& canvas, const CRect& rect, COLORREF back) {
-    double most = 1.0;
-    for (int y = rect.top; y < rect.bottom; ++y)
-        for (int x = rect.left; x < rect.right; ++x) most = std::max(most, looksdraw::Contrast(canvas.At(x, y), back));
-    return most;
-}
-
 // A disabled calendar's month caption stays readable on the caption bar in
 // every Office style (the system grey vanished on the darker bars).
 TEST_F(OfficeStyleControlsTest, DisabledCalendarCaptionReadsInEveryOfficeStyle) {
@@ -503,9 +494,9 @@ TEST_F(OfficeStyleControlsTest, DisabledCalendarCaptionReadsInEveryOfficeStyle) 
         const COLORREF bar = canvas.At(40, 4);
         int bottom = 2;
         while (bottom < 30 && canvas.At(40, bottom) == bar) ++bottom;
-        EXPECT_GE(MostApartIn(canvas, CRect(60, 2, 140, bottom), bar), 3.0);
+        EXPECT_GE(looksdraw::MostApartIn(canvas, CRect(60, 2, 140, bottom), bar), 3.0);
         // Its arrows, greyed, still show on the bar.
-        EXPECT_GE(MostApartIn(canvas, calendar.GetPrevArrowRect(), bar), 1.4) << "the arrows";
+        EXPECT_GE(looksdraw::MostApartIn(canvas, calendar.GetPrevArrowRect(), bar), 1.4) << "the arrows";
         calendar.DestroyWindow();
     }
 }
@@ -514,10 +505,6 @@ TEST_F(OfficeStyleControlsTest, DisabledCalendarCaptionReadsInEveryOfficeStyle) 
 // plain button than the hot one in every Office style (it showed in the
 // checked state's warm colour, as if hot).
 TEST_F(OfficeStyleControlsTest, ADisabledComboDropButtonLooksNothingLikeAHotOne) {
-    auto apart = [](COLORREF a, COLORREF b) {
-        return std::abs(GetRValue(a) - GetRValue(b)) + std::abs(GetGValue(a) - GetGValue(b)) +
-               std::abs(GetBValue(a) - GetBValue(b));
-    };
     CRuzaToolbarComboBoxButton button;
     for (const auto& s : looksdraw::kOfficeStyles) {
         SCOPED_TRACE(s.name);
@@ -528,7 +515,7 @@ TEST_F(OfficeStyleControlsTest, ADisabledComboDropButtonLooksNothingLikeAHotOne)
             vm->OnDrawComboDropButton(&canvas.dc, CRect(10, 10, 30, 40), state == 2, FALSE, state == 1, &button);
             fill[state] = canvas.At(13, 34);
         }
-        EXPECT_LT(apart(fill[2], fill[0]), apart(fill[2], fill[1]));
+        EXPECT_LT(looksdraw::Distance(fill[2], fill[0]), looksdraw::Distance(fill[2], fill[1]));
     }
 }
 
@@ -548,7 +535,7 @@ TEST_F(OfficeStyleControlsTest, DisabledScrollBarArrowsShowInEveryOfficeStyle) {
         DrawCanvas canvas;
         bar.DoPaint(&canvas.dc);
         // The first arrow's button, 17 pixels square.
-        EXPECT_GE(MostApartIn(canvas, CRect(4, 4, 13, 13), canvas.At(3, 3)), 1.4);
+        EXPECT_GE(looksdraw::MostApartIn(canvas, CRect(4, 4, 13, 13), canvas.At(3, 3)), 1.4);
         bar.DestroyWindow();
     }
 }

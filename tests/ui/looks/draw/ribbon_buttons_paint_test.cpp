@@ -298,11 +298,8 @@ TEST_F(LookDrawTest, DisabledGalleryArrowsStayLegible) {
         office->OnDrawRibbonPaletteIcon(&canvas.dc, &icon);
         office->OnDrawRibbonPaletteIconGlyph(&canvas.dc, &icon, 0, rect);
         const COLORREF fill = canvas.At(rect.left + 3, rect.top + 3);
-        double best = 1.0;
-        for (int y = rect.top + 4; y < rect.bottom - 4; ++y)
-            for (int x = rect.left + 4; x < rect.right - 4; ++x)
-                best = std::max(best, looksdraw::Contrast(canvas.At(x, y), fill));
-        EXPECT_GE(best, 3.0);
+        EXPECT_GE(looksdraw::MostApartIn(canvas, CRect(rect.left + 4, rect.top + 4, rect.right - 4, rect.bottom - 4), fill),
+                  3.0);
     }
 }
 

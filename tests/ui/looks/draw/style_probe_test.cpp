@@ -38,21 +38,12 @@ using looksdraw::DrawCanvas;
 using looksdraw::kOfficeStyles;
 using looksdraw::LookDrawTest;
 using looksdraw::Contrast;
-
-// How far apart two colours lie, channel by channel.
-int Distance(COLORREF a, COLORREF b) {
-    return std::abs(GetRValue(a) - GetRValue(b)) + std::abs(GetGValue(a) - GetGValue(b)) +
-           std::abs(GetBValue(a) - GetBValue(b));
-}
+using looksdraw::Distance;
 
 // How far the text inside `area` stands out from the fill at `back`: the
 // contrast of the area's pixel farthest from that fill.
 double TextContrast(DrawCanvas& canvas, const CRect& area, CPoint back) {
-    const COLORREF fill = canvas.At(back.x, back.y);
-    double best = 1.0;
-    for (int y = area.top; y < area.bottom; ++y)
-        for (int x = area.left; x < area.right; ++x) best = std::max(best, Contrast(canvas.At(x, y), fill));
-    return best;
+    return looksdraw::MostApartIn(canvas, area, canvas.At(back.x, back.y));
 }
 
 // The words centred in the rectangle, in Arial of that pixel height.
