@@ -116,6 +116,10 @@ public:
     // How far two colours stand apart in brightness: 1 (same) to 21 (black
     // on white), from their relative luminance.
     static double ContrastRatio(COLORREF a, COLORREF b);
+    // Of a gradient's two ends, the one the colour stands out less from
+    // (the second on a tie), and the ratio it stands out by there.
+    static COLORREF WorseBack(COLORREF clr, COLORREF clrFrom, COLORREF clrTo);
+    static double ContrastOnGradient(COLORREF clr, COLORREF clrFrom, COLORREF clrTo);
     // The text colour moved toward black or white (whichever stands out
     // more from the back) just far enough to stand out from it by the ratio.
     static COLORREF ReadableOn(COLORREF clrText, COLORREF clrBack, double ratio);

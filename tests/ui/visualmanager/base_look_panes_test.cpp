@@ -390,11 +390,7 @@ TEST_F(PanesLook, ToolBoxGroupCaptionTextReadsOnALightShadow) {
     for (const auto& l : looks) {
         ProbeCanvas canvas(160, 50);
         l.look->OnDrawTasksPaneGroupCaption(canvas.DC(), &group, FALSE, FALSE, TRUE);
-        double best = 1.0;
-        for (int y = 11; y < 34; ++y)
-            for (int x = 31; x < 149; ++x)
-                best = std::max(best, CRuzaVisualManager::ContrastRatio(canvas.At(x, y), sys.colorBarShadow));
-        EXPECT_GE(best, 4.5) << l.name;
+        EXPECT_GE(vmtest::StrongestContrast(canvas, CRect(31, 11, 149, 34), sys.colorBarShadow), 4.5) << l.name;
     }
     sys.colorWindow = window;
 }

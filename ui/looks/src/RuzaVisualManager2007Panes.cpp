@@ -289,8 +289,7 @@ int CRuzaVisualManager2007::GetTabButtonGlyphState(const CRuzaTabWnd* tabs, int 
         backs[0] = backs[1] = GetGlobalData().colorButtonFace;
     }
     auto weakest = [&](int glyphState) {
-        const COLORREF glyph = CRuzaMenuGlyphImages::GetStateColor(glyphState);
-        return std::min(ContrastRatio(glyph, backs[0]), ContrastRatio(glyph, backs[1]));
+        return ContrastOnGradient(CRuzaMenuGlyphImages::GetStateColor(glyphState), backs[0], backs[1]);
     };
     return weakest(CRuzaMenuGlyphImages::stateBlack) > weakest(state) ? CRuzaMenuGlyphImages::stateBlack : state;
 }

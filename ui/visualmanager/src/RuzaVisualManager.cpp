@@ -396,6 +396,14 @@ double CRuzaVisualManager::ContrastRatio(COLORREF a, COLORREF b) {
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+COLORREF CRuzaVisualManager::WorseBack(COLORREF clr, COLORREF clrFrom, COLORREF clrTo) {
+    return ContrastRatio(clr, clrFrom) < ContrastRatio(clr, clrTo) ? clrFrom : clrTo;
+}
+
+double CRuzaVisualManager::ContrastOnGradient(COLORREF clr, COLORREF clrFrom, COLORREF clrTo) {
+    return std::min(ContrastRatio(clr, clrFrom), ContrastRatio(clr, clrTo));
+}
+
 COLORREF CRuzaVisualManager::ReadableOn(COLORREF clrText, COLORREF clrBack, double ratio) {
     constexpr COLORREF kBlackText = RGB(0, 0, 0);
     constexpr COLORREF kWhiteText = RGB(255, 255, 255);

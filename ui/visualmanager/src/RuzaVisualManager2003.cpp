@@ -186,7 +186,7 @@ void CRuzaVisualManager2003::Update2003Colors() {
     look2003::RecreatePen(m_penGroupFrame, m_clrGroupFrame);
     // The darker end of a gradient, where a dark text reads worst.
     auto darker = [](COLORREF a, COLORREF b) {
-        return ContrastRatio(a, baselook::kBlack) < ContrastRatio(b, baselook::kBlack) ? a : b;
+        return WorseBack(baselook::kBlack, a, b);
     };
     // A hot task's text is the highlight, darkened where that is too light
     // to read on the group's back.

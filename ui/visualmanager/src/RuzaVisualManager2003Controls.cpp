@@ -365,12 +365,10 @@ void CRuzaVisualManager2003::OnFillOutlookCaption(CDC* pDC, CRect rect, COLORREF
     // Light text, unless the gradient is too light for it at one end: then
     // whichever of light and dark reads better at its worse end.
     const CRuzaSystemData& sys = GetGlobalData();
-    auto worst = [this](COLORREF clr) {
-        return std::min(ContrastRatio(clr, m_clrCaptionBarFrom), ContrastRatio(clr, m_clrCaptionBarTo));
-    };
     constexpr double kLightTextContrast = 3.0;
-    const BOOL light = worst(sys.colorBarHighlight) >= kLightTextContrast ||
-                       worst(sys.colorBarHighlight) >= worst(sys.colorBarText);
+    const double lightContrast = ContrastOnGradient(sys.colorBarHighlight, m_clrCaptionBarFrom, m_clrCaptionBarTo);
+    const BOOL light = lightContrast >= kLightTextContrast ||
+                       lightContrast >= ContrastOnGradient(sys.colorBarText, m_clrCaptionBarFrom, m_clrCaptionBarTo);
     clrText = light ? sys.colorBarHighlight : sys.colorBarText;
 }
 

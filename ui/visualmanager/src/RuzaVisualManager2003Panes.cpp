@@ -459,8 +459,7 @@ void CRuzaVisualManager2003::OnDrawTasksPaneGroupCaption(CDC* pDC, CRuzaTasksPan
             // gradient it stands out least from.
             if (!group->IsSpecial()) {
                 constexpr double kCaptionTextContrast = 4.5;
-                const COLORREF back = ContrastRatio(clrText, from) < ContrastRatio(clrText, to) ? from : to;
-                clrText = ReadableOn(clrText, back, kCaptionTextContrast);
+                clrText = ReadableOn(clrText, WorseBack(clrText, from, to), kCaptionTextContrast);
             }
         }
     }

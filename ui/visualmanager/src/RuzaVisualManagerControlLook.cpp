@@ -282,14 +282,12 @@ void CRuzaVisualManager::OnDrawCheckBoxEx(CDC* pDC, CRect rect, int state, BOOL 
         rect.DeflateRect(1, 1);
         CBrush brush;
         if (CreateCheckerBrush(brush)) {
-            const COLORREF text = pDC->GetTextColor(), back = pDC->GetBkColor();
+            CRuzaDCStateScope scope(pDC);
             if (!enabled) {
                 pDC->SetTextColor(sys.colorBarShadow);
                 pDC->SetBkColor(sys.colorBarFace);
             }
             pDC->FillRect(rect, &brush);
-            pDC->SetTextColor(text);
-            pDC->SetBkColor(back);
         }
     }
 }
