@@ -68,8 +68,6 @@ private:
     // Whether a press at the client point belongs to the bar (caption,
     // caption or scroll button) rather than to the dialog.
     BOOL IsBarHit(CPoint client);
-    // Whether the control is a static text label (not an image).
-    static BOOL IsTextLabel(CWnd* control);
 
     BOOL m_bOwnBackground;
     CRuzaDlgImpl m_Impl;

@@ -25,6 +25,9 @@ public:
     void EnableVisualManagerStyle(BOOL enable, BOOL ncArea = FALSE, const CList<UINT>* excluded = nullptr);
     // NULL: not handled; the owner uses the platform's colours.
     HBRUSH OnCtlColor(CDC* dc, CWnd* control, UINT ctlType);
+    // Whether the control is a static showing text: icons and the other
+    // types with both low style bits set need a real brush.
+    static BOOL IsTextStatic(CWnd* control);
     BOOL EnableAero(MARGINS& margins);
     BOOL HasAeroMargins() const;
     void ClearAeroAreas(CDC* dc);

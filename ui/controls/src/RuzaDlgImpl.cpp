@@ -164,6 +164,12 @@ HBRUSH CRuzaDlgImpl::DialogBackgroundBrush() {
     return brush != nullptr ? (HBRUSH)brush->GetSafeHandle() : NULL;
 }
 
+BOOL CRuzaDlgImpl::IsTextStatic(CWnd* control) {
+    if (control == nullptr || control->GetSafeHwnd() == NULL) return FALSE;
+    return ClassNameOf(control->GetSafeHwnd()).CompareNoCase(_T("Static")) == 0 &&
+           ((DWORD)control->GetStyle() & 3) != 3;
+}
+
 HBRUSH CRuzaDlgImpl::OnCtlColor(CDC* dc, CWnd* control, UINT ctlType) {
     if (control == nullptr || control->GetSafeHwnd() == NULL) return NULL;
     if (m_bVisualManagerStyle && !m_lstNonSubclassedItems_Ids.IsEmpty() &&
@@ -181,8 +187,7 @@ HBRUSH CRuzaDlgImpl::OnCtlColor(CDC* dc, CWnd* control, UINT ctlType) {
     if (strClass == _T("Static")) {
         dc->SetBkMode(TRANSPARENT);
         if (m_bVisualManagerStyle) dc->SetTextColor(GetGlobalData().colorBarText);
-        // Icons and the other types with both low bits set need a real brush.
-        if (m_bTransparentStaticCtrls && (style & 3) != 3) return (HBRUSH)::GetStockObject(NULL_BRUSH);
+        if (m_bTransparentStaticCtrls && IsTextStatic(control)) return (HBRUSH)::GetStockObject(NULL_BRUSH);
         if (whiteAllowed) return (HBRUSH)::GetStockObject(WHITE_BRUSH);
         return DialogBackgroundBrush();
     }

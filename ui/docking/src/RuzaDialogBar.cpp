@@ -306,24 +306,17 @@ void CRuzaDialogBar::OnDestroy() {
 HBRUSH CRuzaDialogBar::OnCtlColor(CDC* dc, CWnd* control, UINT ctlType) {
     if (m_Impl.IsVisualManagerStyle()) {
         if (HBRUSH brush = m_Impl.OnCtlColor(dc, control, ctlType)) return brush;
+        return CRuzaDockingControlBar::OnCtlColor(dc, control, ctlType);
     }
     HBRUSH brush = CRuzaDockingControlBar::OnCtlColor(dc, control, ctlType);
     // The bar's client shows the look's bar background: a text label gets
     // it under its text rather than a patch of the button face.
-    if (!m_Impl.IsVisualManagerStyle() && ctlType == CTLCOLOR_STATIC && IsTextLabel(control) &&
+    if (ctlType == CTLCOLOR_STATIC && CRuzaDlgImpl::IsTextStatic(control) &&
         CRuzaVisualManager::GetInstance()->OnFillParentBarBackground(control, dc)) {
         dc->SetBkMode(TRANSPARENT);
         return (HBRUSH)::GetStockObject(NULL_BRUSH);
     }
     return brush;
-}
-
-BOOL CRuzaDialogBar::IsTextLabel(CWnd* control) {
-    if (control == NULL || control->GetSafeHwnd() == NULL) return FALSE;
-    TCHAR name[16] = {};
-    ::GetClassName(control->GetSafeHwnd(), name, 16);
-    // Icons and the other types with both low bits set need a real brush.
-    return CString(name).CompareNoCase(_T("Static")) == 0 && (control->GetStyle() & 3) != 3;
 }
 
 LRESULT CRuzaDialogBar::OnChangeVisualManager(WPARAM wParam, LPARAM lParam) {

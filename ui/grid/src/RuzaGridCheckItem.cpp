@@ -106,13 +106,10 @@ void CRuzaGridCheckItem::OnPrintValue(CDC* pDC, CRect rect) {
     CRect rectMeet;
     if (!rectMeet.IntersectRect(box, &state.m_info.rectClip)) return;
     // The mark at the box's size (the screen glyph would be a speck on
-    // paper), square, and only the part on this page.
+    // paper), square; the caller clips it to the page.
     const int nSide = std::min(box.Width(), box.Height());
-    const int nSaved = pDC->SaveDC();
-    pDC->IntersectClipRect(&state.m_info.rectClip);
     CRuzaMenuGlyphImages::DrawCentered(pDC, kCheckMarkGlyph, box, CRuzaMenuGlyphImages::stateBlack,
                                        CSize(nSide, nSide));
-    pDC->RestoreDC(nSaved);
 }
 
 CRect CRuzaGridCheckItem::GetRect() const {

@@ -169,10 +169,8 @@ void CRuzaGridColorItem::OnPrintValue(CDC* pDC, CRect rect) {
     const CRect& rectPage = pGrid->GetPrintState().m_info.rectClip;
     CRect rectMeet;
     if (rectSwatch.IsRectEmpty() || !rectMeet.IntersectRect(rectSwatch, &rectPage)) return;
-    // Only the part on this page: a swatch cut at the page's edge goes on
+    // The caller clips to the page: a swatch cut at the page's edge goes on
     // at the next page's edge, not into either margin.
-    const int nSaved = pDC->SaveDC();
-    pDC->IntersectClipRect(rectPage);
     pDC->FillSolidRect(rectSwatch, m_clrCurrent != kColorItemNone ? m_clrCurrent : m_clrAutomatic);
     CPen* pOldPen = SelectVertLinePen(pDC);
     pDC->MoveTo(rectSwatch.left, rectSwatch.top);
@@ -181,7 +179,6 @@ void CRuzaGridColorItem::OnPrintValue(CDC* pDC, CRect rect) {
     pDC->LineTo(rectSwatch.left, rectSwatch.bottom);
     pDC->LineTo(rectSwatch.left, rectSwatch.top);
     pDC->SelectObject(pOldPen);
-    pDC->RestoreDC(nSaved);
 }
 
 // ---------------------------------------------------------------- editing

@@ -4,6 +4,7 @@
 // drop feedback, the merged ranges and the clipped text of every cell.
 #include "ui/grid/RuzaGridCtrl.h"
 
+#include "ui/foundation/RuzaDCStateScope.h"
 #include "ui/foundation/RuzaIntMath.h"
 #include "ui/foundation/RuzaMemDC.h"
 #include "ui/foundation/RuzaSystemData.h"
@@ -575,7 +576,12 @@ void CRuzaGridCtrl::DrawMergedItems(CDC* pDC) {
         rectArea.NormalizeRect();
         if (m_bIsPrinting) {
             if (CRect().IntersectRect(rectArea, &m_PrintState.m_info.rectClip)) {
-                pMain->OnPrintValue(pDC, rectArea);
+                {
+                    // As for a single item: the value clipped to the page.
+                    CRuzaDCStateScope scope(pDC);
+                    pDC->IntersectClipRect(&m_PrintState.m_info.rectClip);
+                    pMain->OnPrintValue(pDC, rectArea);
+                }
                 pMain->OnPrintBorders(pDC, rectArea);
             }
             continue;

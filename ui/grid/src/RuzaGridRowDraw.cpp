@@ -4,6 +4,7 @@
 #include "ui/grid/RuzaGridRow.h"
 
 #include "gdi/afxgdi.h"
+#include "ui/foundation/RuzaDCStateScope.h"
 #include "ui/foundation/RuzaMenuGlyphImages.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/grid/RuzaGridCtrl.h"
@@ -237,7 +238,13 @@ void CRuzaGridRow::OnPrintItems(CDC* pDC, CRect) {
                 if (pItem->GetMergedCells() != NULL) {
                     pGrid->AddMergedItemToDraw(pItem);
                 } else if (rectMeet.IntersectRect(pItem->m_rectItem, &info.rectClip)) {
-                    pItem->OnPrintValue(pDC, pItem->m_rectItem);
+                    {
+                        // The value only on this page; the borders are
+                        // clipped by hand, as some lie on the page's edges.
+                        CRuzaDCStateScope scope(pDC);
+                        pDC->IntersectClipRect(&info.rectClip);
+                        pItem->OnPrintValue(pDC, pItem->m_rectItem);
+                    }
                     pItem->OnPrintBorders(pDC, pItem->m_rectItem);
                 }
             }
