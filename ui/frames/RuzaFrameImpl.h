@@ -186,6 +186,7 @@ public:
     // WM_CLOSE of a main frame: full screen left, then the state saved.
     void OnCloseFrame();
     void SetBackstageView(CRuzaRibbonBackstageView* view) { m_pBackstageView = view; }
+    CRuzaRibbonBackstageView* GetBackstageView() const { return m_pBackstageView; }
 
     // Fits a saved placement to a work area. saved is the stored normal
     // rectangle, showCmd the stored show command; request the window

@@ -391,6 +391,11 @@ protected:
     // painted at its own size apart, then resampled down (aspect kept) and
     // centred. An aligned draw would cut it.
     static void DrawScaledDown(CDC* pDC, CRuzaControlRenderer& renderer, const CRect& rect, int index);
+    // Whether the renderer's image is wider or taller than rect.
+    static BOOL ArtLargerThan(const CRuzaControlRenderer& renderer, const CRect& rect);
+    // The renderer's interior shrunk into rect (aspect kept) and centred
+    // there; an empty interior is centred as it is.
+    static CRect ScaledDownRect(const CRuzaControlRenderer& renderer, const CRect& rect);
     // A tree's or list's selection without the focus: the start colour
     // deepened toward the bar's dark shadow just until it stands apart from
     // the body (light styles' shadows are all but the body's colour), its

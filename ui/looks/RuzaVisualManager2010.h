@@ -210,6 +210,5 @@ protected:
     CRuzaPopupMenuBar* m_pSeparatorBar = NULL;
 
 private:
-    BOOL MainButtonArtShrunk(const CRect& rect) const;
     void EmptyTinted();
 };

@@ -26,8 +26,9 @@ public:
     // The frame's client area from the ribbon's top plus the bar's
     // backstage offset.
     void GetViewRect(CRect& rect) const;
-    // Moves the view to its rectangle (the frame or the bar changed).
-    void Reposition();
+    // Moves the view to its rectangle (the frame or the bar changed); with
+    // insertAfter, also to that place in the z-order.
+    void Reposition(const CWnd* insertAfter = NULL);
     BOOL IsBackstageView() const override { return TRUE; }
     BOOL PreTranslateMessage(MSG* pMsg) override;
     void Deactivate() override;

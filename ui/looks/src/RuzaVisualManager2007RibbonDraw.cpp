@@ -23,6 +23,30 @@
 
 #include <algorithm>
 
+namespace {
+CRect CentredIn(const CRect& rect, const CSize& size) {
+    return CRect(CPoint(rect.left + (rect.Width() - size.cx) / 2, rect.top + (rect.Height() - size.cy) / 2), size);
+}
+// ArtLargerThan, for this file's helpers outside the class.
+BOOL LargerThan(const CRuzaControlRenderer& renderer, const CRect& rect) {
+    const CRect& image = renderer.GetParams().m_rectImage;
+    return image.Width() > rect.Width() || image.Height() > rect.Height();
+}
+}  // namespace
+
+BOOL CRuzaVisualManager2007::ArtLargerThan(const CRuzaControlRenderer& renderer, const CRect& rect) {
+    return LargerThan(renderer, rect);
+}
+
+CRect CRuzaVisualManager2007::ScaledDownRect(const CRuzaControlRenderer& renderer, const CRect& rect) {
+    CSize size = renderer.GetParams().m_rectInter.Size();
+    if (size.cx > 0 && size.cy > 0) {
+        const double scale = std::min((double)rect.Width() / size.cx, (double)rect.Height() / size.cy);
+        size = CSize((int)(size.cx * scale), (int)(size.cy * scale));
+    }
+    return CentredIn(rect, size);
+}
+
 void CRuzaVisualManager2007::DrawScaledDown(CDC* pDC, CRuzaControlRenderer& renderer, const CRect& rect, int index) {
     const CSize size = renderer.GetParams().m_rectInter.Size();
     if (rect.IsRectEmpty() || size.cx <= 0 || size.cy <= 0) return;
@@ -116,12 +140,10 @@ struct MainButtonArt2007 {
 MainButtonArt2007 PlaceMainButtonArt2007(const CRuzaControlRenderer& art, const CRect& button) {
     MainButtonArt2007 place;
     place.rect = button;
-    const CRect& image = art.GetParams().m_rectImage;
-    if (image.Width() <= button.Width() && image.Height() <= button.Height() &&
-        (GetGlobalData().GetImageScale() == 1.0 || art.IsScaled()))
+    if (!LargerThan(art, button) && (GetGlobalData().GetImageScale() == 1.0 || art.IsScaled()))
         place.align = CRuzaToolBarImages::alignCentre;
     place.rect.OffsetRect(1, -1);
-    if (image.Width() > place.rect.Width() || image.Height() > place.rect.Height()) {
+    if (LargerThan(art, place.rect)) {
         // Shrunk to the whole moved rectangle, the round art would lose its
         // top row above the button (above the bar's window, for a button at
         // its top): it shrinks into the part that stays on the button.
@@ -157,14 +179,10 @@ CRect CRuzaVisualManager2007::GetRibbonMainButtonFace(CRuzaRibbonMainButton* but
     if (!IsDrawable() || button == NULL) return CRuzaVisualManager::GetRibbonMainButtonFace(button, rect);
     const MainButtonArt2007 art = PlaceMainButtonArt2007(m_ribbon.m_RibbonBtnMain, rect);
     CRect face = art.rect;
-    if (art.shrunk || art.align == CRuzaToolBarImages::alignCentre) {
-        CSize size = m_ribbon.m_RibbonBtnMain.GetParams().m_rectInter.Size();
-        if (art.shrunk && size.cx > 0 && size.cy > 0) {
-            const double scale = std::min((double)face.Width() / size.cx, (double)face.Height() / size.cy);
-            size = CSize((int)(size.cx * scale), (int)(size.cy * scale));
-        }
-        face = CRect(CPoint(face.left + (face.Width() - size.cx) / 2, face.top + (face.Height() - size.cy) / 2), size);
-    }
+    if (art.shrunk)
+        face = ScaledDownRect(m_ribbon.m_RibbonBtnMain, face);
+    else if (art.align == CRuzaToolBarImages::alignCentre)
+        face = CentredIn(face, m_ribbon.m_RibbonBtnMain.GetParams().m_rectInter.Size());
     face.DeflateRect(2, 2);
     return face;
 }

@@ -126,22 +126,12 @@ COLORREF CRuzaVisualManager2010::GetRibbonScenicMainButtonFill(CRuzaRibbonMainBu
     return renderer.ColorAt(ScenicMainButtonDisc2010(rect), point, MainButtonStateImage2010(button));
 }
 
-// Whether the round art is larger than the button: it is then shrunk whole
-// into it rather than cut.
-BOOL CRuzaVisualManager2010::MainButtonArtShrunk(const CRect& rect) const {
-    const CSize art = m_ribbon.m_RibbonBtnMain.GetParams().m_rectImage.Size();
-    return art.cx > rect.Width() || art.cy > rect.Height();
-}
-
 // The round art stretched to the whole button, less its ring (2 pixels of
 // the art, wider as it is stretched); shrunk, centred less 2 pixels.
 CRect CRuzaVisualManager2010::GetRibbonMainButtonFace(CRuzaRibbonMainButton* button, CRect rect) {
     if (!IsDrawable() || button == NULL) return CRuzaVisualManager2007::GetRibbonMainButtonFace(button, rect);
-    if (MainButtonArtShrunk(rect)) {
-        const CSize art = m_ribbon.m_RibbonBtnMain.GetParams().m_rectInter.Size();
-        const double scale = std::min((double)rect.Width() / art.cx, (double)rect.Height() / art.cy);
-        const CSize size((int)(art.cx * scale), (int)(art.cy * scale));
-        CRect face(CPoint(rect.left + (rect.Width() - size.cx) / 2, rect.top + (rect.Height() - size.cy) / 2), size);
+    if (ArtLargerThan(m_ribbon.m_RibbonBtnMain, rect)) {
+        CRect face = ScaledDownRect(m_ribbon.m_RibbonBtnMain, rect);
         face.DeflateRect(2, 2);
         return face;
     }
@@ -161,7 +151,8 @@ void CRuzaVisualManager2010::OnFillRibbonMainButton(CDC* pDC, CRuzaRibbonMainBut
     const CRect rect = button->GetRect();
     CRuzaRibbonBar* bar = button->GetParentRibbonBar();
     if (bar == NULL || !bar->IsScenicLook() || rect.IsRectEmpty()) {
-        if (MainButtonArtShrunk(rect))
+        // Art larger than the button is shrunk whole into it rather than cut.
+        if (ArtLargerThan(m_ribbon.m_RibbonBtnMain, rect))
             DrawScaledDown(pDC, renderer, rect, index);
         else
             renderer.Draw(pDC, rect, index);

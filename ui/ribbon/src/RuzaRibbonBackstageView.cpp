@@ -72,11 +72,12 @@ void CRuzaRibbonBackstageView::GetViewRect(CRect& rect) const {
     rect.top = offset >= whole ? bar.bottom : bar.top + offset;
 }
 
-void CRuzaRibbonBackstageView::Reposition() {
+void CRuzaRibbonBackstageView::Reposition(const CWnd* insertAfter) {
     if (GetSafeHwnd() == NULL) return;
     CRect rect;
     GetViewRect(rect);
-    SetWindowPos(NULL, rect.left, rect.top, rect.Width(), rect.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(insertAfter, rect.left, rect.top, rect.Width(), rect.Height(),
+                 (insertAfter == NULL ? SWP_NOZORDER : 0) | SWP_NOACTIVATE);
 }
 
 BOOL CRuzaRibbonBackstageView::PreTranslateMessage(MSG* pMsg) {
@@ -136,10 +137,7 @@ void CRuzaRibbonBackstageView::ShowFrameChildren(BOOL hide) {
     m_pRibbonBar->ForceRecalcLayout();
     // Placed again below the bar laid out for the view, and above the bar
     // where an offset lets the two meet (the bar clips its siblings).
-    if (hide) {
-        SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        Reposition();
-    }
+    if (hide) Reposition(&CWnd::wndTop);
     m_pRibbonBar->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW | RDW_FRAME);
 }
 

@@ -9,6 +9,7 @@
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaToolTipCtrl.h"
 #include "ui/foundation/RuzaWindowGuard.h"
+#include "ui/frames/RuzaFrameImpl.h"
 #include "ui/ribbon/RuzaBaseRibbonElement.h"
 #include "ui/ribbon/RuzaRibbonButton.h"
 #include "ui/ribbon/RuzaRibbonCaptionButton.h"
@@ -103,11 +104,9 @@ void CRuzaRibbonBar::SetFrameActive(BOOL active) {
 
 void CRuzaRibbonBar::CheckFrameSize(int cx, int cy) {
     // An open backstage view keeps covering the frame below the bar.
-    if (m_bBackstageViewActive && GetSafeHwnd() != NULL && GetParent() != NULL)
-        for (HWND child = ::GetWindow(GetParent()->GetSafeHwnd(), GW_CHILD); child != NULL;
-             child = ::GetWindow(child, GW_HWNDNEXT))
-            if (auto* view = DYNAMIC_DOWNCAST(CRuzaRibbonBackstageView, CWnd::FromHandlePermanent(child)))
-                view->Reposition();
+    if (m_bBackstageViewActive && GetSafeHwnd() != NULL)
+        if (CRuzaFrameImpl* impl = FrameImpl())
+            if (CRuzaRibbonBackstageView* view = impl->GetBackstageView()) view->Reposition();
     const BOOL tooSmall = cy < kMinFrameHeight || cx < kMinFrameWidth;
     if (tooSmall == ((m_dwHideFlags & kHideTooSmall) != 0)) return;
     if (tooSmall) {

@@ -34,6 +34,8 @@ constexpr UINT kCentredFlags = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPRE
 constexpr DWORD kRibbonHideCategories = 0x1;
 constexpr DWORD kRibbonCaptionIcon = 0x2;
 constexpr int kGlowSize = 10;
+// How far the main button's ellipse sits inside the button on each side.
+constexpr int kMainButtonInset = 2;
 
 // More than 8 bits per pixel, no high contrast and not Windows 9x.
 BOOL IsRichColor() {
@@ -112,9 +114,9 @@ COLORREF CRuzaVisualManager::GetRibbonScenicMainButtonTextColor(CRuzaRibbonMainB
     return Sys().colorBarText;
 }
 
-// The ellipse in the button less 2 pixels a side, less its one-pixel border.
+// The ellipse in the button, less its one-pixel border.
 CRect CRuzaVisualManager::GetRibbonMainButtonFace(CRuzaRibbonMainButton*, CRect rect) {
-    rect.DeflateRect(3, 3);
+    rect.DeflateRect(kMainButtonInset + 1, kMainButtonInset + 1);
     return rect;
 }
 
@@ -127,7 +129,7 @@ void CRuzaVisualManager::OnFillRibbonMainButton(CDC* pDC, CRuzaRibbonMainButton*
     const BOOL scenic = bar != NULL && bar->IsScenicLook();
     CRect rect = button->GetRect();
     if (!scenic) {
-        rect.DeflateRect(2, 2);
+        rect.DeflateRect(kMainButtonInset, kMainButtonInset);
     }
     if (IsRichColor()) {
         CRuzaDrawManager dm(*pDC);
