@@ -5,6 +5,7 @@
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/frames/RuzaMDIChildWnd.h"
 #include "ui/frames/RuzaMDIFrameWnd.h"
+#include "ui/toolbars/RuzaMenuBar.h"
 #include "ui/panes/RuzaMDIClientAreaQuery.h"
 #include "ui/foundation/RuzaVisualManager.h"
 
@@ -491,7 +492,12 @@ LRESULT CRuzaMainClientAreaWnd::OnMDISetMenu(WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CRuzaMainClientAreaWnd::OnMDIRefreshMenu(WPARAM, LPARAM) {
-    return Default();
+    const LRESULT result = Default();
+    // A frame with a menu bar has no window menu: its Window menu is found
+    // again in the bar's menu of the moment.
+    if (auto* frame = DYNAMIC_DOWNCAST(CRuzaMDIFrameWnd, GetParent()))
+        if (CRuzaMenuBar* bar = frame->GetFrameImpl().GetMenuBar()) frame->GetWindowMenuPopup(bar->GetHMenu());
+    return result;
 }
 
 LRESULT CRuzaMainClientAreaWnd::OnMDIDestroy(WPARAM wParam, LPARAM) {
