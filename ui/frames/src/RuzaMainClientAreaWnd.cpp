@@ -417,6 +417,13 @@ void CRuzaMainClientAreaWnd::SetActiveTab(HWND hwndChild) {
         CRuzaTabWnd* group = child != NULL ? child->GetRelatedTabGroup() : NULL;
         const int tab = group != NULL ? group->GetTabFromHwnd(hwndChild) : -1;
         if (tab < 0) return;
+        CRect rectGroup;
+        group->GetClientRect(rectGroup);
+        if (rectGroup.IsRectEmpty()) {
+            const CRuzaWindowGuard guard(group);
+            if (CFrameWnd* top = GetTopLevelFrame()) top->RecalcLayout();
+            if (!guard.IsAlive()) return;
+        }
         for (POSITION pos = m_lstGroups.GetHeadPosition(); pos != NULL;) {
             auto* other = static_cast<CRuzaTabWnd*>(m_lstGroups.GetNext(pos));
             if (other != group && other->IsActiveTabGroup()) {
