@@ -162,14 +162,15 @@ BOOL DrawFocusRect(HDC hdc, const RECT* rc) {
 // ---------------------------------------------------------------- frame controls
 namespace {
 void Triangle(HDC hdc, int cx, int cy, int size, int dir, COLORREF c) {
-    // dir: 0 up, 1 down, 2 left, 3 right; size = half the base.
+    // dir: 0 up, 1 down, 2 left, 3 right; size = half the base and the
+    // height, so the glyph is size + 1 pixels deep, centred on (cx, cy).
     POINT p[3];
-    int h = (size + 1) / 2 + (size > 2 ? 1 : 0);
+    const int back = size / 2, tip = size - size / 2;  // from the centre
     switch (dir) {
-    case 0: p[0] = {cx, cy - h / 2}; p[1] = {cx - size, cy - h / 2 + size}; p[2] = {cx + size, cy - h / 2 + size}; break;
-    case 1: p[0] = {cx, cy + h / 2}; p[1] = {cx - size, cy + h / 2 - size}; p[2] = {cx + size, cy + h / 2 - size}; break;
-    case 2: p[0] = {cx - h / 2, cy}; p[1] = {cx - h / 2 + size, cy - size}; p[2] = {cx - h / 2 + size, cy + size}; break;
-    default: p[0] = {cx + h / 2, cy}; p[1] = {cx + h / 2 - size, cy - size}; p[2] = {cx + h / 2 - size, cy + size}; break;
+    case 0: p[0] = {cx, cy - back}; p[1] = {cx - size, cy + tip}; p[2] = {cx + size, cy + tip}; break;
+    case 1: p[0] = {cx, cy + tip}; p[1] = {cx - size, cy - back}; p[2] = {cx + size, cy - back}; break;
+    case 2: p[0] = {cx - back, cy}; p[1] = {cx + tip, cy - size}; p[2] = {cx + tip, cy + size}; break;
+    default: p[0] = {cx + tip, cy}; p[1] = {cx - back, cy - size}; p[2] = {cx - back, cy + size}; break;
     }
     Polyfill(hdc, p, 3, c);
 }

@@ -425,9 +425,13 @@ int RectLessRect(const RECT& a, const RECT& b, RECT out[4]);
 bool Contains(const std::vector<RECT>& r, int x, int y);
 bool Intersects(const std::vector<RECT>& r, const RECT& rc);
 RECT Box(const std::vector<RECT>& r);
-// Spans of a polygon set scan-converted with pixel centres (x + 0.5,
-// y + 0.5), as banded rectangles.
-std::vector<RECT> FromPolygons(const POINT* pts, const INT* counts, int polys, int mode);
+// Spans of a polygon set scan-converted, as banded rectangles. A pixel is
+// tested at its centre (x + 0.5, y + 0.5: regions), or at its top-left
+// corner, the point a 1-pixel stroke plots it for (filled shapes, which so
+// meet their own outline without a gap).
+enum class Sample { Centres, Corners };
+std::vector<RECT> FromPolygons(const POINT* pts, const INT* counts, int polys, int mode,
+                               Sample sample = Sample::Centres);
 std::vector<RECT> FromEllipse(const RECT& r);
 std::vector<RECT> FromRoundRect(const RECT& r, int w, int h);
 // Merges rows of spans (one band per row, sorted) into banded form.

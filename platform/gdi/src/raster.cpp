@@ -483,7 +483,8 @@ void FillAndStrokePolys(DC* dc, const std::vector<POINT>& dev, const std::vector
     if (!s.Valid()) return;
     Ink brush;
     if (RealizeBrush(dc, dc->st.brush, brush))
-        FillRectsInk(dc, *s, rgn::FromPolygons(dev.data(), counts.data(), (int)counts.size(), dc->st.polyFillMode),
+        FillRectsInk(dc, *s, rgn::FromPolygons(dev.data(), counts.data(), (int)counts.size(), dc->st.polyFillMode,
+                                                   rgn::Sample::Corners),
                      brush, dc->st.rop2);
     PenInfo pen = RealizePen(dc);
     if (pen.null) return;

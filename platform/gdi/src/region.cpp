@@ -453,7 +453,8 @@ std::vector<RECT> FromRows(int top, const std::vector<Spans>& rows) {
     return Flatten(out);
 }
 
-std::vector<RECT> FromPolygons(const POINT* pts, const INT* counts, int polys, int mode) {
+std::vector<RECT> FromPolygons(const POINT* pts, const INT* counts, int polys, int mode, Sample sample) {
+    const double at = sample == Sample::Centres ? 0.5 : 0.0;
     struct Edge {
         double x0, y0, x1, y1;
         int dir;
@@ -479,7 +480,7 @@ std::vector<RECT> FromPolygons(const POINT* pts, const INT* counts, int polys, i
     std::vector<Spans> rows((size_t)(ymax - ymin));
     std::vector<std::pair<double, int>> xs;
     for (int y = ymin; y < ymax; ++y) {
-        double yc = y + 0.5;
+        const double yc = y + at;
         xs.clear();
         for (auto& e : edges) {
             if (yc < e.y0 || yc >= e.y1) continue;
@@ -498,7 +499,7 @@ std::vector<RECT> FromPolygons(const POINT* pts, const INT* counts, int polys, i
                 inside = (i % 2) == 0;
             }
             if (inside && i + 1 < xs.size()) {
-                int a = (int)std::ceil(xs[i].first - 0.5), b = (int)std::ceil(xs[i + 1].first - 0.5);
+                int a = (int)std::ceil(xs[i].first - at), b = (int)std::ceil(xs[i + 1].first - at);
                 if (a < b) row.emplace_back(a, b);
             }
         }

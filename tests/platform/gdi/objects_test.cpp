@@ -590,3 +590,50 @@ TEST(Objects, ALendingDCGivesItsBitmapToTheDCThatSelectsItNext) {
     DeleteDC(other);
     DeleteDC(lender);
 }
+
+// Arrow glyphs of every size and way are solid and mirror-symmetric: each
+// row (or column) of the glyph is one run centred on the glyph's axis, and
+// a filled polygon meets its outline without a gap.
+TEST(Drawing, ArrowGlyphsAreWholeAndSymmetricAtEverySize) {
+    struct Way { UINT type, state; bool vertical; };
+    const Way ways[] = {{DFC_SCROLL, DFCS_SCROLLUP, true},     {DFC_SCROLL, DFCS_SCROLLDOWN, true},
+                        {DFC_SCROLL, DFCS_SCROLLLEFT, false},  {DFC_SCROLL, DFCS_SCROLLRIGHT, false},
+                        {DFC_MENU, DFCS_MENUARROW, false},     {DFC_MENU, DFCS_MENUARROWRIGHT, false}};
+    for (int side = 8; side <= 40; side += 3) {
+        for (const Way& way : ways) {
+            Canvas c(side + 4, side + 4);
+            RECT r{2, 2, 2 + side, 2 + side};
+            ASSERT_TRUE(DrawFrameControl(c.dc, &r, way.type, way.state));
+            const COLORREF ink = way.type == DFC_MENU ? K : GetSysColor(COLOR_BTNTEXT);
+            int axis2 = -1;  // twice the glyph's axis, the same for every line
+            int lines = 0;
+            for (int i = 0; i < c.w; ++i) {
+                int first = -1, last = -1, count = 0;
+                for (int j = 0; j < c.h; ++j) {
+                    const bool on = way.vertical ? c.At(j, i) == ink : c.At(i, j) == ink;
+                    if (!on) continue;
+                    if (first < 0) first = j;
+                    last = j;
+                    ++count;
+                }
+                if (count == 0) continue;
+                ++lines;
+                SCOPED_TRACE(testing::Message() << "side " << side << " state " << way.state << " line " << i << "\n"
+                                                << c.Picture(ink, RECT{0, 0, c.w, c.h}));
+                ASSERT_EQ(count, last - first + 1) << "a hole in the glyph";
+                if (axis2 < 0) axis2 = first + last;
+                ASSERT_EQ(first + last, axis2) << "lopsided";
+            }
+            EXPECT_GE(lines, 3) << side;
+            // Centred in the box, to the pixel.
+            RECT ink_box{c.w, c.h, 0, 0};
+            for (int y = 0; y < c.h; ++y)
+                for (int x = 0; x < c.w; ++x)
+                    if (c.At(x, y) == ink) ink_box = RECT{std::min<LONG>(ink_box.left, x), std::min<LONG>(ink_box.top, y),
+                                                          std::max<LONG>(ink_box.right, x + 1),
+                                                          std::max<LONG>(ink_box.bottom, y + 1)};
+            EXPECT_LE(std::abs((ink_box.left + ink_box.right) - (r.left + r.right)), 2) << side << " " << way.state;
+            EXPECT_LE(std::abs((ink_box.top + ink_box.bottom) - (r.top + r.bottom)), 2) << side << " " << way.state;
+        }
+    }
+}

@@ -755,3 +755,30 @@ TEST_F(MiniFrame, FloatingBarsHearOfANewColourSchemeOnce) {
     EXPECT_EQ(floating->heard, 1);
     EXPECT_EQ(docked->heard, 1);
 }
+
+// Focus given to a floating frame raises the frame it floats over above
+// another program's window, and the floating frame stays above it.
+TEST_F(MiniFrame, TheFocusRaisesTheFrameItFloatsOver) {
+    CRuzaDockingControlBar* pane = FloatingPane();
+    CRuzaMiniFrameWnd* mini = CRuzaMiniFrameWnd::Of(pane->GetParentMiniFrame());
+    ASSERT_NE(mini, nullptr);
+    CWnd other;
+    ASSERT_TRUE(other.CreateEx(0, AfxRegisterWndClass(0), _T("other"), WS_POPUP | WS_VISIBLE, CRect(0, 0, 900, 700),
+                               NULL, 0));
+    other.SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    dockingtest::Pump();
+    // Higher in the z-order: met first walking down from the top.
+    auto above = [](HWND a, HWND b) {
+        for (HWND w = ::GetTopWindow(NULL); w != NULL; w = ::GetWindow(w, GW_HWNDNEXT)) {
+            if (w == a) return true;
+            if (w == b) return false;
+        }
+        return false;
+    };
+    ASSERT_TRUE(above(other.GetSafeHwnd(), frame->GetSafeHwnd()));
+    mini->SetFocus();
+    dockingtest::Pump();
+    EXPECT_TRUE(above(frame->GetSafeHwnd(), other.GetSafeHwnd()));
+    EXPECT_TRUE(above(mini->GetSafeHwnd(), frame->GetSafeHwnd()));
+    other.DestroyWindow();
+}

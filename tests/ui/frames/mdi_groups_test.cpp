@@ -157,6 +157,24 @@ TEST_F(MDIGroups, ChildrenJoinOneGroupWithoutTheirFramesAndGetThemBackWhenSwitch
                   (DWORD)(WS_CAPTION | WS_THICKFRAME | WS_SYSMENU));
 }
 
+// Activating a child whose group has no room lays the frame out first, so
+// the group the tab is selected in has its place.
+TEST_F(MDIGroups, ActivatingAChildInAGroupWithoutRoomLaysTheFrameOutFirst) {
+    EnableGroups();
+    Open(_T("A"));
+    CRuzaMDIChildWnd* b = Open(_T("B"));
+    ASSERT_EQ(Groups().size(), 1u);
+    CRuzaTabWnd* group = Groups()[0];
+    group->SetWindowPos(NULL, 0, 0, 0, 0, SWP_NOZORDER | SWP_NOACTIVATE);
+    CRect rect;
+    group->GetClientRect(rect);
+    ASSERT_TRUE(rect.IsRectEmpty());
+    Client().SetActiveTab(b->GetSafeHwnd());
+    group->GetClientRect(rect);
+    EXPECT_FALSE(rect.IsRectEmpty());
+    EXPECT_EQ(group->GetActiveTab(), 1);
+}
+
 // A tab dragged into the right 40 pixels of its group makes a new group of
 // the right half; dragged back onto the first group's tab row, the emptied
 // group goes and its neighbour takes its place.

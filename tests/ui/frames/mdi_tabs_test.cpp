@@ -416,6 +416,15 @@ TEST(MDITabsMenuBar, AChildsMenuGoesToTheMenuBarNotTheWindow) {
     ctltest::Pump();
     EXPECT_EQ(::GetMenu(frame->GetSafeHwnd()), (HMENU)NULL);
     EXPECT_EQ(bar.GetHMenu(), childMenu);
+    // A refresh finds the Window menu in the bar's menu of the moment.
+    HMENU otherMenu = makeMenu({_T("&Tools"), _T("&Window")});
+    bar.CreateFromMenu(otherMenu, FALSE, FALSE);
+    ASSERT_NE(frame->GetWindowMenu(), ::GetSubMenu(otherMenu, 1));
+    frame->m_wndClientArea.SendMessage(WM_MDIREFRESHMENU);
+    EXPECT_EQ(frame->GetWindowMenu(), ::GetSubMenu(otherMenu, 1));
+    bar.CreateFromMenu(childMenu, FALSE, FALSE);
+    frame->m_wndClientArea.SendMessage(WM_MDIREFRESHMENU);
+    EXPECT_EQ(frame->GetWindowMenu(), ::GetSubMenu(childMenu, 3));
     child->SendMessage(WM_CLOSE);
     ctltest::Pump();
     EXPECT_EQ(::GetMenu(frame->GetSafeHwnd()), (HMENU)NULL);
@@ -423,6 +432,7 @@ TEST(MDITabsMenuBar, AChildsMenuGoesToTheMenuBarNotTheWindow) {
     frame->DestroyWindow();
     ctltest::Pump();
     ::DestroyMenu(childMenu);
+    ::DestroyMenu(otherMenu);
 }
 
 // The client area in a frame of the platform: that frame is never closing,

@@ -26,11 +26,13 @@ using PlannerMultiViewInfo = PlannerResourceHours;
 class PlannerMultiViewOwner : public CWnd {
 public:
     std::vector<UINT> heard;
+    std::vector<std::pair<WPARAM, LPARAM>> args;  // beside each message heard
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
         if (message >= 0xC000) {
             heard.push_back(message);
+            args.emplace_back(wParam, lParam);
             return 0;
         }
         return CWnd::WindowProc(message, wParam, lParam);
@@ -237,6 +239,28 @@ TEST_F(PlannerMultiViewFixture, DraggedCopiesTakeTheResourceUnderThePointer) {
         EXPECT_EQ(view.GetResource(j).m_Rects[0].left, dragged[0]->GetRectDraw(kDay).left);
     }
     ctrl->OnDragLeave();
+}
+
+// A drop into another resource's column makes it current and tells the
+// parent, with no arguments.
+TEST_F(PlannerMultiViewFixture, ADropIntoAnotherResourceTellsTheParentWithoutArguments) {
+    Resource(1, NULL);
+    Resource(2, NULL);
+    Layout(1);
+    ASSERT_TRUE(view.SetCurrentResourceID(1, FALSE, FALSE));
+    PlannerDragData drag(
+        PlannerClipBlock({PlannerClipApp(PlannerDate(2024, 4, 2, 10), PlannerDate(2024, 4, 2, 11), _T("r"))}));
+    ASSERT_EQ(DROPEFFECT_MOVE, ctrl->OnDragOver(&drag.data, 0, Cell(1, 0, 10)));
+    owner.heard.clear();
+    owner.args.clear();
+    ASSERT_TRUE(ctrl->OnDrop(&drag.data, DROPEFFECT_MOVE, Cell(1, 0, 10)));
+    EXPECT_EQ(2u, view.GetCurrentResourceID());
+    const auto at = std::find(owner.heard.begin(), owner.heard.end(), RUZA_PLANNER_RESOURCEID_CHANGED);
+    ASSERT_NE(at, owner.heard.end());
+    EXPECT_EQ(1, std::count(owner.heard.begin(), owner.heard.end(), RUZA_PLANNER_RESOURCEID_CHANGED));
+    const auto& a = owner.args[(size_t)(at - owner.heard.begin())];
+    EXPECT_EQ(0u, a.first);
+    EXPECT_EQ(0, a.second);
 }
 
 // A storage before any resource, and an appointment whose resource the view

@@ -176,9 +176,10 @@ BOOL CRuzaDockingControlBar::CreateEx(DWORD exStyle, LPCTSTR caption, CWnd* pare
         m_pMiniFrameRTC = RUNTIME_CLASS(CRuzaMultiMiniFrameWnd);
     }
     if (tabbedStyle & kTabbedOutlook) {
-        // The outlook bar class comes with the tabbed bars; until then the
-        // regular tabbed bar stands in its place.
-        m_pTabbedControlBarRTC = RUNTIME_CLASS(CRuzaTabbedControlBar);
+        // The outlook bar lives above docking: found by its class name, the
+        // regular tabbed bar where a program does not have it.
+        CRuntimeClass* outlook = CRuntimeClass::FromName(L"CRuzaOutlookBar");
+        m_pTabbedControlBarRTC = outlook != NULL ? outlook : RUNTIME_CLASS(CRuzaTabbedControlBar);
     } else if (tabbedStyle & kTabbedRegular) {
         m_pTabbedControlBarRTC = RUNTIME_CLASS(CRuzaTabbedControlBar);
     }

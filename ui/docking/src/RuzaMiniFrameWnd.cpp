@@ -1231,8 +1231,8 @@ void CRuzaMiniFrameWnd::OnSetFocus(CWnd* oldWnd) {
     if (bar != NULL && bar->CanFocus()) {
         bar->SetFocus();
     }
-    // The owner frame is not raised here: this platform keeps no owned
-    // windows above their owner, so raising it would cover the frame.
+    if (CWnd* parent = GetParent())
+        parent->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 LRESULT CRuzaMiniFrameWnd::OnExitSizeMove(WPARAM, LPARAM) {

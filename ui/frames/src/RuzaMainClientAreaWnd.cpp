@@ -5,6 +5,7 @@
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/frames/RuzaMDIChildWnd.h"
 #include "ui/frames/RuzaMDIFrameWnd.h"
+#include "ui/toolbars/RuzaMenuBar.h"
 #include "ui/panes/RuzaMDIClientAreaQuery.h"
 #include "ui/foundation/RuzaVisualManager.h"
 
@@ -416,6 +417,13 @@ void CRuzaMainClientAreaWnd::SetActiveTab(HWND hwndChild) {
         CRuzaTabWnd* group = child != NULL ? child->GetRelatedTabGroup() : NULL;
         const int tab = group != NULL ? group->GetTabFromHwnd(hwndChild) : -1;
         if (tab < 0) return;
+        CRect rectGroup;
+        group->GetClientRect(rectGroup);
+        if (rectGroup.IsRectEmpty()) {
+            const CRuzaWindowGuard guard(group);
+            if (CFrameWnd* top = GetTopLevelFrame()) top->RecalcLayout();
+            if (!guard.IsAlive()) return;
+        }
         for (POSITION pos = m_lstGroups.GetHeadPosition(); pos != NULL;) {
             auto* other = static_cast<CRuzaTabWnd*>(m_lstGroups.GetNext(pos));
             if (other != group && other->IsActiveTabGroup()) {
@@ -491,7 +499,12 @@ LRESULT CRuzaMainClientAreaWnd::OnMDISetMenu(WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CRuzaMainClientAreaWnd::OnMDIRefreshMenu(WPARAM, LPARAM) {
-    return Default();
+    const LRESULT result = Default();
+    // A frame with a menu bar has no window menu: its Window menu is found
+    // again in the bar's menu of the moment.
+    if (auto* frame = DYNAMIC_DOWNCAST(CRuzaMDIFrameWnd, GetParent()))
+        if (CRuzaMenuBar* bar = frame->GetFrameImpl().GetMenuBar()) frame->GetWindowMenuPopup(bar->GetHMenu());
+    return result;
 }
 
 LRESULT CRuzaMainClientAreaWnd::OnMDIDestroy(WPARAM wParam, LPARAM) {

@@ -757,6 +757,8 @@ void CRuzaPropertySheet::OnSize(UINT type, int, int) {
         pos.cy = window.Height();
         pos.flags = SWP_FRAMECHANGED;
         m_Impl.UpdateWindowRegion(&pos);
+        // The buttons are laid out again for the new width.
+        m_Impl.UpdateCaption();
         m_Impl.UpdateCaptionButtons();
     }
     if (type == SIZE_MINIMIZED || type == SIZE_MAXIMIZED || m_bWasMaximized) {

@@ -280,7 +280,7 @@ BOOL CRuzaPlannerManagerCtrl::ShowOwnDrop(const XOwnDrop& drop, UINT nOldResourc
     if (m_bNotifyParent) {
         NotifyParent(RUZA_PLANNER_UPDATED_ALL_APPOINTMENTS, 0, 0, TRUE);
         if (!Notify(RUZA_PLANNER_DROP_APPOINTMENTS, 0, 0)) return FALSE;
-        if (nShown != nOldResource && !Notify(RUZA_PLANNER_RESOURCEID_CHANGED, nOldResource, nShown)) return FALSE;
+        if (nShown != nOldResource && !Notify(RUZA_PLANNER_RESOURCEID_CHANGED, 0, 0)) return FALSE;
     }
     return TRUE;
 }

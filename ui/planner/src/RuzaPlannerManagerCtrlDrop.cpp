@@ -160,7 +160,7 @@ BOOL CRuzaPlannerManagerCtrl::OnDrop(COleDataObject* pDataObject, DROPEFFECT dro
             if (m_bNotifyParent) {
                 NotifyParent(RUZA_PLANNER_UPDATED_ALL_APPOINTMENTS, 0, 0, TRUE);
                 if (!Notify(RUZA_PLANNER_DROP_APPOINTMENTS, 0, 0)) return TRUE;
-                if (nShown != nOldResource && !Notify(RUZA_PLANNER_RESOURCEID_CHANGED, nOldResource, nShown))
+                if (nShown != nOldResource && !Notify(RUZA_PLANNER_RESOURCEID_CHANGED, 0, 0))
                     return TRUE;
             }
         }

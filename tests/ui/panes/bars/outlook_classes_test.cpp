@@ -2,6 +2,8 @@
 // they are, their bases, schemas, and which of them the bars menu lists.
 #include "ui/docking/RuzaBaseTabbedBar.h"
 #include "ui/docking/RuzaDockingCBWrapper.h"
+#include "ui/docking/RuzaDockingControlBar.h"
+#include "ui/docking/RuzaTabbedControlBar.h"
 #include "ui/panes/RuzaCaptionBar.h"
 #include "ui/panes/RuzaOutlookBar.h"
 #include "ui/panes/RuzaOutlookBarDockingPane.h"
@@ -61,6 +63,26 @@ TEST(OutlookClassRecords, PagesAndWrappersStayOutOfTheBarsMenu) {
     EXPECT_FALSE(bar.AllowsDynamicInsertBefore());
     CRuzaCaptionBar caption;
     EXPECT_FALSE(caption.AllowsDynamicInsertBefore());
+}
+
+// The tabbed style a docking bar is made with names the tabbed bar it forms
+// with others: 0x40 the outlook bar, 0x20 the regular one, else the default.
+TEST(OutlookClassRecords, ADockingBarsTabbedStyleChoosesItsTabbedBar) {
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), _T("parent"), WS_POPUP, CRect(0, 0, 300, 300), NULL, 0));
+    struct Case {
+        DWORD tabbedStyle;
+        CRuntimeClass* made;
+    };
+    for (const Case& c : {Case{0x40, RUNTIME_CLASS(CRuzaOutlookBar)}, Case{0x60, RUNTIME_CLASS(CRuzaOutlookBar)},
+                          Case{0x20, RUNTIME_CLASS(CRuzaTabbedControlBar)},
+                          Case{0, RUNTIME_CLASS(CRuzaTabbedControlBar)}}) {
+        CRuzaDockingControlBar bar;
+        ASSERT_TRUE(bar.Create(_T("bar"), &parent, CSize(100, 100), TRUE, 100, WS_CHILD | CBRS_LEFT, c.tabbedStyle));
+        EXPECT_EQ(c.made, bar.GetTabbedControlBarRTC()) << c.tabbedStyle;
+        bar.DestroyWindow();
+    }
+    parent.DestroyWindow();
 }
 
 }  // namespace
