@@ -179,6 +179,8 @@ LRESULT CALLBACK BridgeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 void StartClipboard(Conn& c) {
+    InternTransferAtoms(c);
+    g_promised.clear();
     WNDCLASSW wc{};
     wc.lpfnWndProc = BridgeProc;
     wc.lpszClassName = kBridgeClass;

@@ -27,11 +27,6 @@ constexpr png_uint_32 kMaxImageSide = 16384;
 // Registered formats travel under this prefix and their name.
 const char kPrivatePrefix[] = "application/x-taviro-format;name=";
 
-struct AtomCache {
-    ::Display* dpy = nullptr;
-    TransferAtoms atoms{};
-};
-
 UINT HtmlFormat() { return RegisterClipboardFormatW(L"HTML Format"); }
 
 
@@ -206,8 +201,9 @@ HGLOBAL DibOfPng(const std::string& bytes) {
     img.format = PNG_FORMAT_BGRA;
     const size_t stride = (size_t)img.width * 4;
     std::vector<uint8_t> px(stride * img.height);
-    // Bottom-up rows: a negative row stride.
-    if (!png_image_finish_read(&img, nullptr, px.data() + stride * (img.height - 1), -(png_int_32)stride, nullptr)) {
+    // Bottom-up rows: a negative row stride (the buffer still given by its
+    // start).
+    if (!png_image_finish_read(&img, nullptr, px.data(), -(png_int_32)stride, nullptr)) {
         fprintf(stderr, "taviro: the image of another program is a damaged PNG file; not taken\n");
         png_image_free(&img);
         return nullptr;
@@ -335,18 +331,19 @@ bool UrisOfFiles(const std::string& block, std::string* uris) {
 
 }  // namespace
 
-const TransferAtoms& TransferAtomsOf(Conn& c) {
-    static AtomCache cache;
-    if (cache.dpy != c.dpy) {
-        cache.dpy = c.dpy;
-        cache.atoms.textPlainUtf8 = XInternAtom(c.dpy, "text/plain;charset=utf-8", False);
-        cache.atoms.textPlain = XInternAtom(c.dpy, "text/plain", False);
-        cache.atoms.textHtml = XInternAtom(c.dpy, "text/html", False);
-        cache.atoms.imagePng = XInternAtom(c.dpy, "image/png", False);
-        cache.atoms.uriList = XInternAtom(c.dpy, "text/uri-list", False);
-    }
-    return cache.atoms;
+namespace {
+TransferAtoms g_atoms{};
+}  // namespace
+
+void InternTransferAtoms(Conn& c) {
+    g_atoms.textPlainUtf8 = XInternAtom(c.dpy, "text/plain;charset=utf-8", False);
+    g_atoms.textPlain = XInternAtom(c.dpy, "text/plain", False);
+    g_atoms.textHtml = XInternAtom(c.dpy, "text/html", False);
+    g_atoms.imagePng = XInternAtom(c.dpy, "image/png", False);
+    g_atoms.uriList = XInternAtom(c.dpy, "text/uri-list", False);
 }
+
+const TransferAtoms& TransferAtomsOf(Conn&) { return g_atoms; }
 
 std::vector<Offer> OffersFor(Conn& c, const std::vector<UINT>& formats) {
     const TransferAtoms& t = TransferAtomsOf(c);

@@ -29,6 +29,8 @@ struct Offer {
 struct TransferAtoms {
     Atom textPlainUtf8, textPlain, textHtml, imagePng, uriList;
 };
+// Once per connection, before the rest is used.
+void InternTransferAtoms(Conn& c);
 const TransferAtoms& TransferAtomsOf(Conn& c);
 
 // The targets under which data of `formats` is offered, the usual ones
