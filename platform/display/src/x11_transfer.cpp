@@ -23,6 +23,7 @@ namespace {
 constexpr size_t kMaxTransfer = 64u << 20;  // bytes taken from another program
 constexpr int kTransferWaitMs = 2000;
 constexpr png_uint_32 kMaxImageSide = 16384;
+constexpr size_t kMaxTargets = 1024;
 
 // Registered formats travel under this prefix and their name.
 const char kPrivatePrefix[] = "application/x-taviro-format;name=";
@@ -552,7 +553,9 @@ bool FetchTargets(Conn& c, Atom selection, Time time, std::vector<Atom>* targets
     if (FetchSelection(c, selection, c.atoms.targets, time, &bytes, &type) != Fetched::Data || type != XA_ATOM)
         return false;
     targets->clear();
-    for (size_t i = 0; i + 4 <= bytes.size(); i += 4) {
+    // Each target's name may be asked of the server: a list longer than any
+    // program offers is cut.
+    for (size_t i = 0; i + 4 <= bytes.size() && targets->size() < kMaxTargets; i += 4) {
         uint32_t v;
         memcpy(&v, bytes.data() + i, 4);
         targets->push_back((Atom)v);
