@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <string>
@@ -53,6 +54,16 @@ struct ForeignDrag {
     DWORD effect = DROPEFFECT_NONE;
 };
 thread_local ForeignDrag t_foreign;
+
+// The window under a point, or its nearest ancestor, that takes dropped
+// files (WS_EX_ACCEPTFILES) when the data holds a file list.
+HWND FileTaker(HWND hwnd, IDataObject* pDataObj) {
+    FORMATETC fe{CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+    if (pDataObj->QueryGetData(&fe) != S_OK) return nullptr;
+    for (; hwnd != nullptr; hwnd = (::GetWindowLongW(hwnd, GWL_STYLE) & WS_CHILD) ? ::GetParent(hwnd) : nullptr)
+        if (::GetWindowLongW(hwnd, GWL_EXSTYLE) & WS_EX_ACCEPTFILES) return hwnd;
+    return nullptr;
+}
 
 void ForgetForeign() {
     IDropTarget* p = t_foreign.target;
@@ -409,7 +420,8 @@ HRESULT TavForeignDragOver(IDataObject* pDataObj, POINT pt, DWORD grfKeyState, D
     if (pdwEffect != nullptr) *pdwEffect = DROPEFFECT_NONE;
     if (pDataObj == nullptr || pdwEffect == nullptr) return E_INVALIDARG;
     HWND hwndFound = nullptr;
-    IDropTarget* pFound = FindTarget(::WindowFromPoint(pt), &hwndFound);
+    HWND hwndUnder = ::WindowFromPoint(pt);
+    IDropTarget* pFound = FindTarget(hwndUnder, &hwndFound);
     DWORD effect = dwOKEffects;
     HRESULT hr = S_OK;
     if (pFound != nullptr && t_foreign.target != nullptr && hwndFound == t_foreign.hwnd) {
@@ -417,7 +429,12 @@ HRESULT TavForeignDragOver(IDataObject* pDataObj, POINT pt, DWORD grfKeyState, D
         hr = t_foreign.target->DragOver(grfKeyState, ToPointL(pt), &effect);
     } else {
         TavForeignDragLeave();
-        if (pFound == nullptr) return S_OK;
+        if (pFound == nullptr) {
+            // Without a drop target, a window that takes files gets them.
+            if ((dwOKEffects & DROPEFFECT_COPY) && FileTaker(hwndUnder, pDataObj) != nullptr)
+                *pdwEffect = DROPEFFECT_COPY;
+            return S_OK;
+        }
         t_foreign.target = pFound;
         t_foreign.hwnd = hwndFound;
         hr = pFound->DragEnter(pDataObj, grfKeyState, ToPointL(pt), &effect);
@@ -440,6 +457,35 @@ HRESULT TavForeignDrop(IDataObject* pDataObj, POINT pt, DWORD grfKeyState, DWORD
     if (pDataObj == nullptr || pdwEffect == nullptr) return E_INVALIDARG;
     DWORD effect = DROPEFFECT_NONE;
     TavForeignDragOver(pDataObj, pt, grfKeyState, dwOKEffects, &effect);
+    if (t_foreign.target == nullptr && effect == DROPEFFECT_COPY) {
+        // WM_DROPFILES with the file list, which the window frees.
+        HWND hwnd = FileTaker(::WindowFromPoint(pt), pDataObj);
+        FORMATETC fe{CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+        STGMEDIUM m{};
+        if (hwnd == nullptr || FAILED(pDataObj->GetData(&fe, &m))) return S_OK;
+        HGLOBAL block = m.tymed == TYMED_HGLOBAL ? (HGLOBAL)OleDuplicateData(m.hGlobal, CF_HDROP, GMEM_MOVEABLE) : nullptr;
+        ReleaseStgMedium(&m);
+        BYTE* p = block != nullptr && ::GlobalSize(block) >= 20 ? (BYTE*)::GlobalLock(block) : nullptr;
+        if (p == nullptr) {
+            if (block != nullptr) ::GlobalFree(block);
+            return S_OK;
+        }
+        POINT client = pt;
+        ::ScreenToClient(hwnd, &client);
+        RECT rc{};
+        ::GetClientRect(hwnd, &rc);
+        const BOOL nonClient = ::PtInRect(&rc, client) ? FALSE : TRUE;
+        memcpy(p + 4, &client.x, 4);
+        memcpy(p + 8, &client.y, 4);
+        memcpy(p + 12, &nonClient, 4);
+        ::GlobalUnlock(block);
+        if (!::PostMessageW(hwnd, WM_DROPFILES, (WPARAM)block, 0)) {
+            ::GlobalFree(block);
+            return S_OK;
+        }
+        *pdwEffect = DROPEFFECT_COPY;
+        return S_OK;
+    }
     if (t_foreign.target == nullptr || (effect & ~DROPEFFECT_SCROLL) == DROPEFFECT_NONE) {
         TavForeignDragLeave();
         return S_OK;

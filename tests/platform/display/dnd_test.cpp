@@ -4,6 +4,7 @@
 // registered formats.
 #include "tests/platform/display/display_fixture.h"
 
+#include "controls/dropfiles.h"
 #include "ole/dragdrop.h"
 
 #include <chrono>
@@ -282,6 +283,56 @@ TEST_F(XDragAndDrop, FilesDroppedByAnotherProgramReachTheDropTargetAsAFileList) 
     }
 }
 
+// What a window that accepts files was given.
+struct Dropped {
+    std::vector<std::wstring> files;
+    POINT pt{-1, -1};
+    BOOL client = FALSE;
+    int messages = 0;
+};
+Dropped g_dropped;
+
+LRESULT CALLBACK TakesFiles(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m != WM_DROPFILES) return DefWindowProcW(h, m, w, l);
+    HDROP drop = (HDROP)w;
+    ++g_dropped.messages;
+    const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+        std::wstring name(DragQueryFileW(drop, i, nullptr, 0), L'\0');
+        DragQueryFileW(drop, i, name.data(), (UINT)name.size() + 1);
+        g_dropped.files.push_back(name);
+    }
+    g_dropped.client = DragQueryPoint(drop, &g_dropped.pt);
+    DragFinish(drop);
+    return 0;
+}
+
+TEST_F(XDragAndDrop, FilesDroppedOnAWindowThatAcceptsFilesComeAsItsDropMessage) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = TakesFiles;
+    wc.lpszClassName = L"TakesFiles";
+    RegisterClassW(&wc);
+    HWND list = Make(WS_CHILD | WS_VISIBLE, 10, 10, 150, 100, frame, 0, L"TakesFiles");
+    ASSERT_NE(list, nullptr);
+    g_dropped = Dropped{};
+    DragAcceptFiles(list, TRUE);
+    Peer again({taviro_test::kXdndPeer, "drop", "150", "150", "text/uri-list",
+                Write("list", "file:///tmp/%F0%9F%98%80.pdf\r\nfile:///home/a.pdf\r\n")});
+    EXPECT_EQ(again.Wait(), 0) << again.output;
+    EXPECT_TRUE(dtest::PumpUntil([] { return g_dropped.messages > 0; }));
+    EXPECT_EQ(g_dropped.files, (std::vector<std::wstring>{L"Z:\\tmp\\\U0001F600.pdf", L"Z:\\home\\a.pdf"}));
+    EXPECT_EQ(g_dropped.pt.x, 40);  // (150, 150) on a child at (110, 110)
+    EXPECT_EQ(g_dropped.pt.y, 40);
+    EXPECT_TRUE(g_dropped.client);
+    // Not for a window that stopped taking them.
+    DragAcceptFiles(list, FALSE);
+    g_dropped = Dropped{};
+    Peer refused({taviro_test::kXdndPeer, "drop", "150", "150", "text/uri-list", Write("list", "file:///a.pdf\n")});
+    EXPECT_EQ(refused.Wait(), 1) << refused.output;
+    dtest::Pump();
+    EXPECT_EQ(g_dropped.messages, 0);
+}
+
 TEST_F(XDragAndDrop, ADragOfOursIsDroppedOnAnotherProgramAsText) {
     const UINT rows = RegisterClipboardFormatW(L"TestDragRows");
     Data data;
@@ -318,6 +369,58 @@ TEST_F(XDragAndDrop, ADragOfOursIsDroppedOnAnotherProgramAsText) {
     // The cursor showed that the other program would take it.
     EXPECT_NE(std::find(source.feedback.begin(), source.feedback.end(), (DWORD)DROPEFFECT_COPY),
               source.feedback.end());
+}
+
+// File lists as they come, good and bad: each is read as far as it goes.
+TEST(DropFiles, ListsOfAnyShapeAreReadAsFarAsTheyGo) {
+    auto block = [](DWORD offset, BOOL wide, const std::string& names, size_t size = 0) {
+        std::string b(20, '\0');
+        memcpy(&b[0], &offset, 4);
+        memcpy(&b[16], &wide, 4);
+        b += names;
+        if (size) b.resize(size);
+        HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, b.size());
+        memcpy(GlobalLock(h), b.data(), b.size());
+        GlobalUnlock(h);
+        return (HDROP)h;
+    };
+    const std::string wide("a\0:\0\0\0b\0\0\0\0\0", 12);
+    const struct {
+        const char* name;
+        HDROP drop;
+        std::vector<std::wstring> files;
+    } cases[] = {
+        {"wide names", block(20, TRUE, wide), {L"a:", L"b"}},
+        {"names of the code page", block(20, FALSE, std::string("x.pdf\0y\0\0", 9)), {L"x.pdf", L"y"}},
+        {"a last name without its zero", block(20, TRUE, std::string("a\0\0\0b\0", 6)), {L"a"}},
+        {"names beyond the block", block(4000, TRUE, wide), {}},
+        {"names inside the header", block(4, TRUE, wide), {}},
+        {"shorter than its header", block(20, TRUE, "", 10), {}},
+        {"an empty list", block(20, TRUE, std::string("\0\0", 2)), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const UINT count = DragQueryFileW(c.drop, 0xFFFFFFFF, nullptr, 0);
+        std::vector<std::wstring> files;
+        for (UINT i = 0; i < count; ++i) {
+            wchar_t name[8];
+            // Cut to the buffer, always ended.
+            const UINT n = DragQueryFileW(c.drop, i, name, 8);
+            EXPECT_EQ(name[n], L'\0');
+            files.push_back(name);
+        }
+        EXPECT_EQ(files, c.files);
+        EXPECT_EQ(DragQueryFileW(c.drop, count, nullptr, 0), 0u);
+        DragFinish(c.drop);
+    }
+    EXPECT_EQ(DragQueryFileW(nullptr, 0xFFFFFFFF, nullptr, 0), 0u);
+    POINT pt;
+    EXPECT_FALSE(DragQueryPoint(nullptr, &pt));
+    HDROP one = block(20, TRUE, std::string("a\0\0\0", 4));
+    wchar_t small[2] = {L'x', L'x'};
+    EXPECT_EQ(DragQueryFileW(one, 0, small, 1), 0u);
+    EXPECT_EQ(small[0], L'\0');
+    DragFinish(one);
 }
 
 }  // namespace dndtest

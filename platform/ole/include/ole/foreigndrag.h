@@ -22,7 +22,11 @@ void TavSetOuterDrag(const TAVOUTERDRAG* pHooks);
 // A drag of another program over the program's windows, passed on by the
 // display: the registered target under pt (as for a drag of our own) gets
 // DragEnter, DragOver and DragLeave as the pointer moves, and Drop.
-// *pdwEffect gets the effect it answered, limited to dwOKEffects.
+// *pdwEffect gets the effect it answered, limited to dwOKEffects. Where no
+// target is registered, a window that accepts files (WS_EX_ACCEPTFILES, the
+// window under pt or its nearest ancestor) takes a file list (CF_HDROP) as
+// a copy: the drop posts it WM_DROPFILES with the list, its point in the
+// window's client coordinates.
 HRESULT TavForeignDragOver(IDataObject* pDataObj, POINT pt, DWORD grfKeyState, DWORD dwOKEffects, DWORD* pdwEffect);
 void TavForeignDragLeave();
 HRESULT TavForeignDrop(IDataObject* pDataObj, POINT pt, DWORD grfKeyState, DWORD dwOKEffects, DWORD* pdwEffect);
