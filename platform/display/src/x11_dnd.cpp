@@ -359,9 +359,15 @@ void EndOutgoing(Conn& c) {
     g_out = Outgoing{};
 }
 
-DWORD OuterOver(IDataObject* data, POINT pt, DWORD, DWORD ok) {
+// The connection, when a drag's thread may use it (the display's own).
+Conn* SourceConn() {
     Conn* c = Current();
-    if (!c || c->dead || !g_dnd.sourceX) return DROPEFFECT_NONE;
+    return c && !c->dead && g_dnd.sourceX && c->thread == GetCurrentThreadId() ? c : nullptr;
+}
+
+DWORD OuterOver(IDataObject* data, POINT pt, DWORD, DWORD ok) {
+    Conn* c = SourceConn();
+    if (!c) return DROPEFFECT_NONE;
     if (g_out.data != data) {
         EndOutgoing(*c);
         data->AddRef();
@@ -400,9 +406,13 @@ DWORD OuterOver(IDataObject* data, POINT pt, DWORD, DWORD ok) {
 }
 
 void OuterLeave() {
-    Conn* c = Current();
-    if (c && !c->dead) EndOutgoing(*c);
-    else g_out = Outgoing{};
+    if (Conn* c = SourceConn()) {
+        EndOutgoing(*c);
+    } else if (!Current() || Current()->dead) {
+        // The server is gone: only the reference is let go.
+        if (g_out.data) g_out.data->Release();
+        g_out = Outgoing{};
+    }
 }
 
 void OnStatus(Conn& c, const XClientMessageEvent& m) {
@@ -482,8 +492,8 @@ void WaitAsSource(Conn& c, int ms, bool (*done)()) {
 }
 
 DWORD OuterDrop(IDataObject* data, POINT pt, DWORD keys, DWORD ok) {
-    Conn* c = Current();
-    if (!c || c->dead) return DROPEFFECT_NONE;
+    Conn* c = SourceConn();
+    if (!c) return DROPEFFECT_NONE;
     OuterOver(data, pt, keys, ok);
     // The answer to the last position decides.
     WaitAsSource(*c, kFinishWaitMs, [] { return !g_out.waiting && !g_out.hasNext; });
