@@ -278,7 +278,9 @@ TEST_F(XDragAndDrop, FilesDroppedByAnotherProgramReachTheDropTargetAsAFileList) 
         EXPECT_EQ(target.files, c.files);
         ASSERT_FALSE(target.log.empty());
         EXPECT_EQ(target.log.front(), "enter");
-        EXPECT_EQ(target.log.back(), c.answer ? "drop" : "leave");
+        // The leave may come after the other program ended.
+        const std::string last = c.answer ? "drop" : "leave";
+        EXPECT_TRUE(dtest::PumpUntil([&] { return target.log.back() == last; })) << target.log.back();
         if (c.peerStatus == 0) EXPECT_NE(peer.output.find("finished 1 XdndActionCopy"), std::string::npos);
     }
 }
