@@ -365,7 +365,7 @@ Conn* SourceConn() {
     return c && !c->dead && g_dnd.sourceX && c->thread == GetCurrentThreadId() ? c : nullptr;
 }
 
-DWORD OuterOver(IDataObject* data, POINT pt, DWORD, DWORD ok) {
+DWORD OuterOver(IDataObject* data, POINT pt, DWORD keys, DWORD ok) {
     Conn* c = SourceConn();
     if (!c) return DROPEFFECT_NONE;
     if (g_out.data != data) {
@@ -374,7 +374,9 @@ DWORD OuterOver(IDataObject* data, POINT pt, DWORD, DWORD ok) {
         g_out.data = data;
         g_out.offers = OffersFor(*c, FormatsOf(data));
     }
-    g_out.proposed = ActionOf(ok & DROPEFFECT_COPY ? DROPEFFECT_COPY : ok);
+    // As between our windows: a move unless Ctrl asks for a copy.
+    const bool copy = (keys & MK_CONTROL) || !(ok & DROPEFFECT_MOVE);
+    g_out.proposed = ActionOf(copy && (ok & DROPEFFECT_COPY) ? DROPEFFECT_COPY : ok);
     long version = 0;
     const ::Window w = g_out.offers.empty() ? 0 : AwareWindowAt(*c, pt, &version);
     if (w != g_out.target) {

@@ -373,6 +373,101 @@ TEST_F(XDragAndDrop, ADragOfOursIsDroppedOnAnotherProgramAsText) {
               source.feedback.end());
 }
 
+// A drop target of the second program: takes the test's registered format
+// and prints what it got.
+class RowsTarget : public Unknown<IDropTarget> {
+public:
+    UINT format = RegisterClipboardFormatW(L"TestDragRows");
+    bool done = false;
+    STDMETHODIMP DragEnter(IDataObject* data, DWORD, POINTL, DWORD* effect) override {
+        FORMATETC fe{(CLIPFORMAT)format, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+        offered = data->QueryGetData(&fe) == S_OK;
+        *effect = offered ? DROPEFFECT_MOVE : DROPEFFECT_NONE;
+        return S_OK;
+    }
+    STDMETHODIMP DragOver(DWORD, POINTL, DWORD* effect) override {
+        *effect = offered ? DROPEFFECT_MOVE : DROPEFFECT_NONE;
+        return S_OK;
+    }
+    STDMETHODIMP DragLeave() override { return S_OK; }
+    STDMETHODIMP Drop(IDataObject* data, DWORD, POINTL, DWORD* effect) override {
+        FORMATETC fe{(CLIPFORMAT)format, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+        STGMEDIUM m{};
+        *effect = DROPEFFECT_NONE;
+        done = true;
+        if (data->GetData(&fe, &m) != S_OK) return S_OK;
+        const unsigned char* p = (const unsigned char*)GlobalLock(m.hGlobal);
+        printf("dropped");
+        for (size_t i = 0; i < GlobalSize(m.hGlobal); ++i) printf(" %02x", p[i]);
+        printf("\n");
+        fflush(stdout);
+        GlobalUnlock(m.hGlobal);
+        ReleaseStgMedium(&m);
+        *effect = DROPEFFECT_MOVE;
+        return S_OK;
+    }
+
+private:
+    bool offered = false;
+};
+
+// The second program: the test program again, a window at (600, 100) that
+// takes a drag of the first's registered format.
+TEST(XDragSecondProgram, Take) {
+    if (!getenv("TAVIRO_TEST_TAKE_DRAG")) GTEST_SKIP() << "run by the two-program test";
+    ASSERT_TRUE(TavStartDisplay());
+    ASSERT_EQ(OleInitialize(nullptr), S_OK);
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.lpszClassName = L"SecondDropTarget";
+    RegisterClassW(&wc);
+    HWND w = CreateWindowExW(0, L"SecondDropTarget", L"", WS_POPUP | WS_VISIBLE, 600, 100, 200, 200, nullptr, nullptr,
+                             nullptr, nullptr);
+    RowsTarget target;
+    ASSERT_EQ(RegisterDragDrop(w, &target), S_OK);
+    // Mapped on the server before the first program drags.
+    Display* own = XOpenDisplay(nullptr);
+    ASSERT_NE(own, nullptr);
+    EXPECT_TRUE(dtest::PumpUntil([&] {
+        XWindowAttributes a;
+        const ::Window xw = (::Window)TavGetDisplayWindow(w);
+        return xw && XGetWindowAttributes(own, xw, &a) && a.map_state == IsViewable;
+    }));
+    XCloseDisplay(own);
+    printf("ready\n");
+    fflush(stdout);
+    const auto end = Clock::now() + std::chrono::seconds(20);
+    while (!target.done && Clock::now() < end) {
+        dtest::Pump();
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+    RevokeDragDrop(w);
+    DestroyWindow(w);
+    OleUninitialize();
+    TavStopDisplay();
+}
+
+TEST_F(XDragAndDrop, ARegisteredFormatIsDraggedToASecondProgramOfOurs) {
+    setenv("TAVIRO_TEST_TAKE_DRAG", "1", 1);
+    Peer second({"/proc/self/exe", "--gtest_filter=XDragSecondProgram.Take"});
+    unsetenv("TAVIRO_TEST_TAKE_DRAG");
+    ASSERT_TRUE(second.WaitFor("ready")) << second.output;
+    Data data;
+    data.blocks[(CLIPFORMAT)RegisterClipboardFormatW(L"TestDragRows")] = std::string("r\0\xFFw", 4);
+    ASSERT_EQ(Xdo({"mousemove", "150", "150", "mousedown", "1"}), 0);
+    ASSERT_TRUE(dtest::PumpUntil([] { return GetKeyState(VK_LBUTTON) < 0; }));
+    Peer person({"xdotool", "sleep", "0.3", "mousemove", "650", "150", "sleep", "0.5", "mousemove", "660", "160",
+                 "sleep", "0.8", "mouseup", "1"});
+    Source source;
+    DWORD effect = 0xFFFF;
+    EXPECT_EQ(DoDragDrop(&data, &source, DROPEFFECT_COPY | DROPEFFECT_MOVE, &effect), DRAGDROP_S_DROP);
+    // The other program moved it.
+    EXPECT_EQ(effect, (DWORD)DROPEFFECT_MOVE);
+    EXPECT_EQ(person.Wait(), 0);
+    second.Wait();
+    EXPECT_NE(second.output.find("dropped 72 00 ff 77"), std::string::npos) << second.output;
+}
+
 // File lists as they come, good and bad: each is read as far as it goes.
 TEST(DropFiles, ListsOfAnyShapeAreReadAsFarAsTheyGo) {
     auto block = [](DWORD offset, BOOL wide, const std::string& names, size_t size = 0) {
