@@ -92,6 +92,9 @@ public:
     // Empties the file list and lists the paths, in their order, that name
     // a ".pdf" file; warns once when one is a network path.
     void RefillFileList(const CStringArray& paths);
+    // Adds the chosen files to `paths`, saying so for each one listed
+    // already.
+    void AddChosenFiles(CStringArray& paths, const CStringArray& chosen);
 
     // ---- drawing helpers
     void DrawBitmapAt(CDC* pDC, int x, int y, UINT nBitmapId);
@@ -114,6 +117,7 @@ protected:
     afx_msg void OnRepair();
     afx_msg void OnSelectFiles();
     afx_msg void OnRemoveFiles();
+    afx_msg void OnDropFiles(HDROP hDropInfo);
     afx_msg void OnBack();
     afx_msg void OnStop();
     afx_msg void OnFinish();

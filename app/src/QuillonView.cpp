@@ -7,6 +7,7 @@
 #include "app/UseShGetFileInfo.h"
 #include "app/WizardMessages.h"
 #include "controls/commdlg.h"
+#include "controls/dropfiles.h"
 #include "controls/shell.h"
 #include "core/com.h"
 #include "core/fs.h"
@@ -32,6 +33,7 @@ BEGIN_MESSAGE_MAP(CQuillonView, CView)
     ON_WM_CLOSE()
     ON_WM_DESTROY()
     ON_WM_TIMER()
+    ON_WM_DROPFILES()
     ON_COMMAND(CQuillonView::kRepairId, &CQuillonView::OnRepair)
     ON_COMMAND(CQuillonView::kMenuRepair, &CQuillonView::OnRepair)
     ON_COMMAND(CQuillonView::kSelectFilesId, &CQuillonView::OnSelectFiles)
@@ -193,6 +195,8 @@ int CQuillonView::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     m_wndInstruction.SendMessage(WM_SETFONT, m_wndFileList.SendMessage(WM_GETFONT), FALSE);
 
     if (!CreateRepairGrid()) return -1;
+    // Files dragged from a file manager onto the file list page join it.
+    ::DragAcceptFiles(m_hWnd, TRUE);
     ShowPage();
     return 0;
 }
@@ -495,17 +499,39 @@ void CQuillonView::OnSelectFiles() {
     CStringArray paths;
     for (int i = 0; i < m_wndFileList.GetItemCount(); ++i) paths.Add(m_wndFileList.GetItemText(i, 0));
     CStringArray chosen;
-    if (AskForFiles(chosen)) {
-        for (INT_PTR i = 0; i < chosen.GetSize(); ++i) {
-            const CString& strPath = chosen[i];
-            BOOL bListed = FALSE;
-            for (INT_PTR j = 0; j < paths.GetSize() && !bListed; ++j) bListed = paths[j] == strPath;
-            if (bListed)
-                AfxMessageBox(strPath + L" already exist in the list", MB_OK);
-            else
-                paths.Add(strPath);
-        }
+    if (AskForFiles(chosen)) AddChosenFiles(paths, chosen);
+    RefillFileList(paths);
+}
+
+void CQuillonView::AddChosenFiles(CStringArray& paths, const CStringArray& chosen) {
+    for (INT_PTR i = 0; i < chosen.GetSize(); ++i) {
+        const CString& strPath = chosen[i];
+        BOOL bListed = FALSE;
+        for (INT_PTR j = 0; j < paths.GetSize() && !bListed; ++j) bListed = paths[j] == strPath;
+        if (bListed)
+            AfxMessageBox(strPath + L" already exist in the list", MB_OK);
+        else
+            paths.Add(strPath);
     }
+}
+
+// Dropped files join the list as chosen ones do, while the list is shown
+// and no run is going on.
+void CQuillonView::OnDropFiles(HDROP hDropInfo) {
+    CStringArray dropped;
+    const UINT nCount = ::DragQueryFile(hDropInfo, 0xFFFFFFFF, NULL, 0);
+    for (UINT i = 0; i < nCount; ++i) {
+        const UINT nLength = ::DragQueryFile(hDropInfo, i, NULL, 0);
+        CString strPath;
+        ::DragQueryFile(hDropInfo, i, strPath.GetBuffer((int)nLength + 1), nLength + 1);
+        strPath.ReleaseBuffer((int)nLength);
+        dropped.Add(strPath);
+    }
+    ::DragFinish(hDropInfo);
+    if (m_bBusy || m_wndFileList.GetSafeHwnd() == NULL || !m_wndFileList.IsWindowVisible()) return;
+    CStringArray paths;
+    for (int i = 0; i < m_wndFileList.GetItemCount(); ++i) paths.Add(m_wndFileList.GetItemText(i, 0));
+    AddChosenFiles(paths, dropped);
     RefillFileList(paths);
 }
 

@@ -135,6 +135,41 @@ TEST_F(WizardViewTest, FileListKeepsItsOrderAndTakesPdfNamesByExtension) {
     EXPECT_EQ(responder.Boxes().back(), L"Please select file to remove");
 }
 
+// Files dropped from a file manager (the drop message with its file list)
+// join the list as chosen files do: PDF names only, one message for each
+// one listed already.
+TEST_F(WizardViewTest, DroppedFilesJoinTheList) {
+    EXPECT_TRUE(view->GetExStyle() & WS_EX_ACCEPTFILES);
+    const std::wstring d = (LPCWSTR)dir.Win() + std::wstring(L"\\");
+    auto drop = [&](const std::vector<std::wstring>& names) {
+        std::string block(20, '\0');
+        const DWORD offset = 20, wide = 1;
+        memcpy(&block[0], &offset, 4);
+        memcpy(&block[16], &wide, 4);
+        for (const std::wstring& n : names) {
+            for (wchar_t ch : n + L'\0') {
+                block += (char)(ch & 0xFF);
+                block += (char)((ch >> 8) & 0xFF);
+            }
+        }
+        block += std::string(2, '\0');
+        HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, block.size());
+        memcpy(GlobalLock(h), block.data(), block.size());
+        GlobalUnlock(h);
+        view->SendMessage(WM_DROPFILES, (WPARAM)h, 0);
+    };
+    Select({d + L"a.pdf"});
+    drop({d + L"b.pdf", d + L"notes.txt", d + L"c.PDF"});
+    EXPECT_EQ(ListedFiles(), (std::vector<std::wstring>{d + L"a.pdf", d + L"b.pdf", d + L"c.PDF"}));
+    EXPECT_TRUE(responder.Boxes().empty());
+    drop({d + L"a.pdf", d + L"d.pdf"});
+    EXPECT_EQ(ListedFiles(), (std::vector<std::wstring>{d + L"a.pdf", d + L"b.pdf", d + L"c.PDF", d + L"d.pdf"}));
+    EXPECT_EQ(responder.Boxes(), (std::vector<std::wstring>{d + L"a.pdf already exist in the list"}));
+    // An empty list changes nothing.
+    drop({});
+    EXPECT_EQ(ListedFiles().size(), 4u);
+}
+
 // The platform's file dialog gives no network paths; the list takes them
 // as the selection hands them over.
 TEST_F(WizardViewTest, NetworkPathsAreListedAsChosenAndWarnedOnce) {

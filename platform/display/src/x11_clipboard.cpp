@@ -1,48 +1,58 @@
-// Clipboard text between the program and other X programs (the CLIPBOARD
+// The clipboard between the program and other X programs (the CLIPBOARD
 // selection). A hidden bridge window listens to the platform's clipboard:
-// when a window of ours puts text there, the bridge takes the selection and
-// answers other programs' requests (UTF8_STRING, STRING, TEXT) from it.
-// When another program takes the selection, the bridge becomes the owner of
-// the platform's clipboard with CF_UNICODETEXT promised, and fetches the
-// text from the server when someone asks for it (WM_RENDERFORMAT).
-#include "platform/display/src/x11_internal.h"
+// when a window of ours puts data there, the bridge takes the selection and
+// answers other programs' requests from it: text, the "HTML Format" block
+// as text/html, images as PNG, and the registered formats under targets of
+// their names (x11_transfer.cpp). When another program takes the
+// selection, the bridge asks what it offers and becomes the owner of the
+// platform's clipboard with those formats promised, fetching each from the
+// server when someone asks for it (WM_RENDERFORMAT).
+#include "platform/display/src/x11_transfer.h"
 
 #include <X11/Xatom.h>
 #include <X11/extensions/Xfixes.h>
 
-#include <climits>
+#include <algorithm>
 #include <cstdio>
 
 namespace tx11 {
 
 namespace {
 
-constexpr size_t kMaxTransfer = 64u << 20;  // bytes taken from another program
-constexpr int kTransferWaitMs = 2000;
-
 const wchar_t kBridgeClass[] = L"TavX11ClipboardBridge";
 
-// The bridge owns the platform's clipboard with the X text promised.
+// What the selection's owner offers, by format (empty: text, asked for
+// blindly when the owner names no targets).
+std::vector<Offer> g_promised;
+
+// The bridge owns the platform's clipboard with the owner's formats
+// promised.
 void Promise(Conn& c) {
+    std::vector<Atom> targets;
+    const bool named = FetchTargets(c, c.atoms.clipboard, c.lastTime, &targets);
+    g_promised = named ? FormatsFrom(c, targets) : std::vector<Offer>{};
     if (!OpenClipboard(c.bridge)) return;
     EmptyClipboard();
-    SetClipboardData(CF_UNICODETEXT, nullptr);
+    if (!named) SetClipboardData(CF_UNICODETEXT, nullptr);
+    for (const Offer& o : g_promised) SetClipboardData(o.format, nullptr);
     CloseClipboard();
 }
 
-bool OwnText(std::wstring* text) {
-    Conn* c = Current();
-    if (!c || !OpenClipboard(c->bridge)) return false;
-    HANDLE data = GetClipboardData(CF_UNICODETEXT);
-    const bool ok = data && TavReadClipboardText((HGLOBAL)data, text);
-    CloseClipboard();
-    return ok;
+// The formats on the platform's clipboard (which the caller opened).
+std::vector<UINT> OpenFormats() {
+    std::vector<UINT> formats;
+    for (UINT f = EnumClipboardFormats(0); f; f = EnumClipboardFormats(f)) formats.push_back(f);
+    return formats;
 }
 
-// The platform's clipboard changed: text of ours goes to the server.
+// The platform's clipboard changed: data of ours goes to the server.
 void TakeSelection(Conn& c) {
     if (GetClipboardOwner() == c.bridge) return;
-    if (IsClipboardFormatAvailable(CF_UNICODETEXT)) {
+    // Open elsewhere: whoever has it tells again when it changed.
+    if (!OpenClipboard(c.bridge)) return;
+    const bool offered = !OffersFor(c, OpenFormats()).empty();
+    CloseClipboard();
+    if (offered) {
         XSetSelectionOwner(c.dpy, c.atoms.clipboard, c.bridgeX, c.lastTime);
     } else if (XGetSelectionOwner(c.dpy, c.atoms.clipboard) == c.bridgeX) {
         XSetSelectionOwner(c.dpy, c.atoms.clipboard, None, c.lastTime);
@@ -50,91 +60,58 @@ void TakeSelection(Conn& c) {
     XFlush(c.dpy);
 }
 
-struct PropertyWait {
-    ::Window window;
-    Atom property;
-};
-
-bool IsSelectionNotify(const XEvent& ev, void* data) {
-    auto* w = (PropertyWait*)data;
-    return ev.type == SelectionNotify && ev.xselection.requestor == w->window;
-}
-
-bool IsNewValue(const XEvent& ev, void* data) {
-    auto* w = (PropertyWait*)data;
-    return ev.type == PropertyNotify && ev.xproperty.window == w->window && ev.xproperty.atom == w->property &&
-           ev.xproperty.state == PropertyNewValue;
-}
-
-// Reads and deletes the transfer property; `type` gets its type.
-bool ReadProperty(Conn& c, std::string* bytes, Atom* type) {
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(c.dpy, c.bridgeX, c.atoms.transfer, 0, LONG_MAX / 4, True, AnyPropertyType, type, &format,
-                           &count, &after, &data) != Success)
-        return false;
-    if (data && format == 8) bytes->assign((const char*)data, count);
-    else if (data && *type == c.atoms.incr) bytes->clear();
-    if (data) XFree(data);
-    return *type != None;
-}
-
-// What an owner did with a request: gave text, refused it, never answered,
-// or sent more than is taken.
-enum class Fetched { Text, Refused, Silent, TooLarge };
-
-// The selection's text converted to `target`, incrementally when large.
-Fetched Fetch(Conn& c, Atom target, std::string* bytes, Atom* type) {
-    XDeleteProperty(c.dpy, c.bridgeX, c.atoms.transfer);
-    XConvertSelection(c.dpy, c.atoms.clipboard, target, c.atoms.transfer, c.bridgeX, c.lastTime);
-    XFlush(c.dpy);
-    PropertyWait wait{c.bridgeX, c.atoms.transfer};
-    XEvent ev;
-    if (!WaitForEvent(c, &ev, kTransferWaitMs, IsSelectionNotify, &wait)) return Fetched::Silent;
-    if (ev.xselection.property == None) return Fetched::Refused;
-    // Notices of the property written so far are old news.
-    while (XCheckIfEvent(c.dpy, &ev, [](::Display*, XEvent* e, XPointer arg) -> Bool {
-        return IsNewValue(*e, arg) ? True : False;
-    }, (XPointer)&wait)) {
-    }
-    if (!ReadProperty(c, bytes, type)) return Fetched::Refused;
-    if (*type != c.atoms.incr) return Fetched::Text;
-    // Pieces follow, each announced by a new value; an empty one ends.
-    bytes->clear();
-    for (;;) {
-        if (!WaitForEvent(c, &ev, kTransferWaitMs, IsNewValue, &wait)) return Fetched::Silent;
-        std::string piece;
-        if (!ReadProperty(c, &piece, type)) continue;  // gone again meanwhile
-        if (piece.empty()) return Fetched::Text;
-        if (bytes->size() + piece.size() > kMaxTransfer) {
-            fprintf(stderr, "taviro: clipboard text of another program is larger than %zu bytes; not taken\n",
-                    kMaxTransfer);
-            // Let the sender finish into the void.
-            while (WaitForEvent(c, &ev, kTransferWaitMs, IsNewValue, &wait)) {
-                if (ReadProperty(c, &piece, type) && piece.empty()) break;
-            }
-            return Fetched::TooLarge;
-        }
-        *bytes += piece;
-    }
-}
-
-// WM_RENDERFORMAT: the text of the X selection into the platform's
-// clipboard (nothing when the owner does not answer in time).
-void Render(Conn& c) {
+// WM_RENDERFORMAT: a format of the X selection into the platform's
+// clipboard (nothing when the owner does not answer in time or sends what
+// cannot be read).
+void Render(Conn& c, UINT format) {
     std::string bytes;
     Atom type = None;
-    std::wstring text;
-    const Fetched utf8 = Fetch(c, c.atoms.utf8String, &bytes, &type);
-    if (utf8 == Fetched::Text && type == c.atoms.utf8String) {
-        text = FromUtf8(bytes.data(), bytes.size());
-    } else if (utf8 == Fetched::Refused && Fetch(c, XA_STRING, &bytes, &type) == Fetched::Text && type == XA_STRING) {
-        for (unsigned char ch : bytes) text += (wchar_t)ch;  // Latin-1
-    } else {
+    if (g_promised.empty()) {
+        // Text of an owner that names no targets.
+        if (format != CF_UNICODETEXT) return;
+        Offer utf8{c.atoms.utf8String, CF_UNICODETEXT, Carry::Text};
+        Offer latin1{XA_STRING, CF_UNICODETEXT, Carry::Text};
+        const Fetched got = FetchSelection(c, c.atoms.clipboard, utf8.target, c.lastTime, &bytes, &type);
+        HGLOBAL h = nullptr;
+        if (got == Fetched::Data && type == c.atoms.utf8String) {
+            h = Import(c, utf8, bytes, type);
+        } else if (got == Fetched::Refused &&
+                   FetchSelection(c, c.atoms.clipboard, XA_STRING, c.lastTime, &bytes, &type) == Fetched::Data &&
+                   type == XA_STRING) {
+            h = Import(c, latin1, bytes, type);
+        }
+        if (h) SetClipboardData(CF_UNICODETEXT, h);
         return;
     }
-    SetClipboardData(CF_UNICODETEXT, TavAllocClipboardText(text.c_str(), (int)text.size()));
+    for (const Offer& o : g_promised) {
+        if (o.format != format) continue;
+        if (FetchSelection(c, c.atoms.clipboard, o.target, c.lastTime, &bytes, &type) != Fetched::Data) return;
+        if (HGLOBAL h = Import(c, o, bytes, type)) SetClipboardData(format, h);
+        return;
+    }
+}
+
+void RenderAll(Conn& c) {
+    if (g_promised.empty()) {
+        Render(c, CF_UNICODETEXT);
+        return;
+    }
+    const std::vector<Offer> promised = g_promised;
+    for (const Offer& o : promised) Render(c, o.format);
+}
+
+// The bytes of a target made of our clipboard's data; false when we have
+// none for it.
+bool OwnBytes(Conn& c, Atom target, std::string* bytes, Atom* type) {
+    if (!OpenClipboard(c.bridge)) return false;
+    bool ok = false;
+    Offer offer{};
+    if (FindOffer(OffersFor(c, OpenFormats()), target, &offer)) {
+        HANDLE data = GetClipboardData(offer.format);
+        ok = data && Export(c, offer, BlockBytes((HGLOBAL)data), bytes, type);
+    }
+    CloseClipboard();
+    return ok;
 }
 
 void Answer(Conn& c, const XSelectionRequestEvent& r) {
@@ -148,30 +125,23 @@ void Answer(Conn& c, const XSelectionRequestEvent& r) {
     reply.xselection.time = r.time;
     const Atom property = r.property != None ? r.property : r.target;
     const Atoms& a = c.atoms;
-    std::wstring text;
+    std::string bytes;
+    Atom type = None;
     if (r.selection != a.clipboard || r.owner != c.bridgeX) {
         // Not ours: refused.
     } else if (r.target == a.targets) {
-        const Atom targets[] = {a.targets, a.utf8String, a.text, XA_STRING};
-        XChangeProperty(c.dpy, r.requestor, property, XA_ATOM, 32, PropModeReplace, (const unsigned char*)targets, 4);
+        std::vector<Atom> targets{a.targets};
+        if (OpenClipboard(c.bridge)) {
+            for (const Offer& o : OffersFor(c, OpenFormats())) targets.push_back(o.target);
+            CloseClipboard();
+        }
+        std::vector<long> items(targets.begin(), targets.end());
+        XChangeProperty(c.dpy, r.requestor, property, XA_ATOM, 32, PropModeReplace,
+                        (const unsigned char*)items.data(), (int)items.size());
         reply.xselection.property = property;
-    } else if ((r.target == a.utf8String || r.target == a.text || r.target == XA_STRING) && OwnText(&text)) {
-        std::string bytes;
-        Atom type = a.utf8String;
-        if (r.target == XA_STRING) {
-            type = XA_STRING;
-            for (wchar_t ch : text) bytes += ch < 256 ? (char)ch : '?';
-        } else {
-            bytes = ToUtf8(text);
-        }
+    } else if (OwnBytes(c, r.target, &bytes, &type)) {
         // One request carries it, or it is refused.
-        long limit = XExtendedMaxRequestSize(c.dpy);
-        if (!limit) limit = XMaxRequestSize(c.dpy);
-        if ((long long)bytes.size() < (long long)limit * 4 - 1024) {
-            XChangeProperty(c.dpy, r.requestor, property, type, 8, PropModeReplace, (const unsigned char*)bytes.data(),
-                            (int)bytes.size());
-            reply.xselection.property = property;
-        }
+        if (PutProperty(c, r.requestor, property, type, bytes)) reply.xselection.property = property;
     }
     XSendEvent(c.dpy, r.requestor, False, 0, &reply);
     XFlush(c.dpy);
@@ -189,14 +159,14 @@ LRESULT CALLBACK BridgeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         return 0;
     case WM_RENDERFORMAT:
-        if (c && !c->dead && wParam == CF_UNICODETEXT) {
-            Render(*c);
+        if (c && !c->dead) {
+            Render(*c, (UINT)wParam);
             MarkTakenEvents(*c);
         }
         return 0;
     case WM_RENDERALLFORMATS:
         if (c && !c->dead && OpenClipboard(hwnd)) {
-            if (GetClipboardOwner() == hwnd) Render(*c);
+            if (GetClipboardOwner() == hwnd) RenderAll(*c);
             CloseClipboard();
             MarkTakenEvents(*c);
         }
@@ -209,6 +179,8 @@ LRESULT CALLBACK BridgeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 void StartClipboard(Conn& c) {
+    InternTransferAtoms(c);
+    g_promised.clear();
     WNDCLASSW wc{};
     wc.lpfnWndProc = BridgeProc;
     wc.lpszClassName = kBridgeClass;
@@ -243,7 +215,7 @@ bool HandleClipboardEvent(Conn& c, XEvent& ev) {
     }
     switch (ev.type) {
     case SelectionRequest:
-        Answer(c, ev.xselectionrequest);
+        if (!HandleDndEvent(c, ev)) Answer(c, ev.xselectionrequest);
         return true;
     case SelectionClear:
         // Without the fixes extension this is the only news of a new owner.

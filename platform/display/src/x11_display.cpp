@@ -2,6 +2,7 @@
 // loop when the server sent something, the loop procedure that reads events
 // and shows changes, errors and a server that goes away.
 #include "platform/display/src/x11_internal.h"
+#include "platform/display/src/x11_transfer.h"
 
 #include <X11/Xatom.h>
 #include <X11/XKBlib.h>
@@ -151,6 +152,7 @@ void Dispatch(Conn& c, XEvent& ev, bool* fed) {
         HandleClipboardEvent(c, ev);
         return;
     }
+    if (ev.type == ClientMessage && HandleDndEvent(c, ev)) return;
     if (ev.type == c.randrEvent + RRScreenChangeNotify) {
         XRRUpdateConfiguration(&ev);
         ReadScreen(c);
@@ -382,6 +384,7 @@ BOOL TavStartDisplay() {
     TavSetDisplayListener(OnWindowEvent, nullptr);
     TavSetSurfaceMaker(MakeSharedSurface);
     StartClipboard(*c);
+    StartDnd(*c);
     ShowExisting(*c);
     Flush(*c);
     return TRUE;
@@ -390,6 +393,7 @@ BOOL TavStartDisplay() {
 void TavStopDisplay() {
     Conn* c = g_conn;
     if (!c || c->thread != GetCurrentThreadId()) return;
+    StopDnd(*c);
     StopClipboard(*c);
     DestroyWindows(*c);
     StopInput(*c);

@@ -3,6 +3,7 @@
 // shared-memory image (a plain image where the server is remote), and the
 // focus, pointer grab, cursor, title and icon the window system has.
 #include "platform/display/src/x11_internal.h"
+#include "platform/display/src/x11_transfer.h"
 #include "platform/gdi/src/gdi_internal.h"
 
 #include <X11/Xatom.h>
@@ -159,6 +160,7 @@ XSurface& Make(Conn& c, HWND hwnd, const RECT& rc) {
                            CWOverrideRedirect | CWBackPixmap | CWBorderPixel | CWColormap | CWBitGravity | CWEventMask,
                            &attrs);
     c.byX[s.xwin] = hwnd;
+    MakeDropAware(c, s.xwin);
     const long pid = getpid();
     SetCardinals(c, s.xwin, c.atoms.netWmPid, XA_CARDINAL, &pid, 1);
     XClassHint cls{(char*)"taviro", (char*)"Taviro"};

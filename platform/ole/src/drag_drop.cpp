@@ -1,10 +1,14 @@
-// Drag and drop in process: the registry of drop targets, the drag
-// cursors and the modal drag loop.
+// Drag and drop: the registry of drop targets, the drag cursors, the modal
+// drag loop, and the seams through which the display carries drags to and
+// from other programs.
 #include "ole/dragdrop.h"
+#include "ole/foreigndrag.h"
 
 #include "ole/cursorart.h"
 
+#include <atomic>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <string>
@@ -37,6 +41,34 @@ IDropTarget* FindTarget(HWND hwnd, HWND* phwnd) {
     }
     *phwnd = nullptr;
     return nullptr;
+}
+
+// The display's hooks for drags beyond our windows.
+std::atomic<const TAVOUTERDRAG*> g_outer{nullptr};
+
+// A drag of another program over our windows: the target it is over, with
+// a reference, and that target's last answer.
+struct ForeignDrag {
+    IDropTarget* target = nullptr;
+    HWND hwnd = nullptr;
+    DWORD effect = DROPEFFECT_NONE;
+};
+thread_local ForeignDrag t_foreign;
+
+// The window under a point, or its nearest ancestor, that takes dropped
+// files (WS_EX_ACCEPTFILES) when the data holds a file list.
+HWND FileTaker(HWND hwnd, IDataObject* pDataObj) {
+    FORMATETC fe{CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+    if (pDataObj->QueryGetData(&fe) != S_OK) return nullptr;
+    for (; hwnd != nullptr; hwnd = (::GetWindowLongW(hwnd, GWL_STYLE) & WS_CHILD) ? ::GetParent(hwnd) : nullptr)
+        if (::GetWindowLongW(hwnd, GWL_EXSTYLE) & WS_EX_ACCEPTFILES) return hwnd;
+    return nullptr;
+}
+
+void ForgetForeign() {
+    IDropTarget* p = t_foreign.target;
+    t_foreign = ForeignDrag{};
+    if (p != nullptr) p->Release();
 }
 
 // ---------------------------------------------------------------- cursors
@@ -136,6 +168,10 @@ public:
                 if (m_pTarget != nullptr) {
                     Over(TavDragKeyState());
                     Feedback();
+                } else if (m_pOuter != nullptr) {
+                    // The other program's answer may have come meanwhile.
+                    OverOuter(TavDragKeyState());
+                    Feedback();
                 }
             } else {
                 ::TranslateMessage(&msg);
@@ -145,8 +181,12 @@ public:
         }
         ::KillTimer(m_hwnd, kOverTimer);
         DWORD effect = DROPEFFECT_NONE;
-        if (hr == DRAGDROP_S_DROP) effect = Drop();
-        else Leave();
+        if (hr == DRAGDROP_S_DROP) {
+            effect = Drop();
+        } else {
+            Leave();
+            LeaveOuter();
+        }
         if (::GetCapture() == m_hwnd) ::ReleaseCapture();
         ::SetCursor(cursorBefore);
         t_pLoop = nullptr;
@@ -173,8 +213,16 @@ private:
     }
 
     void Track(DWORD keys) {
+        HWND hwndUnder = ::WindowFromPoint(m_pt);
+        if (hwndUnder == nullptr && g_outer.load() != nullptr) {
+            // Over no window of ours: another program's window may take it.
+            Leave();
+            OverOuter(keys);
+            return;
+        }
+        LeaveOuter();
         HWND hwndFound = nullptr;
-        IDropTarget* pFound = FindTarget(::WindowFromPoint(m_pt), &hwndFound);
+        IDropTarget* pFound = FindTarget(hwndUnder, &hwndFound);
         if (pFound != nullptr && hwndFound == m_hwndTarget && m_pTarget != nullptr) {
             pFound->Release();
             Over(keys);
@@ -204,10 +252,34 @@ private:
         Forget();
     }
 
+    void OverOuter(DWORD keys) {
+        if (m_pOuter == nullptr) m_pOuter = g_outer.load();
+        if (m_pOuter == nullptr) return;
+        m_effect = TavAllowedDropEffect(m_pOuter->over(m_pData, m_pt, keys, m_ok), m_ok);
+    }
+
+    void LeaveOuter() {
+        if (m_pOuter == nullptr) return;
+        const TAVOUTERDRAG* p = m_pOuter;
+        m_pOuter = nullptr;
+        m_effect = DROPEFFECT_NONE;
+        p->leave();
+    }
+
     // The drop at the final position: only over a target that would take it.
     DWORD Drop() {
         DWORD keys = TavDragKeyState();
         Track(keys);
+        if (m_pOuter != nullptr) {
+            if ((m_effect & ~DROPEFFECT_SCROLL) == DROPEFFECT_NONE) {
+                LeaveOuter();
+                return DROPEFFECT_NONE;
+            }
+            const TAVOUTERDRAG* p = m_pOuter;
+            m_pOuter = nullptr;
+            m_effect = DROPEFFECT_NONE;
+            return TavAllowedDropEffect(p->drop(m_pData, m_pt, keys, m_ok), m_ok) & ~DROPEFFECT_SCROLL;
+        }
         if (m_pTarget == nullptr || (m_effect & ~DROPEFFECT_SCROLL) == DROPEFFECT_NONE) {
             Leave();
             return DROPEFFECT_NONE;
@@ -239,6 +311,7 @@ private:
     POINT m_pt{0, 0};
     IDropTarget* m_pTarget = nullptr;  // with a reference
     HWND m_hwndTarget = nullptr;
+    const TAVOUTERDRAG* m_pOuter = nullptr;  // over another program's window
     DWORD m_effect = DROPEFFECT_NONE;  // the target's last answer
 };
 
@@ -326,6 +399,7 @@ HRESULT RevokeDragDrop(HWND hwnd) {
         r.targets.erase(it);
     }
     if (t_pLoop != nullptr) t_pLoop->TargetRevoked(hwnd);
+    if (t_foreign.target != nullptr && t_foreign.hwnd == hwnd) ForgetForeign();
     p->Release();
     return S_OK;
 }
@@ -338,4 +412,90 @@ HRESULT DoDragDrop(LPDATAOBJECT pDataObj, LPDROPSOURCE pDropSource, DWORD dwOKEf
     if (t_pLoop != nullptr) return E_UNEXPECTED;
     DragLoop loop(pDataObj, pDropSource, dwOKEffects);
     return loop.Run(pdwEffect);
+}
+
+void TavSetOuterDrag(const TAVOUTERDRAG* pHooks) { g_outer.store(pHooks); }
+
+HRESULT TavForeignDragOver(IDataObject* pDataObj, POINT pt, DWORD grfKeyState, DWORD dwOKEffects, DWORD* pdwEffect) {
+    if (pdwEffect != nullptr) *pdwEffect = DROPEFFECT_NONE;
+    if (pDataObj == nullptr || pdwEffect == nullptr) return E_INVALIDARG;
+    HWND hwndFound = nullptr;
+    HWND hwndUnder = ::WindowFromPoint(pt);
+    IDropTarget* pFound = FindTarget(hwndUnder, &hwndFound);
+    DWORD effect = dwOKEffects;
+    HRESULT hr = S_OK;
+    if (pFound != nullptr && t_foreign.target != nullptr && hwndFound == t_foreign.hwnd) {
+        pFound->Release();
+        hr = t_foreign.target->DragOver(grfKeyState, ToPointL(pt), &effect);
+    } else {
+        TavForeignDragLeave();
+        if (pFound == nullptr) {
+            // Without a drop target, a window that takes files gets them.
+            if ((dwOKEffects & DROPEFFECT_COPY) && FileTaker(hwndUnder, pDataObj) != nullptr)
+                *pdwEffect = DROPEFFECT_COPY;
+            return S_OK;
+        }
+        t_foreign.target = pFound;
+        t_foreign.hwnd = hwndFound;
+        hr = pFound->DragEnter(pDataObj, grfKeyState, ToPointL(pt), &effect);
+    }
+    // Revoked during the call: no answer.
+    if (t_foreign.target == nullptr) return S_OK;
+    t_foreign.effect = SUCCEEDED(hr) ? TavAllowedDropEffect(effect, dwOKEffects) : DROPEFFECT_NONE;
+    *pdwEffect = t_foreign.effect;
+    return S_OK;
+}
+
+void TavForeignDragLeave() {
+    if (t_foreign.target == nullptr) return;
+    t_foreign.target->DragLeave();
+    ForgetForeign();
+}
+
+HRESULT TavForeignDrop(IDataObject* pDataObj, POINT pt, DWORD grfKeyState, DWORD dwOKEffects, DWORD* pdwEffect) {
+    if (pdwEffect != nullptr) *pdwEffect = DROPEFFECT_NONE;
+    if (pDataObj == nullptr || pdwEffect == nullptr) return E_INVALIDARG;
+    DWORD effect = DROPEFFECT_NONE;
+    TavForeignDragOver(pDataObj, pt, grfKeyState, dwOKEffects, &effect);
+    if (t_foreign.target == nullptr && effect == DROPEFFECT_COPY) {
+        // WM_DROPFILES with the file list, which the window frees.
+        HWND hwnd = FileTaker(::WindowFromPoint(pt), pDataObj);
+        FORMATETC fe{CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+        STGMEDIUM m{};
+        if (hwnd == nullptr || FAILED(pDataObj->GetData(&fe, &m))) return S_OK;
+        HGLOBAL block = m.tymed == TYMED_HGLOBAL ? (HGLOBAL)OleDuplicateData(m.hGlobal, CF_HDROP, GMEM_MOVEABLE) : nullptr;
+        ReleaseStgMedium(&m);
+        BYTE* p = block != nullptr && ::GlobalSize(block) >= 20 ? (BYTE*)::GlobalLock(block) : nullptr;
+        if (p == nullptr) {
+            if (block != nullptr) ::GlobalFree(block);
+            return S_OK;
+        }
+        POINT client = pt;
+        ::ScreenToClient(hwnd, &client);
+        RECT rc{};
+        ::GetClientRect(hwnd, &rc);
+        const BOOL nonClient = ::PtInRect(&rc, client) ? FALSE : TRUE;
+        memcpy(p + 4, &client.x, 4);
+        memcpy(p + 8, &client.y, 4);
+        memcpy(p + 12, &nonClient, 4);
+        ::GlobalUnlock(block);
+        if (!::PostMessageW(hwnd, WM_DROPFILES, (WPARAM)block, 0)) {
+            ::GlobalFree(block);
+            return S_OK;
+        }
+        *pdwEffect = DROPEFFECT_COPY;
+        return S_OK;
+    }
+    if (t_foreign.target == nullptr || (effect & ~DROPEFFECT_SCROLL) == DROPEFFECT_NONE) {
+        TavForeignDragLeave();
+        return S_OK;
+    }
+    IDropTarget* p = t_foreign.target;
+    p->AddRef();
+    ForgetForeign();
+    effect = dwOKEffects;
+    HRESULT hr = p->Drop(pDataObj, grfKeyState, ToPointL(pt), &effect);
+    p->Release();
+    *pdwEffect = SUCCEEDED(hr) ? TavAllowedDropEffect(effect, dwOKEffects) & ~DROPEFFECT_SCROLL : DROPEFFECT_NONE;
+    return S_OK;
 }

@@ -176,9 +176,10 @@ HANDLE SynthesizeBitmap(UINT format, Guard& g) {
     size_t colours = h.biClrUsed ? h.biClrUsed : (h.biBitCount <= 8 ? (1u << h.biBitCount) : 0);
     if (h.biCompression == BI_BITFIELDS) colours = 3;
     const BYTE* bits = (const BYTE*)bi + h.biSize + colours * sizeof(RGBQUAD);
-    HDC screen = CreateCompatibleDC(nullptr);
+    // Of the screen's colours: a memory DC's own bitmap is monochrome.
+    HDC screen = GetDC(nullptr);
     HBITMAP b = CreateDIBitmap(screen, &h, CBM_INIT, bits, bi, DIB_RGB_COLORS);
-    DeleteDC(screen);
+    ReleaseDC(nullptr, screen);
     GlobalUnlock((HGLOBAL)hd);
     return b;
 }

@@ -16,10 +16,15 @@
 //                        until a quit is pending; ends after the completion
 //                        message, printing every row's status and
 //                        "exit <code>"
+//   WIZARD_PROBE=drop    starts the wizard on the X display, prints "list X Y"
+//                        (the screen point amid its file list) and lists
+//                        what is dropped there within ten seconds: "listed
+//                        <path>" for each file, then "exit 0"
 #include "app/MainFrame.h"
 #include "app/QuillonApp.h"
 #include "app/QuillonView.h"
 #include "controls/stddlg.h"
+#include "display/xdisplay.h"
 #include "ui/grid/RuzaGridItem.h"
 #include "ui/grid/RuzaGridRow.h"
 
@@ -175,6 +180,59 @@ int ProbeRun() {
     return code;
 }
 
+int ProbeDrop() {
+    if (!TavStartDisplay()) {
+        printf("started 0\n");
+        return 1;
+    }
+    TavSetStdDialogResponder(&ProbeRunResponder, nullptr);
+    AfxWinInit(nullptr, nullptr, (LPTSTR)_T(""), SW_SHOW);
+    if (!theApp.InitInstance()) {
+        printf("started 0\n");
+        return 1;
+    }
+    auto* frame = DYNAMIC_DOWNCAST(CFrameWnd, theApp.m_pMainWnd);
+    CWnd* child = frame != nullptr ? frame->GetDescendantWindow(AFX_IDW_PANE_FIRST, TRUE) : nullptr;
+    auto* view = DYNAMIC_DOWNCAST(CQuillonView, child);
+    if (view == nullptr) {
+        printf("started 0\n");
+        return 1;
+    }
+    // Shown on the server, the start's own file selection answered.
+    const ULONGLONG shown = ::GetTickCount64() + 5000;
+    MSG msg;
+    while (::GetTickCount64() < shown) {
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageW(&msg);
+        }
+        if (TavGetDisplayWindow(frame->GetSafeHwnd()) != 0 && view->GetFileList().IsWindowVisible() &&
+            !::FindWindowW(L"#32770", nullptr))
+            break;
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+    CRect rc;
+    view->GetFileList().GetWindowRect(&rc);
+    printf("list %ld %ld\n", (long)rc.CenterPoint().x, (long)rc.CenterPoint().y);
+    fflush(stdout);
+    const ULONGLONG end = ::GetTickCount64() + 10000;
+    while (::GetTickCount64() < end && view->GetFileList().GetItemCount() == 0) {
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageW(&msg);
+        }
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+    for (int i = 0; i < view->GetFileList().GetItemCount(); ++i)
+        printf("listed %s\n", (LPCSTR)CStringA(view->GetFileList().GetItemText(i, 0)));
+    printf("exit 0\n");
+    fflush(stdout);
+    frame->DestroyWindow();
+    theApp.ExitInstance();
+    TavStopDisplay();
+    return 0;
+}
+
 }  // namespace
 
 int main() {
@@ -186,6 +244,8 @@ int main() {
         return ProbeStart(look != nullptr ? atoi(look) : 0);
     if (mode != nullptr && strcmp(mode, "run") == 0)
         return ProbeRun();
-    fprintf(stderr, "wizard_probe: set WIZARD_PROBE to hold, start or run\n");
+    if (mode != nullptr && strcmp(mode, "drop") == 0)
+        return ProbeDrop();
+    fprintf(stderr, "wizard_probe: set WIZARD_PROBE to hold, start, run or drop\n");
     return 2;
 }
