@@ -232,6 +232,33 @@ TEST_F(WizardTerminationTest, SignalDuringTheImageStepEndsTheRasteriserAndItsChi
     EXPECT_NE(repaired.rfind("%%EOF"), std::string::npos);
 }
 
+// A kill in the middle of the engine's pass leaves neither an empty target
+// nor the engine's work file in the user's folder: the work file lies in the
+// run's work folder, which the next start removes with the empty output
+// folder.
+TEST_F(WizardTerminationTest, AKillDuringTheEngineLeavesNoDebrisAfterTheNextStart) {
+    apptest::WriteDamagedPdf(in.Host("big.pdf"), 4000, 3000);
+    WizardProcess wizard(Environment(in.Host("big.pdf"), true));
+    ASSERT_TRUE(wizard.WaitFor("engine")) << wizard.All();
+    ASSERT_EQ(kill(wizard.Pid(), SIGKILL), 0);
+    wizard.Finish(20);
+    // Nothing under the target's name, nothing of the engine's beside it.
+    EXPECT_EQ(Entries(out.Host()), std::vector<std::string>{"BIG.PDF"});
+    EXPECT_TRUE(Entries(out.Host("BIG.PDF")).empty());
+    const std::vector<std::string> work = Entries(temp.Host());
+    ASSERT_EQ(work.size(), 1u);
+    EXPECT_FALSE(Entries(temp.Host(work[0])).empty());  // the work file and its notes
+
+    WizardProcess next({{"WIZARD_PROBE", "start"},
+                        {"TMPDIR", temp.Host()},
+                        {"XDG_RUNTIME_DIR", runtime.Host()},
+                        {"TAVIRO_REGISTRY", runtime.Host("registry.db")}});
+    ASSERT_TRUE(next.Finish()) << next.All();
+    EXPECT_TRUE(next.WaitFor("started 1")) << next.All();
+    EXPECT_TRUE(Entries(temp.Host()).empty());
+    EXPECT_TRUE(Entries(out.Host()).empty());
+}
+
 TEST_F(WizardTerminationTest, AKillTakesTheChildrenAndTheNextStartRemovesTheWorkFolder) {
     apptest::WriteDamagedPdf(in.Host("a.pdf"), 3);
     // Folders of similar names that are not a dead run's work folder stay.
