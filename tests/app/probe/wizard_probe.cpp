@@ -15,11 +15,13 @@
 //                        WIZARD_PROBE_HOLD=engine, holds the engine there
 //                        until a quit is pending; ends after the completion
 //                        message, printing every row's status and
-//                        "exit <code>"
+//                        "exit <code>"; with WIZARD_PROBE_DISPLAY=1 on the
+//                        X display, for input through X
 #include "app/MainFrame.h"
 #include "app/QuillonApp.h"
 #include "app/QuillonView.h"
 #include "controls/stddlg.h"
+#include "display/xdisplay.h"
 #include "ui/grid/RuzaGridItem.h"
 #include "ui/grid/RuzaGridRow.h"
 
@@ -184,8 +186,12 @@ int main() {
         return ProbeHold();
     if (mode != nullptr && strcmp(mode, "start") == 0)
         return ProbeStart(look != nullptr ? atoi(look) : 0);
-    if (mode != nullptr && strcmp(mode, "run") == 0)
+    if (mode != nullptr && strcmp(mode, "run") == 0) {
+        // WIZARD_PROBE_DISPLAY=1: on the X display of DISPLAY, for real input.
+        const char* display = getenv("WIZARD_PROBE_DISPLAY");
+        if (display != nullptr && strcmp(display, "1") == 0 && !TavStartDisplay()) return 3;
         return ProbeRun();
+    }
     fprintf(stderr, "wizard_probe: set WIZARD_PROBE to hold, start or run\n");
     return 2;
 }
