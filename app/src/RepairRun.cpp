@@ -45,7 +45,8 @@ public:
     // in it keeps them), then puts this process's own back.
     template <typename Starter>
     BOOL Start(const Starter& start) {
-        if (m_fd < 0) return FALSE;  // no child whose output would flood
+        // Without the file the child is still started, its output unread.
+        if (m_fd < 0) return start();
         std::fflush(stdout);
         std::fflush(stderr);
         int saved[2];
