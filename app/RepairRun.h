@@ -9,6 +9,7 @@
 #include "user/user.h"
 
 #include <functional>
+#include <string>
 
 // What the engine's callback needs of the run: its stop flag, read at every
 // call (kept here, one load from the callback's argument), and what to do
@@ -57,8 +58,9 @@ BOOL DeleteFolderTree(CString strFolder);
 CString CreateWorkFolder();
 
 // Removes the work folders under the user's temporary folder that were made
-// by a process no longer running (a run that was killed); only folders named
-// exactly as CreateWorkFolder names them, never a link. Answers how many.
+// by a process no longer running (a run that was killed), with the files
+// the engine noted there as made elsewhere; only folders named exactly as
+// CreateWorkFolder names them, never a link. Answers how many folders.
 int RemoveStaleWorkFolders();
 
 // Whether the last name of the path fits the file system's limit for one
@@ -83,8 +85,17 @@ enum class RasteriserEnd { NotStarted, Exited, Stopped };
 // starts end with this process, however it ends. Between waits it calls
 // `pumpAndAskStop`, which dispatches the pending messages and answers
 // whether to stop; a stop ends the child process.
+// Its messages (and those of the programs it runs) are read, never shown on
+// this process's terminal; when it exits with a failure, `pstrFailure` gets
+// its verdict (see RasteriserFailure).
 RasteriserEnd RunRasteriser(const CString& strProgram, const CString& strInput, const CString& strOutputFolder,
-                            HWND hwndOwner, const std::function<BOOL()>& pumpAndAskStop);
+                            HWND hwndOwner, const std::function<BOOL()>& pumpAndAskStop,
+                            CString* pstrFailure = NULL);
+
+// The rasteriser's own verdict in its messages: its last line that is not a
+// relayed message of a tool it ran ("Halvex: pdftoppm: ..."), without its
+// name; a general text when it said nothing.
+CString RasteriserFailure(const std::string& strOutput);
 
 // The rasteriser's parameter text: the keyword, then each path quoted so that
 // the platform's command-line rules give it back whole.

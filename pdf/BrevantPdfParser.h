@@ -133,6 +133,12 @@ public:
     CRuzaGridItem* m_pProgressItem;
     RepairCallback m_pfnCallback;
     LPVOID m_pCallbackUser;
+    // The caller's own work folder, ending with a backslash: the run writes
+    // its work file there (or, on another file system than the target's,
+    // beside the target with a note of it there), so that what a killed run
+    // leaves is found through the folder (RemoveRepairLeftovers). Empty: the
+    // work file goes beside the target, unnoted.
+    CString m_strWorkFolder;
     CPageNodeLists m_leafPages;
     CPageNodeLists m_innerNodes;
     int m_nNewRootNumber;
@@ -381,3 +387,13 @@ private:
 // Runs the repair of one file on the given parser object.
 BOOL RepairFile(CRuzaGridItem* statusItem, CBrevantPdfParser* parser, CString sourcePath,
                 CString targetPath, CRuzaGridItem* progressItem, CString& errorText);
+
+// Removes what a killed run left outside the work folder it was given (a
+// work file beside its target, an empty target), as the run's notes in that
+// folder name them; the notes go too. Answers how many files were removed.
+int RemoveRepairLeftovers(const CString& workFolder);
+// Notes in the work folder a folder made for a file, which a killed run's
+// next start removes while it is empty; the note's path (empty when the
+// note could not be written), for DropRepairNote once the file is settled.
+CString NoteRepairFolder(const CString& workFolder, const CString& folder);
+void DropRepairNote(const CString& note);

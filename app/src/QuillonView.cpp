@@ -455,8 +455,13 @@ BOOL CQuillonView::AskForFiles(CStringArray& chosen) {
         dlg.m_ofn.lpstrFile = buffer.data();
         dlg.m_ofn.nMaxFile = (DWORD)buffer.size();
         buffer[0] = L'\0';
-        // The dialog opens where the last files were chosen.
-        if (!m_strLastFileFolder.IsEmpty()) dlg.m_ofn.lpstrInitialDir = m_strLastFileFolder;
+        // The dialog opens where the last files were chosen, at first in the
+        // user's home folder (not wherever the program was started from).
+        WCHAR szHome[MAX_PATH * 4] = {0};
+        if (!m_strLastFileFolder.IsEmpty())
+            dlg.m_ofn.lpstrInitialDir = m_strLastFileFolder;
+        else if (SUCCEEDED(::SHGetFolderPathW(NULL, CSIDL_PROFILE, NULL, 0, szHome)) && szHome[0] != 0)
+            dlg.m_ofn.lpstrInitialDir = szHome;
         if (dlg.DoModal() == IDOK) {
             POSITION pos = dlg.GetStartPosition();
             while (pos != NULL) chosen.Add(dlg.GetNextPathName(pos));

@@ -153,8 +153,13 @@ BOOL CQuillonView::RouteGridScroll(MSG& msg) {
 void CQuillonView::RepairRow(CRuzaGridRow* pRow) {
     const CString strSource = pRow->GetItem(kSourceColumn)->GetLabel();
     if (strSource.IsEmpty()) return;
+    // The run's own folder, made when first needed: the engine's work file
+    // and notes of what the run makes elsewhere are kept there, where the
+    // next start finds them should this process be killed.
+    if (m_strWorkFolder.IsEmpty()) m_strWorkFolder = CreateWorkFolder();
     DWORD dwError = 0;
     CString strOutput = CreateOutputFolder(m_strTargetFolder, strSource, dwError);
+    const CString strFolderNote = strOutput.IsEmpty() ? CString() : NoteRepairFolder(m_strWorkFolder, strOutput);
     // A folder that cannot be made lets the engine report the target.
     if (strOutput.IsEmpty()) strOutput = MakeUniqueFolderName(m_strTargetFolder, strSource);
     const CString strRepaired = strOutput + strSource.Mid(strSource.ReverseFind(L'\\'));
@@ -165,8 +170,6 @@ void CQuillonView::RepairRow(CRuzaGridRow* pRow) {
     // Image-based copies only of a file repaired and not stopped.
     const bool bImageStep =
         bRepaired && !IsStopRequested() && ::GetFileAttributesW(m_strRasteriserPath) != INVALID_FILE_ATTRIBUTES;
-    // The run's own folder, made when first needed: nothing else is ever
-    // deleted by the run.
     // Copies whose names the file system cannot hold are not attempted.
     const bool bNamesFit =
         FitsNameLimit(strRepaired + kImageCopySuffix1) && FitsNameLimit(strRepaired + kImageCopySuffix2);
@@ -198,6 +201,7 @@ void CQuillonView::RepairRow(CRuzaGridRow* pRow) {
     // A failure may leave its output folder empty (a success wrote a file);
     // only an empty folder is removed.
     if (!bRepaired) ::RemoveDirectoryW(strOutput);
+    DropRepairNote(strFolderNote);
 }
 
 BOOL CQuillonView::RunEngine(CRuzaGridRow* pRow, const CString& strSource, const CString& strRepaired,
@@ -205,6 +209,7 @@ BOOL CQuillonView::RunEngine(CRuzaGridRow* pRow, const CString& strSource, const
     CBrevantPdfParser* pParser = new CBrevantPdfParser;
     pParser->m_pfnCallback = &PumpMessages;
     pParser->m_pCallbackUser = &m_runPump;
+    pParser->m_strWorkFolder = m_strWorkFolder;
     BOOL bResult = FALSE;
     bool bThrown = false;
     // The engine changes its cells many times a file and painting a cell
@@ -251,9 +256,15 @@ void CQuillonView::WriteImageCopy(const CString& strInput, const CString& strOut
     const CString strCopy = m_strWorkFolder + NewGuidName() + L".pdf";
     const CString strImages = m_strWorkFolder + NewGuidName() + L".pdf";
     if (!::CopyFileW(strInput, strCopy, FALSE)) return;
-    const RasteriserEnd end =
-        RunRasteriser(m_strRasteriserPath, strCopy, strImages, hwndOwner, [this] { return PumpAndAskStop(); });
+    CString strFailure;
+    const RasteriserEnd end = RunRasteriser(m_strRasteriserPath, strCopy, strImages, hwndOwner,
+                                            [this] { return PumpAndAskStop(); }, &strFailure);
     ::DeleteFileW(strCopy);
+    // A file the rasteriser could not read is noted in the trace log; the
+    // copy is simply not written.
+    if (end == RasteriserEnd::Exited && !strFailure.IsEmpty())
+        AfxTrace(L"%s not written: the page rasteriser could not read %s (%s)\n", (LPCWSTR)strOutput,
+                 (LPCWSTR)strInput, (LPCWSTR)strFailure);
     if (end == RasteriserEnd::Exited && !IsStopRequested()) {
         CStringList names;
         ListFilesInFolder(names, strImages);

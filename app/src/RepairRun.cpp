@@ -4,9 +4,15 @@
 #include "core/path.h"
 #include "core/process.h"
 #include "core/sync.h"
+#include "pdf/BrevantPdfParser.h"
 #include "pdf/imagepdf/ImagePdfWriter.h"
 #include "user/user.h"
 
+#include <cstdio>
+#include <fcntl.h>
+#include <string>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
@@ -18,6 +24,64 @@ constexpr int kRunWorkFolderAttempts = 8;
 constexpr size_t kRunNameLimitBytes = 255;
 // A work folder's name: this, the process id in decimal, "-", a GUID name.
 constexpr LPCWSTR kRunWorkPrefix = L"Taviro-";
+
+// The longest verdict of the rasteriser that is kept, in bytes.
+constexpr size_t kRunVerdictLimit = 1000;
+// What is read of the rasteriser's messages, at most (its verdict is last).
+constexpr off_t kRunOutputLimit = 64 * 1024;
+
+// Standard output and error for a child process: an anonymous file that the
+// child inherits in place of this process's own, read once it has ended.
+class RunChildOutput {
+public:
+    RunChildOutput() : m_fd(::memfd_create("child-output", MFD_CLOEXEC)) {}
+    ~RunChildOutput() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    RunChildOutput(const RunChildOutput&) = delete;
+    RunChildOutput& operator=(const RunChildOutput&) = delete;
+
+    // Calls `start` with descriptors 1 and 2 on the file (a child started
+    // in it keeps them), then puts this process's own back.
+    template <typename Starter>
+    BOOL Start(const Starter& start) {
+        // Without the file the child is still started, its output unread.
+        if (m_fd < 0) return start();
+        std::fflush(stdout);
+        std::fflush(stderr);
+        int saved[2];
+        for (int i = 0; i < 2; ++i) {
+            saved[i] = ::fcntl(i + 1, F_DUPFD_CLOEXEC, 3);
+            ::dup2(m_fd, i + 1);
+        }
+        const BOOL bStarted = start();
+        for (int i = 0; i < 2; ++i) {
+            if (saved[i] >= 0) {
+                ::dup2(saved[i], i + 1);
+                ::close(saved[i]);
+            } else {
+                ::close(i + 1);
+            }
+        }
+        return bStarted;
+    }
+
+    // The last part of what was written.
+    std::string Read() const {
+        std::string text;
+        if (m_fd < 0) return text;
+        const off_t size = ::lseek(m_fd, 0, SEEK_END);
+        if (size <= 0) return text;
+        const off_t from = size > kRunOutputLimit ? size - kRunOutputLimit : 0;
+        text.resize((size_t)(size - from));
+        const ssize_t n = ::pread(m_fd, text.data(), text.size(), from);
+        text.resize(n > 0 ? (size_t)n : 0);
+        return text;
+    }
+
+private:
+    int m_fd;
+};
 
 bool RunIsLink(DWORD dwAttributes) { return (dwAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0; }
 
@@ -223,8 +287,12 @@ int RemoveStaleWorkFolders() {
     } while (::FindNextFileW(hFind, &fd));
     ::FindClose(hFind);
     int nRemoved = 0;
-    for (POSITION pos = stale.GetHeadPosition(); pos != NULL;)
-        nRemoved += DeleteFolderTree(stale.GetNext(pos)) ? 1 : 0;
+    for (POSITION pos = stale.GetHeadPosition(); pos != NULL;) {
+        const CString strFolder = stale.GetNext(pos);
+        // What the engine noted it had made outside the folder goes first.
+        RemoveRepairLeftovers(strFolder + L"\\");
+        nRemoved += DeleteFolderTree(strFolder) ? 1 : 0;
+    }
     return nRemoved;
 }
 
@@ -252,7 +320,8 @@ CString RasteriserParameters(const CString& strInput, const CString& strOutputFo
 }
 
 RasteriserEnd RunRasteriser(const CString& strProgram, const CString& strInput, const CString& strOutputFolder,
-                            HWND hwndOwner, const std::function<BOOL()>& pumpAndAskStop) {
+                            HWND hwndOwner, const std::function<BOOL()>& pumpAndAskStop, CString* pstrFailure) {
+    if (pstrFailure != NULL) pstrFailure->Empty();
     const CString strParameters = RasteriserParameters(strInput, strOutputFolder);
     SHELLEXECUTEINFOW info = {};
     info.cbSize = sizeof(info);
@@ -261,7 +330,11 @@ RasteriserEnd RunRasteriser(const CString& strProgram, const CString& strInput, 
     info.lpFile = strProgram;
     info.lpParameters = strParameters;
     info.nShow = SW_HIDE;
-    if (!::ShellExecuteExW(&info) || info.hProcess == NULL) return RasteriserEnd::NotStarted;
+    // What the rasteriser and the programs it runs say is read here, never
+    // passed on to the terminal.
+    RunChildOutput output;
+    if (!output.Start([&] { return ::ShellExecuteExW(&info); }) || info.hProcess == NULL)
+        return RasteriserEnd::NotStarted;
     RasteriserEnd end = RasteriserEnd::Exited;
     for (;;) {
         if (pumpAndAskStop()) {
@@ -272,6 +345,33 @@ RasteriserEnd RunRasteriser(const CString& strProgram, const CString& strInput, 
         }
         if (::WaitForSingleObject(info.hProcess, kRunRasteriserWaitMs) != WAIT_TIMEOUT) break;
     }
+    DWORD dwExit = 0;
+    ::GetExitCodeProcess(info.hProcess, &dwExit);
     ::CloseHandle(info.hProcess);
+    if (end == RasteriserEnd::Exited && dwExit != 0 && pstrFailure != NULL)
+        *pstrFailure = RasteriserFailure(output.Read());
     return end;
+}
+
+CString RasteriserFailure(const std::string& strOutput) {
+    // Its own lines start with its name; the tools it runs are relayed as
+    // "Halvex: tool: ..." and only its verdict, the last own line, counts.
+    static const std::string kOwn = "Halvex: ";
+    std::string verdict;
+    size_t start = 0;
+    while (start < strOutput.size()) {
+        size_t end = strOutput.find('\n', start);
+        if (end == std::string::npos) end = strOutput.size();
+        const std::string line = strOutput.substr(start, end - start);
+        start = end + 1;
+        if (line.compare(0, kOwn.size(), kOwn) != 0) continue;
+        const std::string rest = line.substr(kOwn.size());
+        const size_t colon = rest.find(": ");
+        const bool relayed = colon != std::string::npos && colon > 0 &&
+                             rest.find_first_of(" /", 0) >= colon;  // "tool: ..."
+        if (!relayed) verdict = rest;
+    }
+    if (verdict.empty()) verdict = "the page rasteriser failed";
+    if (verdict.size() > kRunVerdictLimit) verdict.resize(kRunVerdictLimit);
+    return CString(TavWidenUtf8(verdict).c_str());
 }

@@ -492,7 +492,7 @@ BOOL RepairFile(CRuzaGridItem* statusItem, CBrevantPdfParser* parser, CString so
         errorText = _T("Unable to repair source file : File of 2 GB or more");
         return FALSE;
     }
-    CRepairTarget target(targetPath);
+    CRepairTarget target(targetPath, p.m_strWorkFolder);
     if (!target.Create(p.m_fileTarget, opened)) {
         closeFiles();
         errorText = targetPath.GetLength() >= 256 ? _T("Unable to create target file : Long file name")

@@ -219,13 +219,15 @@ TEST(WizardOnScreen, RepairsAFileDrivenThroughX) {
     }
     ASSERT_EQ(truncate(bigName.c_str(), bigSize), 0);
 
-    // The program, started in the folder of the damaged file, with a
-    // registry, a runtime folder and a temporary folder of the test's own.
+    // The program, its home the folder of the damaged file (where the file
+    // selection opens), with a registry, a runtime folder and a temporary
+    // folder of the test's own.
     OnScreenChild child;
     const pid_t wizard = child.pid = fork();
     if (wizard == 0) {
         if (chdir(dir.Host("in").c_str()) != 0)
             _exit(126);
+        setenv("HOME", dir.Host("in").c_str(), 1);
         setenv("TAVIRO_REGISTRY", dir.Host("registry.db").c_str(), 1);
         setenv("XDG_RUNTIME_DIR", dir.Host().c_str(), 1);
         setenv("TMPDIR", dir.Host("tmp").c_str(), 1);

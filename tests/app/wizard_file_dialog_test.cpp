@@ -28,11 +28,31 @@ TEST_F(WizardFileDialogTest, ReopensInTheLastFolderUsed) {
     ASSERT_EQ(dirs.size(), 6u);
     const std::wstring first = (LPCWSTR)dir.Win("first") + std::wstring(L"\\");
     const std::wstring second = (LPCWSTR)dir.Win("second") + std::wstring(L"\\");
-    EXPECT_NE(dirs[0], first);  // the working folder at first
+    EXPECT_NE(dirs[0], first);  // the home folder at first
     EXPECT_EQ(dirs[1], first);
     EXPECT_EQ(dirs[2], first);
     EXPECT_EQ(dirs[3], second);
     EXPECT_EQ(dirs[5], L"Z:\\");  // a drive root keeps its backslash
+}
+
+// Before any file was chosen the dialog opens in the user's home folder, not
+// in the folder the program was started from.
+TEST_F(WizardFileDialogTest, OpensFirstInTheHomeFolder) {
+    dir.MakeFolder("home");
+    dir.MakeFolder("started-here");
+    const char* oldHome = getenv("HOME");
+    const std::string savedHome = oldHome != nullptr ? oldHome : "";
+    setenv("HOME", dir.Host("home").c_str(), 1);
+    WCHAR szOldCwd[MAX_PATH * 4] = {0};
+    ::GetCurrentDirectoryW(MAX_PATH * 4, szOldCwd);
+    ::SetCurrentDirectoryW(dir.Win("started-here"));
+    Select({});
+    ::SetCurrentDirectoryW(szOldCwd);
+    if (oldHome != nullptr) setenv("HOME", savedHome.c_str(), 1);
+    else unsetenv("HOME");
+    ASSERT_EQ(responder.asked.size(), 1u);
+    EXPECT_EQ(responder.asked[0].kind, TAVSD_FILEOPEN);
+    EXPECT_EQ(responder.asked[0].initialDir, (LPCWSTR)dir.Win("home") + std::wstring(L"\\"));
 }
 
 // Asked at start, the dialog comes over a frame whose file list and its

@@ -7,6 +7,7 @@
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/WizardTestSupport.h"
 #include "tests/TestPaths.h"
+#include "tools/xvfb/XvfbServer.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <chrono>
 #include <map>
 #include <string>
@@ -230,6 +233,93 @@ TEST_F(WizardTerminationTest, SignalDuringTheImageStepEndsTheRasteriserAndItsChi
     EXPECT_EQ(Entries(out.Host("A.PDF")), std::vector<std::string>{"a.pdf"});
     const std::string repaired = ReadHostFile(out.Host("A.PDF/a.pdf"));
     EXPECT_NE(repaired.rfind("%%EOF"), std::string::npos);
+}
+
+// A kill in the middle of the engine's pass leaves neither an empty target
+// nor the engine's work file in the user's folder: the work file lies in the
+// run's work folder, which the next start removes with the empty output
+// folder.
+TEST_F(WizardTerminationTest, AKillDuringTheEngineLeavesNoDebrisAfterTheNextStart) {
+    apptest::WriteDamagedPdf(in.Host("big.pdf"), 4000, 3000);
+    WizardProcess wizard(Environment(in.Host("big.pdf"), true));
+    ASSERT_TRUE(wizard.WaitFor("engine")) << wizard.All();
+    ASSERT_EQ(kill(wizard.Pid(), SIGKILL), 0);
+    wizard.Finish(20);
+    // Nothing under the target's name, nothing of the engine's beside it.
+    EXPECT_EQ(Entries(out.Host()), std::vector<std::string>{"BIG.PDF"});
+    EXPECT_TRUE(Entries(out.Host("BIG.PDF")).empty());
+    const std::vector<std::string> work = Entries(temp.Host());
+    ASSERT_EQ(work.size(), 1u);
+    EXPECT_FALSE(Entries(temp.Host(work[0])).empty());  // the work file and its notes
+
+    WizardProcess next({{"WIZARD_PROBE", "start"},
+                        {"TMPDIR", temp.Host()},
+                        {"XDG_RUNTIME_DIR", runtime.Host()},
+                        {"TAVIRO_REGISTRY", runtime.Host("registry.db")}});
+    ASSERT_TRUE(next.Finish()) << next.All();
+    EXPECT_TRUE(next.WaitFor("started 1")) << next.All();
+    EXPECT_TRUE(Entries(temp.Host()).empty());
+    EXPECT_TRUE(Entries(out.Host()).empty());
+}
+
+// Standard output of a command line; trailing line feeds cut.
+std::string CommandOutput(const std::string& command) {
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
+        pclose(pipe);
+    }
+    while (!out.empty() && out.back() == '\n') out.pop_back();
+    return out;
+}
+
+// Every click on the caption's close button while a run keeps the program
+// busy reaches the frame, which refuses to close: clicks through X on a
+// display of the test's own, at one spot (no move between them).
+TEST_F(WizardTerminationTest, EveryCloseClickWhileBusyIsAnswered) {
+    if (!XvfbServer::Installed("Xvfb") || !XvfbServer::Installed("xdotool"))
+        GTEST_SKIP() << "Xvfb or xdotool is not installed";
+    XvfbServer server;
+    ASSERT_TRUE(server.Start("1024x768x24"));
+    // One file listed many times (links), for a run of several seconds.
+    apptest::WriteDamagedPdf(in.Host("big.pdf"), 4000, 3000);
+    std::string files = in.Host("big.pdf");
+    for (int i = 1; i < 30; ++i) {
+        const std::string link = in.Host("big" + std::to_string(i) + ".pdf");
+        ASSERT_EQ(::link(in.Host("big.pdf").c_str(), link.c_str()), 0);
+        files += "\n" + link;
+    }
+    std::map<std::string, std::string> env = Environment(files, false);
+    env["WIZARD_PROBE_DISPLAY"] = "1";
+    env["DISPLAY"] = server.Name();
+    WizardProcess wizard(env);
+    ASSERT_TRUE(wizard.WaitFor("engine")) << wizard.All();
+    const std::string xdotool = "DISPLAY=" + server.Name() + " timeout 10 xdotool ";
+    const std::string frame =
+        CommandOutput(xdotool + "search --sync --onlyvisible --name '^Taviro for PDF Repair - Ver' | head -1");
+    ASSERT_NE(frame, "");
+    const std::string geometry = CommandOutput(xdotool + "getwindowgeometry --shell " + frame);
+    const auto value = [&](const char* key) {
+        const size_t at = geometry.find(key);
+        return at == std::string::npos ? -1 : atoi(geometry.c_str() + at + strlen(key));
+    };
+    const int x = value("X="), y = value("Y="), width = value("WIDTH=");
+    ASSERT_GT(width, 100) << geometry;
+    // The close button: the caption's last button, at its right end.
+    const std::string at = std::to_string(x + width - 15) + " " + std::to_string(y + 10);
+    const int kClicks = 6;
+    ASSERT_EQ(std::system((xdotool + "mousemove " + at).c_str()), 0);
+    for (int i = 0; i < kClicks; ++i) {
+        ASSERT_EQ(std::system((xdotool + "click 1").c_str()), 0);
+        usleep(400 * 1000);
+    }
+    int answered = 0;
+    while (answered < kClicks && wizard.WaitFor("box Please stop current process", 10)) ++answered;
+    EXPECT_EQ(answered, kClicks) << wizard.All();
+    EXPECT_EQ(wizard.All().find("completion"), std::string::npos);  // all while busy
+    ASSERT_EQ(kill(wizard.Pid(), SIGTERM), 0);
+    EXPECT_TRUE(wizard.Finish()) << wizard.All();
 }
 
 TEST_F(WizardTerminationTest, AKillTakesTheChildrenAndTheNextStartRemovesTheWorkFolder) {

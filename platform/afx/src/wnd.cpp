@@ -34,12 +34,12 @@ CWnd* AfxGetWndInit() {
     return state->pWndInit != nullptr ? state->pWndInit : state->pWndAttaching;
 }
 
+// The framework's notes go to the trace log, when it is switched on.
 void TavAfxTrace(LPCTSTR lpszText) {
-    char buf[2048];
-    int n = ::WideCharToMultiByte(CP_UTF8, 0, lpszText, -1, buf, (int)sizeof(buf), nullptr, nullptr);
-    if (n <= 0) buf[0] = 0;
-    buf[sizeof(buf) - 1] = 0;
-    std::fprintf(stderr, "%s\n", buf);
+    if (!TavTraceEnabled()) return;
+    std::wstring text = lpszText != nullptr ? lpszText : L"";
+    text += L'\n';
+    TavTraceText(text);
 }
 
 // ---------------------------------------------------------------- creation hook

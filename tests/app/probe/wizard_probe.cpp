@@ -15,7 +15,8 @@
 //                        WIZARD_PROBE_HOLD=engine, holds the engine there
 //                        until a quit is pending; ends after the completion
 //                        message, printing every row's status and
-//                        "exit <code>"
+//                        "exit <code>"; with WIZARD_PROBE_DISPLAY=1 on the
+//                        X display, for input through X
 //   WIZARD_PROBE=drop    starts the wizard on the X display, prints "list X Y"
 //                        (the screen point amid its file list) and lists
 //                        what is dropped there within ten seconds: "listed
@@ -242,8 +243,12 @@ int main() {
         return ProbeHold();
     if (mode != nullptr && strcmp(mode, "start") == 0)
         return ProbeStart(look != nullptr ? atoi(look) : 0);
-    if (mode != nullptr && strcmp(mode, "run") == 0)
+    if (mode != nullptr && strcmp(mode, "run") == 0) {
+        // WIZARD_PROBE_DISPLAY=1: on the X display of DISPLAY, for real input.
+        const char* display = getenv("WIZARD_PROBE_DISPLAY");
+        if (display != nullptr && strcmp(display, "1") == 0 && !TavStartDisplay()) return 3;
         return ProbeRun();
+    }
     if (mode != nullptr && strcmp(mode, "drop") == 0)
         return ProbeDrop();
     fprintf(stderr, "wizard_probe: set WIZARD_PROBE to hold, start, run or drop\n");

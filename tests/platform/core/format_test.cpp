@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -243,4 +246,27 @@ TEST(Format, TraceOnlyWhenAskedFor) {
     AfxTrace(L"plain\n");
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "x=2 \xC3\xA9\nplain\n");
     unsetenv("TAVIRO_TRACE");
+}
+
+TEST(Format, TraceGoesToTheLogItNames) {
+    char folder[] = "/tmp/taviro-trace-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string log = std::string(folder) + "/trace.log";
+    setenv("TAVIRO_TRACE", log.c_str(), 1);
+    ::testing::internal::CaptureStderr();
+    AfxTrace(L"first %d\n", 1);
+    AfxTrace(L"second\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    unsetenv("TAVIRO_TRACE");
+    AfxTrace(L"not asked for\n");
+    std::string said;
+    if (FILE* f = fopen(log.c_str(), "rb")) {
+        char buffer[256];
+        size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, f)) > 0) said.append(buffer, n);
+        fclose(f);
+    }
+    EXPECT_EQ(said, "first 1\nsecond\n");
+    unlink(log.c_str());
+    rmdir(folder);
 }
