@@ -367,6 +367,53 @@ TEST(WizardCustomize, ANewFloatingToolbarGrowsWithEachDroppedCommand) {
     WizardCustomizeClose(frame, sheet);
 }
 
+// New... on the Toolbars page of the sheet where it opens (over the
+// frame): the new toolbar floats clear of the sheet, and, empty as it is,
+// its caption keeps room beside its buttons by which it is dragged away.
+TEST(WizardCustomize, ANewToolbarFloatsBesideTheSheetAndIsDraggedByItsCaption) {
+    CMainFrame* frame = StartWizard();
+    ASSERT_NE(frame, nullptr);
+    frame->SendMessage(WM_COMMAND, ID_VIEW_CUSTOMIZE);
+    WizardCustomizePump();
+    CRuzaToolbarCustomize* sheet = CRuzaToolbarCustomize::GetActiveSheet();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(sheet->SetActivePage((CPropertyPage*)sheet->GetToolbarsPage()));
+    WizardCustomizePump();
+    ASSERT_TRUE(WizardCustomizeNameMine(
+        frame, [sheet] { WizardCustomizeClick(sheet->GetToolbarsPage()->GetDlgItem(IDC_RUZA_TOOLBARS_NEW)); }));
+    CRuzaToolBar* mine = WizardCustomizeMine(frame);
+    ASSERT_NE(mine, nullptr);
+    CRuzaMiniFrameWnd* floating = CRuzaMiniFrameWnd::Of(mine->GetParentMiniFrame());
+    ASSERT_NE(floating, nullptr) << "a new toolbar floats";
+    CRect sheetRect, before, overlap;
+    sheet->GetWindowRect(sheetRect);
+    floating->GetWindowRect(before);
+    EXPECT_FALSE(overlap.IntersectRect(sheetRect, before)) << "the toolbar covers none of the sheet";
+
+    // The caption's free end, where no caption button is.
+    CRect caption;
+    floating->GetCaptionRect(caption);
+    const CPoint grab = before.TopLeft() + CSize(caption.left + 4, caption.CenterPoint().y);
+    ASSERT_EQ(floating->FindButtonByPoint(grab), nullptr) << "room to take hold of in the caption";
+    const CSize by(40, 120);
+    TavMouseInput(MOUSEEVENTF_MOVE, grab.x, grab.y);
+    WizardCustomizePump();
+    ::Sleep(::GetDoubleClickTime() + 50);
+    TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, grab.x, grab.y);
+    WizardCustomizePump();
+    for (int i = 1; i <= 10; ++i) {
+        TavMouseInput(MOUSEEVENTF_MOVE, grab.x + by.cx * i / 10, grab.y + by.cy * i / 10);
+        WizardCustomizePump();
+    }
+    TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, grab.x + by.cx, grab.y + by.cy);
+    WizardCustomizePump();
+    ASSERT_EQ(CRuzaMiniFrameWnd::Of(mine->GetParentMiniFrame()), floating) << "still floating";
+    CRect after;
+    floating->GetWindowRect(after);
+    EXPECT_EQ(after.TopLeft(), before.TopLeft() + by) << "dragged by its caption";
+    WizardCustomizeClose(frame, sheet);
+}
+
 // The tooltip that shows while the mouse rests on a button: its label
 // (empty when none showed) and its description.
 struct WizardCustomizeTip {

@@ -272,6 +272,9 @@ protected:
                                 BOOL rounded);
 
 private:
+    // The end's edge line and customize area, on a DC laid out as the bar.
+    void DrawToolBarEndInPlace(CDC* pDC, CRuzaToolBar* tb, CCustomizeButton* customize, const CRect& rectClient,
+                               const CRect& rectFill, BOOL rounded);
     // The body of OnUpdateSystemColors, run directly by the constructor.
     void Update2003Colors();
     void ComputeSchemeColors(COLORREF clrBase);

@@ -150,7 +150,7 @@ bool EditCore::ReadsRightToLeft() const {
     return (GetWindowLongW(hwnd_, GWL_EXSTYLE) & (WS_EX_RTLREADING | WS_EX_LAYOUTRTL)) != 0;
 }
 
-bool EditCore::Visual(const Line& line, const std::wstring& shown, VisualCells& out) {
+bool EditCore::Visual(const Line& line, const std::wstring& shown, VisualCells& out, bool mirrored) {
     if (line.len == 0) return false;
     // Right-to-left letters and directional marks all lie at or above U+0590.
     bool high = false;
@@ -158,10 +158,14 @@ bool EditCore::Visual(const Line& line, const std::wstring& shown, VisualCells& 
         if (c == L'\t') return false;
         high = high || (uint32_t)c >= 0x590;
     }
-    if (!high) return false;
     HFONT f = FontAt(line.start);
-    for (int i = 1; i < line.len; ++i)
-        if (FontAt(line.start + i) != f) return false;
+    bool oneFont = true;
+    for (int i = 1; i < line.len && oneFont; ++i) oneFont = FontAt(line.start + i) == f;
+    // A line of one font reading left to right, or of one font without
+    // right-to-left letters, keeps its logical order here: the platform puts
+    // it in order when it is drawn whole. Runs of several fonts are one
+    // paragraph: they are ordered together, then each drawn in its place.
+    if (!high && (oneFont || !ReadsRightToLeft())) return false;
     const int n = line.len;
     std::vector<UINT> order((size_t)n);
     std::vector<int> dx((size_t)n), caret((size_t)n);
@@ -176,13 +180,24 @@ bool EditCore::Visual(const Line& line, const std::wstring& shown, VisualCells& 
     SetTextAlign(measure_, oldAlign);
     SelectObject(measure_, old);
     if (!done) return false;
-    // Cells from the visual order; a character whose caret is at its right
-    // edge runs right to left.
+    // A character whose caret is at the right edge of its cell (in the
+    // placement of the first font) runs right to left.
     std::vector<int> byPlace((size_t)n);
     for (int i = 0; i < n; ++i) byPlace[std::min<UINT>(order[i], (UINT)n - 1)] = i;
+    std::vector<int> placeRight((size_t)n);
+    for (int v = 0, x = 0; v < n; ++v) {
+        x += dx[byPlace[v]];
+        placeRight[byPlace[v]] = x;
+    }
+    out.rtl.assign((size_t)n, 0);
+    for (int i = 0; i < n; ++i) out.rtl[i] = dx[i] > 0 && caret[i] == placeRight[i];
+    // The cells in that order, each as wide as its own font makes it.
+    if (!oneFont) {
+        const std::vector<int> xs = Xs(line, shown);
+        for (int i = 0; i < n; ++i) dx[i] = xs[i + 1] - xs[i];
+    }
     out.left.assign((size_t)n, 0);
     out.right.assign((size_t)n, 0);
-    out.rtl.assign((size_t)n, 0);
     int x = 0;
     for (int v = 0; v < n; ++v) {
         const int i = byPlace[v];
@@ -190,17 +205,30 @@ bool EditCore::Visual(const Line& line, const std::wstring& shown, VisualCells& 
         x += dx[i];
         out.right[i] = x;
     }
-    for (int i = 0; i < n; ++i) out.rtl[i] = dx[i] > 0 && caret[i] == out.right[i];
+    out.oneFont = oneFont;
+    out.visual.swap(byPlace);
+    // On a mirrored surface x runs from the right: the cells turn round,
+    // and with them the side of each cell its caret stands on.
+    out.mirrored = mirrored;
+    if (mirrored) {
+        for (int i = 0; i < n; ++i) {
+            const int l = out.left[i];
+            out.left[i] = x - out.right[i];
+            out.right[i] = x - l;
+        }
+    }
     return true;
 }
+
+bool EditCore::Mirrored() const { return (GetWindowLongW(hwnd_, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0; }
 
 int EditCore::CaretX(const Line& line, int off) {
     off = std::clamp(off, 0, line.len);
     const std::wstring shown = Shown(line.start, line.start + line.len);
     VisualCells v;
-    if (!Visual(line, shown, v)) return Xs(line, shown)[off];
-    if (off < line.len) return v.rtl[off] ? v.right[off] : v.left[off];
-    return v.rtl[off - 1] ? v.left[off - 1] : v.right[off - 1];
+    if (!Visual(line, shown, v, Mirrored())) return Xs(line, shown)[off];
+    if (off < line.len) return v.CaretOnRight(off) ? v.right[off] : v.left[off];
+    return v.CaretOnRight(off - 1) ? v.left[off - 1] : v.right[off - 1];
 }
 
 void EditCore::Reflow() {
@@ -315,7 +343,7 @@ int EditCore::PointToPos(POINT pt) {
     int rel = pt.x - LineX(li);
     const std::wstring shown = Shown(ln.start, ln.start + ln.len);
     VisualCells v;
-    if (Visual(ln, shown, v)) {
+    if (Visual(ln, shown, v, Mirrored())) {
         // The character under the point (the nearest one beside the line),
         // and the side of it that is nearer: its start or its end.
         int hit = 0, best = INT_MAX;
@@ -323,7 +351,7 @@ int EditCore::PointToPos(POINT pt) {
             const int d = rel < v.left[k] ? v.left[k] - rel : rel >= v.right[k] ? rel - v.right[k] + 1 : 0;
             if (d < best) best = d, hit = k;
         }
-        const bool before = (rel < (v.left[hit] + v.right[hit]) / 2) != (v.rtl[hit] != 0);
+        const bool before = (rel < (v.left[hit] + v.right[hit]) / 2) != v.CaretOnRight(hit);
         if (before || hit + 1 < ln.len) return ln.start + hit + (before ? 0 : 1);
     } else {
         std::vector<int> xs = Xs(ln, shown);
@@ -829,7 +857,7 @@ bool EditCore::Paint(HDC dc) {
         const int x0 = LineX(i);
         const std::wstring shown = Shown(ln.start, ln.start + ln.len);
         VisualCells v;
-        if (Visual(ln, shown, v)) {
+        if (Visual(ln, shown, v, (GetLayout(dc) & LAYOUT_RTL) != 0)) {
             PaintVisualLine(dc, ln, shown, v, x0, y, fr, textColor, showSel ? selA : 0, showSel ? selB : 0);
             continue;
         }
@@ -874,6 +902,10 @@ bool EditCore::Paint(HDC dc) {
 
 void EditCore::PaintVisualLine(HDC dc, const Line& ln, const std::wstring& shown, const VisualCells& v, int x0,
                                int y, const RECT& fr, COLORREF textColor, int selA, int selB) {
+    if (!v.oneFont) {
+        PaintVisualRuns(dc, ln, shown, v, x0, y, fr, textColor, selA, selB);
+        return;
+    }
     // The line is drawn whole (the platform puts it in visual order); the
     // selected characters' cells, merged where they touch, are filled and
     // the line drawn again inside them in the selection's colours.
@@ -900,6 +932,57 @@ void EditCore::PaintVisualLine(HDC dc, const Line& ln, const std::wstring& shown
         if (!IntersectRect(&c, &r, &fr)) continue;
         FillRect(dc, &c, GetSysColorBrush(COLOR_HIGHLIGHT));
         ExtTextOutW(dc, x0, ty, ETO_CLIPPED | reading, &c, shown.c_str(), (UINT)ln.len, nullptr);
+    }
+}
+
+void EditCore::PaintVisualRuns(HDC dc, const Line& ln, const std::wstring& shown, const VisualCells& v, int x0,
+                               int y, const RECT& fr, COLORREF textColor, int selA, int selB) {
+    // Runs of one font, colour, direction and selection state, each in its
+    // cells: the characters of a run that follow each other on the screen
+    // follow each other in the text too. A run is drawn with its direction
+    // forced, so the paragraph's direction moves nothing inside it.
+    const UINT reading = ReadsRightToLeft() ? ETO_RTLREADING : 0;
+    auto selected = [&](int k) { return ln.start + k >= selA && ln.start + k < selB; };
+    const int n = ln.len;
+    std::vector<INT> dx;
+    std::wstring text;
+    for (int at = 0; at < n;) {
+        const int first = v.visual[at];
+        const HFONT f = FontAt(ln.start + first);
+        const COLORREF col = ColorAt(ln.start + first, textColor);
+        const bool rtl = v.rtl[first] != 0, sel = selected(first);
+        const int step = rtl ? -1 : 1;
+        int end = at + 1;
+        while (end < n) {
+            const int k = v.visual[end];
+            if (k != v.visual[end - 1] + step || FontAt(ln.start + k) != f || ColorAt(ln.start + k, textColor) != col ||
+                (v.rtl[k] != 0) != rtl || selected(k) != sel)
+                break;
+            ++end;
+        }
+        const int a = std::min(first, v.visual[end - 1]), b = std::max(first, v.visual[end - 1]) + 1;
+        int left = INT_MAX, right = INT_MIN;
+        for (int k = a; k < b; ++k) {
+            left = std::min(left, v.left[k]);
+            right = std::max(right, v.right[k]);
+        }
+        text.assign(1, rtl ? L'\u202E' : L'\u202D');  // override to the run's direction
+        text.append(shown, (size_t)a, (size_t)(b - a));
+        text += L'\u202C';
+        dx.assign(text.size(), 0);
+        for (int k = a; k < b; ++k) dx[(size_t)(k - a + 1)] = v.right[k] - v.left[k];
+        if (sel) {
+            RECT r{x0 + left, y, x0 + right, y + ln.height}, c;
+            if (IntersectRect(&c, &r, &fr)) FillRect(dc, &c, GetSysColorBrush(COLOR_HIGHLIGHT));
+            SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+        } else {
+            SetTextColor(dc, col);
+        }
+        SelectObject(dc, f);
+        const TEXTMETRICW tm = Metrics(f);
+        ExtTextOutW(dc, x0 + left, y + ln.ascent - tm.tmAscent, ETO_CLIPPED | reading, &fr, text.c_str(),
+                    (UINT)text.size(), dx.data());
+        at = end;
     }
 }
 

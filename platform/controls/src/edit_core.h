@@ -101,14 +101,22 @@ protected:
     // `shown` is the line's Shown text when the caller has it.
     std::vector<int> Xs(const Line& line);
     std::vector<int> Xs(const Line& line, const std::wstring& shown);
-    // Where the characters of a line with right-to-left text stand: each
-    // one's cell and direction, from the line's left. False for a line drawn
-    // in logical order (no such text, or tabs or several fonts in it).
+    // Where the characters of a line stand when it is put in visual order:
+    // each one's cell from the line's left (from its right on a mirrored
+    // surface) and whether it runs right to left. False for a line drawn in
+    // logical order: no right-to-left text (one font, or a left-to-right
+    // reading), or tabs in it.
     struct VisualCells {
         std::vector<int> left, right;
         std::vector<uint8_t> rtl;
+        std::vector<int> visual;  // the characters from the left of an unmirrored surface
+        bool oneFont = true;      // the line can be drawn whole
+        bool mirrored = false;
+        // Whether the caret before character k stands at its cell's right.
+        bool CaretOnRight(int k) const { return (rtl[k] != 0) != mirrored; }
     };
-    bool Visual(const Line& line, const std::wstring& shown, VisualCells& out);
+    bool Visual(const Line& line, const std::wstring& shown, VisualCells& out, bool mirrored);
+    bool Mirrored() const;  // the window is laid out right to left
     // x of the caret before the line's character `off` (off == len: after
     // the last), from the line's left.
     int CaretX(const Line& line, int off);
@@ -131,6 +139,8 @@ protected:
     void Snapshot(Undoable kind);
     [[nodiscard]] bool Paint(HDC dc);
     void PaintVisualLine(HDC dc, const Line& ln, const std::wstring& shown, const VisualCells& v, int x0, int y,
+                         const RECT& fr, COLORREF textColor, int selA, int selB);
+    void PaintVisualRuns(HDC dc, const Line& ln, const std::wstring& shown, const VisualCells& v, int x0, int y,
                          const RECT& fr, COLORREF textColor, int selA, int selB);
     static void PaintEdit(HWND h, HDC dc);
     TEXTMETRICW Metrics(HFONT font);

@@ -3,6 +3,8 @@
 #include "controls/richedit.h"
 #include "tests/platform/controls/controls_fixture.h"
 
+#include <algorithm>
+#include <climits>
 #include <string>
 
 namespace {
@@ -591,4 +593,78 @@ TEST_F(RichEditTest, FormatRangeWrapsAParagraphToTheRectangle) {
     EXPECT_EQ(canvas.Format(r, 0, -1, RECT{0, 0, gamma.x - a.x + 2, 2 * height + height / 2}), 17);
     // The whole paragraph across: the next paragraph on the second line.
     EXPECT_EQ(canvas.Format(r, 0, -1, RECT{0, 0, 400, 2 * height + height / 2}), 24);
+}
+
+namespace {
+
+// The columns where a colour's ink shows on the top-level window's surface
+// over a control: [first, last], or {INT_MAX, INT_MIN} for none. A pixel is
+// of the colour when the colour's channel leads the others (antialiased
+// edges count).
+struct InkSpan {
+    int first = INT_MAX, last = INT_MIN;
+};
+InkSpan InkOf(HWND control, int channel, int fromX = INT_MIN, int toX = INT_MAX) {
+    HWND top = GetAncestor(control, GA_ROOT);
+    RECT window, rect;
+    GetWindowRect(top, &window);
+    GetWindowRect(control, &rect);
+    OffsetRect(&rect, -window.left, -window.top);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, TavGetWindowSurface(top));
+    InkSpan span;
+    for (int y = rect.top; y < rect.bottom; ++y)
+        for (int x = std::max<int>(rect.left, fromX); x < std::min<int>(rect.right, toX); ++x) {
+            const COLORREF c = GetPixel(dc, x, y);
+            const int ch[3] = {GetRValue(c), GetGValue(c), GetBValue(c)};
+            if (ch[channel] - ch[(channel + 1) % 3] > 60 && ch[channel] - ch[(channel + 2) % 3] > 60) {
+                span.first = std::min(span.first, x);
+                span.last = std::max(span.last, x);
+            }
+        }
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return span;
+}
+
+}  // namespace
+
+// A sentence with runs of another font and colour, in a control that reads
+// right to left (mirrored, or only its reading order), is one paragraph:
+// its runs stand in reading order and only the closing stop moves to the
+// left end.
+TEST_F(RichEditTest, RunsOfOtherFontsReadRightToLeftAsOneParagraph) {
+    struct Case {
+        const char* name;
+        DWORD exStyle;
+    } cases[] = {{"mirrored", WS_EX_LAYOUTRTL}, {"right-to-left reading", WS_EX_RTLREADING}};
+    const int kRed = 0, kGreen = 1, kBlue = 2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND r = CreateWindowExW(c.exStyle, RICHEDIT_CLASSW, L"", WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_READONLY,
+                                 10, 10, 470, 40, parent, (HMENU)(INT_PTR)310, nullptr, nullptr);
+        ASSERT_NE(r, nullptr);
+        SendMessageW(r, WM_SETFONT, (WPARAM)GetStockObject(DEFAULT_GUI_FONT), FALSE);
+        SetWindowTextW(r, L"Click Select File(s) to select and list .PDF file(s) for repair operation.");
+        Select(r, 0, 6);
+        SetFormat(r, CFM_COLOR, 0, RGB(255, 0, 0));
+        Select(r, 6, 20);
+        SetFormat(r, CFM_COLOR | CFM_BOLD, CFE_BOLD, RGB(0, 0, 255));
+        Select(r, 20, -1);
+        SetFormat(r, CFM_COLOR, 0, RGB(0, 160, 0));
+        Select(r, 0, 0);
+        SetFocus(parent);
+        RedrawWindow(parent, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        Pump();
+        const InkSpan click = InkOf(r, kRed), select = InkOf(r, kBlue), rest = InkOf(r, kGreen);
+        ASSERT_LT(click.first, click.last);
+        ASSERT_LT(select.first, select.last);
+        ASSERT_LT(rest.first, rest.last);
+        EXPECT_LT(click.last, select.first) << "\"Click\" before \"Select File(s)\"";
+        EXPECT_LT(select.last, rest.last) << "\"Select File(s)\" before the rest";
+        EXPECT_LT(rest.first, click.first) << "the stop at the left end";
+        const InkSpan between = InkOf(r, kGreen, click.first, select.last + 1);
+        EXPECT_EQ(between.first, INT_MAX) << "nothing of the rest among the first runs";
+        DestroyWindow(r);
+    }
 }

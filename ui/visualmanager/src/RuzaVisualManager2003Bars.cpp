@@ -252,6 +252,20 @@ void CRuzaVisualManager2003::FillBarBand(CDC* pDC, CRuzaBaseControlBar* bar, CRe
 void CRuzaVisualManager2003::DrawToolBarEnd(CDC* pDC, CRuzaToolBar* tb, const CRect& rectClient,
                                             const CRect& rectFill, BOOL rounded) {
     CCustomizeButton* customize = look2003::CustomizeButtonOf(tb);
+    // The end is drawn as the bar draws its customize button: a bar laid out
+    // right to left on a DC that runs left to right (its non-client area)
+    // takes a mirrored DC for it, so the end stands where the button does.
+    const BOOL mirror = tb->GetSafeHwnd() != NULL && (tb->GetExStyle() & WS_EX_LAYOUTRTL) != 0 &&
+                        (pDC->GetLayout() & LAYOUT_RTL) == 0;
+    if (mirror)
+        pDC->SetLayout(LAYOUT_RTL);
+    DrawToolBarEndInPlace(pDC, tb, customize, rectClient, rectFill, rounded);
+    if (mirror)
+        pDC->SetLayout(0);
+}
+
+void CRuzaVisualManager2003::DrawToolBarEndInPlace(CDC* pDC, CRuzaToolBar* tb, CCustomizeButton* customize,
+                                                   const CRect& rectClient, const CRect& rectFill, BOOL rounded) {
     if (rounded) {
         const CSize sizeCustomize = customize != NULL ? customize->GetRect().Size() : CSize(0, 0);
         if (tb->IsHorizontal()) {
