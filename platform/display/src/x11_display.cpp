@@ -206,8 +206,13 @@ void Loop(BOOL idle, void*) {
     Conn* c = g_conn;
     if (!c) return;
     if (!c->dead) {
-        if (idle) Flush(*c);
-        else ReadEvents(*c);
+        RingAskedBells(*c);
+        if (idle) {
+            Flush(*c);
+            ApplyStrips(*c);
+        } else {
+            ReadEvents(*c);
+        }
     }
     if (c->dead) {
         GoneAway(*c);
@@ -218,6 +223,8 @@ void Loop(BOOL idle, void*) {
 }
 
 void Release(Conn* c) {
+    StopBell();
+    ForgetStrips();
     TavSetSurfaceMaker(nullptr);
     TavSetDisplayListener(nullptr, nullptr);
     TavSetDisplayLoop(c->thread, nullptr, nullptr);
@@ -382,6 +389,7 @@ BOOL TavStartDisplay() {
     TavSetDisplayListener(OnWindowEvent, nullptr);
     TavSetSurfaceMaker(MakeSharedSurface);
     StartClipboard(*c);
+    StartBell();
     ShowExisting(*c);
     Flush(*c);
     return TRUE;
