@@ -70,6 +70,12 @@ void ApplyStrips(Conn& c) {
         else ++it;
     }
     for (const auto& [hwnd, strip] : wanted) {
+        if (!IsWindow(hwnd)) {
+            // Destroyed without giving its strip back: a later window with
+            // the same handle keeps none.
+            TavSetDesktopStrip(hwnd, 0, nullptr);
+            continue;
+        }
         auto surface = c.windows.find(hwnd);
         if (surface == c.windows.end() || surface->second.xwin == 0) continue;  // given once it has one
         const Strut s = StrutOf(c, strip.first, strip.second);

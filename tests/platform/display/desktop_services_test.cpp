@@ -137,6 +137,19 @@ TEST_F(DesktopServices, AnAppBarsStripIsReservedOnTheDesktopWhileItKeepsIt) {
     ASSERT_TRUE(SHAppBarMessage(ABM_REMOVE, &data));
     EXPECT_TRUE(PumpUntil([&] { return Cardinals(xwin, "_NET_WM_STRUT_PARTIAL").empty(); }));
     EXPECT_TRUE(Cardinals(xwin, "_NET_WM_STRUT").empty());
+
+    // A bar destroyed without giving its strip back leaves none to a later
+    // window that gets its handle.
+    HWND gone = Make(WS_POPUP | WS_VISIBLE, 0, 0, 50, (int)height);
+    data.hWnd = gone;
+    ASSERT_TRUE(SHAppBarMessage(ABM_NEW, &data));
+    data.uEdge = ABE_LEFT;
+    data.rc = RECT{0, 0, 50, (LONG)height};
+    ASSERT_TRUE(SHAppBarMessage(ABM_SETPOS, &data));
+    ASSERT_TRUE(TavGetDesktopStrip(gone, nullptr, nullptr));
+    DestroyWindow(gone);
+    EXPECT_TRUE(PumpUntil([&] { return !TavGetDesktopStrip(gone, nullptr, nullptr); }));
+    TavResetAppBars();
 }
 
 }  // namespace
