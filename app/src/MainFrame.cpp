@@ -229,7 +229,7 @@ void CMainFrame::WinHelp(DWORD_PTR, UINT) {
         AfxMessageBox(_T("Taviro for PDF Repair.chm file not exist, please reinstall software "), MB_OK);
         return;
     }
-    ::ShellExecuteW(nullptr, L"open", path, nullptr, nullptr, SW_SHOWNORMAL);
+    ::HtmlHelpW(GetSafeHwnd(), path, HH_DISPLAY_TOPIC, 0);
 }
 
 void CMainFrame::OnClose() {

@@ -1,5 +1,7 @@
-// Help requests: recorded, since no help viewer exists here.
+// Help requests: the help file opens in the desktop's viewer for its type.
 #include "afx_internal.h"
+
+#include "core/process.h"
 
 namespace {
 TAVHELPREQUEST& LastRequest() {
@@ -15,20 +17,63 @@ void Record(HWND hWnd, LPCWSTR lpszHelp, UINT uCommand, ULONG_PTR dwData, BOOL b
     r.dwData = dwData;
     r.bHtml = bHtml;
     r.nCount++;
+}
+
+void Trace(LPCWSTR lpszFile, LPCWSTR what) {
     CString text;
-    text.Format(_T("Help request (no help viewer): file \"%s\", command 0x%x, data 0x%llx"), (LPCTSTR)r.strHelpFile,
-                uCommand, (unsigned long long)dwData);
+    text.Format(_T("Help file \"%s\": %s"), lpszFile != nullptr ? lpszFile : L"", what);
     TavAfxTrace(text);
+}
+
+// The file of an HTML help path, which may name a topic inside the file
+// ("help.chm::/topic.htm") or a window of the viewer ("help.chm>main").
+CString HelpFileOf(LPCWSTR lpszHelp) {
+    CString file = lpszHelp != nullptr ? lpszHelp : L"";
+    const int topic = file.Find(_T("::"));
+    if (topic >= 0) file = file.Left(topic);
+    const int window = file.Find(_T('>'));
+    if (window >= 0) file = file.Left(window);
+    return file;
+}
+
+// Hands the help file to the desktop's opener, never running it.
+// A missing file, a folder or no opener fail with the reason set.
+BOOL OpenHelpFile(const CString& file) {
+    if (file.IsEmpty()) {
+        ::SetLastError(ERROR_INVALID_PARAMETER);
+        Trace(file, L"no help file");
+        return FALSE;
+    }
+    const DWORD attributes = ::GetFileAttributesW(file);
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        ::SetLastError(ERROR_FILE_NOT_FOUND);
+        Trace(file, L"not found");
+        return FALSE;
+    }
+    if (!::TavOpenWithDesktop(file)) {
+        Trace(file, L"no viewer could open it");
+        return FALSE;
+    }
+    return TRUE;
 }
 }  // namespace
 
 BOOL WinHelpW(HWND hWndMain, LPCWSTR lpszHelp, UINT uCommand, ULONG_PTR dwData) {
     Record(hWndMain, lpszHelp, uCommand, dwData, FALSE);
-    return TRUE;
+    // The viewer is the desktop's: it closes itself.
+    if (uCommand == HELP_QUIT) return TRUE;
+    return OpenHelpFile(HelpFileOf(lpszHelp));
 }
 
 HWND HtmlHelpW(HWND hwndCaller, LPCWSTR pszFile, UINT uCommand, DWORD_PTR dwData) {
     Record(hwndCaller, pszFile, uCommand, dwData, TRUE);
+    switch (uCommand) {
+    case HH_CLOSE_ALL:
+    case HH_INITIALIZE:
+    case HH_UNINITIALIZE: return nullptr;
+    default: break;
+    }
+    OpenHelpFile(HelpFileOf(pszFile));
     return nullptr;
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/path.h"
 #include "gdi/image.h"
+#include "user/display.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -466,6 +467,9 @@ AppBarEntry* FindBar(HWND hwnd) {
 
 bool ValidEdge(UINT edge) { return edge <= ABE_BOTTOM; }
 
+// The desktop keeps a bar's reserved strip free from other programs too.
+void TellDesktop(const AppBarEntry& bar) { ::TavSetDesktopStrip(bar.hwnd, bar.edge, bar.reserved ? &bar.rc : nullptr); }
+
 // The base work area less every reserved strip but skip's.
 RECT WorkAreaWithout(HWND skip) {
     AppBarHost& host = Host();
@@ -531,6 +535,7 @@ bool RemoveBar(HWND hwnd) {
     for (size_t i = 0; i < host.bars.size(); ++i) {
         if (host.bars[i].hwnd != hwnd) continue;
         const bool reserved = host.bars[i].reserved;
+        ::TavSetDesktopStrip(hwnd, 0, nullptr);
         host.bars.erase(host.bars.begin() + (long)i);
         for (HWND& slot : host.autoHide)
             if (slot == hwnd) slot = NULL;
@@ -555,6 +560,7 @@ void TavAppBarNotify(UINT code, LPARAM lParam) { NotifyBars(NULL, code, lParam);
 
 void TavResetAppBars() {
     AppBarHost& host = Host();
+    for (const auto& bar : host.bars) ::TavSetDesktopStrip(bar.hwnd, 0, nullptr);
     host.bars.clear();
     for (HWND& slot : host.autoHide) slot = NULL;
     ApplyWorkArea();
@@ -606,6 +612,7 @@ UINT_PTR SHAppBarMessage(DWORD dwMessage, PAPPBARDATA pData) {
         bar->edge = pData->uEdge;
         bar->rc = pData->rc;
         bar->reserved = true;
+        TellDesktop(*bar);
         if (changed) {
             ApplyWorkArea();
             NotifyBars(pData->hWnd, ABN_POSCHANGED, 0);
@@ -622,6 +629,7 @@ UINT_PTR SHAppBarMessage(DWORD dwMessage, PAPPBARDATA pData) {
             // An auto-hide bar reserves nothing.
             if (AppBarEntry* bar = FindBar(pData->hWnd); bar != nullptr && bar->reserved) {
                 bar->reserved = false;
+                TellDesktop(*bar);
                 ApplyWorkArea();
                 NotifyBars(pData->hWnd, ABN_POSCHANGED, 0);
             }

@@ -869,6 +869,20 @@ bool FindOpener(std::string& program) {
     return false;
 }
 
+// Hands a document, a folder or an address to the desktop's opener; `out`
+// stands when there is none or the path has no host form.
+Launch OpenWithDesktop(const std::wstring& target, LPCWSTR directory, Launch out) {
+    std::string opener;
+    if (!FindOpener(opener)) return out;
+    std::wstring argument = target;
+    if (!LooksLikeUrl(target)) {
+        std::string host = TavPathToPosix(target.c_str());
+        if (host.empty()) return out;
+        argument = TavWidenUtf8(host);
+    }
+    return Spawn(opener, {argument}, directory);
+}
+
 Launch ShellLaunch(LPCWSTR verb, LPCWSTR file, LPCWSTR parameters, LPCWSTR directory, bool endWithCaller = false) {
     Launch out;
     const bool open = !verb || !*verb || wcscmp(verb, L"open") == 0;
@@ -896,15 +910,7 @@ Launch ShellLaunch(LPCWSTR verb, LPCWSTR file, LPCWSTR parameters, LPCWSTR direc
     // A document, a folder or an address opens with the desktop's opener;
     // without one the failure stands.
     if (out.error != ERROR_NO_ASSOCIATION || !open) return out;
-    std::string opener;
-    if (!FindOpener(opener)) return out;
-    std::wstring argument = target;
-    if (!LooksLikeUrl(target)) {
-        std::string host = TavPathToPosix(target.c_str());
-        if (host.empty()) return out;
-        argument = TavWidenUtf8(host);
-    }
-    return Spawn(opener, {argument}, directory);
+    return OpenWithDesktop(target, directory, out);
 }
 
 std::wstring FromAnsi(LPCSTR s) {
@@ -935,6 +941,22 @@ BOOL ShellExecuteExW(SHELLEXECUTEINFOW* info) {
     info->hInstApp = (HINSTANCE)(INT_PTR)42;
     if (info->fMask & SEE_MASK_NOCLOSEPROCESS) info->hProcess = TavHandleInsert(r.process);
     SetLastError(ERROR_SUCCESS);
+    return TRUE;
+}
+
+BOOL TavOpenWithDesktop(LPCWSTR target) {
+    if (!target || !*target) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    Launch none;
+    none.error = ERROR_NO_ASSOCIATION;
+    none.seError = SE_ERR_NOASSOC;
+    Launch r = OpenWithDesktop(target, nullptr, none);
+    if (!r.process) {
+        SetLastError(r.error);
+        return FALSE;
+    }
     return TRUE;
 }
 

@@ -208,8 +208,13 @@ void Loop(BOOL idle, void*) {
     Conn* c = g_conn;
     if (!c) return;
     if (!c->dead) {
-        if (idle) Flush(*c);
-        else ReadEvents(*c);
+        RingAskedBells(*c);
+        if (idle) {
+            Flush(*c);
+            ApplyStrips(*c);
+        } else {
+            ReadEvents(*c);
+        }
     }
     if (c->dead) {
         GoneAway(*c);
@@ -220,6 +225,8 @@ void Loop(BOOL idle, void*) {
 }
 
 void Release(Conn* c) {
+    StopBell();
+    ForgetStrips();
     TavSetSurfaceMaker(nullptr);
     TavSetDisplayListener(nullptr, nullptr);
     TavSetDisplayLoop(c->thread, nullptr, nullptr);
@@ -385,6 +392,7 @@ BOOL TavStartDisplay() {
     TavSetSurfaceMaker(MakeSharedSurface);
     StartClipboard(*c);
     StartDnd(*c);
+    StartBell();
     ShowExisting(*c);
     Flush(*c);
     return TRUE;

@@ -174,6 +174,19 @@ bool HandleClipboardEvent(Conn& c, XEvent& ev);
 // Screen size, monitors, work areas and DPI into the system settings.
 void ReadScreen(Conn& c);
 
+// ---------------------------------------------------------------- bell (x11_bell.cpp)
+// The sound calls' bell: asked for on any thread, rung by the loop.
+void StartBell();
+void StopBell();
+void RingAskedBells(Conn& c);
+
+// ---------------------------------------------------------------- struts (x11_strut.cpp)
+// Gives the X windows of the windows that keep a strip of the screen free
+// their struts, and takes back those given up.
+void ApplyStrips(Conn& c);
+// The connection is closing: nothing is given any more.
+void ForgetStrips();
+
 // ---------------------------------------------------------------- helpers
 // Events the X library has taken in (while it wrote a large request or
 // waited for a reply) are no longer on the connection, where the watcher

@@ -1,4 +1,4 @@
-// Cursors, the caret and the (quiet) sounds.
+// Cursors and the caret.
 #include "platform/user/src/input_internal.h"
 
 #include <algorithm>
@@ -430,6 +430,3 @@ BOOL TavIsCaretDrawn() {
     return WithCaret([](Caret& c, std::unique_lock<std::mutex>&) { return c.drawn; });
 }
 
-// ---------------------------------------------------------------- sounds
-BOOL MessageBeep(UINT) { return TRUE; }
-BOOL PlaySoundW(LPCWSTR, HMODULE, DWORD) { return TRUE; }

@@ -1,10 +1,19 @@
 // Help requests are recorded with the top-level window and the
-// application's help file; the web view stand-in is a form view that
+// application's help file, which opens in the desktop's viewer; the web
+// view stand-in is a form view that
 // navigates nowhere.
 #include "afx/afx.h"
+#include "core/path.h"
 #include "user/input.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -31,6 +40,104 @@ TEST(Help, ChildWindowAsksForHelpOfItsTopLevelWindow) {
     top.HtmlHelp(5);
     EXPECT_TRUE(TavGetLastHelpRequest().bHtml);
     EXPECT_EQ(TavGetLastHelpRequest().nCmd, (UINT)HH_HELP_CONTEXT);
+}
+
+// A folder first on PATH whose "xdg-open" appends its argument to a file
+// (without the script nothing opens), and a help file beside it.
+class FakeViewer {
+public:
+    explicit FakeViewer(bool bInstall) {
+        char dir[] = "/tmp/winhelpXXXXXX";
+        m_dir = mkdtemp(dir);
+        m_out = m_dir + "/opened.txt";
+        m_help = m_dir + "/the help.chm";
+        std::ofstream(m_help) << "help";
+        mkdir((m_dir + "/folder.chm").c_str(), 0755);
+        if (bInstall) {
+            std::ofstream(m_dir + "/xdg-open") << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << m_out << "'\n";
+            chmod((m_dir + "/xdg-open").c_str(), 0755);
+        }
+        const char* path = getenv("PATH");
+        m_oldPath = path != nullptr ? path : "";
+        setenv("PATH", m_dir.c_str(), 1);
+    }
+    ~FakeViewer() {
+        setenv("PATH", m_oldPath.c_str(), 1);
+        for (const char* name : {"/opened.txt", "/xdg-open", "/the help.chm"}) unlink((m_dir + name).c_str());
+        rmdir((m_dir + "/folder.chm").c_str());
+        rmdir(m_dir.c_str());
+    }
+    const std::string& HelpHost() const { return m_help; }
+    CString Win(const char* name) const { return TavPathFromPosix(m_dir + name).c_str(); }
+    // What the viewer was given so far, waiting up to two seconds for
+    // `lines` lines.
+    std::string Opened(int lines) const {
+        std::string text;
+        for (int i = 0; i < 200; ++i) {
+            std::ifstream in(m_out);
+            text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            if (std::count(text.begin(), text.end(), '\n') >= lines) break;
+            usleep(10000);
+        }
+        return text;
+    }
+
+private:
+    std::string m_dir, m_out, m_help, m_oldPath;
+};
+
+TEST(Help, TheHelpFileOpensInTheDesktopsViewer) {
+    FakeViewer viewer(true);
+    const CString file = viewer.Win("/the help.chm");
+    const std::string expect = viewer.HelpHost() + "\n";
+    EXPECT_TRUE(::WinHelpW(nullptr, file, HELP_CONTEXT, 42));
+    EXPECT_EQ(viewer.Opened(1), expect);
+    // A topic or a window of the viewer named after the file is no part of it.
+    EXPECT_EQ(::HtmlHelpW(nullptr, file + _T("::/topic.htm>main"), HH_DISPLAY_TOPIC, 0), nullptr);
+    EXPECT_EQ(viewer.Opened(2), expect + expect);
+
+    // Nothing opens for these, and a missing file or a folder fails.
+    EXPECT_TRUE(::WinHelpW(nullptr, file, HELP_QUIT, 0));
+    ::HtmlHelpW(nullptr, file, HH_CLOSE_ALL, 0);
+    const struct {
+        const char* name;
+        CString path;
+        DWORD error;
+    } failures[] = {
+        {"missing", viewer.Win("/gone.chm"), ERROR_FILE_NOT_FOUND},
+        {"a folder", viewer.Win("/folder.chm"), ERROR_FILE_NOT_FOUND},
+        {"no file", CString(), ERROR_INVALID_PARAMETER},
+    };
+    for (const auto& f : failures) {
+        ::SetLastError(0);
+        EXPECT_FALSE(::WinHelpW(nullptr, f.path.IsEmpty() ? nullptr : (LPCWSTR)f.path, HELP_CONTENTS, 0)) << f.name;
+        EXPECT_EQ(f.error, ::GetLastError()) << f.name;
+    }
+    // The application's help file, asked for by a window.
+    CWnd top;
+    ASSERT_TRUE(top.CreateEx(0, AfxRegisterWndClass(0), _T("top"), WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr,
+                             nullptr));
+    const CString helpPath = file;
+    LPCTSTR old = theApp.m_pszHelpFilePath;
+    theApp.m_pszHelpFilePath = helpPath;
+    top.WinHelp(7);
+    theApp.m_pszHelpFilePath = old;
+    top.DestroyWindow();
+    EXPECT_EQ(viewer.Opened(3), expect + expect + expect);
+}
+
+TEST(Help, WithoutAViewerHelpFailsAndRunsNothing) {
+    FakeViewer viewer(false);
+    // The help file may be executable: it is still no program to run.
+    const std::string ran = viewer.HelpHost() + ".ran";
+    std::ofstream(viewer.HelpHost()) << "#!/bin/sh\ntouch '" << ran << "'\n";
+    chmod(viewer.HelpHost().c_str(), 0755);
+    ::SetLastError(0);
+    EXPECT_FALSE(::WinHelpW(nullptr, viewer.Win("/the help.chm"), HELP_CONTEXT, 1));
+    EXPECT_EQ((DWORD)ERROR_NO_ASSOCIATION, ::GetLastError());
+    usleep(200000);
+    EXPECT_NE(0, access(ran.c_str(), F_OK)) << "the help file was run";
+    unlink(ran.c_str());
 }
 
 // A child window that answers the help hit test with a fixed id.

@@ -26,7 +26,13 @@
 #include "user/menu.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 #include "tests/ui/frames/FrameTestPeer.h"
 
@@ -154,6 +160,39 @@ TEST_F(FrameInput, HelpOnNothingRunsContextHelpWithTheHotTrackingHookAndAClickAs
     EXPECT_EQ((DWORD_PTR)0x1234, TavGetLastHelpRequest().dwData);
     TavKeyInput(VK_ESCAPE, FALSE);
     ctltest::Pump();
+}
+
+TEST_F(FrameInput, HelpOnSomethingOpensTheApplicationsHelpFileInTheDesktopsViewer) {
+    // An opener first on PATH that writes down what it was given.
+    char dir[] = "/tmp/framehelpXXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string folder = dir, out = folder + "/opened.txt", help = folder + "/frame help.chm";
+    std::ofstream(folder + "/xdg-open") << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << out << "'\n";
+    chmod((folder + "/xdg-open").c_str(), 0755);
+    std::ofstream(help) << "help";
+    const char* path = getenv("PATH");
+    const std::string oldPath = path != nullptr ? path : "";
+    setenv("PATH", folder.c_str(), 1);
+    std::unique_ptr<CWinApp> ownApp;
+    if (AfxGetApp() == nullptr) ownApp = std::make_unique<CWinApp>(_T("FrameHelp"));
+    CWinApp* app = AfxGetApp();
+    const CString helpFile = TavPathFromPosix(help).c_str();
+    LPCTSTR oldHelp = app->m_pszHelpFilePath;
+    app->m_pszHelpFilePath = helpFile;
+
+    frame->WinHelp(0x1234);
+    frame->HtmlHelp(0x1235);
+    std::string opened;
+    for (int i = 0; i < 200 && std::count(opened.begin(), opened.end(), '\n') < 2; ++i) {
+        usleep(10000);
+        std::ifstream in(out);
+        opened.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    app->m_pszHelpFilePath = oldHelp;
+    setenv("PATH", oldPath.c_str(), 1);
+    EXPECT_EQ(help + "\n" + help + "\n", opened);
+    for (const std::string& name : {out, help, folder + "/xdg-open"}) unlink(name.c_str());
+    rmdir(folder.c_str());
 }
 
 TEST_F(FrameInput, AnAcceleratorRunsOnlyWithoutAnOpenPopupMenu) {

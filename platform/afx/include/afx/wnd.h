@@ -569,10 +569,19 @@ protected:
 #define HH_DISPLAY_TOPIC 0x0000
 #define HH_HELP_CONTEXT 0x000F
 #define HH_CLOSE_ALL 0x0012
+#define HH_INITIALIZE 0x001C
+#define HH_UNINITIALIZE 0x001D
 #endif
 
-// No help viewer runs here: a help request is recorded (and traced) and
-// answered as done. TavGetLastHelpRequest tells what was asked last.
+// Help opens the help file (an HTML help path without its "::topic" or
+// ">window" part) in the desktop's viewer for its type (TavOpenWithDesktop:
+// xdg-open, the file is never run); the topic or context asked for is not
+// passed on. HELP_QUIT, HH_CLOSE_ALL, HH_INITIALIZE and HH_UNINITIALIZE open
+// nothing. A missing file, a folder or no opener fail: WinHelpW answers
+// FALSE with the reason in GetLastError (ERROR_FILE_NOT_FOUND,
+// ERROR_NO_ASSOCIATION) and traces it. HtmlHelpW answers null (the viewer
+// has no window of this program). TavGetLastHelpRequest tells what was
+// asked last.
 struct TAVHELPREQUEST {
     HWND hWnd = nullptr;
     CString strHelpFile;

@@ -248,7 +248,10 @@ typedef struct _AppBarData {
 // the other bars), and the other bars get ABN_POSCHANGED; ABM_REMOVE gives
 // the strip back. One auto-hide bar per edge (ABM_SETAUTOHIDEBAR refuses an
 // edge held by another bar or by the auto-hiding taskbar); an auto-hide bar
-// reserves nothing. Without bars ABM_GETAUTOHIDEBAR answers null,
+// reserves nothing. A reserved strip is kept free on the desktop as well
+// (TavSetDesktopStrip: the display gives the bar's X window its struts)
+// until the bar moves it, auto-hides or is removed. Without bars
+// ABM_GETAUTOHIDEBAR answers null,
 // ABM_GETTASKBARPOS FALSE and ABM_GETSTATE 0.
 UINT_PTR SHAppBarMessage(DWORD dwMessage, PAPPBARDATA pData);
 

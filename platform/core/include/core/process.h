@@ -171,6 +171,10 @@ BOOL ReleaseMutex(HANDLE hMutex);
 HINSTANCE ShellExecuteW(HWND hwnd, LPCWSTR lpOperation, LPCWSTR lpFile, LPCWSTR lpParameters, LPCWSTR lpDirectory,
                         INT nShowCmd);
 BOOL ShellExecuteExW(SHELLEXECUTEINFOW* pExecInfo);
+// Hands a document, a folder or an address to the desktop's opener
+// (xdg-open on PATH) without ever running it as a program, and does not
+// wait for it. FALSE with ERROR_NO_ASSOCIATION when there is no opener.
+BOOL TavOpenWithDesktop(LPCWSTR target);
 // 8-bit texts are taken in the ANSI code page.
 BOOL ShellExecuteExA(SHELLEXECUTEINFOA* pExecInfo);
 HINSTANCE ShellExecuteA(HWND hwnd, LPCSTR lpOperation, LPCSTR lpFile, LPCSTR lpParameters, LPCSTR lpDirectory,

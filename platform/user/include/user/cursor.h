@@ -58,7 +58,17 @@ BOOL SetCaretBlinkTime(UINT ms);
 BOOL TavIsCaretDrawn();
 
 // ---------------------------------------------------------------- sounds
-// Quiet: they answer success and make no sound.
+// Sounds are the desktop's sound theme (the default theme's event names:
+// "MenuPopup" is menu-popup, "MenuCommand" menu-click, the system aliases
+// and MessageBeep's types dialog-information, dialog-warning, dialog-error,
+// dialog-question and bell), played by the first player program on PATH
+// that plays it: canberra-gtk-play, which follows the user's theme, then
+// paplay, pw-play or (wave files) aplay with the default theme's file.
+// Where none played and the default sound is allowed (no SND_NODEFAULT),
+// the display's bell rings; with neither the call fails quietly. A player
+// that runs past ten seconds is stopped.
+// MessageBeep plays asynchronously; 0xFFFFFFFF rings the bell alone. It
+// answers FALSE when nothing can sound at all (no player, no display).
 BOOL MessageBeep(UINT type);
 #define SND_SYNC 0x0000
 #define SND_ASYNC 0x0001
@@ -73,5 +83,13 @@ BOOL MessageBeep(UINT type);
 #define SND_RESOURCE 0x00040004L
 #define SND_PURGE 0x0040
 #define SND_APPLICATION 0x0080
+// SND_ALIAS names a sound above; SND_FILENAME a file (a Windows or host
+// path); neither tries the name as an alias, then as a file. An unknown
+// name or a missing file plays the default sound (the bell) unless
+// SND_NODEFAULT, which answers FALSE. Synchronous calls answer whether the
+// sound played; SND_ASYNC answers whether anything can sound. A null sound
+// or SND_PURGE stops the players still running; SND_NOSTOP answers FALSE
+// while one runs. SND_MEMORY, SND_RESOURCE, SND_ALIAS_ID and SND_LOOP are
+// not supported (FALSE, ERROR_NOT_SUPPORTED).
 BOOL PlaySoundW(LPCWSTR sound, HMODULE module, DWORD flags);
 #define PlaySound PlaySoundW

@@ -54,3 +54,20 @@ void TavMarkDisplayPending();
 // null for an ordinary one). Null removes it.
 typedef HBITMAP (*TAVSURFACEPROC)(HWND hwnd, int width, int height);
 void TavSetSurfaceMaker(TAVSURFACEPROC proc);
+
+// The display's bell, rung by the sound calls when no player could sound:
+// `proc` (called on any thread) asks the display to ring it and answers
+// whether it could. Null removes it.
+typedef BOOL (*TAVBELLPROC)();
+void TavSetDisplayBell(TAVBELLPROC proc);
+
+// A strip of the screen that a top-level window keeps free for itself (an
+// app bar docked to an edge): `edge` 0 left, 1 top, 2 right, 3 bottom, and
+// the strip in screen coordinates; a null strip gives it back. The display
+// tells the desktop, whose other programs' windows then keep off it too.
+void TavSetDesktopStrip(HWND hwnd, UINT edge, const RECT* strip);
+// The strip a window keeps; FALSE when none.
+BOOL TavGetDesktopStrip(HWND hwnd, UINT* edge, RECT* strip);
+// Calls `proc` for every strip kept (not under the table's lock).
+typedef void (*TAVSTRIPPROC)(HWND hwnd, UINT edge, const RECT* strip, void* data);
+void TavEnumDesktopStrips(TAVSTRIPPROC proc, void* data);
