@@ -4,6 +4,7 @@
 #include "ShellTestSupport.h"
 
 #include "app/QuillonView.h"
+#include "res/quillon.h"
 #include "res/ruza_customize.h"
 #include "ui/customize/RuzaToolbarsPage.h"
 #include "ui/toolbars/CustomizeButton.h"
