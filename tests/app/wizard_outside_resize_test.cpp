@@ -1,5 +1,5 @@
 // The wizard on a virtual X server with the test as its window manager: the
-// frame's smallest size is in its size hints, and a smaller size the
+// restored frame's smallest size is in its size hints, and a smaller size the
 // manager gives anyway is taken: the frame is laid out at it, its caption
 // buttons at the top right corner and its status bar along the bottom as
 // at its first size, and it asks the manager for no other size.
@@ -109,6 +109,16 @@ TEST(WizardOutsideResize, TheManagerKnowsTheSmallestSizeAndASmallerOneIsLaidOut)
     ASSERT_NE(id, "");
     const Window frame = (Window)strtoul(id.c_str(), nullptr, 10);
     XSetErrorHandler(IgnoreXErrors);
+    // The frame starts maximized; a double click on its caption gives it
+    // its own size.
+    XWindowAttributes maximized{};
+    ASSERT_TRUE(XGetWindowAttributes(x, frame, &maximized));
+    ResizeOutput("xdotool mousemove " + std::to_string(maximized.x + maximized.width / 2) + " " +
+                 std::to_string(maximized.y + 14) + " click --repeat 2 --delay 100 1");
+    ASSERT_TRUE(ResizeWaitUntil([&] {
+        XWindowAttributes now{};
+        return XGetWindowAttributes(x, frame, &now) && now.width < maximized.width;
+    })) << "the frame stays maximized";
     XSizeHints hints{};
     long supplied = 0;
     ASSERT_TRUE(ResizeWaitUntil([&] {
