@@ -588,8 +588,9 @@ LRESULT OnEraseBackground(Window* w, HDC dc) {
     return 1;
 }
 
-// The control that had the focus when the window was disabled (for a
-// modal dialog) takes it back while it is still there and usable.
+// The control that had the focus when the window left it to a window it
+// owns or was disabled (a modal dialog) takes it back while it is still
+// there, shown and enabled.
 bool CanTakeFocusBack(HWND top, HWND control) {
     if (control == nullptr || !IsWindow(control) || !IsChild(top, control) || !IsWindowVisible(control)) return false;
     for (HWND h = control; h != nullptr && h != top; h = GetParent(h))
