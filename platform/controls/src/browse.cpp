@@ -436,7 +436,7 @@ LPCDLGTEMPLATE BuildBrowseTemplate(tavdlg::TemplateBuilder& t, UINT flags, const
           212, 120);
     y += 124;
     if (flags & BIF_EDITBOX) {
-        t.Add(L"Static", L"F&older:", 0xFFFF, SS_LEFT | vis, 6, (short)(y + 2), 30, 9);
+        t.Add(L"Static", L"&Folder:", 0xFFFF, SS_LEFT | vis, 6, (short)(y + 2), 30, 9);
         t.Add(L"Edit", L"", TAV_ID_BROWSE_EDIT, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | vis, 38, y, 180, 12);
         y += 17;
     }

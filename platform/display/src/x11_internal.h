@@ -59,6 +59,7 @@ struct XSurface {
     HICON icon = nullptr;
     bool iconSet = false;
     std::vector<RECT> shape;      // window region given to the server (empty: none)
+    POINT minSize{0, 0};          // the smallest size told to the manager (0: none)
     std::vector<uint32_t> blended;  // a layered window's pixels as composed with those beneath
 };
 

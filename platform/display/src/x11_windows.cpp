@@ -140,6 +140,55 @@ void SetShape(Conn& c, XSurface& s) {
     XShapeCombineRectangles(c.dpy, s.xwin, ShapeBounding, 0, 0, xr.data(), (int)xr.size(), ShapeSet, Unsorted);
 }
 
+// The smallest size a window that can be sized takes, as it answers
+// WM_GETMINMAXINFO; none for a window of fixed size.
+POINT MinimumSize(HWND hwnd) {
+    const DWORD style = (DWORD)GetWindowLongW(hwnd, GWL_STYLE);
+    if (!(style & WS_THICKFRAME)) return POINT{0, 0};
+    MINMAXINFO mmi{};
+    mmi.ptMaxSize = POINT{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    mmi.ptMinTrackSize = POINT{GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
+    mmi.ptMaxTrackSize = POINT{GetSystemMetrics(SM_CXMAXTRACK), GetSystemMetrics(SM_CYMAXTRACK)};
+    SendMessageW(hwnd, WM_GETMINMAXINFO, 0, (LPARAM)&mmi);
+    return POINT{std::max(0L, (long)mmi.ptMinTrackSize.x), std::max(0L, (long)mmi.ptMinTrackSize.y)};
+}
+
+// Placed where the program says, without the manager's frame (the
+// platform draws its own caption and border), and no smaller than the
+// window takes.
+void SetSizeHints(Conn& c, XSurface& s, POINT minSize) {
+    XSizeHints size{};
+    size.flags = USPosition | PPosition | USSize | PSize;
+    size.x = s.rect.left;
+    size.y = s.rect.top;
+    size.width = std::max(1, (int)(s.rect.right - s.rect.left));
+    size.height = std::max(1, (int)(s.rect.bottom - s.rect.top));
+    if (minSize.x > 0 || minSize.y > 0) {
+        size.flags |= PMinSize;
+        size.min_width = std::max(1, (int)minSize.x);
+        size.min_height = std::max(1, (int)minSize.y);
+    }
+    XSetWMNormalHints(c.dpy, s.xwin, &size);
+    s.minSize = minSize;
+}
+
+// The manager is told again when the window's smallest size changed (its
+// bars or its look changed the frame around the view).
+void SyncSizeHints(Conn& c) {
+    std::vector<HWND> sized;
+    for (auto& [hwnd, s] : c.windows)
+        if (s.mapped && !s.overrideRedirect) sized.push_back(hwnd);
+    for (HWND hwnd : sized) {
+        // A minimized window's parts do not measure the frame it restores to.
+        if (!IsWindow(hwnd) || IsIconic(hwnd)) continue;
+        const POINT minSize = MinimumSize(hwnd);
+        auto it = c.windows.find(hwnd);
+        if (it == c.windows.end()) continue;
+        if (minSize.x != it->second.minSize.x || minSize.y != it->second.minSize.y)
+            SetSizeHints(c, it->second, minSize);
+    }
+}
+
 XSurface& Make(Conn& c, HWND hwnd, const RECT& rc) {
     XSurface& s = c.windows[hwnd];
     s.hwnd = hwnd;
@@ -167,15 +216,7 @@ XSurface& Make(Conn& c, HWND hwnd, const RECT& rc) {
     XSetClassHint(c.dpy, s.xwin, &cls);
     HWND owner = GetWindow(hwnd, GW_OWNER);
     if (!s.overrideRedirect) {
-        // Placed where the program says, without the manager's frame: the
-        // platform draws its own caption and border.
-        XSizeHints size{};
-        size.flags = USPosition | PPosition | USSize | PSize;
-        size.x = rc.left;
-        size.y = rc.top;
-        size.width = w;
-        size.height = h;
-        XSetWMNormalHints(c.dpy, s.xwin, &size);
+        SetSizeHints(c, s, MinimumSize(hwnd));
         XWMHints hints{};
         hints.flags = InputHint | StateHint;
         hints.input = True;
@@ -609,6 +650,7 @@ void Flush(Conn& c) {
         }
         if (!s->damage.empty()) Put(c, *s);
     }
+    SyncSizeHints(c);
     SyncFocusAndGrab(c);
     SyncCursor(c);
     // Shared images are written again only after the server has read them.
@@ -691,10 +733,13 @@ void HandleWindowEvent(Conn& c, XEvent& ev) {
         // system at a place the server no longer has.
         if (!s->requested.empty()) return;
         if (ours || EqualRect(&s->rect, &now)) return;
-        // The manager moved or sized the window: the window system follows.
+        // The manager moved or sized the window: the window system follows
+        // and the window is laid out at the size it was given, even one
+        // below its smallest (the manager has the last word, as with any
+        // program): it is not asked to change it.
         s->rect = now;
         SetWindowPos(s->hwnd, nullptr, now.left, now.top, now.right - now.left, now.bottom - now.top,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
+                     SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSENDCHANGING);
         return;
     }
     case ReparentNotify:

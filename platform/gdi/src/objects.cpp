@@ -151,13 +151,15 @@ struct SysColors {
 SysColors& Sys() {
     static SysColors* s = [] {
         auto* p = new SysColors;
+        // The highlight (menus, selections) is the blue dark enough for
+        // its white text to read at 4.5:1.
         static const COLORREF defaults[31] = {
             RGB(200, 200, 200), RGB(0, 0, 0),       RGB(153, 180, 209), RGB(191, 205, 219), RGB(240, 240, 240),
             RGB(255, 255, 255), RGB(100, 100, 100), RGB(0, 0, 0),       RGB(0, 0, 0),       RGB(0, 0, 0),
-            RGB(180, 180, 180), RGB(244, 247, 252), RGB(171, 171, 171), RGB(51, 153, 255),  RGB(255, 255, 255),
+            RGB(180, 180, 180), RGB(244, 247, 252), RGB(171, 171, 171), RGB(0, 116, 232),   RGB(255, 255, 255),
             RGB(240, 240, 240), RGB(160, 160, 160), RGB(109, 109, 109), RGB(0, 0, 0),       RGB(67, 78, 84),
             RGB(255, 255, 255), RGB(105, 105, 105), RGB(227, 227, 227), RGB(0, 0, 0),       RGB(255, 255, 225),
-            RGB(181, 181, 181), RGB(0, 102, 204),   RGB(185, 209, 234), RGB(215, 228, 242), RGB(51, 153, 255),
+            RGB(181, 181, 181), RGB(0, 102, 204),   RGB(185, 209, 234), RGB(215, 228, 242), RGB(0, 116, 232),
             RGB(240, 240, 240)};
         for (int i = 0; i < 31; ++i) {
             p->colors[i] = defaults[i];

@@ -588,6 +588,16 @@ LRESULT OnEraseBackground(Window* w, HDC dc) {
     return 1;
 }
 
+// The control that had the focus when the window left it to a window it
+// owns or was disabled (a modal dialog) takes it back while it is still
+// there, shown and enabled.
+bool CanTakeFocusBack(HWND top, HWND control) {
+    if (control == nullptr || !IsWindow(control) || !IsChild(top, control) || !IsWindowVisible(control)) return false;
+    for (HWND h = control; h != nullptr && h != top; h = GetParent(h))
+        if (!IsWindowEnabled(h)) return false;
+    return IsWindowEnabled(top) != FALSE;
+}
+
 // A window that can be sized keeps within the sizes WM_GETMINMAXINFO gives.
 void OnWindowPosChanging(Window* w, WINDOWPOS* wp) {
     if (!wp || (wp->flags & SWP_NOSIZE) || (w->style & WS_MINIMIZE)) return;
@@ -793,7 +803,11 @@ __attribute__((noinline)) LRESULT DefWindowProcRest(HWND hwnd, UINT msg, WPARAM 
     case WM_NCPAINT: OnNcPaint(hwnd, w); return 0;
     case WM_NCACTIVATE: return OnNcActivate(w, wParam != FALSE, lParam);
     case WM_ACTIVATE:
-        if (LOWORD(wParam) != WA_INACTIVE && !(w->style & WS_MINIMIZE) && input::SetFocusTo) input::SetFocusTo(hwnd);
+        if (LOWORD(wParam) != WA_INACTIVE && !(w->style & WS_MINIMIZE) && input::SetFocusTo) {
+            const HWND back = w->focusToGiveBack;
+            w->focusToGiveBack = nullptr;
+            input::SetFocusTo(CanTakeFocusBack(hwnd, back) ? back : hwnd);
+        }
         return 0;
     case WM_MOUSEACTIVATE: return OnMouseActivate(hwnd, w, wParam, lParam);
     case WM_NCDESTROY: return 0;

@@ -777,8 +777,21 @@ void SendActivateApp(DWORD thread, BOOL active, DWORD otherThread) {
         if (IsWindow(h)) SendMessageW(h, WM_ACTIVATEAPP, (WPARAM)active, (LPARAM)otherThread);
 }
 
+// A window that leaves the focus to a window it owns (its dialog) gives it
+// back to the same control when it is active again.
+void RememberFocus(Queue& q, Window* w, HWND next) {
+    Window* f = Live(q.focus);
+    if (!f || f == w || !IsAncestorOrSelf(w, f)) return;
+    for (Window* o = Live(next); o; o = o->owner)
+        if (o->owner == w) {
+            w->focusToGiveBack = q.focus;
+            return;
+        }
+}
+
 void Deactivate(Queue& q, Window* w, HWND next) {
     HWND h = w->handle;
+    RememberFocus(q, w, next);
     SendMessageW(h, WM_NCACTIVATE, FALSE, 0);
     if (IsWindow(h)) SendMessageW(h, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, IsIconic(h) ? 1 : 0), (LPARAM)next);
 }
@@ -941,7 +954,12 @@ void WindowDisabled(Window* w) {
         q.capture = nullptr;
         SendMessageW(old, WM_CAPTURECHANGED, 0, 0);
     }
-    if (inside(q.focus)) SetFocusRaw(q, nullptr);
+    if (inside(q.focus)) {
+        // A window disabled for a modal dialog gives the focus back to that
+        // control when it is active again.
+        if (IsTopLevel(w) && q.focus != w->handle) w->focusToGiveBack = q.focus;
+        SetFocusRaw(q, nullptr);
+    }
 }
 
 }  // namespace tuser::in

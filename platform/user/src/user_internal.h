@@ -224,6 +224,7 @@ struct Window {
     bool inPaint = false;
     bool paintHidCaret = false;   // BeginPaint hid the caret; EndPaint shows it
     HWND lastActivePopup = nullptr;  // kept by the input side's activation
+    HWND focusToGiveBack = nullptr;  // the control that had the focus when this top-level window left it to a window it owns or was disabled
 
     // Window region (window coordinates) and layering.
     std::optional<Region> region;

@@ -1,4 +1,5 @@
 // The folder browser and item lists.
+#include "controls/commdlg.h"
 #include "controls/controls.h"
 #include "controls/shell.h"
 #include "controls/treeview.h"
@@ -326,6 +327,71 @@ TEST_F(BrowseTest, TypedBadPathsSayWhyAndKeepTheDialog) {
 }
 
 // An answer is checked as typed text is: a file is refused with the reason.
+// Alt with the label's letter moves the focus to the folder field, so
+// what is typed next names the folder instead of searching the tree.
+TEST_F(BrowseTest, TheFolderLabelsKeyMovesTheFocusToTheField) {
+    int focused = 0;
+    script.drive = [&](HWND dlg) {
+        ASSERT_EQ(GetFocus(), GetDlgItem(dlg, TAV_ID_BROWSE_TREE));
+        TavKeyInput(VK_MENU, TRUE);
+        Key('F');
+        TavKeyInput(VK_MENU, FALSE);
+        PumpDialog(dlg);
+        focused = GetDlgCtrlID(GetFocus());
+        TavTypeText(L"Docs");
+        Key(VK_RETURN);
+    };
+    BROWSEINFOW bi = Info();
+    EXPECT_EQ(PathOf(SHBrowseForFolderW(&bi)), home + L"\\Docs");
+    EXPECT_EQ(focused, TAV_ID_BROWSE_EDIT);
+}
+
+// A dialog opened from a focused button of the owner and closed with
+// Escape gives the focus back to that button.
+TEST_F(BrowseTest, EscapeGivesTheFocusBackToTheOwnersButton) {
+    HWND button = CreateWindowExW(0, L"Button", L"&Save to", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 10, 10,
+                                  90, 24, owner, (HMENU)100, nullptr, nullptr);
+    ASSERT_NE(button, nullptr);
+    std::vector<wchar_t> file(MAX_PATH, L'\0');
+    const struct {
+        const char* what;
+        std::function<void()> open;
+    } dialogs[] = {
+        {"folder browser",
+         [&] {
+             BROWSEINFOW bi = Info();
+             EXPECT_EQ(SHBrowseForFolderW(&bi), nullptr);
+         }},
+        {"message box", [&] { EXPECT_EQ(MessageBoxW(owner, L"Stop?", L"Taviro", MB_OKCANCEL), IDCANCEL); }},
+        {"file dialog",
+         [&] {
+             OPENFILENAMEW o{};
+             o.lStructSize = sizeof o;
+             o.hwndOwner = owner;
+             o.lpstrFile = file.data();
+             o.nMaxFile = MAX_PATH;
+             o.lpstrInitialDir = home.c_str();
+             o.Flags = OFN_EXPLORER | OFN_HIDEREADONLY;
+             EXPECT_FALSE(GetOpenFileNameW(&o));
+         }},
+    };
+    for (const auto& d : dialogs) {
+        SCOPED_TRACE(d.what);
+        SetActiveWindow(owner);
+        SetFocus(button);
+        ASSERT_EQ(GetFocus(), button);
+        HWND shown = nullptr;
+        script.drive = [&](HWND dlg) {
+            shown = dlg;
+            Key(VK_ESCAPE);
+        };
+        d.open();
+        EXPECT_NE(shown, nullptr);
+        EXPECT_EQ(GetActiveWindow(), owner);
+        EXPECT_EQ(GetFocus(), button);
+    }
+}
+
 TEST_F(BrowseTest, AnsweredFileIsRefusedWithTheReason) {
     ASSERT_TRUE(std::ofstream(host + "/home/notes.txt").good());
     std::vector<std::wstring> boxes;

@@ -6,6 +6,8 @@
 #include "tests/platform/controls/stddlg_fixture.h"
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -287,6 +289,47 @@ TEST_F(FileDlgTest, RealDialogTakesNamesChosenInTheListAsTheyAre) {
         EXPECT_EQ(Strings(o.lpstrFile), expected);
     }
     EXPECT_TRUE(boxes.empty());
+}
+
+double Luminance(COLORREF c) {
+    auto channel = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(GetRValue(c)) + 0.7152 * channel(GetGValue(c)) + 0.0722 * channel(GetBValue(c));
+}
+double Contrast(COLORREF a, COLORREF b) {
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The chosen file shows on the selection's fill in a text that reads
+// there at 4.5:1 or better.
+TEST_F(FileDlgTest, RealDialogShowsTheChosenFileReadably) {
+    COLORREF fill = CLR_INVALID, text = CLR_INVALID;
+    script.drive = [&](HWND dlg) {
+        HWND list = GetDlgItem(dlg, lst1);
+        SetFocus(list);
+        SendMessageW(list, LB_SETSEL, TRUE, 1);
+        SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(lst1, LBN_SELCHANGE), (LPARAM)list);
+        UpdateWindow(dlg);
+        RECT item{};
+        SendMessageW(list, LB_GETITEMRECT, 1, (LPARAM)&item);
+        std::map<COLORREF, int> counts;
+        HDC dc = GetDC(list);
+        for (int y = item.top; y < item.bottom; ++y)
+            for (int x = item.left; x < item.right; ++x) ++counts[GetPixel(dc, x, y)];
+        fill = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+        text = fill;
+        for (const auto& [color, n] : counts)
+            if (Contrast(color, fill) > Contrast(text, fill)) text = color;
+        ReleaseDC(list, dc);
+        Key(VK_ESCAPE);
+    };
+    OPENFILENAMEW o = Ofn(OFN_ALLOWMULTISELECT | OFN_EXPLORER | OFN_HIDEREADONLY);
+    EXPECT_FALSE(GetOpenFileNameW(&o));
+    EXPECT_NE(fill, GetSysColor(COLOR_WINDOW)) << "no selection shown";
+    EXPECT_GE(Contrast(text, fill), 4.5) << std::hex << text << " on " << fill;
 }
 
 TEST_F(FileDlgTest, RealDialogCancelAndBadStructures) {

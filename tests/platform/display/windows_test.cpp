@@ -275,6 +275,84 @@ TEST_F(XWindows, AnotherProgramsSizeOvertakenByTheProgramsOwnPlaceEndsAtTheProgr
     EXPECT_EQ(rc.bottom, 270);
 }
 
+// A window that can be sized and the smallest size it answers.
+POINT gSmallest{400, 300};
+LRESULT CALLBACK SmallestProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_GETMINMAXINFO) {
+        ((MINMAXINFO*)l)->ptMinTrackSize = gSmallest;
+        return 0;
+    }
+    return DefWindowProcW(h, m, w, l);
+}
+
+// The manager is told the smallest size the window answers, again when it
+// changes; a smaller size the manager gives anyway is taken as it is: the
+// window is laid out at it and asks nothing back.
+TEST_F(XWindows, TheManagerKnowsTheSmallestSizeAndASmallerOneItGivesIsTaken) {
+    static const bool registered = [] {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = SmallestProc;
+        wc.lpszClassName = L"SmallestSize";
+        return RegisterClassW(&wc) != 0;
+    }();
+    ASSERT_TRUE(registered);
+    gSmallest = POINT{400, 300};
+    HWND h = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 500, 400, nullptr, 0, L"SmallestSize");
+    ASSERT_TRUE(PumpUntil([&] { return Viewable(h); }));
+    auto smallestOnServer = [&] {
+        XSizeHints hints{};
+        long supplied = 0;
+        if (!XGetWMNormalHints(x, XOf(h), &hints, &supplied) || !(hints.flags & PMinSize)) return std::pair(0, 0);
+        return std::pair(hints.min_width, hints.min_height);
+    };
+    EXPECT_EQ(smallestOnServer(), std::pair(400, 300));
+    // The frame grew (a bar more): the manager hears of it.
+    gSmallest = POINT{450, 320};
+    InvalidateRect(h, nullptr, TRUE);
+    EXPECT_TRUE(PumpUntil([&] { return smallestOnServer() == std::pair(450, 320); }))
+        << smallestOnServer().first << " x " << smallestOnServer().second;
+
+    // The test's connection manages the windows from here on: the
+    // program's requests come to it and are not carried out.
+    XSelectInput(x, DefaultRootWindow(x), SubstructureRedirectMask);
+    XSync(x, False);
+    XMoveResizeWindow(x, XOf(h), 120, 110, 260, 180);
+    XSync(x, False);
+    RECT rc{};
+    EXPECT_TRUE(PumpUntil([&] {
+        GetWindowRect(h, &rc);
+        return rc.left == 120 && rc.top == 110 && rc.right == 380 && rc.bottom == 290;
+    })) << rc.left << "," << rc.top << " " << rc.right << "," << rc.bottom;
+    // Its client area is what that size leaves inside the frame.
+    RECT client{}, around{0, 0, 0, 0};
+    GetClientRect(h, &client);
+    around = client;
+    AdjustWindowRectEx(&around, WS_OVERLAPPEDWINDOW, FALSE, 0);
+    EXPECT_EQ(around.right - around.left, 260);
+    EXPECT_EQ(around.bottom - around.top, 180);
+    // The window asks for no other size.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
+    while (std::chrono::steady_clock::now() < end) {
+        Pump();
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+    XSync(x, False);
+    int asked = 0;
+    while (XPending(x)) {
+        XEvent ev;
+        XNextEvent(x, &ev);
+        if (ev.type == ConfigureRequest && ev.xconfigurerequest.window == XOf(h)) ++asked;
+    }
+    EXPECT_EQ(asked, 0) << "the program asked the manager for another size";
+    XWindowAttributes a{};
+    XGetWindowAttributes(x, XOf(h), &a);
+    EXPECT_EQ(a.width, 260);
+    EXPECT_EQ(a.height, 180);
+    XSelectInput(x, DefaultRootWindow(x), 0);
+    XSync(x, False);
+    gSmallest = POINT{400, 300};
+}
+
 TEST_F(XWindows, AProgramsOwnCursorIsShownWithItsHotSpot) {
     BITMAPINFO bi = tgdi::TopDownDib32(16, 16);
     void* bits = nullptr;

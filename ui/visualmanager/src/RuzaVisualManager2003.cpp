@@ -189,10 +189,11 @@ void CRuzaVisualManager2003::Update2003Colors() {
         return WorseBack(baselook::kBlack, a, b);
     };
     // A hot task's text is the highlight, darkened where that is too light
-    // to read on the group's back.
+    // to read on a group's back (a plain or a special group's).
     constexpr double kTaskTextContrast = 4.5;
-    m_clrTaskHotText =
-        ReadableOn(sys.colorHighlight, darker(m_clrGroupSeparatorFrom, m_clrGroupSeparatorTo), kTaskTextContrast);
+    const COLORREF groupBack = darker(darker(m_clrGroupSeparatorFrom, m_clrGroupSeparatorTo),
+                                      darker(m_clrSpecialGroupBack, m_clrSpecialCaptionTo));
+    m_clrTaskHotText = ReadableOn(sys.colorHighlight, groupBack, kTaskTextContrast);
     look2003::RecreatePen(m_penExpandBoxLight, look2003::Scale(m_clrToolBarEdge, 210));
     look2003::RecreatePen(m_penExpandBoxDark, look2003::Scale(m_clrToolBarEdge, 75));
     m_clrPlannerDefaultItem = RGB(255, 255, 213);

@@ -1,0 +1,176 @@
+// The wizard on a virtual X server with the test as its window manager: the
+// restored frame's smallest size is in its size hints, and a smaller size the
+// manager gives anyway is taken: the frame is laid out at it, its caption
+// buttons at the top right corner and its status bar along the bottom as
+// at its first size, and it asks the manager for no other size.
+#include "tests/app/AppTestSupport.h"
+#include "tools/xvfb/XvfbServer.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include "tests/TestPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+std::string ResizeOutput(const std::string& command) {
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (fgets(buffer, sizeof(buffer), pipe) != nullptr) out += buffer;
+        pclose(pipe);
+    }
+    while (!out.empty() && out.back() == '\n') out.pop_back();
+    return out;
+}
+
+struct ResizeChild {
+    pid_t pid = -1;
+    ~ResizeChild() {
+        if (pid > 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+};
+
+struct ResizeDisplayName {
+    explicit ResizeDisplayName(const std::string& name) { setenv("DISPLAY", name.c_str(), 1); }
+    ~ResizeDisplayName() { unsetenv("DISPLAY"); }
+};
+
+int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
+
+// The pixels of a window's corner, w0 x h0 inside its border at its top
+// right (top) or bottom right, as 0xRRGGBB rows; a maximized frame's border
+// lies off the screen.
+std::vector<unsigned long> Corner(Display* x, Window w, int w0, int h0, bool top) {
+    constexpr int kInset = 8;
+    XWindowAttributes a{};
+    std::vector<unsigned long> out;
+    if (!XGetWindowAttributes(x, w, &a) || a.width < w0 + 2 * kInset || a.height < h0 + 2 * kInset) return out;
+    XImage* image = XGetImage(x, w, a.width - kInset - w0, top ? kInset : a.height - kInset - h0, w0, h0, AllPlanes,
+                              ZPixmap);
+    if (image == nullptr) return out;
+    for (int py = 0; py < h0; ++py)
+        for (int px = 0; px < w0; ++px) out.push_back(XGetPixel(image, px, py) & 0xFFFFFF);
+    XDestroyImage(image);
+    return out;
+}
+
+// Polls up to ten seconds.
+template <typename Condition>
+bool ResizeWaitUntil(Condition condition) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return true;
+}
+
+}  // namespace
+
+TEST(WizardOutsideResize, TheManagerKnowsTheSmallestSizeAndASmallerOneIsLaidOut) {
+    if (!XvfbServer::Installed("Xvfb") || !XvfbServer::Installed("xdotool"))
+        GTEST_SKIP() << "Xvfb or xdotool is not installed";
+    XvfbServer server;
+    ASSERT_TRUE(server.Start("1280x1024x24"));
+    const ResizeDisplayName display(server.Name());
+    Display* x = XOpenDisplay(server.Name().c_str());
+    ASSERT_NE(x, nullptr);
+    apptest::ScratchDir dir("outside-resize");
+    ResizeChild child;
+    child.pid = fork();
+    if (child.pid == 0) {
+        setenv("TAVIRO_REGISTRY", dir.Host("registry.db").c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", dir.Host().c_str(), 1);
+        execl(taviro_test::kWizardProgram, taviro_test::kWizardProgram, (char*)nullptr);
+        _exit(127);
+    }
+    ASSERT_GT(child.pid, 0);
+    auto find = [](const std::string& name) {
+        return ResizeOutput("timeout 10 xdotool search --sync --onlyvisible --name '^" + name + "$' 2>/dev/null | head -1");
+    };
+    ASSERT_NE(find("Select file\\(s\\) to repair"), "");
+    ResizeOutput("xdotool key Escape");
+    const std::string id = find("Taviro for PDF Repair - Ver 15.01");
+    ASSERT_NE(id, "");
+    const Window frame = (Window)strtoul(id.c_str(), nullptr, 10);
+    XSetErrorHandler(IgnoreXErrors);
+    // The frame starts maximized; a double click on its caption gives it
+    // its own size.
+    XWindowAttributes maximized{};
+    ASSERT_TRUE(XGetWindowAttributes(x, frame, &maximized));
+    ResizeOutput("xdotool mousemove " + std::to_string(maximized.x + maximized.width / 2) + " " +
+                 std::to_string(maximized.y + 14) + " click --repeat 2 --delay 100 1");
+    ASSERT_TRUE(ResizeWaitUntil([&] {
+        XWindowAttributes now{};
+        return XGetWindowAttributes(x, frame, &now) && now.width < maximized.width;
+    })) << "the frame stays maximized";
+    XSizeHints hints{};
+    long supplied = 0;
+    ASSERT_TRUE(ResizeWaitUntil([&] {
+        return XGetWMNormalHints(x, frame, &hints, &supplied) && (hints.flags & PMinSize) && hints.min_width > 200 &&
+               hints.min_height > 200;
+    })) << "no smallest size in the hints";
+    XWindowAttributes first{};
+    ASSERT_TRUE(XGetWindowAttributes(x, frame, &first));
+    EXPECT_LE(hints.min_width, first.width);
+    EXPECT_LE(hints.min_height, first.height);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const int cornerWidth = 120, cornerHeight = 16;
+    const std::vector<unsigned long> topBefore = Corner(x, frame, cornerWidth, cornerHeight, true);
+    const std::vector<unsigned long> bottomBefore = Corner(x, frame, cornerWidth, cornerHeight, false);
+    ASSERT_FALSE(topBefore.empty());
+
+    // The test manages the windows from here: the program's requests come
+    // to it and are not carried out.
+    XSelectInput(x, DefaultRootWindow(x), SubstructureRedirectMask);
+    XSync(x, False);
+    const int width = hints.min_width - 150, height = hints.min_height - 120;
+    XMoveResizeWindow(x, frame, first.x, first.y, width, height);
+    XSync(x, False);
+    // Pixels that differ by more than a shade (the caption's gradient
+    // follows the width); -1 when a corner could not be read.
+    auto differ = [](const std::vector<unsigned long>& a, const std::vector<unsigned long>& b) {
+        if (a.size() != b.size() || a.empty()) return -1;
+        int n = 0;
+        for (size_t i = 0; i < a.size(); ++i)
+            for (int shift : {0, 8, 16})
+                if (std::abs((int)((a[i] >> shift) & 0xFF) - (int)((b[i] >> shift) & 0xFF)) > 16) {
+                    ++n;
+                    break;
+                }
+        return n;
+    };
+    std::vector<unsigned long> topAfter, bottomAfter;
+    const bool laidOut = ResizeWaitUntil([&] {
+        topAfter = Corner(x, frame, cornerWidth, cornerHeight, true);
+        bottomAfter = Corner(x, frame, cornerWidth, cornerHeight, false);
+        const int top = differ(topAfter, topBefore), bottom = differ(bottomAfter, bottomBefore);
+        return top >= 0 && top <= 10 && bottom >= 0 && bottom <= 10;
+    });
+    EXPECT_TRUE(laidOut) << "the caption buttons or the status bar are not at the corners of " << width << " x "
+                         << height << ": " << differ(topAfter, topBefore) << " and " << differ(bottomAfter, bottomBefore)
+                         << " pixels differ";
+    int asked = 0;
+    while (XPending(x)) {
+        XEvent ev;
+        XNextEvent(x, &ev);
+        if (ev.type == ConfigureRequest && ev.xconfigurerequest.window == frame) ++asked;
+    }
+    EXPECT_EQ(asked, 0) << "the wizard asked the manager for another size";
+    XCloseDisplay(x);
+}
