@@ -2,6 +2,7 @@
 
 #include "core/codepage.h"
 #include "core/datetime.h"
+#include "core/nlsenv.h"
 #include "userlocale.h"
 
 #include <array>

@@ -1,5 +1,6 @@
 // The default locale follows the environment, with the C library's data.
 #include "core/nls.h"
+#include "core/nlsenv.h"
 #include "core/oledate.h"
 
 #include "../../TestLocales.h"

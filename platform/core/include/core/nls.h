@@ -1,12 +1,7 @@
 // National language support: locale ids, locale information, date, time,
 // number and currency texts, and locale-aware string comparison.
 //
-// The user and system default locale is the one the environment names for
-// the formats (LC_ALL, else LC_TIME, LC_NUMERIC or LC_MONETARY, else LANG):
-// its dates, times, names, numbers and currency come from the C library's
-// locale data. Under "C"/"POSIX" (or nothing) it is "English (United States)"
-// (0x0409). A locale whose data is not installed falls back to its built-in
-// table, or to English (United States).
+// The user and system default locale is "English (United States)" (0x0409).
 // Built-in tables: 0x0409, German (Germany) 0x0407, French (France) 0x040C,
 // Japanese (Japan) 0x0411 and the invariant locale 0x007F. Tests select another default with TavSetDefaultLocale and override
 // single values with TavSetLocaleValue; TavResetLocale undoes both.
@@ -291,9 +286,5 @@ BOOL TavSetDefaultLocale(LCID locale);
 // Overrides one value of one locale (LOCALE_USER_DEFAULT means the current
 // default); null text removes the override.
 void TavSetLocaleValue(LCID locale, LCTYPE type, LPCWSTR text);
-// Back to "English (United States)" without overrides, whatever the
-// environment says.
+// Back to "English (United States)" without overrides.
 void TavResetLocale();
-// Reads the environment's locale again and makes it the default (as at
-// start); answers the new default locale id.
-LCID TavLoadUserLocale();
