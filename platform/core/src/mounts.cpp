@@ -102,6 +102,8 @@ std::wstring NetworkName(const std::string& source, const std::string& point) {
         const size_t at = server.rfind('@');
         if (at != std::string::npos) server = server.substr(at + 1);
         if (close == std::string::npos && server.find(':') != std::string::npos) return std::wstring();
+        // "C:\" is another system's drive, not a server.
+        if (close == std::string::npos && server.size() == 1) return std::wstring();
         rest = source.substr(colon + 1);
     }
     if (server.empty()) return std::wstring();

@@ -486,10 +486,6 @@ void ReadNames(locale_t loc, LCID lcid, const std::string& name, std::wstring (*
 
 } // namespace
 
-std::wstring TavPictureFromStrftime(const std::wstring& format, const std::map<wchar_t, std::wstring>& expand) {
-    return Picture(Tokens(format, expand));
-}
-
 TavUserLocale TavReadUserLocale(std::wstring (*tableValue)(LCID, LCTYPE)) {
     TavUserLocale u;
     const std::string timeName = NameFor("LC_TIME"), numericName = NameFor("LC_NUMERIC");

@@ -20,8 +20,3 @@ struct TavUserLocale {
 // keeps the table's names and code pages, and a locale without one takes
 // its language's English name from the language's table.
 TavUserLocale TavReadUserLocale(std::wstring (*tableValue)(LCID, LCTYPE));
-
-// Windows picture of a C library date/time format ("%d.%m.%Y" ->
-// "dd.MM.yyyy"). `expand` gives the formats that %c, %x, %X and %r stand
-// for (an empty text drops them).
-std::wstring TavPictureFromStrftime(const std::wstring& format, const std::map<wchar_t, std::wstring>& expand);

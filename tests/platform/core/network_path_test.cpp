@@ -120,6 +120,7 @@ TEST_F(NetworkPath, FileSystemTypesAndSources) {
         {"fuse", "box:/files", DRIVE_REMOTE, L"\\\\box\\files\\a.pdf"},
         // A remote file system without a server in its source.
         {"9p", "hostshare", DRIVE_REMOTE, nullptr},
+        {"9p", "C:\\134", DRIVE_REMOTE, nullptr},
         // Local file systems, FUSE ones too.
         {"fuse.bindfs", "/srv/x", DRIVE_FIXED, nullptr},
         {"fuse.gocryptfs", "/home/me/.secret", DRIVE_FIXED, nullptr},

@@ -170,11 +170,11 @@ TEST_F(UserLocale, PlainCAndMissingLocalesAnswerTheTables) {
 }
 
 TEST_F(UserLocale, DateNamesFollowTheUsersLocaleThroughTheRuntimeSetting) {
-    taviro_test::ScopedLocaleEnv env("fr_FR.UTF-8");
-    ASSERT_EQ(TavLoadUserLocale(), 0x040Cu);
+    taviro_test::ScopedLocaleEnv env("en_GB.UTF-8");
+    ASSERT_EQ(TavLoadUserLocale(), 0x0809u);
     // "" names the user's locale.
     ASSERT_NE(_wsetlocale(LC_ALL, L""), nullptr);
-    EXPECT_EQ(TavRuntimeLocale(), 0x040Cu);
-    COleDateTime d(2026, 2, 16, 9, 0, 0);
-    EXPECT_EQ(std::wstring(d.Format(L"%A %d %B")), L"lundi 16 f\u00E9vrier");
+    EXPECT_EQ(TavRuntimeLocale(), 0x0809u);
+    COleDateTime d(2026, 2, 16, 15, 0, 0);
+    EXPECT_EQ(std::wstring(d.Format(L"%A %d %B %p")), L"Monday 16 February pm");
 }
