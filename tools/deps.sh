@@ -13,6 +13,7 @@ pkgs=(
   poppler-utils qpdf mupdf-tools libjpeg-turbo-progs
   xvfb xdotool xclip x11-xkb-utils
   python3 python3-dateutil
+  locales
 )
 missing=()
 for p in "${pkgs[@]}"; do

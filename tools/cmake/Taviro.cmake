@@ -345,7 +345,7 @@ function(taviro_sheets_program)
     # (the pictures are for a person, not compared).
     if(TAVIRO_TESTS)
       add_test(NAME sheet_${name} COMMAND ${program} ${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
-      set_tests_properties(sheet_${name} PROPERTIES LABELS sheets ENVIRONMENT "TAVIRO_REGISTRY=:memory:")
+      set_tests_properties(sheet_${name} PROPERTIES LABELS sheets ENVIRONMENT "LC_ALL=C.UTF-8;TAVIRO_REGISTRY=:memory:")
     endif()
   endforeach()
 endfunction()
@@ -416,6 +416,8 @@ macro(_taviro_test_program target)
   # (A macro's ARGN is its arguments only where written ${ARGN}.)
   set(sources ${ARGN})
   list(LENGTH sources files)
+  # Tests run in the C.UTF-8 locale whatever the caller's (the platform's
+  # user locale follows the environment); tests of other locales set their own.
   if(TAVIRO_TEST_SHARDS GREATER 0 AND NOT A_FRESH)
     # A process costs more to start and to end than most tests take (the
     # loader, the font lookup, the leak check's scan at exit; in the
@@ -427,14 +429,14 @@ macro(_taviro_test_program target)
     if(TAVIRO_TEST_SHARDS EQUAL 1)
       add_test(NAME ${target} COMMAND ${target} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
       set_tests_properties(${target} PROPERTIES LABELS "${labels}" COST ${files}
-        ENVIRONMENT "TAVIRO_REGISTRY=:memory:")
+        ENVIRONMENT "LC_ALL=C.UTF-8;TAVIRO_REGISTRY=:memory:")
     else()
       math(EXPR last "${TAVIRO_TEST_SHARDS} - 1")
       foreach(i RANGE 0 ${last})
         add_test(NAME ${target}.shard${i} COMMAND ${target}
           WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
         set_tests_properties(${target}.shard${i} PROPERTIES LABELS "${labels}" COST ${files}
-          ENVIRONMENT "TAVIRO_REGISTRY=:memory:;GTEST_TOTAL_SHARDS=${TAVIRO_TEST_SHARDS};GTEST_SHARD_INDEX=${i}")
+          ENVIRONMENT "LC_ALL=C.UTF-8;TAVIRO_REGISTRY=:memory:;GTEST_TOTAL_SHARDS=${TAVIRO_TEST_SHARDS};GTEST_SHARD_INDEX=${i}")
       endforeach()
     endif()
   else()
@@ -442,7 +444,7 @@ macro(_taviro_test_program target)
       DISCOVERY_MODE PRE_TEST
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
       PROPERTIES LABELS "${labels}" COST ${files}
-                 ENVIRONMENT "TAVIRO_REGISTRY=:memory:")
+                 ENVIRONMENT "LC_ALL=C.UTF-8;TAVIRO_REGISTRY=:memory:")
   endif()
   # Tests never touch the user's registry store unless they choose a store.
   # The folders come from a generated source (tests/TestPaths.h), not from

@@ -1,4 +1,5 @@
 #include "core/fs.h"
+#include "core/netshare.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -1195,20 +1196,27 @@ UINT GetTempFileNameW(LPCWSTR lpPathName, LPCWSTR lpPrefixString, UINT uUnique, 
 }
 
 UINT GetDriveTypeW(LPCWSTR lpRootPathName) {
-    wchar_t letter;
-    if (!lpRootPathName) {
-        letter = CurrentDirectory()[0];
-    } else if (lpRootPathName[0] == L'\\' || lpRootPathName[0] == L'/') {
-        if (lpRootPathName[1] == L'\\' || lpRootPathName[1] == L'/') return DRIVE_NO_ROOT_DIR;
-        letter = L'Z';
-    } else if (lpRootPathName[0] && lpRootPathName[1] == L':') {
-        letter = lpRootPathName[0];
-    } else {
+    std::wstring path = lpRootPathName ? std::wstring(lpRootPathName) : CurrentDirectory();
+    if (path.size() >= 2 && (path[0] == L'\\' || path[0] == L'/') && (path[1] == L'\\' || path[1] == L'/')) {
+        // A network name answers for a mounted share only.
+        std::string host;
+        if (!TavNetworkShareOf(path, host)) return DRIVE_NO_ROOT_DIR;
+        return DRIVE_REMOTE;
+    }
+    if (!path.empty() && (path[0] == L'\\' || path[0] == L'/')) {
+        path = L"Z:" + path;
+    } else if (path.size() < 2 || path[1] != L':') {
         return DRIVE_NO_ROOT_DIR;
+    } else if (path.size() == 2) {
+        path += L"\\";
     }
     std::string root;
-    if (!TavDriveRoot(letter, root)) return DRIVE_NO_ROOT_DIR;
-    return DRIVE_FIXED;
+    if (!TavDriveRoot(path[0], root)) return DRIVE_NO_ROOT_DIR;
+    // The file system holding the folder: a drive or a folder on a mounted
+    // network share is remote.
+    std::string host = TavPathToPosix(path.c_str());
+    if (host.empty()) host = root.empty() ? "/" : root;
+    return TavIsRemoteHostPath(host) ? DRIVE_REMOTE : DRIVE_FIXED;
 }
 
 DWORD GetLogicalDrives() {

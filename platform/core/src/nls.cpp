@@ -2,6 +2,8 @@
 
 #include "core/codepage.h"
 #include "core/datetime.h"
+#include "core/nlsenv.h"
+#include "userlocale.h"
 
 #include <array>
 #include <cstring>
@@ -550,8 +552,10 @@ const LocaleTable kTables[] = {
 struct State {
     std::mutex lock;
     LCID defaultLcid = 0x0409;
-    LCID threadLcid = 0;
     std::map<std::pair<LCID, LCTYPE>, std::wstring> overrides;
+    // The environment's locale, read once on first use.
+    bool userRead = false;
+    TavUserLocale user;
 };
 
 State& GetState() {
@@ -567,25 +571,76 @@ const LocaleTable* FindTable(LCID lcid) {
     return nullptr;
 }
 
+
+bool TableValue(LCID id, LCTYPE type, std::wstring& out) {
+    const LocaleTable* t = FindTable(id);
+    if (!t) return false;
+    for (size_t i = 0; i < t->count; ++i)
+        if (t->entries[i].type == type) {
+            out = t->entries[i].text;
+            return true;
+        }
+    return false;
+}
+
+std::wstring TableText(LCID id, LCTYPE type) {
+    std::wstring v;
+    TableValue(id, type, v);
+    return v;
+}
+
+// Makes the environment's locale the default; one whose data the C library
+// lacks falls back to its table, or to English (United States).
+void InstallUser(State& s, TavUserLocale user) {
+    s.userRead = true;
+    s.user = std::move(user);
+    if (!s.user.loaded) s.user.values.clear();
+    if (s.user.lcid && (s.user.loaded || FindTable(s.user.lcid))) s.defaultLcid = s.user.lcid;
+    else s.defaultLcid = 0x0409;
+}
+
+// The default locale id, the environment read on first use. Call unlocked.
+LCID DefaultLcid() {
+    State& s = GetState();
+    {
+        std::lock_guard<std::mutex> g(s.lock);
+        if (s.userRead) return s.defaultLcid;
+    }
+    TavUserLocale user = TavReadUserLocale(TableText);
+    std::lock_guard<std::mutex> g(s.lock);
+    if (!s.userRead) InstallUser(s, std::move(user));
+    return s.defaultLcid;
+}
+
+// The environment's locale when its data is in use, else 0.
+LCID UserLcid() {
+    DefaultLcid();
+    State& s = GetState();
+    std::lock_guard<std::mutex> g(s.lock);
+    return s.user.loaded ? s.user.lcid : 0;
+}
+
+bool Known(LCID id) { return FindTable(id) || (id && id == UserLcid()); }
+
 // Resolves the default locale ids to a table's id; 0 when unknown.
 LCID Resolve(LCID lcid) {
     LANGID lang = LANGIDFROMLCID(lcid);
     if (lcid == LOCALE_USER_DEFAULT || lcid == LOCALE_SYSTEM_DEFAULT || lcid == LOCALE_NEUTRAL || lang == 0x0400 ||
-        lang == 0x0800 || lang == 0) {
-        State& s = GetState();
-        std::lock_guard<std::mutex> g(s.lock);
-        return s.defaultLcid;
-    }
+        lang == 0x0800 || lang == 0)
+        return DefaultLcid();
     if (lang == LANG_INVARIANT) return 0x007F;
     // A neutral sublanguage picks the language's table.
     if (SUBLANGID(lang) == SUBLANG_NEUTRAL) {
         for (const LocaleTable& t : kTables)
             if (PRIMARYLANGID(t.lcid) == PRIMARYLANGID(lang)) return t.lcid;
     }
-    return FindTable(lang) ? lang : 0;
+    return Known(lang) ? lang : 0;
 }
 
-// Looks a value up: overrides first, then the table.
+
+// Looks a value up: overrides first, then the environment's locale data,
+// then the table (a locale without one borrows from its language's table or
+// from English).
 bool Lookup(LCID lcid, LCTYPE type, std::wstring& out) {
     LCID id = Resolve(lcid);
     if (!id) return false;
@@ -597,16 +652,22 @@ bool Lookup(LCID lcid, LCTYPE type, std::wstring& out) {
             out = it->second;
             return true;
         }
-    }
-    const LocaleTable* t = FindTable(id);
-    if (!t) return false;
-    for (size_t i = 0; i < t->count; ++i)
-        if (t->entries[i].type == type) {
-            out = t->entries[i].text;
-            return true;
+        if (s.user.loaded && s.user.lcid == id) {
+            auto v = s.user.values.find(type);
+            if (v != s.user.values.end()) {
+                out = v->second;
+                return true;
+            }
         }
+    }
+    if (TableValue(id, type, out)) return true;
     // The invariant table borrows its names from English.
     if (id == 0x007F) return Lookup(0x0409, type, out);
+    if (!FindTable(id)) {
+        for (const LocaleTable& t : kTables)
+            if (t.lcid != 0x007F && PRIMARYLANGID(t.lcid) == PRIMARYLANGID(id)) return TableValue(t.lcid, type, out);
+        return TableValue(0x0409, type, out);
+    }
     return false;
 }
 
@@ -634,11 +695,7 @@ int CopyOut(const std::wstring& text, LPWSTR buffer, int cch) {
 } // namespace
 
 // ---------------------------------------------------------------- locale ids
-LCID GetUserDefaultLCID() {
-    State& s = GetState();
-    std::lock_guard<std::mutex> g(s.lock);
-    return s.defaultLcid;
-}
+LCID GetUserDefaultLCID() { return DefaultLcid(); }
 LCID GetSystemDefaultLCID() { return GetUserDefaultLCID(); }
 LCID GetThreadLocale() { return t_threadLocale ? t_threadLocale : GetUserDefaultLCID(); }
 BOOL SetThreadLocale(LCID locale) {
@@ -657,8 +714,18 @@ BOOL TavSetDefaultLocale(LCID locale) {
     if (!FindTable(LANGIDFROMLCID(locale))) return FALSE;
     State& s = GetState();
     std::lock_guard<std::mutex> g(s.lock);
+    s.userRead = true;
+    s.user = TavUserLocale();
     s.defaultLcid = LANGIDFROMLCID(locale);
     return TRUE;
+}
+
+LCID TavLoadUserLocale() {
+    TavUserLocale user = TavReadUserLocale(TableText);
+    State& s = GetState();
+    std::lock_guard<std::mutex> g(s.lock);
+    InstallUser(s, std::move(user));
+    return s.defaultLcid;
 }
 
 void TavSetLocaleValue(LCID locale, LCTYPE type, LPCWSTR text) {
@@ -674,6 +741,8 @@ void TavSetLocaleValue(LCID locale, LCTYPE type, LPCWSTR text) {
 void TavResetLocale() {
     State& s = GetState();
     std::lock_guard<std::mutex> g(s.lock);
+    s.userRead = true;
+    s.user = TavUserLocale();
     s.defaultLcid = 0x0409;
     s.overrides.clear();
     t_threadLocale = 0;
@@ -1384,6 +1453,16 @@ bool SameText(const std::wstring& a, const std::wstring& b) {
     return !a.empty() && a.size() == b.size() && TavCompareNoCase(a.c_str(), b.c_str()) == 0;
 }
 
+// The locales the runtime's setting can name: the user's own first (when
+// its data is in use), then the tables.
+std::vector<LCID> RuntimeLocales() {
+    std::vector<LCID> ids;
+    if (LCID user = UserLcid()) ids.push_back(user);
+    for (const LocaleTable& t : kTables)
+        if (t.lcid != 0x007F && (ids.empty() || t.lcid != ids.front())) ids.push_back(t.lcid);
+    return ids;
+}
+
 // "Language_Country.codepage" for a locale with a table.
 std::wstring RuntimeName(LCID lcid, const std::wstring& codePage) {
     return Value(lcid, LOCALE_SENGLANGUAGE) + L"_" + Value(lcid, LOCALE_SENGCOUNTRY) + L"." +
@@ -1401,15 +1480,14 @@ std::wstring NormaliseRuntimeName(const std::wstring& name) {
     size_t cut = base.find_first_of(L"_-");
     std::wstring lang = base.substr(0, cut);
     std::wstring country = cut == std::wstring::npos ? L"" : base.substr(cut + 1);
-    for (const LocaleTable& t : kTables) {
-        if (t.lcid == 0x007F) continue;
-        bool langOk = SameText(lang, Value(t.lcid, LOCALE_SENGLANGUAGE)) ||
-                      SameText(lang, Value(t.lcid, LOCALE_SISO639LANGNAME)) ||
-                      SameText(lang, Value(t.lcid, LOCALE_SABBREVLANGNAME));
-        bool countryOk = country.empty() || SameText(country, Value(t.lcid, LOCALE_SENGCOUNTRY)) ||
-                         SameText(country, Value(t.lcid, LOCALE_SISO3166CTRYNAME)) ||
-                         SameText(country, Value(t.lcid, LOCALE_SABBREVCTRYNAME));
-        if (langOk && countryOk) return RuntimeName(t.lcid, codePage);
+    for (LCID id : RuntimeLocales()) {
+        bool langOk = SameText(lang, Value(id, LOCALE_SENGLANGUAGE)) ||
+                      SameText(lang, Value(id, LOCALE_SISO639LANGNAME)) ||
+                      SameText(lang, Value(id, LOCALE_SABBREVLANGNAME));
+        bool countryOk = country.empty() || SameText(country, Value(id, LOCALE_SENGCOUNTRY)) ||
+                         SameText(country, Value(id, LOCALE_SISO3166CTRYNAME)) ||
+                         SameText(country, Value(id, LOCALE_SABBREVCTRYNAME));
+        if (langOk && countryOk) return RuntimeName(id, codePage);
     }
     return L"";
 }
@@ -1449,9 +1527,7 @@ LCID TavRuntimeLocale() {
     }
     if (name == L"C") return 0;
     const std::wstring base = name.substr(0, name.find(L'.'));
-    for (const LocaleTable& t : kTables) {
-        if (t.lcid == 0x007F) continue;
-        if (base == Value(t.lcid, LOCALE_SENGLANGUAGE) + L"_" + Value(t.lcid, LOCALE_SENGCOUNTRY)) return t.lcid;
-    }
+    for (LCID id : RuntimeLocales())
+        if (base == Value(id, LOCALE_SENGLANGUAGE) + L"_" + Value(id, LOCALE_SENGCOUNTRY)) return id;
     return 0;
 }

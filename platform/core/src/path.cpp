@@ -1,3 +1,4 @@
+#include "core/netshare.h"
 #include "core/path.h"
 #include "core/unicode.h"
 
@@ -84,6 +85,39 @@ std::wstring CurrentDirectoryWindows() {
 
 }  // namespace
 
+namespace {
+
+// "." and ".." of a path's parts resolved; ".." stops at the root.
+std::vector<std::wstring> Parts(const std::wstring& rest) {
+    std::vector<std::wstring> parts;
+    size_t i = 0;
+    while (i <= rest.size()) {
+        size_t j = rest.find(L'\\', i);
+        if (j == std::wstring::npos) j = rest.size();
+        std::wstring part = rest.substr(i, j - i);
+        if (part.empty() || part == L".") {
+        } else if (part == L"..") {
+            if (!parts.empty()) parts.pop_back();
+        } else {
+            parts.push_back(part);
+        }
+        i = j + 1;
+    }
+    return parts;
+}
+
+std::wstring Joined(const std::wstring& root, const std::vector<std::wstring>& parts, bool trailing) {
+    std::wstring out = root + L"\\";
+    for (size_t k = 0; k < parts.size(); ++k) {
+        if (k) out += L'\\';
+        out += parts[k];
+    }
+    if (trailing && !parts.empty()) out += L'\\';
+    return out;
+}
+
+}  // namespace
+
 bool TavFullWindowsPath(LPCWSTR path, std::wstring& out) {
     if (!path || !*path) {
         SetLastError(ERROR_INVALID_NAME);
@@ -92,10 +126,21 @@ bool TavFullWindowsPath(LPCWSTR path, std::wstring& out) {
     std::wstring s(path);
     for (auto& c : s)
         if (c == L'/') c = L'\\';
+    if (s.rfind(L"\\\\?\\UNC\\", 0) == 0) s.erase(2, 6);
     if (s.rfind(L"\\\\?\\", 0) == 0 || s.rfind(L"\\\\.\\", 0) == 0) s.erase(0, 4);
     if (s.rfind(L"\\\\", 0) == 0) {
-        SetLastError(ERROR_BAD_PATHNAME);
-        return false;
+        // A network name: only the shares mounted here are known.
+        std::string host;
+        const size_t share = TavNetworkShareOf(s, host);
+        if (!share) {
+            SetLastError(ERROR_BAD_PATHNAME);
+            return false;
+        }
+        std::wstring rest = s.substr(share);
+        const bool trailing = rest.size() > 1 && rest.back() == L'\\';
+        out = Joined(s.substr(0, share), Parts(rest), trailing);
+        if (out.size() == share + 1 && !(rest.size() == 1 && rest[0] == L'\\')) out.pop_back();
+        return true;
     }
     wchar_t drive = L'Z';
     std::wstring rest;
@@ -112,31 +157,22 @@ bool TavFullWindowsPath(LPCWSTR path, std::wstring& out) {
         rest = s;
     } else {
         std::wstring cwd = CurrentDirectoryWindows();
+        // The current directory may be on a network share.
+        if (cwd.rfind(L"\\\\", 0) == 0) return TavFullWindowsPath((cwd + L"\\" + s).c_str(), out);
         drive = cwd[0];
         rest = cwd.substr(2) + L"\\" + s;
     }
-    bool trailing = rest.size() > 1 && rest.back() == L'\\';
-    std::vector<std::wstring> parts;
-    size_t i = 0;
-    while (i <= rest.size()) {
-        size_t j = rest.find(L'\\', i);
-        if (j == std::wstring::npos) j = rest.size();
-        std::wstring part = rest.substr(i, j - i);
-        if (part.empty() || part == L".") {
-        } else if (part == L"..") {
-            if (!parts.empty()) parts.pop_back();
-        } else {
-            parts.push_back(part);
-        }
-        i = j + 1;
+    const bool trailing = rest.size() > 1 && rest.back() == L'\\';
+    const std::vector<std::wstring> parts = Parts(rest);
+    out = Joined(std::wstring(1, drive) + L":", parts, trailing);
+    // A folder on a mounted network share goes by its network name.
+    std::string root;
+    if (TavDriveRoot(drive, root)) {
+        std::string host = root;
+        for (const std::wstring& p : parts) host += "/" + TavNarrowUtf8(p);
+        std::wstring name;
+        if (TavNetworkNameOfHostPath(host.empty() ? "/" : host, name)) out = trailing ? name + L"\\" : name;
     }
-    out.assign(1, drive);
-    out += L":\\";
-    for (size_t k = 0; k < parts.size(); ++k) {
-        if (k) out += L'\\';
-        out += parts[k];
-    }
-    if (trailing && !parts.empty()) out += L'\\';
     return true;
 }
 
@@ -144,11 +180,23 @@ std::string TavPathToPosix(LPCWSTR path) {
     std::wstring full;
     if (!TavFullWindowsPath(path, full)) return std::string();
     std::string root;
-    if (!TavDriveRoot(full[0], root)) {
-        SetLastError(ERROR_PATH_NOT_FOUND);
-        return std::string();
+    std::wstring tail;
+    if (full.rfind(L"\\\\", 0) == 0) {
+        const size_t share = TavNetworkShareOf(full, root);
+        if (!share) {
+            SetLastError(ERROR_BAD_PATHNAME);
+            return std::string();
+        }
+        if (root == "/") root.clear();
+        tail = full.substr(share);
+        if (tail.empty()) tail = L"\\";
+    } else {
+        if (!TavDriveRoot(full[0], root)) {
+            SetLastError(ERROR_PATH_NOT_FOUND);
+            return std::string();
+        }
+        tail = full.substr(2);
     }
-    std::wstring tail = full.substr(2);
     for (auto& c : tail)
         if (c == L'\\') c = L'/';
     if (!root.empty() && tail == L"/") return root;
@@ -156,6 +204,11 @@ std::string TavPathToPosix(LPCWSTR path) {
 }
 
 std::wstring TavPathFromPosix(const std::string& path) {
+    std::wstring name;
+    if (TavNetworkNameOfHostPath(path, name)) {
+        if (path.size() > 1 && path.back() == '/') name += L'\\';
+        return name;
+    }
     std::wstring w = TavWidenUtf8(path);
     for (auto& c : w)
         if (c == L'/') c = L'\\';

@@ -1,7 +1,9 @@
 // National language support: locale ids, locale information, date, time,
 // number and currency texts, and locale-aware string comparison.
 //
-// The user and system default locale is "English (United States)" (0x0409).
+// The user and system default locale is the environment's, read through the
+// C library's locale data (core/nlsenv.h); under "C" it is "English (United
+// States)" (0x0409).
 // Built-in tables: 0x0409, German (Germany) 0x0407, French (France) 0x040C,
 // Japanese (Japan) 0x0411 and the invariant locale 0x007F. Tests select another default with TavSetDefaultLocale and override
 // single values with TavSetLocaleValue; TavResetLocale undoes both.

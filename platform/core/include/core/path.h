@@ -5,7 +5,8 @@
 // at "\" are taken as paths on Z:. Relative paths are resolved against the
 // current directory. Other drive letters are unmapped unless the environment
 // variable TAVIRO_DRIVE_<letter> names a host folder for them (for example
-// TAVIRO_DRIVE_C=/srv/c). UNC paths ("\\server\share") are refused.
+// TAVIRO_DRIVE_C=/srv/c). UNC paths ("\\server\share") name mounted network
+// shares (core/netshare.h); others are refused.
 // Names go to the host as UTF-8; bytes that are not valid UTF-8 come back as
 // the code points U+DC80..U+DCFF so that every host name round-trips.
 #pragma once
