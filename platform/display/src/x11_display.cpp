@@ -11,6 +11,7 @@
 #include <X11/extensions/shape.h>
 #include <X11/extensions/Xrandr.h>
 
+#include "a11y/atspi.h"
 #include "core/unicode.h"
 
 #include <algorithm>
@@ -384,12 +385,16 @@ BOOL TavStartDisplay() {
     StartClipboard(*c);
     ShowExisting(*c);
     Flush(*c);
+    // Screen readers reach the windows shown here (when the desktop has an
+    // accessibility bus; nothing waits for it).
+    TavStartAccessibility();
     return TRUE;
 }
 
 void TavStopDisplay() {
     Conn* c = g_conn;
     if (!c || c->thread != GetCurrentThreadId()) return;
+    TavStopAccessibility();
     StopClipboard(*c);
     DestroyWindows(*c);
     StopInput(*c);
