@@ -522,6 +522,25 @@ BOOL CALLBACK AddTopLevel(HWND hwnd, LPARAM lp) {
     return TRUE;
 }
 
+// The object a window hands out, as its IUnknown (a reference), or null.
+IUnknown* IdentityOfWindow(HWND hwnd) {
+    IAccessible* acc = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(hwnd, (DWORD)OBJID_CLIENT, IID_IAccessible, (void**)&acc)) || acc == nullptr)
+        return nullptr;
+    IUnknown* identity = nullptr;
+    acc->QueryInterface(IID_IUnknown, (void**)&identity);
+    acc->Release();
+    return identity;
+}
+
+bool SameObject(IAccessible* acc, IUnknown* identity) {
+    IUnknown* mine = nullptr;
+    if (FAILED(acc->QueryInterface(IID_IUnknown, (void**)&mine)) || mine == nullptr) return false;
+    const bool same = mine == identity;
+    mine->Release();
+    return same;
+}
+
 std::vector<Found> FindChildren(Node* node) {
     std::vector<Found> found;
     if (node->kind == Kind::Root) {
@@ -557,8 +576,24 @@ std::vector<Found> FindChildren(Node* node) {
         }
     }
     if (node->kind == Kind::Window) {
-        for (HWND child = GetWindow(node->hwnd, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
-            if (IsWindowVisible(child)) found.push_back({child, 0, nullptr});
+        // Hidden child windows stay (without the showing state): a window
+        // hidden for a moment keeps its place, and what the reader saw of it.
+        for (HWND child = GetWindow(node->hwnd, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+            // An item that is a child window's own object shows as that window.
+            IUnknown* identity = IdentityOfWindow(child);
+            if (identity != nullptr) {
+                for (auto it = found.begin(); it != found.end();) {
+                    if (it->own != nullptr && SameObject(it->own, identity)) {
+                        it->own->Release();
+                        it = found.erase(it);
+                    } else {
+                        ++it;
+                    }
+                }
+                identity->Release();
+            }
+            found.push_back({child, 0, nullptr});
+        }
     }
     return found;
 }

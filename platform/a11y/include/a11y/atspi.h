@@ -3,8 +3,8 @@
 //
 // The tree a reader sees: the application, its visible top-level windows,
 // and under each window the items its accessible object describes (its
-// children by id, or their own objects) followed by its visible child
-// windows. Names, roles, states, values, descriptions, locations and
+// children by id, or their own objects) followed by its child windows
+// (hidden ones without the showing state). Names, roles, states, values, descriptions, locations and
 // default actions are asked of the objects when the reader asks. Raised
 // events (NotifyWinEvent) and focus moves become the reader's events; what
 // the reader has seen is looked at again while the program runs, so a
