@@ -12,6 +12,8 @@
 #include "display/xdisplay.h"
 #include "tools/xvfb/XvfbServer.h"
 
+#include <X11/Xlib.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -65,6 +67,9 @@ int main(int argc, char** argv) {
     }
     setenv("DISPLAY", server.Name().c_str(), 1);
     unsetenv("AT_SPI_BUS_ADDRESS");
+    // Held open: the server resets whenever its last client leaves.
+    Display* held = XOpenDisplay(server.Name().c_str());
+    if (held == nullptr) return 2;
     Case cases[] = {
         {"bridge turned off", nullptr, true, {}},
         {"no session bus", nullptr, false, {}},
@@ -74,9 +79,12 @@ int main(int argc, char** argv) {
         Apply(c);
         if (StartOnce() < 0) return 2;
     }
-    // The cases take turns, so a slower moment of the machine hits all.
+    // The cases take turns, each round starting with another one, so a
+    // slower moment of the machine, or the place in the round, hits all.
+    const size_t n = sizeof(cases) / sizeof(cases[0]);
     for (int r = 0; r < rounds; ++r)
-        for (Case& c : cases) {
+        for (size_t k = 0; k < n; ++k) {
+            Case& c = cases[(k + (size_t)r) % n];
             Apply(c);
             const double ms = StartOnce();
             if (ms < 0) return 2;
@@ -85,11 +93,12 @@ int main(int argc, char** argv) {
     const double base = Median(cases[0].ms);
     bool met = true;
     printf("display start and end, median of %d: %s %.2f ms", rounds, cases[0].what, base);
-    for (size_t i = 1; i < sizeof(cases) / sizeof(cases[0]); ++i) {
+    for (size_t i = 1; i < n; ++i) {
         const double m = Median(cases[i].ms);
         printf("; %s %.2f ms", cases[i].what, m);
         if (m > base * 1.10 && m > base + 2.0) met = false;
     }
     printf(" (goal: within 10%% or 2 ms of the bridge turned off): %s\n", met ? "met" : "MISSED");
+    XCloseDisplay(held);
     return met ? 0 : 1;
 }
