@@ -6,6 +6,7 @@ prints its events and runs an object's action.
       one line per object: depth, role, name, value text, states
   atspi_client.py events PID SECONDS
       one line per event as it comes: type, detail, role, name, value text
+      ("ready" once listening)
   atspi_client.py press PID ROLE NAME
       runs the first action of the first object of that role and name
 
@@ -92,8 +93,6 @@ def cmd_events(pid, seconds):
     if app is None:
         print("no application of process %d" % pid, file=sys.stderr)
         return 1
-    line("ready")
-
     def on_event(event):
         source = event.source
         try:
@@ -104,6 +103,9 @@ def cmd_events(pid, seconds):
             pass
 
     pyatspi.Registry.registerEventListener(on_event, *WATCHED)
+    # The program hears of the new listener through the registry: "ready"
+    # once that had time to arrive.
+    GLib.timeout_add(1000, lambda: line("ready") or False)
     GLib.timeout_add(int(seconds * 1000), lambda: pyatspi.Registry.stop() or False)
     pyatspi.Registry.start()
     return 0

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cwchar>
 
 namespace tatspi {
 
@@ -12,11 +11,17 @@ namespace {
 
 constexpr long kMostChildren = 4096;  // children read of one object at most
 
+// The bus carries only well-formed UTF-8: what is no character (a lone
+// surrogate, a number past U+10FFFF) becomes U+FFFD, the rest is kept.
 std::string Utf8(BSTR text) {
-    if (text == nullptr) return std::string();
-    gchar* s = g_ucs4_to_utf8((const gunichar*)text, (glong)wcslen(text), nullptr, nullptr, nullptr);
-    std::string out = s != nullptr ? s : "";
-    g_free(s);
+    std::string out;
+    if (text == nullptr) return out;
+    for (const wchar_t* p = text; *p != 0; ++p) {
+        gunichar c = (gunichar)*p;
+        if (!g_unichar_validate(c)) c = 0xFFFD;
+        char buffer[6];
+        out.append(buffer, (size_t)g_unichar_to_utf8(c, buffer));
+    }
     return out;
 }
 
