@@ -2,8 +2,9 @@
 // session bus of the test's own, where the desktop's accessibility bus is
 // started on demand (at-spi-bus-launcher and its registry), a small AT-SPI
 // client (atspi_client.py) reads the wizard's tree, hears the focus move as
-// keys are typed, presses a menu bar button through its action and hears
-// the file grid's cells change while the files are repaired.
+// keys are typed, presses a menu bar button through its action, hears the
+// file grid's cells change while the files are repaired and hears the cell
+// a click selects.
 #include "bench/pdf/PdfGenerator.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/TestPaths.h"
@@ -273,4 +274,16 @@ TEST(WizardScreenReader, TreeFocusActionsAndTheGridOnTheAccessibilityBus) {
     // The row's value reads its cells: the source and the status.
     const std::string source = std::string((LPCSTR)CStringA(dir.Win("in\\first.pdf")));
     EXPECT_TRUE(Has(seen, "4\ttable row\tRow 1\t" + source + ", Done, ")) << seen;
+
+    // A click on the second row's status: the grid names its focus by the
+    // cell's place on the screen, and the reader hears that cell.
+    Keys("Return");
+    ASSERT_TRUE(WaitUntil([&] { return !Has(seen = tree(), "1\tdialog\tTaviro for PDF Repair\t"); })) << seen;
+    const size_t before = ReadFile(events).size();
+    Click(box[0] + 344, box[1] + 231);
+    EXPECT_TRUE(WaitUntil([&] {
+        const std::string heard = ReadFile(events).substr(before);
+        return Has(heard, "focus:\t0\ttable cell\tRow 2, Column 2\tDone\n") ||
+               Has(heard, "focus:\t0\ttext\tRow 2, Column 2\tDone\n");
+    })) << ReadFile(events).substr(before);
 }
