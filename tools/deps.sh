@@ -12,6 +12,8 @@ pkgs=(
   fonts-liberation fonts-dejavu-core fonts-wqy-microhei
   poppler-utils qpdf mupdf-tools libjpeg-turbo-progs
   xvfb xdotool xclip x11-xkb-utils
+  libglib2.0-dev libatk1.0-dev libatk-bridge2.0-dev
+  dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0 python3-pyatspi
   python3 python3-dateutil
   locales
 )

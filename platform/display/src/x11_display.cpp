@@ -12,6 +12,7 @@
 #include <X11/extensions/shape.h>
 #include <X11/extensions/Xrandr.h>
 
+#include "a11y/atspi.h"
 #include "core/unicode.h"
 
 #include <algorithm>
@@ -395,12 +396,16 @@ BOOL TavStartDisplay() {
     StartBell();
     ShowExisting(*c);
     Flush(*c);
+    // Screen readers reach the windows shown here (when the desktop has an
+    // accessibility bus; nothing waits for it).
+    TavStartAccessibility();
     return TRUE;
 }
 
 void TavStopDisplay() {
     Conn* c = g_conn;
     if (!c || c->thread != GetCurrentThreadId()) return;
+    TavStopAccessibility();
     StopDnd(*c);
     StopClipboard(*c);
     DestroyWindows(*c);

@@ -1,6 +1,6 @@
 // WM_GETOBJECT answers: the tokens of LresultFromObject, the objects of
 // windows, disconnection, and the recorded accessibility events.
-#include "ole/oleacc.h"
+#include "ole/winevents.h"
 
 #include "core/module.h"
 
@@ -25,6 +25,8 @@ struct AccState {
     std::deque<PendingResult> pending;
     LRESULT nextToken = 1;
     std::deque<TAVWINEVENT> events;
+    TAVWINEVENTPROC listener = nullptr;
+    void* listenerData = nullptr;
 };
 
 AccState& State() {
@@ -143,9 +145,23 @@ HRESULT AccessibleObjectFromWindow(HWND hwnd, DWORD dwObjectID, REFIID riid, voi
 
 void NotifyWinEvent(DWORD event, HWND hwnd, LONG idObject, LONG idChild) {
     AccState& s = State();
+    TAVWINEVENTPROC listener;
+    void* data;
+    {
+        std::lock_guard<std::mutex> g(s.mu);
+        s.events.push_back({event, hwnd, idObject, idChild});
+        if (s.events.size() > kMaxEvents) s.events.pop_front();
+        listener = s.listener;
+        data = s.listenerData;
+    }
+    if (listener != nullptr) listener(event, hwnd, idObject, idChild, data);
+}
+
+void TavSetWinEventListener(TAVWINEVENTPROC proc, void* data) {
+    AccState& s = State();
     std::lock_guard<std::mutex> g(s.mu);
-    s.events.push_back({event, hwnd, idObject, idChild});
-    if (s.events.size() > kMaxEvents) s.events.pop_front();
+    s.listener = proc;
+    s.listenerData = data;
 }
 
 std::vector<TAVWINEVENT> TavGetWinEvents() {

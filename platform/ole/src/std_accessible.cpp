@@ -1,6 +1,6 @@
 // The standard accessible object of a window: its client object and its
 // window object, answered from what the window system knows of the window.
-#include "ole/oleacc.h"
+#include "ole/winevents.h"
 
 #include "ole/comobject.h"
 
@@ -458,11 +458,21 @@ private:
         return state;
     }
 
+public:
     HWND m_hwnd;
     bool m_bClient;
 };
 
 }  // namespace
+
+HWND TavStdAccessibleWindow(IUnknown* punk) {
+    IAccessible* p = nullptr;
+    if (punk == nullptr || FAILED(punk->QueryInterface(IID_IAccessible, (void**)&p)) || p == nullptr) return nullptr;
+    auto* std = dynamic_cast<StdAccessible*>(p);
+    HWND hwnd = std != nullptr ? std->m_hwnd : nullptr;
+    p->Release();
+    return hwnd;
+}
 
 HRESULT CreateStdAccessibleObject(HWND hwnd, LONG idObject, REFIID riid, void** ppvObject) {
     if (ppvObject == nullptr) return E_INVALIDARG;

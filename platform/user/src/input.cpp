@@ -1,6 +1,7 @@
 // Mouse and keyboard routing, capture, focus, activation, key state, mouse
 // tracking and message translation.
 #include "platform/user/src/input_internal.h"
+#include "user/focuswatch.h"
 
 #include <algorithm>
 #include <array>
@@ -762,11 +763,19 @@ void SendFocusChange(Queue& q, HWND old, HWND now) {
     if (now && q.focus == now && IsWindow(now)) SendMessageW(now, WM_SETFOCUS, (WPARAM)old, 0);
 }
 
+struct FocusListener {
+    std::atomic<TAVFOCUSPROC> proc{nullptr};
+    void* data = nullptr;
+};
+constinit FocusListener gFocusListener;
+
 void SetFocusRaw(Queue& q, HWND now) {
     HWND old = q.focus;
     if (old == now) return;
     q.focus = now;
     SendFocusChange(q, old, now);
+    if (TAVFOCUSPROC proc = gFocusListener.proc.load(std::memory_order_acquire))
+        if (q.focus == now) proc(now, gFocusListener.data);
 }
 
 void SendActivateApp(DWORD thread, BOOL active, DWORD otherThread) {
@@ -1707,4 +1716,10 @@ BOOL DragDetect(HWND hwnd, POINT pt) {
     }
     if (GetCapture() == hwnd) ReleaseCapture();
     return result;
+}
+
+void TavSetFocusListener(TAVFOCUSPROC proc, void* data) {
+    tuser::in::gFocusListener.proc.store(nullptr, std::memory_order_release);
+    tuser::in::gFocusListener.data = data;
+    tuser::in::gFocusListener.proc.store(proc, std::memory_order_release);
 }

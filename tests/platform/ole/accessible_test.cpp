@@ -3,6 +3,7 @@
 // navigation and hit tests, events, and refused input.
 #include "acc_support.h"
 #include "ole_fixture.h"
+#include "ole/winevents.h"
 
 #include "controls/controls.h"
 #include "core/module.h"
@@ -354,6 +355,43 @@ TEST_F(AccessibleTest, EventsAreRecordedAndBoundFromUser32) {
     events = TavGetWinEvents();
     ASSERT_EQ(events.size(), 1024u);
     EXPECT_EQ(events.back().idChild, 1099);
+}
+
+// The listener (the screen reader bridge) hears each event once it is
+// recorded, also one raised from within a listener call; removed, it hears
+// nothing more. The standard objects tell their window; other objects none.
+TEST_F(AccessibleTest, TheEventListenerHearsRaisedEventsAndStandardObjectsTellTheirWindow) {
+    struct Heard {
+        std::vector<TAVWINEVENT> events;
+        size_t recordedWhenHeard = 0;
+    } heard;
+    TavSetWinEventListener(
+        [](DWORD event, HWND hwnd, LONG idObject, LONG idChild, void* data) {
+            auto* h = static_cast<Heard*>(data);
+            h->events.push_back({event, hwnd, idObject, idChild});
+            h->recordedWhenHeard = TavGetWinEvents().size();
+            // An event raised while one is told takes no lock twice.
+            if (event == EVENT_OBJECT_FOCUS) NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, hwnd, idObject, idChild);
+        },
+        &heard);
+    NotifyWinEvent(EVENT_OBJECT_FOCUS, save, OBJID_CLIENT, 2);
+    TavSetWinEventListener(nullptr, nullptr);
+    NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, save, OBJID_CLIENT, 2);
+    ASSERT_EQ(heard.events.size(), 2u);
+    EXPECT_EQ(heard.events[0].event, (DWORD)EVENT_OBJECT_FOCUS);
+    EXPECT_EQ(heard.events[0].hwnd, save);
+    EXPECT_EQ(heard.events[0].idChild, 2);
+    EXPECT_EQ(heard.events[1].event, (DWORD)EVENT_OBJECT_VALUECHANGE);
+    EXPECT_EQ(heard.recordedWhenHeard, 2u);
+    EXPECT_EQ(TavGetWinEvents().size(), 3u);
+
+    AccPtr client = ObjectOf(save, OBJID_CLIENT);
+    AccPtr window = ObjectOf(save, OBJID_WINDOW);
+    EXPECT_EQ(TavStdAccessibleWindow(client.p), save);
+    EXPECT_EQ(TavStdAccessibleWindow(window.p), save);
+    EXPECT_EQ(TavStdAccessibleWindow(nullptr), nullptr);
+    FakeDataObject other;
+    EXPECT_EQ(TavStdAccessibleWindow(&other), nullptr);
 }
 
 }  // namespace

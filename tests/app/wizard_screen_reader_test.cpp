@@ -1,0 +1,289 @@
+// The wizard as a screen reader sees it: on a virtual X server with a
+// session bus of the test's own, where the desktop's accessibility bus is
+// started on demand (at-spi-bus-launcher and its registry), a small AT-SPI
+// client (atspi_client.py) reads the wizard's tree, hears the focus move as
+// keys are typed, presses a menu bar button through its action, hears the
+// file grid's cells change while the files are repaired and hears the cell
+// a click selects.
+#include "bench/pdf/PdfGenerator.h"
+#include "tests/app/AppTestSupport.h"
+#include "tests/TestPaths.h"
+#include "tools/xvfb/XvfbServer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <poll.h>
+#include <sstream>
+#include <string>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace taviro_test {
+extern const char kAtspiClient[];  // the AT-SPI client (a script of the checkout)
+}  // namespace taviro_test
+
+namespace screenreader {
+
+constexpr char kPython[] = "/usr/bin/python3";
+constexpr char kBusLauncher[] = "/usr/libexec/at-spi-bus-launcher";
+
+std::string Output(const std::string& command) {
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[512];
+        while (fgets(buffer, sizeof(buffer), pipe) != nullptr) out += buffer;
+        pclose(pipe);
+    }
+    while (!out.empty() && out.back() == '\n') out.pop_back();
+    return out;
+}
+
+bool Shell(const std::string& command) { return std::system(command.c_str()) == 0; }
+
+template <typename Condition>
+bool WaitUntil(Condition condition, int seconds = 15) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return true;
+}
+
+std::string WaitForWindow(const std::string& name) {
+    return Output("timeout 15 xdotool search --sync --onlyvisible --name '^" + name + "$' 2>/dev/null | head -1");
+}
+
+std::vector<int> WindowBox(const std::string& id) {
+    std::vector<int> box;
+    const std::string text = Output("xdotool getwindowgeometry --shell " + id);
+    for (const char* key : {"X=", "Y=", "WIDTH=", "HEIGHT="}) {
+        const size_t at = text.find(key);
+        box.push_back(at == std::string::npos ? -1 : atoi(text.c_str() + at + strlen(key)));
+    }
+    return box;
+}
+
+void Keys(const std::string& keys) {
+    Shell("xdotool key --delay 60 " + keys);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+}
+
+void Click(int x, int y) {
+    Shell("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// An environment variable set for the test's life (children inherit it).
+struct EnvFor {
+    std::string name;
+    EnvFor(const char* n, const std::string& value) : name(n) { setenv(n, value.c_str(), 1); }
+    ~EnvFor() { unsetenv(name.c_str()); }
+};
+
+// A process group of the test's own (the bus and what it starts, the
+// client, the wizard), killed at the end.
+struct Group {
+    pid_t pid = -1;
+    ~Group() {
+        if (pid > 0) {
+            kill(-pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+};
+
+// A private session bus: its address, or "" when it did not start.
+std::string StartBus(Group& group) {
+    int fds[2];
+    if (pipe(fds) != 0) return "";
+    group.pid = fork();
+    if (group.pid == 0) {
+        setpgid(0, 0);
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        close(fds[0]);
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 2);
+        const std::string fd = "--print-address=" + std::to_string(fds[1]);
+        execlp("dbus-daemon", "dbus-daemon", "--session", "--nofork", fd.c_str(), (char*)nullptr);
+        _exit(127);
+    }
+    close(fds[1]);
+    std::string address;
+    pollfd p{fds[0], POLLIN, 0};
+    char c;
+    while (poll(&p, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') address += c;
+    close(fds[0]);
+    return address;
+}
+
+// A program in a group of its own with its output in a file.
+pid_t Start(Group& group, const std::vector<std::string>& args, const std::string& output,
+            const std::string& folder = "") {
+    group.pid = fork();
+    if (group.pid == 0) {
+        setpgid(0, 0);
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (!folder.empty() && chdir(folder.c_str()) != 0) _exit(126);
+        const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(out, 1);
+        dup2(out, 2);
+        std::vector<char*> argv;
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    return group.pid;
+}
+
+bool Has(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }
+
+}  // namespace screenreader
+
+using namespace screenreader;
+
+TEST(WizardScreenReader, TreeFocusActionsAndTheGridOnTheAccessibilityBus) {
+    if (!XvfbServer::Installed("Xvfb") || !XvfbServer::Installed("xdotool") || !XvfbServer::Installed("dbus-daemon") ||
+        access(kBusLauncher, X_OK) != 0 || !Shell(std::string(kPython) + " -c 'import pyatspi' 2>/dev/null"))
+        GTEST_SKIP() << "Xvfb, xdotool, dbus-daemon, at-spi2-core or python3-pyatspi is not installed";
+    XvfbServer server;
+    ASSERT_TRUE(server.Start("1280x1024x24"));
+    const EnvFor display("DISPLAY", server.Name());
+    apptest::ScratchDir dir("screen-reader");
+    dir.MakeFolder("in");
+    dir.MakeFolder("out");
+    dir.MakeFolder("tmp");
+    PdfGen::Options options;
+    options.pages = 3;
+    const std::string damaged = PdfGen::BlankXref(PdfGen::Generate(options));
+    ASSERT_TRUE(PdfGen::WriteFile(dir.Host("in/first.pdf"), damaged));
+    ASSERT_TRUE(PdfGen::WriteFile(dir.Host("in/second.pdf"), damaged));
+    // The accessibility bus's launcher keeps its socket in the runtime folder.
+    const EnvFor runtime("XDG_RUNTIME_DIR", dir.Host());
+    Group bus;
+    const std::string address = StartBus(bus);
+    ASSERT_NE(address, "");
+    const EnvFor session("DBUS_SESSION_BUS_ADDRESS", address);
+
+    Group wizard;
+    const EnvFor registry("TAVIRO_REGISTRY", dir.Host("registry.db"));
+    const EnvFor temp("TMPDIR", dir.Host("tmp"));
+    const pid_t pid = Start(wizard, {taviro_test::kWizardProgram}, dir.Host("wizard.log"), dir.Host("in"));
+    ASSERT_GT(pid, 0);
+    const std::string client = taviro_test::kAtspiClient;
+    const std::string spid = std::to_string(pid);
+    auto tree = [&] { return Output(std::string(kPython) + " -W ignore '" + client + "' tree " + spid + " 2>&1"); };
+
+    // The file selection: its controls as a reader reads them.
+    const std::string selection = WaitForWindow("Select file\\(s\\) to repair");
+    ASSERT_NE(selection, "");
+    std::string seen;
+    EXPECT_TRUE(WaitUntil([&] { return Has(seen = tree(), "1\tdialog\tSelect file(s) to repair"); })) << seen;
+    EXPECT_TRUE(Has(seen, "2\tpush button\tCancel\t")) << seen;
+    EXPECT_TRUE(Has(seen, "2\tlabel\tFile name:\t")) << seen;
+
+    // Focus moves as keys are typed: each Tab is heard, and the object
+    // heard holds the focus in the tree.
+    Group listener;
+    const std::string events = dir.Host("events.txt");
+    ASSERT_GT(Start(listener, {kPython, "-W", "ignore", client, "events", spid, "300"}, events), 0);
+    ASSERT_TRUE(WaitUntil([&] { return Has(ReadFile(events), "ready"); })) << ReadFile(events);
+    const std::string selectionBox = selection;
+    for (int tab = 0; tab < 3; ++tab) {
+        const size_t before = ReadFile(events).size();
+        Keys("Tab");
+        std::string heard;
+        ASSERT_TRUE(WaitUntil([&] {
+            heard = ReadFile(events).substr(before);
+            return Has(heard, "focus:\t");
+        })) << "no focus event after Tab " << tab << ":\n" << ReadFile(events);
+        // The focus event's role and name, then the same object focused.
+        const size_t at = heard.find("focus:\t");
+        const size_t end = heard.find('\n', at);
+        std::string fields = heard.substr(at + 9, end - at - 9);  // role, name, value
+        fields = fields.substr(0, fields.rfind('\t'));
+        EXPECT_TRUE(WaitUntil([&] { return Has(seen = tree(), fields + "\t\tfocused"); }))
+            << "focus heard on " << fields << "; the tree:\n" << seen;
+    }
+
+    // The files chosen: the wizard's window, its menu bar and buttons.
+    const std::vector<int> sel = WindowBox(selectionBox);
+    Click(sel[0] + 40, sel[1] + 67);
+    Keys("shift+End");
+    Keys("Return");
+    const std::string frame = WaitForWindow("Taviro for PDF Repair - Ver 15.01");
+    ASSERT_NE(frame, "");
+    EXPECT_TRUE(WaitUntil([&] { return Has(seen = tree(), "1\tframe\tTaviro for PDF Repair - Ver 15.01\t"); }))
+        << seen;
+    for (const char* line : {"3\tpanel\tMenu Bar\t", "4\tmenu item\tFile\t", "4\tmenu item\tView\t",
+                             "4\tmenu item\tHelp\t", "3\tpush button\tRepair\t\tshowing,enabled",
+                             "3\tpush button\tSelect File(s)\t\tshowing,enabled",
+                             "3\tpush button\tRemove File(s)\t\tshowing,enabled", "2\ttool bar\tReady\t",
+                             "3\ttable\tGridControl\t\tenabled"})
+        EXPECT_TRUE(Has(seen, line)) << "missing: " << line << "\n" << seen;
+
+    // A menu bar button pressed through its action opens its menu.
+    EXPECT_EQ(Output(std::string(kPython) + " -W ignore '" + client + "' press " + spid + " 'menu item' File 2>&1"),
+              "Open\tTrue");
+    EXPECT_TRUE(WaitUntil([&] { return Has(seen = tree(), "1\tmenu\tFile\t"); })) << seen;
+    EXPECT_TRUE(Has(seen, "menu item\tRepair Ctrl+R\t")) << seen;
+    Keys("Escape");
+    Keys("Escape");
+    EXPECT_TRUE(WaitUntil([&] { return !Has(seen = tree(), "1\tmenu\tFile\t"); })) << seen;
+
+    // The repair: the grid's rows and cells, their status heard as values.
+    const std::vector<int> box = WindowBox(frame);
+    Click(box[0] + box[2] / 2, box[1] + box[3] / 2);
+    Keys("ctrl+r");
+    const std::string browser = WaitForWindow("Browse For Folder");
+    ASSERT_NE(browser, "");
+    const std::vector<int> b = WindowBox(browser);
+    Click(b[0] + 200, b[1] + 257);
+    Keys("End shift+Home");
+    Shell("xdotool type --delay 20 '" + std::string((LPCSTR)CStringA(dir.Win("out"))) + "'");
+    Keys("Return");
+    ASSERT_NE(WaitForWindow("Taviro for PDF Repair"), "");
+    EXPECT_TRUE(WaitUntil([&] {
+        const std::string heard = ReadFile(events);
+        return Has(heard, "object:property-change:accessible-value\t0\ttable cell\tRow 1, Column 2\tDone\n") &&
+               Has(heard, "object:property-change:accessible-value\t0\ttable cell\tRow 2, Column 2\tDone\n");
+    })) << ReadFile(events);
+    seen = tree();
+    EXPECT_TRUE(Has(seen, "1\tdialog\tTaviro for PDF Repair\t")) << seen;
+    EXPECT_TRUE(Has(seen, "4\ttable row\tRow 1\t")) << seen;
+    EXPECT_TRUE(Has(seen, "4\ttable row\tRow 2\t")) << seen;
+    EXPECT_TRUE(Has(seen, "5\ttable cell\tRow 1, Column 2\tDone\tshowing,enabled")) << seen;
+    EXPECT_TRUE(Has(seen, "5\ttable cell\tRow 2, Column 2\tDone\tshowing,enabled")) << seen;
+    // The row's value reads its cells: the source and the status.
+    const std::string source = std::string((LPCSTR)CStringA(dir.Win("in\\first.pdf")));
+    EXPECT_TRUE(Has(seen, "4\ttable row\tRow 1\t" + source + ", Done, ")) << seen;
+
+    // A click on the second row's status: the grid names its focus by the
+    // cell's place on the screen, and the reader hears that cell.
+    Keys("Return");
+    ASSERT_TRUE(WaitUntil([&] { return !Has(seen = tree(), "1\tdialog\tTaviro for PDF Repair\t"); })) << seen;
+    const size_t before = ReadFile(events).size();
+    Click(box[0] + 344, box[1] + 231);
+    EXPECT_TRUE(WaitUntil([&] {
+        const std::string heard = ReadFile(events).substr(before);
+        return Has(heard, "focus:\t0\ttable cell\tRow 2, Column 2\tDone\n") ||
+               Has(heard, "focus:\t0\ttext\tRow 2, Column 2\tDone\n");
+    })) << ReadFile(events).substr(before);
+}

@@ -1,0 +1,191 @@
+// The bridge on a private session bus (the accessibility bus started on
+// demand by at-spi-bus-launcher), read by the AT-SPI client: texts that are
+// no characters reach the reader as U+FFFD, never as a lost name or a
+// message the bus refuses; an event raised on another thread is told on
+// the windows' thread.
+#include "a11y/atspi.h"
+#include "ole/oleacc.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <fstream>
+#include <poll.h>
+#include <sstream>
+#include <string>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace taviro_test {
+extern const char kAtspiClient[];
+}  // namespace taviro_test
+
+namespace {
+
+constexpr char kPython[] = "/usr/bin/python3";
+
+bool Installed(const std::string& path) { return access(path.c_str(), X_OK) == 0; }
+
+// The bus and what it starts, in a process group killed at the end.
+struct Bus {
+    pid_t pid = -1;
+    std::string address;
+    bool Start() {
+        int fds[2];
+        if (pipe(fds) != 0) return false;
+        pid = fork();
+        if (pid == 0) {
+            setpgid(0, 0);
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            close(fds[0]);
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, 2);
+            const std::string fd = "--print-address=" + std::to_string(fds[1]);
+            execlp("dbus-daemon", "dbus-daemon", "--session", "--nofork", fd.c_str(), (char*)nullptr);
+            _exit(127);
+        }
+        close(fds[1]);
+        pollfd p{fds[0], POLLIN, 0};
+        char c;
+        while (poll(&p, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') address += c;
+        close(fds[0]);
+        return !address.empty();
+    }
+    ~Bus() {
+        if (pid > 0) {
+            kill(-pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+};
+
+// Pumps this thread's messages until the condition holds (at most `ms`).
+template <typename Condition>
+bool PumpUntil(Condition condition, int ms = 15000) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+// Runs the client while this thread answers it; its output.
+std::string Client(const std::vector<std::string>& args, const std::string& file) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int out = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(out, 1);
+        dup2(out, 2);
+        std::vector<char*> argv{const_cast<char*>(kPython), const_cast<char*>("-W"), const_cast<char*>("ignore"),
+                                const_cast<char*>(taviro_test::kAtspiClient)};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(kPython, argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    PumpUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 30000);
+    std::ifstream in(file);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+LRESULT CALLBACK PlainProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcW(h, m, w, l); }
+
+class BridgeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!Installed("/usr/bin/dbus-daemon") || !Installed("/usr/libexec/at-spi-bus-launcher") ||
+            system("/usr/bin/python3 -c 'import pyatspi' 2>/dev/null") != 0)
+            GTEST_SKIP() << "dbus-daemon, at-spi2-core or python3-pyatspi is not installed";
+        char folder[] = "/tmp/taviro-a11y-XXXXXX";
+        ASSERT_NE(mkdtemp(folder), nullptr);
+        m_folder = folder;
+        setenv("XDG_RUNTIME_DIR", m_folder.c_str(), 1);
+        unsetenv("DISPLAY");
+        ASSERT_TRUE(m_bus.Start());
+        setenv("DBUS_SESSION_BUS_ADDRESS", m_bus.address.c_str(), 1);
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = PlainProc;
+        wc.lpszClassName = L"BridgeTestWindow";
+        RegisterClassW(&wc);
+    }
+    void TearDown() override {
+        TavStopAccessibility();
+        unsetenv("DBUS_SESSION_BUS_ADDRESS");
+        if (!m_folder.empty()) system(("rm -rf '" + m_folder + "'").c_str());
+    }
+    HWND Window(const wchar_t* title, HWND parent = nullptr) {
+        const DWORD style = (parent ? WS_CHILD : WS_OVERLAPPEDWINDOW) | WS_VISIBLE;
+        return CreateWindowExW(0, L"BridgeTestWindow", title, style, 10, 10, 200, 100, parent, nullptr, nullptr,
+                               nullptr);
+    }
+    std::string File(const char* name) const { return m_folder + "/" + name; }
+
+    std::string m_folder;
+    Bus m_bus;
+};
+
+TEST_F(BridgeTest, TextsThatAreNoCharactersReachTheReaderAsReplacements) {
+    // A lone surrogate and a number past the last character.
+    const wchar_t title[] = {L'A', L' ', (wchar_t)0xD800, L' ', (wchar_t)0x110000, L' ', L'\x00E9', 0};
+    HWND top = Window(title);
+    HWND child = Window(L"Inner");
+    SetParent(child, top);
+    SetWindowLongW(child, GWL_STYLE, WS_CHILD | WS_VISIBLE);
+    ASSERT_TRUE(TavStartAccessibility());
+    ASSERT_TRUE(PumpUntil([] { return TavIsAccessibilityConnected() == TRUE; }));
+    const std::string tree = Client({"tree", std::to_string(getpid())}, File("tree.txt"));
+    EXPECT_NE(tree.find("1\tframe\tA \xEF\xBF\xBD \xEF\xBF\xBD \xC3\xA9\t"), std::string::npos) << tree;
+    EXPECT_NE(tree.find("2\tpanel\tInner\t"), std::string::npos) << tree;
+    DestroyWindow(top);
+}
+
+TEST_F(BridgeTest, AnEventRaisedOnAnotherThreadIsToldOnTheWindowsThread) {
+    HWND top = Window(L"Top");
+    HWND child = Window(L"Before", top);
+    ASSERT_TRUE(TavStartAccessibility());
+    ASSERT_TRUE(PumpUntil([] { return TavIsAccessibilityConnected() == TRUE; }));
+    // The reader has read the tree; then a worker thread raises a focus
+    // event for the child (which only the event tells: the window system's
+    // focus stays where it is).
+    const std::string before = Client({"tree", std::to_string(getpid())}, File("before.txt"));
+    ASSERT_NE(before.find("2\tpanel\tBefore\t"), std::string::npos) << before;
+    const std::string events = File("events.txt");
+    const std::string self = std::to_string(getpid());
+    const pid_t listener = fork();
+    if (listener == 0) {
+        const int out = open(events.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(out, 1);
+        execl(kPython, kPython, "-W", "ignore", taviro_test::kAtspiClient, "events", self.c_str(), "20",
+              (char*)nullptr);
+        _exit(127);
+    }
+    auto heard = [&] {
+        std::ifstream in(events);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    };
+    ASSERT_TRUE(PumpUntil([&] { return heard().find("ready") != std::string::npos; })) << heard();
+    std::thread([&] { NotifyWinEvent(EVENT_OBJECT_FOCUS, child, OBJID_CLIENT, CHILDID_SELF); }).join();
+    EXPECT_TRUE(PumpUntil([&] { return heard().find("focus:\t0\tpanel\tBefore\t") != std::string::npos; }))
+        << heard();
+    kill(listener, SIGKILL);
+    waitpid(listener, nullptr, 0);
+    DestroyWindow(top);
+}
+
+}  // namespace
