@@ -6,11 +6,13 @@
 #include "tests/app/AppTestSupport.h"
 #include "tools/xvfb/XvfbServer.h"
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include "tests/TestPaths.h"
 
+// The test framework before the X headers, whose macros (None, Bool) would
+// break it.
 #include <gtest/gtest.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <chrono>
 #include <csignal>
