@@ -176,3 +176,13 @@ TEST(WizardOutsideResize, TheManagerKnowsTheSmallestSizeAndASmallerOneIsLaidOut)
     EXPECT_EQ(asked, 0) << "the wizard asked the manager for another size";
     XCloseDisplay(x);
 }
+
+// The X headers' macros end with this file: the sources compiled after it in
+// one batch use these names.
+#undef None
+#undef Bool
+#undef Status
+#undef True
+#undef False
+#undef Success
+#undef Always
