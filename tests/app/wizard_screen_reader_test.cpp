@@ -140,7 +140,8 @@ pid_t Start(Group& group, const std::vector<std::string>& args, const std::strin
     if (group.pid == 0) {
         setpgid(0, 0);
         prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (!folder.empty() && chdir(folder.c_str()) != 0) _exit(126);
+        // The file dialog first opens in the home folder: the folder given.
+        if (!folder.empty() && (chdir(folder.c_str()) != 0 || setenv("HOME", folder.c_str(), 1) != 0)) _exit(126);
         const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(out, 1);
         dup2(out, 2);
