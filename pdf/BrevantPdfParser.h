@@ -97,6 +97,9 @@ public:
 
     // Step 4.
     void WriteXref();
+    // The strings of the "/ID" entry the bytes begin with (two at most);
+    // true when it is an array of exactly two strings.
+    static bool ReadIdStrings(const BYTE* bytes, int n, std::vector<std::string>& strings);
     void WriteTrailer();
     static CString FormatXrefEntry(DWORD offset);
     // The entry of an object of the given generation.
@@ -206,10 +209,18 @@ private:
         bool addPageType = false;  // a page without "/Type" gets it
         bool dropContents = false;  // a page's "/Contents" that names no stream
     };
-    // The data of a deflated stream that lost its end, when it does not
-    // inflate to its end: what inflates, deflated again. False when the
-    // data inflates whole or cannot be read so.
+    // The data of a deflated stream that lost its end, when they were cut
+    // short (by the end of the file or a block of zeros): what inflates,
+    // deflated again. False when the data inflate whole, hold an error, or
+    // belong to an encrypted file: they are copied as they are.
     bool DeflateWhatInflates(const ObjectExtent& x, std::string& out);
+    // Inflates the source's bytes [from, to) into decoded: whether the data
+    // ended, were cut short (every byte taken, more wanted) or hold an
+    // error; stoppedAt is the position inflation reached.
+    enum { kInflateComplete, kInflateCut, kInflateBroken };
+    int InflateSource(DWORD from, DWORD to, std::string& decoded, DWORD& stoppedAt);
+    DWORD FindZeroRun(DWORD from, DWORD to);
+    static bool DeflateAgain(const std::string& decoded, std::string& out);
     // Writes the object's number, generation and "obj" as the source has
     // them, then its value written again well-formed.
     void WriteRewrittenValue(const ObjectExtent& x, long long length);

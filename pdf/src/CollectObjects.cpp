@@ -617,6 +617,14 @@ bool CBrevantPdfParser::FindStreamData(DWORD start, DWORD bound, ObjectExtent& x
     }
     if (s < 0) return false;
     int data = s + 6;
+    // Blanks between "stream" and its line end are no data.
+    {
+        BYTE blanks[64];
+        const UINT got = ReadSource(start + (DWORD)data, blanks, sizeof blanks);
+        UINT b = 0;
+        while (b < got && (blanks[b] == ' ' || blanks[b] == '\t')) ++b;
+        if (b > 0 && b < got && (blanks[b] == '\r' || blanks[b] == '\n')) data += (int)b;
+    }
     BYTE more[2] = {0, 0};
     const UINT got = ReadSource(start + (DWORD)data, more, 2);
     if (got >= 1 && more[0] == '\r') {
@@ -939,17 +947,17 @@ CString CBrevantPdfParser::CopyMendedObject(const ObjectExtent& x, BOOL isPages,
     return numberText;
 }
 
-bool CBrevantPdfParser::DeflateWhatInflates(const ObjectExtent& x, std::string& out) {
-    // Held in memory: data and what it gives up to 64 MiB.
+int CBrevantPdfParser::InflateSource(DWORD from, DWORD to, std::string& decoded, DWORD& stoppedAt) {
+    // Held in memory: what the data give, up to 64 MiB.
     const size_t kLimit = (size_t)64 << 20;
-    if (x.dataEnd <= x.dataStart || x.dataEnd - x.dataStart > kLimit) return false;
     z_stream z{};
-    if (inflateInit(&z) != Z_OK) return false;
-    std::string decoded;
+    if (inflateInit(&z) != Z_OK) return kInflateBroken;
     std::vector<BYTE> in(kBlockSize), chunk(kBlockSize);
     int status = Z_OK;
-    for (DWORD pos = x.dataStart; pos < x.dataEnd && status == Z_OK;) {
-        const UINT want = x.dataEnd - pos < kBlockSize ? x.dataEnd - pos : kBlockSize;
+    DWORD pos = from;
+    stoppedAt = from;
+    while (pos < to && status == Z_OK) {
+        const UINT want = to - pos < kBlockSize ? to - pos : kBlockSize;
         const UINT n = ReadSource(pos, in.data(), want);
         if (n == 0) break;
         pos += n;
@@ -963,15 +971,74 @@ bool CBrevantPdfParser::DeflateWhatInflates(const ObjectExtent& x, std::string& 
             if (status == Z_BUF_ERROR) status = Z_OK;
             if (decoded.size() > kLimit) status = Z_MEM_ERROR;
         }
+        stoppedAt = pos - z.avail_in;
     }
     inflateEnd(&z);
-    if (status == Z_STREAM_END || status == Z_MEM_ERROR) return false;
+    if (status == Z_STREAM_END) return kInflateComplete;
+    // Cut short: every byte taken without an error, and more wanted.
+    if (status == Z_OK && pos == to) return kInflateCut;
+    return kInflateBroken;
+}
+
+bool CBrevantPdfParser::DeflateWhatInflates(const ObjectExtent& x, std::string& out) {
+    // An encrypted file's data do not inflate without its key: they are
+    // copied as they are.
+    if (m_nEncryptPos != 0) return false;
+    if (x.dataEnd <= x.dataStart || x.dataEnd - x.dataStart > ((DWORD)64 << 20)) return false;
+    std::string decoded;
+    DWORD stoppedAt = 0;
+    const int result = InflateSource(x.dataStart, x.dataEnd, decoded, stoppedAt);
+    if (result == kInflateComplete) return false;
+    // A block of zeros (a lost disk block) cuts the data: what stands
+    // before it is the data, cut short there. Inflated, the zeros would
+    // give bytes of no meaning.
+    const DWORD zeros = FindZeroRun(x.dataStart, result == kInflateBroken ? stoppedAt : x.dataEnd);
+    if (zeros != 0) {
+        std::string before;
+        if (InflateSource(x.dataStart, zeros, before, stoppedAt) == kInflateCut) {
+            decoded.swap(before);
+            return DeflateAgain(decoded, out);
+        }
+    }
+    if (result != kInflateCut) return false;
+    return DeflateAgain(decoded, out);
+}
+
+bool CBrevantPdfParser::DeflateAgain(const std::string& decoded, std::string& out) {
+    // Data that give nothing are copied as they are.
+    if (decoded.empty()) return false;
     uLongf size = compressBound((uLong)decoded.size());
     out.resize(size);
     if (compress2((Bytef*)&out[0], &size, (const Bytef*)decoded.data(), (uLong)decoded.size(), Z_DEFAULT_COMPRESSION) != Z_OK)
         return false;
     out.resize(size);
     return true;
+}
+
+DWORD CBrevantPdfParser::FindZeroRun(DWORD from, DWORD to) {
+    // The first run of at least kZeroRun zero bytes after the data's first
+    // byte that starts before to; 0 when there is none.
+    const UINT kZeroRun = 64;
+    std::vector<BYTE> bytes(kBlockSize);
+    DWORD runStart = 0;
+    UINT run = 0;
+    const DWORD last = to;
+    to = (ULONGLONG)to + kZeroRun > m_nSourceLength ? m_nSourceLength : to + kZeroRun;
+    for (DWORD pos = from; pos < to;) {
+        const UINT want = to - pos < kBlockSize ? to - pos : kBlockSize;
+        const UINT n = ReadSource(pos, bytes.data(), want);
+        if (n == 0) break;
+        for (UINT i = 0; i < n && (run > 0 || pos + i < last); ++i) {
+            if (bytes[i] != 0) {
+                run = 0;
+                continue;
+            }
+            if (run++ == 0) runStart = pos + i;
+            if (run == kZeroRun && runStart > from) return runStart;
+        }
+        pos += n;
+    }
+    return 0;
 }
 
 void CBrevantPdfParser::WriteRewrittenValue(const ObjectExtent& x, long long length) {
