@@ -225,6 +225,8 @@ private:
     // them, then its value written again well-formed.
     void WriteRewrittenValue(const ObjectExtent& x, long long length);
     static const UINT kHeadSize = 4096;
+    // Values up to this long are read as the format's syntax.
+    static const DWORD kMaxValueRead = 16u << 20;
     bool ReadHeader(DWORD marker, DWORD& objectStart);
     bool ObjectFollows(DWORD marker);
     bool ReadReferredLength(POSITION from, DWORD after, DWORD number, DWORD& length);

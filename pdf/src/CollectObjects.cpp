@@ -299,13 +299,20 @@ BOOL CBrevantPdfParser::CollectObjects() {
             } else if (to - from < kBlockSize) {
                 const BYTE* bytes = CachedSource(from, to - from, got);
                 if (got == to - from) ReadObjectFacts(bytes, (int)got, facts);
+            } else if (to - from <= kMaxValueRead) {
+                // A long value (a large array) is read whole, once.
+                std::vector<BYTE> bytes(to - from);
+                if (ReadSource(from, bytes.data(), to - from) == to - from)
+                    ReadObjectFacts(bytes.data(), (int)bytes.size(), facts);
             }
         }
 
         // A value that does not parse is written again well-formed; one
         // that parses is copied as it is.
         x.flate = isStream && facts.read && facts.flateOnly && !facts.decodeParms;
-        if (facts.NeedsRewrite() || x.loneCarriageReturn) {
+        // Stray bytes after a whole value, before its "endobj", go too.
+        const bool strayAfter = !isStream && x.hasEndobj && facts.trailing && !facts.holdsHeader;
+        if (facts.NeedsRewrite() || strayAfter || x.loneCarriageReturn) {
             x.rewrite = true;
             wellFormed = false;
         }

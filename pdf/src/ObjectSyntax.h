@@ -43,6 +43,9 @@ struct ObjectFacts {
     // Written again rather than copied: a dictionary or an array that does
     // not parse, or nothing at all.
     bool NeedsRewrite() const { return read && !clean && !holdsHeader && (dictionary || array || empty); }
+    // A whole value with stray bytes after it (written alone when the
+    // object has its end).
+    bool trailing = false;
 
     // A page: "/Type /Page", or no type with a parent and a page's keys;
     // never an annotation or a field.
