@@ -201,6 +201,7 @@ private:
         DWORD lengthReference = 0;  // "/Length N G R": N
         int lengthAt = -1, lengthEnd = -1;  // the "/Length" value's bytes, from start
         bool loneCarriageReturn = false;    // "stream" followed by CR alone
+        bool blanksAfterKeyword = false;    // "stream", blanks, line end
         // The value does not parse: it is written again well-formed from
         // its bytes [valueStart, valueEnd).
         bool rewrite = false;
@@ -265,7 +266,7 @@ private:
     void DropSupersededPages();
     // Pages that no "/Kids" array names are left out of a page tree that is
     // whole: the catalog's root reaches only pages and nodes, once each,
-    // and as many pages as its "/Count" says.
+    // and at least as many pages as its "/Count" says.
     void DropUnlistedPages();
     // Pages without "/Type" whose parent is no page-tree node are none.
     void DropUntypedPagesWithoutNode();

@@ -312,7 +312,7 @@ BOOL CBrevantPdfParser::CollectObjects() {
         x.flate = isStream && facts.read && facts.flateOnly && !facts.decodeParms;
         // Stray bytes after a whole value, before its "endobj", go too.
         const bool strayAfter = !isStream && x.hasEndobj && facts.trailing && !facts.holdsHeader;
-        if (facts.NeedsRewrite() || strayAfter || x.loneCarriageReturn) {
+        if (facts.NeedsRewrite() || strayAfter || x.loneCarriageReturn || x.blanksAfterKeyword) {
             x.rewrite = true;
             wellFormed = false;
         }
@@ -630,7 +630,10 @@ bool CBrevantPdfParser::FindStreamData(DWORD start, DWORD bound, ObjectExtent& x
         const UINT got = ReadSource(start + (DWORD)data, blanks, sizeof blanks);
         UINT b = 0;
         while (b < got && (blanks[b] == ' ' || blanks[b] == '\t')) ++b;
-        if (b > 0 && b < got && (blanks[b] == '\r' || blanks[b] == '\n')) data += (int)b;
+        if (b > 0 && b < got && (blanks[b] == '\r' || blanks[b] == '\n')) {
+            data += (int)b;
+            x.blanksAfterKeyword = true;
+        }
     }
     BYTE more[2] = {0, 0};
     const UINT got = ReadSource(start + (DWORD)data, more, 2);
