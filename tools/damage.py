@@ -19,7 +19,8 @@ check and keep the page count.
 default the documentation that Debian packages install), one-page and
 several-page forms with widgets and annotations written with reportlab when
 it is installed, and, for a few of the originals, a copy written with one
-token a line ("3", "0", "obj" on lines of their own).
+token a line ("3", "0", "obj" on lines of their own) and an encrypted copy
+(RC4 and AES keys, empty user password).
 """
 import os
 import re
