@@ -199,6 +199,10 @@ int CBrevantPdfParser::PeekStreamKind(DWORD start, DWORD length, ObjectStream& s
         }
     }
     int data = s + 6;
+    // Blanks before the line end are no data.
+    int b = data;
+    while (b < n && (head[b] == ' ' || head[b] == '\t')) ++b;
+    if (b > data && b < n && (head[b] == '\r' || head[b] == '\n')) data = b;
     if (data < n && head[data] == '\r') ++data;
     if (data < n && head[data] == '\n') ++data;
     stream.dataStart = start + (DWORD)data;

@@ -32,8 +32,8 @@ protected:
 };
 
 // Pages 3 and 4 in an unfiltered object stream, the first with a key
-// twice and a number where a key stands.
-std::string ObjectStreamFile(bool typed) {
+// twice and a number where a key stands; blanks after "stream" or none.
+std::string ObjectStreamFile(bool typed, bool blanks = false) {
     const std::string page3 = "<< /Type /Page /Type /Page 17 /Parent 2 0 R /MediaBox [0 0 200 200] >>";
     const std::string page4 = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>";
     const std::string header = "3 0 4 " + std::to_string(page3.size() + 1) + " ";
@@ -41,7 +41,7 @@ std::string ObjectStreamFile(bool typed) {
     return "%PDF-1.5\n1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n"
            "2 0 obj\n<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>\nendobj\n"
            "5 0 obj\n<< " + std::string(typed ? "/Type /ObjStm " : "") + "/N 2 /First " + std::to_string(header.size()) +
-           " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream\nendobj\n%%EOF\n";
+           " /Length " + std::to_string(data.size()) + " >>\nstream" + (blanks ? "  \r\n" : "\n") + data + "\nendstream\nendobj\n%%EOF\n";
 }
 
 }  // namespace
@@ -80,8 +80,9 @@ TEST_F(PeerReadsTest, DamageOtherReadersSeeThroughIsMended) {
 }
 
 TEST_F(PeerReadsTest, ObjectStreamsWithoutTheirTypeOrWithBrokenKeysAreRead) {
-    for (bool typed : {true, false}) {
-        const Run run = Repair(ObjectStreamFile(typed));
+    for (int kind = 0; kind < 3; ++kind) {
+        const bool typed = kind != 1;
+        const Run run = Repair(ObjectStreamFile(typed, kind == 2));
         ASSERT_TRUE(run.result) << typed << ": " << run.error.GetString();
         EXPECT_TRUE(QpdfClean(Path("target.pdf"))) << typed;
         EXPECT_EQ(PdfinfoPages(Path("target.pdf")), 2) << typed;
