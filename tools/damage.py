@@ -30,7 +30,8 @@ from concurrent.futures import ThreadPoolExecutor
 
 KINDS = ["xref-blanked", "startxref-wrong", "offsets-shifted", "bytes-inserted", "truncated-93",
          "stream-zeroed", "page-reused", "page-dict-zeroed", "catalog-zeroed", "value-junk", "key-broken",
-         "id-not-array", "stream-blanks", "objstm-untyped", "count-wrong", "content-cut"]
+         "id-not-array", "stream-blanks", "objstm-untyped", "count-wrong", "content-cut",
+         "content-token-cut", "deflate-cut-tail"]
 
 
 def run(args, timeout=120):
@@ -214,6 +215,41 @@ def cut_content(data):
     if end < 0:
         return None
     return data[:at] + b"\0" * (end + 9 - at) + data[end + 9:]
+
+
+def cut_token(data):
+    # A text content stream in the middle of the file cut inside a string:
+    # blanks from there up to its line end before "endstream" (its
+    # "/Length" still right).
+    hits = [m.start() for m in re.finditer(rb"\(\w\w\w", data)
+            if data.rfind(b"stream", 0, m.start()) > data.rfind(b"endstream", 0, m.start())]
+    middle = [h for h in hits if len(data) // 4 < h < len(data) * 3 // 4] or hits
+    if not middle:
+        return None
+    at = middle[len(middle) // 2] + 3
+    end = data.find(b"endstream", at)
+    if end < 0:
+        return None
+    while end > at and data[end - 1:end] in (b"\r", b"\n"):
+        end -= 1
+    return data[:at] + b" " * (end - at) + data[end:]
+
+
+def cut_deflate_tail(data):
+    # Deflated data in the middle of the file cut at half, the rest of
+    # them bytes of another kind (text), their "/Length" still right.
+    hits = [m for m in re.finditer(rb"/Length\s+(\d+)(?![\d\s]*R)[^>]*>>\s*stream(\r\n|\n)", data)
+            if b"/FlateDecode" in data[data.rfind(b"<<", 0, m.start()):m.end()]]
+    middle = [m for m in hits if len(data) // 4 < m.start() < len(data) * 3 // 4] or hits
+    middle = [m for m in middle if int(m.group(1)) >= 64]
+    if not middle:
+        return None
+    m = middle[len(middle) // 2]
+    length = int(m.group(1))
+    at = m.end() + length // 2
+    rest = m.end() + length - at
+    filler = (b"% bytes of another file\n" * (rest // 24 + 1))[:rest]
+    return data[:at] + filler + data[at + rest:]
 
 
 def reuse_page(path, data):
@@ -484,6 +520,10 @@ def make(originals, outdir):
                 damaged = wrong_counts(data)
             elif kind == "content-cut":
                 damaged = cut_content(data)
+            elif kind == "content-token-cut":
+                damaged = cut_token(data)
+            elif kind == "deflate-cut-tail":
+                damaged = cut_deflate_tail(data)
             elif kind == "page-reused":
                 r = reuse_page(path, data)
                 if r:
