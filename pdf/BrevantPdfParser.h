@@ -207,6 +207,7 @@ private:
         bool rewrite = false;
         DWORD valueStart = 0, valueEnd = 0;
         bool flate = false;  // deflated, without parameters
+        bool plain = false;  // a dictionary of "/Length" alone: unfiltered data
         bool addPageType = false;  // a page without "/Type" gets it
         bool dropContents = false;  // a page's "/Contents" that names no stream
     };
@@ -221,6 +222,7 @@ private:
     enum { kInflateComplete, kInflateCut, kInflateBroken };
     int InflateSource(DWORD from, DWORD to, std::string& decoded, DWORD& stoppedAt);
     DWORD FindZeroRun(DWORD from, DWORD to);
+    bool EndAtLastWholeToken(const ObjectExtent& x, DWORD& dataEnd);
     static bool DeflateAgain(const std::string& decoded, std::string& out);
     // Writes the object's number, generation and "obj" as the source has
     // them, then its value written again well-formed.

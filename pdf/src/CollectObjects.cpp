@@ -310,6 +310,7 @@ BOOL CBrevantPdfParser::CollectObjects() {
         // A value that does not parse is written again well-formed; one
         // that parses is copied as it is.
         x.flate = isStream && facts.read && facts.flateOnly && !facts.decodeParms;
+        x.plain = isStream && facts.read && facts.dictionary && facts.onlyLength;
         // Stray bytes after a whole value, before its "endobj", go too.
         const bool strayAfter = !isStream && x.hasEndobj && facts.trailing && !facts.holdsHeader;
         if (facts.NeedsRewrite() || strayAfter || x.loneCarriageReturn || x.blanksAfterKeyword) {
@@ -918,6 +919,16 @@ CString CBrevantPdfParser::CopyMendedObject(const ObjectExtent& x, BOOL isPages,
         return numberText;
     }
 
+    // Unfiltered data cut inside a token end at the last whole one.
+    DWORD wholeEnd = x.dataEnd;
+    if (x.plain && EndAtLastWholeToken(x, wholeEnd)) {
+        WriteRewrittenValue(x, (long long)(wholeEnd - x.dataStart));
+        WriteBytes("\nstream\r\n", 9);
+        CopySource(x.dataStart, wholeEnd);
+        WriteBytes("\nendstream\nendobj\n", 18);
+        return numberText;
+    }
+
     // The dictionary, its "/Length" the length of the data copied.
     char value[32];
     const int valueLength = snprintf(value, sizeof value, "%lu", (unsigned long)(x.dataEnd - x.dataStart));
@@ -1022,6 +1033,92 @@ bool CBrevantPdfParser::DeflateAgain(const std::string& decoded, std::string& ou
     if (compress2((Bytef*)&out[0], &size, (const Bytef*)decoded.data(), (uLong)decoded.size(), Z_DEFAULT_COMPRESSION) != Z_OK)
         return false;
     out.resize(size);
+    return true;
+}
+
+namespace {
+
+bool IsContentWhite(BYTE c) { return c == 0 || c == 9 || c == 10 || c == 12 || c == 13 || c == 32; }
+bool IsContentDelimiter(BYTE c) { return strchr("()<>[]{}/%", c) != nullptr && c != 0; }
+
+// The end of the last token of the text that stands whole at the outer
+// level (no array, dictionary, string or inline image left open), or -1
+// when every token is whole.
+long long LastWholeTokenEnd(const BYTE* p, size_t n) {
+    size_t i = 0, whole = 0, inlineStart = 0;
+    int depth = 0;
+    bool inlineOpen = false;
+    while (i < n) {
+        const BYTE c = p[i];
+        if (IsContentWhite(c)) {
+            ++i;
+            continue;
+        }
+        const size_t start = i;
+        if (c == '%') {
+            while (i < n && p[i] != '\r' && p[i] != '\n') ++i;
+        } else if (c == '(') {
+            int open = 1;
+            for (++i; i < n && open > 0; ++i) {
+                if (p[i] == '\\') ++i;
+                else if (p[i] == '(') ++open;
+                else if (p[i] == ')') --open;
+            }
+            if (open > 0 || i > n) return (long long)whole;
+        } else if (c == '<' && i + 1 < n && p[i + 1] == '<') {
+            i += 2;
+            ++depth;
+        } else if (c == '>' && i + 1 < n && p[i + 1] == '>') {
+            i += 2;
+            if (depth > 0) --depth;
+        } else if (c == '<') {
+            while (i < n && p[i] != '>') ++i;
+            if (i == n) return (long long)whole;
+            ++i;
+        } else if (c == '[' || c == '{') {
+            ++i;
+            ++depth;
+        } else if (c == ']' || c == '}') {
+            ++i;
+            if (depth > 0) --depth;
+        } else {
+            if (c == '/') ++i;
+            while (i < n && !IsContentWhite(p[i]) && !IsContentDelimiter(p[i])) ++i;
+            if (i == start) ++i;  // a lone ")" or ">"
+            const size_t length = i - start;
+            if (length == 2 && memcmp(p + start, "BI", 2) == 0) {
+                inlineOpen = true;
+                inlineStart = whole;
+            } else if (length == 2 && memcmp(p + start, "ID", 2) == 0 && inlineOpen) {
+                // The image's bytes run to "EI" between white space.
+                size_t e = i + 1;
+                while (e + 2 < n && !(IsContentWhite(p[e]) && p[e + 1] == 'E' && p[e + 2] == 'I' &&
+                                      (e + 3 == n || IsContentWhite(p[e + 3]) || IsContentDelimiter(p[e + 3]))))
+                    ++e;
+                if (e + 2 >= n) return (long long)inlineStart;
+                i = e + 3;
+                inlineOpen = false;
+            }
+        }
+        if (depth == 0 && !inlineOpen) whole = i;
+    }
+    if (depth > 0 || inlineOpen) return (long long)(inlineOpen ? inlineStart : whole);
+    return -1;
+}
+
+}  // namespace
+
+bool CBrevantPdfParser::EndAtLastWholeToken(const ObjectExtent& x, DWORD& dataEnd) {
+    // Only data cut off: without their "endstream" (they run to the next
+    // object or the end of the file), or with a block of zeros in them.
+    if (x.hasEndstream && FindZeroRun(x.dataStart, x.dataEnd) == 0) return false;
+    if (x.dataEnd <= x.dataStart || x.dataEnd - x.dataStart > ((DWORD)16 << 20)) return false;
+    std::vector<BYTE> bytes(x.dataEnd - x.dataStart);
+    if (ReadSource(x.dataStart, bytes.data(), (UINT)bytes.size()) != bytes.size()) return false;
+    const long long whole = LastWholeTokenEnd(bytes.data(), bytes.size());
+    // Every token whole, or none: the bytes are copied as they are.
+    if (whole <= 0) return false;
+    dataEnd = x.dataStart + (DWORD)whole;
     return true;
 }
 

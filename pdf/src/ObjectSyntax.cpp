@@ -303,6 +303,7 @@ private:
 
     void NoteKey(std::string_view key, const SyntaxToken& value, const std::string* text, int keyAt, int valueEnd) {
         ObjectFacts& f = *m_facts;
+        if (key != "/Length") f.onlyLength = false;
         if (key == "/Type") {
             f.hasType = true;
             if (value.kind == kSynName) {

@@ -33,6 +33,8 @@ struct ObjectFacts {
     // "/Filter /FlateDecode" (or an array of it alone) and no parameters.
     bool flateOnly = false;
     bool decodeParms = false;
+    // No key but "/Length": data under no filter, of no declared kind.
+    bool onlyLength = true;
     // "/Contents": none, a reference, an array, or anything else.
     enum Contents { kNoContents, kContentsReference, kContentsArray, kContentsOther };
     Contents contents = kNoContents;

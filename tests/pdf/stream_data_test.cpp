@@ -163,3 +163,34 @@ TEST_F(StreamDataTest, DeflatedDataCutByZerosAreDeflatedAgain) {
     EXPECT_LT(cut.size(), whole.size());
     EXPECT_EQ(whole.substr(0, cut.size()), cut);
 }
+
+TEST_F(StreamDataTest, UnfilteredDataCutInsideATokenEndAtTheLastWholeOne) {
+    // Content stream 5 loses its "endstream" and "endobj" (a block of
+    // zeros, or nothing, before the next object) in the middle of a token;
+    // data whose tokens are all whole are copied as they are.
+    const struct {
+        const char* what;
+        std::string data;
+        std::string kept;
+    } cases[] = {
+        {"string", "BT /F1 12 Tf 20 100 Td (He" + std::string(20, '\0'), "BT /F1 12 Tf 20 100 Td"},
+        {"hexadecimal string", "BT /F1 12 Tf 20 100 Td <48656", "BT /F1 12 Tf 20 100 Td"},
+        {"array", "BT /F1 12 Tf 20 100 Td [(He) 120 (llo", "BT /F1 12 Tf 20 100 Td"},
+        {"string in parentheses", "BT /F1 12 Tf 20 100 Td (a (b) \\) c", "BT /F1 12 Tf 20 100 Td"},
+        {"inline image", "q 1 0 0 1 0 0 cm BI /W 4 /H 4 /BPC 8 /CS /G ID \x80\x81 EX", "q 1 0 0 1 0 0 cm"},
+        {"whole tokens", "BT /F1 12 Tf 20 100 Td (Hello) Tj ET", "BT /F1 12 Tf 20 100 Td (Hello) Tj ET"},
+        {"whole inline image", "q BI /W 1 /H 1 /BPC 8 /CS /G ID \x80 EI Q", "q BI /W 1 /H 1 /BPC 8 /CS /G ID \x80 EI Q"},
+    };
+    for (const auto& c : cases) {
+        std::string source = Fixture("damaged-values");
+        const size_t at = source.find("5 0 obj\n<< /Length 36 >>\nstream\n");
+        ASSERT_NE(at, std::string::npos);
+        const size_t from = at + 32, to = source.find("endobj", from) + 6;
+        source.replace(from, to - from, c.data);
+        const Run run = Repair(source);
+        ASSERT_TRUE(run.result) << c.what;
+        EXPECT_TRUE(QpdfClean(Path("target.pdf"))) << c.what;
+        EXPECT_EQ(PdfinfoPages(Path("target.pdf")), 2) << c.what;
+        EXPECT_EQ(RawData(run.target, 5), c.kept) << c.what;
+    }
+}
