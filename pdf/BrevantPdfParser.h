@@ -97,6 +97,9 @@ public:
 
     // Step 4.
     void WriteXref();
+    // The strings of the "/ID" entry the bytes begin with (two at most);
+    // true when it is an array of exactly two strings.
+    static bool ReadIdStrings(const BYTE* bytes, int n, std::vector<std::string>& strings);
     void WriteTrailer();
     static CString FormatXrefEntry(DWORD offset);
     // The entry of an object of the given generation.
@@ -204,22 +207,35 @@ private:
         DWORD lengthReference = 0;  // "/Length N G R": N
         int lengthAt = -1, lengthEnd = -1;  // the "/Length" value's bytes, from start
         bool loneCarriageReturn = false;    // "stream" followed by CR alone
+        bool blanksAfterKeyword = false;    // "stream", blanks, line end
         // The value does not parse: it is written again well-formed from
         // its bytes [valueStart, valueEnd).
         bool rewrite = false;
         DWORD valueStart = 0, valueEnd = 0;
         bool flate = false;  // deflated, without parameters
+        bool plain = false;  // a dictionary of "/Length" alone: unfiltered data
         bool addPageType = false;  // a page without "/Type" gets it
         bool dropContents = false;  // a page's "/Contents" that names no stream
     };
-    // The data of a deflated stream that lost its end, when it does not
-    // inflate to its end: what inflates, deflated again. False when the
-    // data inflates whole or cannot be read so.
+    // The data of a deflated stream that lost its end, when they were cut
+    // short (by the end of the file or a block of zeros): what inflates,
+    // deflated again. False when the data inflate whole, hold an error, or
+    // belong to an encrypted file: they are copied as they are.
     bool DeflateWhatInflates(const ObjectExtent& x, std::string& out);
+    // Inflates the source's bytes [from, to) into decoded: whether the data
+    // ended, were cut short (every byte taken, more wanted) or hold an
+    // error; stoppedAt is the position inflation reached.
+    enum { kInflateComplete, kInflateCut, kInflateBroken };
+    int InflateSource(DWORD from, DWORD to, std::string& decoded, DWORD& stoppedAt);
+    DWORD FindZeroRun(DWORD from, DWORD to);
+    bool EndAtLastWholeToken(const ObjectExtent& x, DWORD& dataEnd);
+    static bool DeflateAgain(const std::string& decoded, std::string& out);
     // Writes the object's number, generation and "obj" as the source has
     // them, then its value written again well-formed.
     void WriteRewrittenValue(const ObjectExtent& x, long long length);
     static const UINT kHeadSize = 4096;
+    // Values up to this long are read as the format's syntax.
+    static const DWORD kMaxValueRead = 16u << 20;
     bool ReadHeader(DWORD marker, DWORD& objectStart);
     bool ObjectFollows(DWORD marker);
     bool ReadReferredLength(POSITION from, DWORD after, DWORD number, DWORD& length);
@@ -258,7 +274,7 @@ private:
     void DropSupersededPages();
     // Pages that no "/Kids" array names are left out of a page tree that is
     // whole: the catalog's root reaches only pages and nodes, once each,
-    // and as many pages as its "/Count" says.
+    // and at least as many pages as its "/Count" says.
     void DropUnlistedPages();
     // Pages without "/Type" whose parent is no page-tree node are none.
     void DropUntypedPagesWithoutNode();

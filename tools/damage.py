@@ -19,7 +19,8 @@ check and keep the page count.
 default the documentation that Debian packages install), one-page and
 several-page forms with widgets and annotations written with reportlab when
 it is installed, and, for a few of the originals, a copy written with one
-token a line ("3", "0", "obj" on lines of their own).
+token a line ("3", "0", "obj" on lines of their own) and an encrypted copy
+(RC4 and AES keys, empty user password).
 """
 import os
 import re
@@ -28,7 +29,9 @@ import sys
 from concurrent.futures import ThreadPoolExecutor
 
 KINDS = ["xref-blanked", "startxref-wrong", "offsets-shifted", "bytes-inserted", "truncated-93",
-         "stream-zeroed", "page-reused", "page-dict-zeroed", "catalog-zeroed"]
+         "stream-zeroed", "page-reused", "page-dict-zeroed", "catalog-zeroed", "value-junk", "key-broken",
+         "id-not-array", "stream-blanks", "objstm-untyped", "count-wrong", "content-cut",
+         "content-token-cut", "deflate-cut-tail"]
 
 
 def run(args, timeout=120):
@@ -137,6 +140,116 @@ def zero_in_dictionary(data, pattern):
         return None
     start = at + (end - at) // 2 - 12
     return data[:start] + b"\0" * 24 + data[start + 24:]
+
+
+def plain_objects(data):
+    # (start of "obj", index of its "endobj") of every object that holds no
+    # stream.
+    out = []
+    for m in re.finditer(rb"\d+\s+\d+\s+obj\b", data):
+        end = data.find(b"endobj", m.end())
+        if end >= 0 and data.find(b"stream", m.end(), end) < 0:
+            out.append((m.end(), end))
+    return out
+
+
+def junk_in_value(data):
+    # Stray bytes (a damaged token) after the value of an object in the
+    # middle of the file, before its "endobj".
+    objects = [o for o in plain_objects(data) if b"/Type" in data[o[0]:o[1]]]
+    if not objects:
+        return None
+    at = objects[len(objects) // 2][1]
+    return data[:at] + b"\x8f\x01#) " + data[at:]
+
+
+def break_key(data):
+    # A page dictionary whose first key stands twice and that holds a
+    # number where a key should stand.
+    hits = [m for m in re.finditer(rb"<<\s*/Type\s*/Page(?![s\w])", data)]
+    if not hits:
+        return None
+    m = hits[len(hits) // 2]
+    return data[:m.start()] + b"<< 17 /Type /Page " + data[m.start() + 2:]
+
+
+def id_not_array(data):
+    # The trailer's "/ID" one string instead of an array of two.
+    hits = list(re.finditer(rb"/ID\s*\[\s*(<[0-9A-Fa-f]*>)\s*<[0-9A-Fa-f]*>\s*\]", data))
+    if not hits:
+        return None
+    m = hits[-1]
+    return data[:m.start()] + b"/ID " + m.group(1) + data[m.end():]
+
+
+def blanks_after_stream(data):
+    # Blanks between every "stream" keyword and its line end.
+    out, n = re.subn(rb"(>>\s*stream)(\r\n|\n)", rb"\1   \2", data)
+    return out if n else None
+
+
+def untype_object_streams(data):
+    # Object streams without their "/Type" (blanks in its place).
+    out, n = re.subn(rb"/Type\s*/ObjStm", lambda m: b" " * len(m.group(0)), data)
+    return out if n else None
+
+
+def wrong_counts(data):
+    # Every page-tree node says it holds one page.
+    out, n = re.subn(rb"(/Type\s*/Pages\b[^>]*?/Count\s+)(\d+)|(/Count\s+)(\d+)([^>]*?/Type\s*/Pages\b)",
+                     lambda m: (m.group(1) + b"1".ljust(len(m.group(2)))) if m.group(1)
+                     else (m.group(3) + b"1".ljust(len(m.group(4))) + m.group(5)), data)
+    return out if n and out != data else None
+
+
+def cut_content(data):
+    # A text content stream in the middle of the file cut inside a string
+    # by a block of zeros that also takes its end.
+    hits = [m.start() for m in re.finditer(rb"\(\w\w\w", data)
+            if data.rfind(b"stream", 0, m.start()) > data.rfind(b"endstream", 0, m.start())]
+    middle = [h for h in hits if len(data) // 4 < h < len(data) * 3 // 4] or hits
+    if not middle:
+        return None
+    at = middle[len(middle) // 2] + 3
+    end = data.find(b"endstream", at)
+    if end < 0:
+        return None
+    return data[:at] + b"\0" * (end + 9 - at) + data[end + 9:]
+
+
+def cut_token(data):
+    # A text content stream in the middle of the file cut inside a string:
+    # blanks from there up to its line end before "endstream" (its
+    # "/Length" still right).
+    hits = [m.start() for m in re.finditer(rb"\(\w\w\w", data)
+            if data.rfind(b"stream", 0, m.start()) > data.rfind(b"endstream", 0, m.start())]
+    middle = [h for h in hits if len(data) // 4 < h < len(data) * 3 // 4] or hits
+    if not middle:
+        return None
+    at = middle[len(middle) // 2] + 3
+    end = data.find(b"endstream", at)
+    if end < 0:
+        return None
+    while end > at and data[end - 1:end] in (b"\r", b"\n"):
+        end -= 1
+    return data[:at] + b" " * (end - at) + data[end:]
+
+
+def cut_deflate_tail(data):
+    # Deflated data in the middle of the file cut at half, the rest of
+    # them bytes of another kind (text), their "/Length" still right.
+    hits = [m for m in re.finditer(rb"/Length\s+(\d+)(?![\d\s]*R)[^>]*>>\s*stream(\r\n|\n)", data)
+            if b"/FlateDecode" in data[data.rfind(b"<<", 0, m.start()):m.end()]]
+    middle = [m for m in hits if len(data) // 4 < m.start() < len(data) * 3 // 4] or hits
+    middle = [m for m in middle if int(m.group(1)) >= 64]
+    if not middle:
+        return None
+    m = middle[len(middle) // 2]
+    length = int(m.group(1))
+    at = m.end() + length // 2
+    rest = m.end() + length - at
+    filler = (b"% bytes of another file\n" * (rest // 24 + 1))[:rest]
+    return data[:at] + filler + data[at + rest:]
 
 
 def reuse_page(path, data):
@@ -320,7 +433,7 @@ def sources(outdir, places):
     qdfs = 0
     for name in sorted(os.listdir(outdir)):
         path = os.path.join(outdir, name)
-        if not name.endswith(".pdf") or name.startswith(("qdf-", "lines-")) or os.path.getsize(path) > 4 << 20:
+        if not name.endswith(".pdf") or name.startswith(("qdf-", "lines-", "enc-")) or os.path.getsize(path) > 4 << 20:
             continue
         target = os.path.join(outdir, "qdf-" + name)
         rc, _, _ = run(["qpdf", "--qdf", "--object-streams=disable", path, target])
@@ -329,7 +442,7 @@ def sources(outdir, places):
     # One token a line: from the forms and the smallest originals.
     lines = 0
     small = sorted((os.path.getsize(os.path.join(outdir, f)), f) for f in os.listdir(outdir)
-                   if f.endswith(".pdf") and not f.startswith(("lines-", "qdf-")))
+                   if f.endswith(".pdf") and not f.startswith(("lines-", "qdf-", "enc-")))
     for _, name in small[:8]:
         qdf = os.path.join(outdir, "qdf.tmp")
         rc, _, _ = run(["qpdf", "--qdf", "--object-streams=disable", "--decode-level=none",
@@ -341,7 +454,18 @@ def sources(outdir, places):
                 with open(os.path.join(outdir, "lines-" + name), "wb") as f:
                     f.write(data)
                 lines += 1
-    print("%d originals, %d forms, %d uncompressed, %d written one token a line" % (len(seen), forms, qdfs, lines))
+    # Encrypted copies (empty user password) of the eight smallest, with
+    # RC4 and AES keys in turn.
+    encrypted = 0
+    ciphers = [["40"], ["128", "--use-aes=n"], ["128", "--use-aes=y"], ["256"]]
+    for i, (_, name) in enumerate(small[:8]):
+        target = os.path.join(outdir, "enc-" + name)
+        rc, _, _ = run(["qpdf", "--allow-weak-crypto", "--encrypt", "", "owner"] + ciphers[i % 4] +
+                       ["--", "--object-streams=disable", os.path.join(outdir, name), target])
+        if rc in (0, 3) and os.path.exists(target):
+            encrypted += 1
+    print("%d originals, %d forms, %d uncompressed, %d written one token a line, %d encrypted" % (
+        len(seen), forms, qdfs, lines, encrypted))
 
 
 def pages_of_bytes(data, outdir):
@@ -382,6 +506,24 @@ def make(originals, outdir):
                 damaged = zero_in_dictionary(data, rb"/Type\s*/Page(?![s\w])")
             elif kind == "catalog-zeroed":
                 damaged = zero_in_dictionary(data, rb"/Type\s*/Catalog\b")
+            elif kind == "value-junk":
+                damaged = junk_in_value(data)
+            elif kind == "key-broken":
+                damaged = break_key(data)
+            elif kind == "id-not-array":
+                damaged = id_not_array(data)
+            elif kind == "stream-blanks":
+                damaged = blanks_after_stream(data)
+            elif kind == "objstm-untyped":
+                damaged = untype_object_streams(data)
+            elif kind == "count-wrong":
+                damaged = wrong_counts(data)
+            elif kind == "content-cut":
+                damaged = cut_content(data)
+            elif kind == "content-token-cut":
+                damaged = cut_token(data)
+            elif kind == "deflate-cut-tail":
+                damaged = cut_deflate_tail(data)
             elif kind == "page-reused":
                 r = reuse_page(path, data)
                 if r:

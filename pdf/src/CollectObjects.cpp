@@ -299,13 +299,21 @@ BOOL CBrevantPdfParser::CollectObjects() {
             } else if (to - from < kBlockSize) {
                 const BYTE* bytes = CachedSource(from, to - from, got);
                 if (got == to - from) ReadObjectFacts(bytes, (int)got, facts);
+            } else if (to - from <= kMaxValueRead) {
+                // A long value (a large array) is read whole, once.
+                std::vector<BYTE> bytes(to - from);
+                if (ReadSource(from, bytes.data(), to - from) == to - from)
+                    ReadObjectFacts(bytes.data(), (int)bytes.size(), facts);
             }
         }
 
         // A value that does not parse is written again well-formed; one
         // that parses is copied as it is.
         x.flate = isStream && facts.read && facts.flateOnly && !facts.decodeParms;
-        if (facts.NeedsRewrite() || x.loneCarriageReturn) {
+        x.plain = isStream && facts.read && facts.dictionary && facts.onlyLength;
+        // Stray bytes after a whole value, before its "endobj", go too.
+        const bool strayAfter = !isStream && x.hasEndobj && facts.trailing && !facts.holdsHeader;
+        if (facts.NeedsRewrite() || strayAfter || x.loneCarriageReturn || x.blanksAfterKeyword) {
             x.rewrite = true;
             wellFormed = false;
         }
@@ -617,6 +625,17 @@ bool CBrevantPdfParser::FindStreamData(DWORD start, DWORD bound, ObjectExtent& x
     }
     if (s < 0) return false;
     int data = s + 6;
+    // Blanks between "stream" and its line end are no data.
+    {
+        BYTE blanks[64];
+        const UINT got = ReadSource(start + (DWORD)data, blanks, sizeof blanks);
+        UINT b = 0;
+        while (b < got && (blanks[b] == ' ' || blanks[b] == '\t')) ++b;
+        if (b > 0 && b < got && (blanks[b] == '\r' || blanks[b] == '\n')) {
+            data += (int)b;
+            x.blanksAfterKeyword = true;
+        }
+    }
     BYTE more[2] = {0, 0};
     const UINT got = ReadSource(start + (DWORD)data, more, 2);
     if (got >= 1 && more[0] == '\r') {
@@ -900,6 +919,16 @@ CString CBrevantPdfParser::CopyMendedObject(const ObjectExtent& x, BOOL isPages,
         return numberText;
     }
 
+    // Unfiltered data cut inside a token end at the last whole one.
+    DWORD wholeEnd = x.dataEnd;
+    if (x.plain && EndAtLastWholeToken(x, wholeEnd)) {
+        WriteRewrittenValue(x, (long long)(wholeEnd - x.dataStart));
+        WriteBytes("\nstream\r\n", 9);
+        CopySource(x.dataStart, wholeEnd);
+        WriteBytes("\nendstream\nendobj\n", 18);
+        return numberText;
+    }
+
     // The dictionary, its "/Length" the length of the data copied.
     char value[32];
     const int valueLength = snprintf(value, sizeof value, "%lu", (unsigned long)(x.dataEnd - x.dataStart));
@@ -939,17 +968,17 @@ CString CBrevantPdfParser::CopyMendedObject(const ObjectExtent& x, BOOL isPages,
     return numberText;
 }
 
-bool CBrevantPdfParser::DeflateWhatInflates(const ObjectExtent& x, std::string& out) {
-    // Held in memory: data and what it gives up to 64 MiB.
+int CBrevantPdfParser::InflateSource(DWORD from, DWORD to, std::string& decoded, DWORD& stoppedAt) {
+    // Held in memory: what the data give, up to 64 MiB.
     const size_t kLimit = (size_t)64 << 20;
-    if (x.dataEnd <= x.dataStart || x.dataEnd - x.dataStart > kLimit) return false;
     z_stream z{};
-    if (inflateInit(&z) != Z_OK) return false;
-    std::string decoded;
+    if (inflateInit(&z) != Z_OK) return kInflateBroken;
     std::vector<BYTE> in(kBlockSize), chunk(kBlockSize);
     int status = Z_OK;
-    for (DWORD pos = x.dataStart; pos < x.dataEnd && status == Z_OK;) {
-        const UINT want = x.dataEnd - pos < kBlockSize ? x.dataEnd - pos : kBlockSize;
+    DWORD pos = from;
+    stoppedAt = from;
+    while (pos < to && status == Z_OK) {
+        const UINT want = to - pos < kBlockSize ? to - pos : kBlockSize;
         const UINT n = ReadSource(pos, in.data(), want);
         if (n == 0) break;
         pos += n;
@@ -963,15 +992,160 @@ bool CBrevantPdfParser::DeflateWhatInflates(const ObjectExtent& x, std::string& 
             if (status == Z_BUF_ERROR) status = Z_OK;
             if (decoded.size() > kLimit) status = Z_MEM_ERROR;
         }
+        stoppedAt = pos - z.avail_in;
     }
     inflateEnd(&z);
-    if (status == Z_STREAM_END || status == Z_MEM_ERROR) return false;
+    if (status == Z_STREAM_END) return kInflateComplete;
+    // Cut short: every byte taken without an error, and more wanted.
+    if (status == Z_OK && pos == to) return kInflateCut;
+    return kInflateBroken;
+}
+
+bool CBrevantPdfParser::DeflateWhatInflates(const ObjectExtent& x, std::string& out) {
+    // An encrypted file's data do not inflate without its key: they are
+    // copied as they are.
+    if (m_nEncryptPos != 0) return false;
+    if (x.dataEnd <= x.dataStart || x.dataEnd - x.dataStart > ((DWORD)64 << 20)) return false;
+    std::string decoded;
+    DWORD stoppedAt = 0;
+    const int result = InflateSource(x.dataStart, x.dataEnd, decoded, stoppedAt);
+    if (result == kInflateComplete) return false;
+    // A block of zeros (a lost disk block) cuts the data: what stands
+    // before it is the data, cut short there. Inflated, the zeros would
+    // give bytes of no meaning.
+    const DWORD zeros = FindZeroRun(x.dataStart, result == kInflateBroken ? stoppedAt : x.dataEnd);
+    if (zeros != 0) {
+        std::string before;
+        if (InflateSource(x.dataStart, zeros, before, stoppedAt) == kInflateCut) {
+            decoded.swap(before);
+            return DeflateAgain(decoded, out);
+        }
+    }
+    if (result != kInflateCut) return false;
+    return DeflateAgain(decoded, out);
+}
+
+bool CBrevantPdfParser::DeflateAgain(const std::string& decoded, std::string& out) {
+    // Data that give nothing are copied as they are.
+    if (decoded.empty()) return false;
     uLongf size = compressBound((uLong)decoded.size());
     out.resize(size);
     if (compress2((Bytef*)&out[0], &size, (const Bytef*)decoded.data(), (uLong)decoded.size(), Z_DEFAULT_COMPRESSION) != Z_OK)
         return false;
     out.resize(size);
     return true;
+}
+
+namespace {
+
+bool IsContentWhite(BYTE c) { return c == 0 || c == 9 || c == 10 || c == 12 || c == 13 || c == 32; }
+bool IsContentDelimiter(BYTE c) { return strchr("()<>[]{}/%", c) != nullptr && c != 0; }
+
+// The end of the last token of the text that stands whole at the outer
+// level (no array, dictionary, string or inline image left open), or -1
+// when every token is whole.
+long long LastWholeTokenEnd(const BYTE* p, size_t n) {
+    size_t i = 0, whole = 0, inlineStart = 0;
+    int depth = 0;
+    bool inlineOpen = false;
+    while (i < n) {
+        const BYTE c = p[i];
+        if (IsContentWhite(c)) {
+            ++i;
+            continue;
+        }
+        const size_t start = i;
+        if (c == '%') {
+            while (i < n && p[i] != '\r' && p[i] != '\n') ++i;
+        } else if (c == '(') {
+            int open = 1;
+            for (++i; i < n && open > 0; ++i) {
+                if (p[i] == '\\') ++i;
+                else if (p[i] == '(') ++open;
+                else if (p[i] == ')') --open;
+            }
+            if (open > 0 || i > n) return (long long)whole;
+        } else if (c == '<' && i + 1 < n && p[i + 1] == '<') {
+            i += 2;
+            ++depth;
+        } else if (c == '>' && i + 1 < n && p[i + 1] == '>') {
+            i += 2;
+            if (depth > 0) --depth;
+        } else if (c == '<') {
+            while (i < n && p[i] != '>') ++i;
+            if (i == n) return (long long)whole;
+            ++i;
+        } else if (c == '[' || c == '{') {
+            ++i;
+            ++depth;
+        } else if (c == ']' || c == '}') {
+            ++i;
+            if (depth > 0) --depth;
+        } else {
+            if (c == '/') ++i;
+            while (i < n && !IsContentWhite(p[i]) && !IsContentDelimiter(p[i])) ++i;
+            if (i == start) ++i;  // a lone ")" or ">"
+            const size_t length = i - start;
+            if (length == 2 && memcmp(p + start, "BI", 2) == 0) {
+                inlineOpen = true;
+                inlineStart = whole;
+            } else if (length == 2 && memcmp(p + start, "ID", 2) == 0 && inlineOpen) {
+                // The image's bytes run to "EI" between white space.
+                size_t e = i + 1;
+                while (e + 2 < n && !(IsContentWhite(p[e]) && p[e + 1] == 'E' && p[e + 2] == 'I' &&
+                                      (e + 3 == n || IsContentWhite(p[e + 3]) || IsContentDelimiter(p[e + 3]))))
+                    ++e;
+                if (e + 2 >= n) return (long long)inlineStart;
+                i = e + 3;
+                inlineOpen = false;
+            }
+        }
+        if (depth == 0 && !inlineOpen) whole = i;
+    }
+    if (depth > 0 || inlineOpen) return (long long)(inlineOpen ? inlineStart : whole);
+    return -1;
+}
+
+}  // namespace
+
+bool CBrevantPdfParser::EndAtLastWholeToken(const ObjectExtent& x, DWORD& dataEnd) {
+    // Only data cut off: without their "endstream" (they run to the next
+    // object or the end of the file), or with a block of zeros in them.
+    if (x.hasEndstream && FindZeroRun(x.dataStart, x.dataEnd) == 0) return false;
+    if (x.dataEnd <= x.dataStart || x.dataEnd - x.dataStart > ((DWORD)16 << 20)) return false;
+    std::vector<BYTE> bytes(x.dataEnd - x.dataStart);
+    if (ReadSource(x.dataStart, bytes.data(), (UINT)bytes.size()) != bytes.size()) return false;
+    const long long whole = LastWholeTokenEnd(bytes.data(), bytes.size());
+    // Every token whole, or none: the bytes are copied as they are.
+    if (whole <= 0) return false;
+    dataEnd = x.dataStart + (DWORD)whole;
+    return true;
+}
+
+DWORD CBrevantPdfParser::FindZeroRun(DWORD from, DWORD to) {
+    // The first run of at least kZeroRun zero bytes after the data's first
+    // byte that starts before to; 0 when there is none.
+    const UINT kZeroRun = 64;
+    std::vector<BYTE> bytes(kBlockSize);
+    DWORD runStart = 0;
+    UINT run = 0;
+    const DWORD last = to;
+    to = (ULONGLONG)to + kZeroRun > m_nSourceLength ? m_nSourceLength : to + kZeroRun;
+    for (DWORD pos = from; pos < to;) {
+        const UINT want = to - pos < kBlockSize ? to - pos : kBlockSize;
+        const UINT n = ReadSource(pos, bytes.data(), want);
+        if (n == 0) break;
+        for (UINT i = 0; i < n && (run > 0 || pos + i < last); ++i) {
+            if (bytes[i] != 0) {
+                run = 0;
+                continue;
+            }
+            if (run++ == 0) runStart = pos + i;
+            if (run == kZeroRun && runStart > from) return runStart;
+        }
+        pos += n;
+    }
+    return 0;
 }
 
 void CBrevantPdfParser::WriteRewrittenValue(const ObjectExtent& x, long long length) {

@@ -175,7 +175,11 @@ int CBrevantPdfParser::PeekStreamKind(DWORD start, DWORD length, ObjectStream& s
     if (s < 0) return kPlainObject;
     const int type = ValueName(head, s, "/Type");
     if (NameIs(head, s, type, "/XRef")) return kXrefStream;
-    if (!NameIs(head, s, type, "/ObjStm")) return kPlainObject;
+    if (!NameIs(head, s, type, "/ObjStm")) {
+        // "/N" and "/First" without the type: the header decides.
+        if (FindName(head, s, "/First") < 0 || FindName(head, s, "/N") < 0) return kPlainObject;
+        stream.untyped = true;
+    }
 
     stream.count = ValueInt(head, s, "/N");
     stream.first = ValueInt(head, s, "/First");
@@ -195,6 +199,10 @@ int CBrevantPdfParser::PeekStreamKind(DWORD start, DWORD length, ObjectStream& s
         }
     }
     int data = s + 6;
+    // Blanks before the line end are no data.
+    int b = data;
+    while (b < n && (head[b] == ' ' || head[b] == '\t')) ++b;
+    if (b > data && b < n && (head[b] == '\r' || head[b] == '\n')) data = b;
     if (data < n && head[data] == '\r') ++data;
     if (data < n && head[data] == '\n') ++data;
     stream.dataStart = start + (DWORD)data;
@@ -218,6 +226,7 @@ bool CBrevantPdfParser::ExpandObjectStream(DWORD start, DWORD end, const ObjectS
         while (bytes.Next(data, n)) {
             if (decoded.size() + n > kMaxDecoded) {
                 std::vector<BYTE>().swap(decoded);
+                if (stream.untyped) return false;
                 return ExpandLargeObjectStream(bytes, start, end, stream);
             }
             decoded.insert(decoded.end(), data, data + n);
@@ -235,6 +244,14 @@ bool CBrevantPdfParser::ExpandObjectStream(DWORD start, DWORD end, const ObjectS
         if (offset <= decoded.size() - first) entries.emplace_back(number, offset);
     }
     if (entries.empty()) return false;
+    if (stream.untyped) {
+        // Nothing but the pairs before /First, and their offsets ascending
+        // from 0.
+        while (i < first && IsWhite(decoded[i])) ++i;
+        if (i != first || (LONG)entries.size() != stream.count || entries[0].second != 0) return false;
+        for (size_t k = 1; k < entries.size(); ++k)
+            if (entries[k].second <= entries[k - 1].second) return false;
+    }
     std::vector<DWORD> starts;
     for (const auto& e : entries) starts.push_back(e.second);
     std::sort(starts.begin(), starts.end());
@@ -333,8 +350,16 @@ void CBrevantPdfParser::FileStreamObject(DWORD number, const BYTE* bytes, size_t
     if (!IsUsableNumber((LONG)number)) return;
     // The last object of a stream whose data was cut may be cut itself.
     if (n <= kBlockSize && !IsBalancedBytes(bytes, (int)n)) return;
+    // The value read once; one that does not parse is written again
+    // well-formed.
+    ObjectFacts facts;
+    const bool read = n <= kMaxValueRead;
+    if (read) ReadObjectFacts(bytes, (int)n, facts);
     std::string object = std::to_string(number) + " 0 obj\n";
-    object.append((const char*)bytes, n);
+    if (facts.NeedsRewrite() || (facts.trailing && !facts.holdsHeader))
+        object += MendObjectValue(bytes, (int)n);
+    else
+        object.append((const char*)bytes, n);
     object += "\nendobj";
     const BYTE* text = (const BYTE*)object.data();
     const int length = (int)object.size();
@@ -344,11 +369,7 @@ void CBrevantPdfParser::FileStreamObject(DWORD number, const BYTE* bytes, size_t
     bool isPage = false;
     for (int i = FindBytes(text, length, "/Page", 5); i >= 0 && !isPage; i = FindBytes(text, length, "/Page", 5, i + 1))
         isPage = i + 5 >= length || text[i + 5] != 's';
-    ObjectFacts facts;
-    if (isPage && n <= kBlockSize) {
-        ReadObjectFacts(bytes, (int)n, facts);
-        isPage = facts.IsPage();
-    }
+    if (isPage && read) isPage = facts.IsPage();
     const bool isCatalog =
         FindBytes(text, length, "/Catalog", 8) >= 0 && m_nCatalogStart == 0 && m_catalogText.empty();
     DWORD parent = 0;

@@ -168,7 +168,8 @@ public:
             return;
         }
         if (facts && t.kind == kSynArrayOpen) facts->array = true;
-        if (!Value(t, 0, out)) {
+        const bool whole = Value(t, 0, out);
+        if (!whole) {
             // No value where one begins: the rest is read for one.
             m_clean = false;
             for (SyntaxToken u = Next(); u.kind != kSynEnd; u = Next()) {
@@ -181,6 +182,7 @@ public:
         // two objects run together.
         for (SyntaxToken u = Next(); u.kind != kSynEnd; u = Next()) {
             m_clean = false;
+            if (whole && facts) facts->trailing = true;
             if (u.kind == kSynWord && Text(u) == "obj" && facts) facts->holdsHeader = true;
         }
     }
@@ -301,6 +303,7 @@ private:
 
     void NoteKey(std::string_view key, const SyntaxToken& value, const std::string* text, int keyAt, int valueEnd) {
         ObjectFacts& f = *m_facts;
+        if (key != "/Length") f.onlyLength = false;
         if (key == "/Type") {
             f.hasType = true;
             if (value.kind == kSynName) {

@@ -33,6 +33,8 @@ struct ObjectFacts {
     // "/Filter /FlateDecode" (or an array of it alone) and no parameters.
     bool flateOnly = false;
     bool decodeParms = false;
+    // No key but "/Length": data under no filter, of no declared kind.
+    bool onlyLength = true;
     // "/Contents": none, a reference, an array, or anything else.
     enum Contents { kNoContents, kContentsReference, kContentsArray, kContentsOther };
     Contents contents = kNoContents;
@@ -43,6 +45,9 @@ struct ObjectFacts {
     // Written again rather than copied: a dictionary or an array that does
     // not parse, or nothing at all.
     bool NeedsRewrite() const { return read && !clean && !holdsHeader && (dictionary || array || empty); }
+    // A whole value with stray bytes after it (written alone when the
+    // object has its end).
+    bool trailing = false;
 
     // A page: "/Type /Page", or no type with a parent and a page's keys;
     // never an annotation or a field.

@@ -165,6 +165,9 @@ struct CBrevantPdfParser::ObjectStream {
     LONG count = 0;          // /N
     LONG first = 0;          // /First
     DWORD dataStart = 0;     // source position of the stream's data
+    // Its "/Type" is missing or wrong: only a header of exactly /N pairs
+    // with ascending offsets from 0 makes it one.
+    bool untyped = false;
 };
 
 // Lookups of step 3: pairs of numbers sorted (stably) by their first

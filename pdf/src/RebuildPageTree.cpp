@@ -678,7 +678,9 @@ bool CBrevantPdfParser::PageTreeIsWhole() {
             }
         }
     }
-    return pages == (long long)declared - 1;
+    // A count below the pages the kids reach is wrong, not the kids; one
+    // above them says pages are missing.
+    return pages >= (long long)declared - 1;
 }
 
 void CBrevantPdfParser::DropUntypedPagesWithoutNode() {

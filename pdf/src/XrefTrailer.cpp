@@ -2,6 +2,7 @@
 #include "ParserInternal.h"
 
 #include <algorithm>
+#include <cctype>
 
 using namespace BrevantPdf;
 
@@ -205,6 +206,48 @@ void CBrevantPdfParser::WriteXref() {
     flush();
 }
 
+namespace {
+
+// The end of the string that begins at i (literal or hexadecimal), or -1.
+int StringEnd(const BYTE* bytes, int n, int i) {
+    if (bytes[i] == '<') {
+        for (int j = i + 1; j < n; ++j) {
+            if (bytes[j] == '>') return j + 1;
+            if (!IsWhite(bytes[j]) && !isxdigit(bytes[j])) return -1;
+        }
+        return -1;
+    }
+    int nesting = 0;
+    for (int j = i; j < n; ++j) {
+        if (bytes[j] == '\\')
+            ++j;
+        else if (bytes[j] == '(')
+            ++nesting;
+        else if (bytes[j] == ')' && --nesting == 0)
+            return j + 1;
+    }
+    return -1;
+}
+
+}  // namespace
+
+bool CBrevantPdfParser::ReadIdStrings(const BYTE* bytes, int n, std::vector<std::string>& strings) {
+    // "/ID" and its value: a string, or an array of strings.
+    int i = SkipWhite(bytes, n, 3);
+    const bool array = i < n && bytes[i] == '[';
+    if (array) i = SkipWhite(bytes, n, i + 1);
+    while (i < n && (bytes[i] == '<' || bytes[i] == '(') && !(i + 1 < n && bytes[i] == '<' && bytes[i + 1] == '<')) {
+        const int end = StringEnd(bytes, n, i);
+        if (end < 0) break;
+        strings.emplace_back((const char*)bytes + i, (size_t)(end - i));
+        if (!array) break;
+        i = SkipWhite(bytes, n, end);
+    }
+    const bool pair = array && strings.size() == 2 && i < n && bytes[i] == ']';
+    if (strings.size() > 2) strings.resize(2);
+    return pair;
+}
+
 void CBrevantPdfParser::WriteTrailer() {
     // The carried-over entries are copied as bytes, exactly as the source
     // has them.
@@ -213,9 +256,15 @@ void CBrevantPdfParser::WriteTrailer() {
     if (m_nIdPos != 0) {
         const UINT n = ReadSource(m_nIdPos, bytes.data(), 3000);
         const void* close = n > 1 ? memchr(bytes.data() + 1, ']', n - 1) : NULL;
-        if (close != NULL) {
+        // An array of two strings is copied; one string, alone or in an
+        // array, stands for both; anything else is no "/ID".
+        std::vector<std::string> strings;
+        const bool pair = ReadIdStrings(bytes.data(), (int)n, strings);
+        if (close != NULL && pair) {
             id.assign((const char*)bytes.data(), (size_t)((const BYTE*)close - bytes.data()));
             id += "]\r\n";
+        } else if (!strings.empty()) {
+            id = "/ID [" + strings[0] + strings[strings.size() > 1 ? 1 : 0] + "]\r\n";
         }
     }
     if (m_nEncryptPos != 0) {
