@@ -1,7 +1,8 @@
 // Tabs, header items, grid headers, check boxes, radio buttons, push
 // buttons, group boxes, scroll bars, spins, sliders, list items, the
-// calculator and planner views, drawn through the active look: the 2003
-// look in the first row, an Office 2007 style in each row after it.
+// calculator and planner views, drawn through the active look: the base,
+// XP and 2003 looks in the first rows, an Office style in each row after
+// them.
 #include "ControlSamples.h"
 #include "StyleSamples.h"
 #include "SheetSample.h"

@@ -1,9 +1,9 @@
 // The sample sheet's page of tabs, headers, grid headers, checks, common
-// controls and planner views as the Office 2007 look paints them.
+// controls and planner views as each look paints them.
 #pragma once
 
 #include "core/cstring.h"
 
-// Each element in its states, a row per look: the 2003 look, then each
-// Office 2007 style; saved as a PNG.
+// Each element in its states, a row per look: the base, XP and 2003 looks,
+// then each Office 2007 and 2010 style; saved as a PNG.
 BOOL WriteControlPage(const wchar_t* path);

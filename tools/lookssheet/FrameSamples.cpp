@@ -1,6 +1,6 @@
-// Frames, dialogs and tool windows of the layer as each Office 2007 style
-// paints their non-client area, beside the 2003 look: real windows, painted
-// through their messages and copied from their window DCs.
+// Frames, dialogs and tool windows of the layer as each look paints their
+// non-client area: real windows, painted through their messages and copied
+// from their window DCs.
 #include "FrameSamples.h"
 #include "StyleSamples.h"
 

@@ -1,11 +1,11 @@
-// The sample sheet's page of frames painted by the Office 2007 look.
+// The sample sheet's page of frames painted by each look.
 #pragma once
 
 #include "core/cstring.h"
 
 // Frames of the layer (active and inactive, with a status bar and its
-// extended area), a dialog and a tool window, in each Office 2007 style
-// beside the 2003 look, saved as a PNG.
+// extended area), a dialog and a tool window, in each of the ten looks,
+// saved as a PNG.
 BOOL WriteFramePage(const wchar_t* path);
 
 // A frame of the layer with its caption, a menu bar, a toolbar, an open

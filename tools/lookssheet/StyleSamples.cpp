@@ -11,6 +11,7 @@
 #include "ui/foundation/RuzaControlRendererParams.h"
 #include "ui/looks/RuzaVisualManager2010.h"
 #include "ui/visualmanager/RuzaVisualManager2003.h"
+#include "ui/visualmanager/RuzaVisualManagerXP.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -138,8 +139,10 @@ int RowHeight(const Entry& e) {
 
 }  // namespace
 
-const SheetLook kSheetLooks[8] = {
-    {L"2003", 0, 0},
+const SheetLook kSheetLooks[10] = {
+    {L"Base", 0, 0},
+    {L"XP", 1, 0},
+    {L"2003", 2003, 0},
     {L"Office 2007 blue", 2007, 0},
     {L"Office 2007 black", 2007, 1},
     {L"Office 2007 aqua", 2007, 2},
@@ -150,12 +153,18 @@ const SheetLook kSheetLooks[8] = {
 };
 
 void UseSheetLook(const SheetLook& look) {
+    // An Office look reads its style when it is made: the 2003 look first,
+    // so that a change of style alone makes it anew.
     CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CRuzaVisualManager2003));
     CRuzaVisualManager::GetInstance();
-    if (look.office == 2007) {
+    if (look.family == 0) {
+        CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CRuzaVisualManager));
+    } else if (look.family == 1) {
+        CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CRuzaVisualManagerXP));
+    } else if (look.family == 2007) {
         CRuzaVisualManager2007::SetStyle(look.style);
         CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CRuzaVisualManager2007));
-    } else if (look.office == 2010) {
+    } else if (look.family == 2010) {
         CRuzaVisualManager2010::SetStyle(look.style);
         CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CRuzaVisualManager2010));
     }

@@ -11,13 +11,13 @@
 // lists them, and saves the page as a PNG.
 BOOL WriteStylePage(const wchar_t* path, const char* manifest, const char* styleResource);
 
-// The rows of the frame and control pages: the 2003 look, then each
-// Office 2007 and 2010 style.
+// The rows of the frame and control pages: the ten looks, the base, XP and
+// 2003 looks, then each Office 2007 and 2010 style.
 struct SheetLook {
     const wchar_t* name;
-    int office;  // 0, 2007 or 2010
+    int family;  // 0 base, 1 XP, 2003, 2007 or 2010
     int style;
 };
-extern const SheetLook kSheetLooks[8];
+extern const SheetLook kSheetLooks[10];
 // Makes the look of a row the active one.
 void UseSheetLook(const SheetLook& look);

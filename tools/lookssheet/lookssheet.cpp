@@ -3,7 +3,7 @@
 // the base look stands beside the same element in the XP and 2003 looks.
 // Beside it, a page per Office style (out_blue.png, out_2010_blue.png and so
 // on) shows every renderer and strip of that style, and two pages show frames
-// and controls as each style paints them.
+// and controls as each of the ten looks paints them.
 // Usage: lookssheet [out.png]   (default: lookssheet.png in the build folder)
 //        lookssheet --show      (a frame in the blue Office 2007 style on the X
 //                               display named by DISPLAY, until it closes)
