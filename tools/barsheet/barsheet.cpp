@@ -198,7 +198,7 @@ private:
             bar->InsertButtonObject(button, -1);
         }
         ::DestroyMenu(menu);
-        bar->SetHot(0);
+        bar->SetHot(3);
         ::MoveWindow(bar->GetSafeHwnd(), place.left, place.top, place.Width(), place.Height(), FALSE);
         bar->AdjustLocations();
     }

@@ -59,7 +59,8 @@ public:
         // The first frame's bar: commands with a short name and a
         // description in the string table.
         m_frame = new CFrameWnd;
-        if (!m_frame->Create(NULL, _T("Tooltips"), WS_POPUP | WS_VISIBLE | WS_BORDER, CRect(10, 10, 300, 130)))
+        if (!m_frame->Create(NULL, _T("Tooltips"), WS_POPUP | WS_VISIBLE | WS_BORDER | WS_CLIPCHILDREN,
+                               CRect(10, 10, 300, 130)))
             return FALSE;
         if (!m_bar.Create(m_frame, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_TOOLTIPS, 0x7001)) return FALSE;
         m_bar.LoadToolBar(IDR_TEST_BAR, IDB_TEST_BAR_COLD, 0, TRUE, IDB_TEST_BAR_DISABLED);
@@ -67,11 +68,15 @@ public:
         m_frame->GetClientRect(client);
         ::MoveWindow(m_bar.GetSafeHwnd(), 0, 0, client.Width(), 30, TRUE);
         m_bar.AdjustLayout();
-        // A plain white view below the bar.
+        // A plain white view below the bar, placed here, not laid out by
+        // the frame as its pane.
         if (!m_view.CreateEx(0, AfxRegisterWndClass(0, NULL, (HBRUSH)::GetStockObject(WHITE_BRUSH)), _T("view"),
                              WS_CHILD | WS_VISIBLE, CRect(0, 30, client.right, client.bottom), m_frame,
-                             AFX_IDW_PANE_FIRST))
+                             0x7002))
             return FALSE;
+        // The bar drawn before the mouse rests on it: the tooltip's owner
+        // shows under the tooltip.
+        m_frame->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
         RestOn(m_bar, 0);
         return m_bar.GetToolTip() != nullptr && m_bar.GetToolTip()->IsWindowVisible();
     }

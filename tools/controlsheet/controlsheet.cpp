@@ -103,6 +103,7 @@ public:
               CRect(8, 1156, 890, 1170));
         RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         AddColourPopupAndDialogs();
+        FocusAndDropTheCombos();
         return TRUE;
     }
 
@@ -411,10 +412,18 @@ private:
         simple->SetWindowPos(NULL, 0, 0, 80, 74, SWP_NOMOVE | SWP_NOZORDER);  // its three items whole
         CRuzaComboBox* focused = Combo(nextCombo(100), CBS_DROPDOWNLIST, TRUE);
         focused->SetPrompt(L"Focused");
-        focused->SetFocus();
         CRuzaComboBox* dropped = Combo(nextCombo(90), CBS_DROPDOWNLIST, TRUE);
         dropped->SetCurSel(0);
-        dropped->ShowDropDown(TRUE);
+        m_focusedCombo = focused;
+        m_droppedCombo = dropped;
+    }
+
+    // Last, once the popups that follow the combos have taken and left the
+    // focus: the focused combo takes it and the other drops its list.
+    void FocusAndDropTheCombos() {
+        m_focusedCombo->SetFocus();
+        m_droppedCombo->ShowDropDown(TRUE);
+        RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     }
 
     // Below the other controls, from y 676: calendars and date-time controls.
@@ -702,6 +711,8 @@ private:
         }
     }
 
+    CRuzaComboBox* m_focusedCombo = nullptr;
+    CRuzaComboBox* m_droppedCombo = nullptr;
     std::vector<std::unique_ptr<CRuzaColorDialog>> m_colorDialogs;
     CPalette m_palette;
     std::vector<std::unique_ptr<CWnd>> m_owned;

@@ -678,6 +678,9 @@ public:
     // button's arrow and chevron: white where the button's text is near
     // white, the bar's text while customizing.
     virtual int GetToolbarCustomizeGlyphState(CRuzaToolbarButton* button, BOOL customizeMode);
+    // TRUE where this look's fill of a toolbar's customize button paints
+    // the button's arrow and chevron itself: the button then draws none.
+    virtual BOOL IsToolbarCustomizeGlyphsFilled(const CRuzaToolbarButton* button);
     // The glyph variant for the outlook pane's chevron button in a state
     // (0 normal, 1 dropped, 2 hot): light on light text, else dark.
     virtual int GetOutlookCustomizeGlyphState(CRuzaToolbarButton* button, int state);

@@ -292,6 +292,40 @@ TEST_F(Look2003Bars, CustomizeButtonFillLeavesTheButtonsOwnGlyphsFlag) {
     EXPECT_EQ(kSentinel, canvas.At(20, 20));
 }
 
+// The customize area's fill paints the button's arrow and chevron: the
+// button, drawn whole, adds no glyph of its own on either bar direction.
+// Without rich colour the button is plain and draws its own glyphs.
+TEST_F(Look2003Bars, CustomizeButtonDrawsNoGlyphOverTheAreasOwn) {
+    // The look in use, which the button draws with.
+    CRuzaVisualManager::SetDefaultManager(NULL);
+    MakeLook(Scheme::Blue);
+    ASSERT_EQ(m_look, CRuzaVisualManager::GetInstance());
+    const CRect rect(10, 10, 40, 40);
+    auto differing = [&](CCustomizeButton& button, BOOL horz) {
+        ProbeCanvas fill(50, 50), drawn(50, 50);
+        m_look->OnFillButtonInterior(fill.DC(), &button, rect, 0);
+        button.OnDraw(drawn.DC(), rect, nullptr, horz, FALSE, FALSE);
+        int count = 0;
+        for (int y = 0; y < 50; ++y)
+            for (int x = 0; x < 50; ++x) count += fill.At(x, y) != drawn.At(x, y) ? 1 : 0;
+        return count;
+    };
+    CRuzaToolbarButton hidden;
+    for (BOOL horz : {TRUE, FALSE}) {
+        for (BOOL withHidden : {FALSE, TRUE}) {
+            CCustomizeButton button;
+            button.m_bIsEnd = TRUE;
+            button.m_iCustomizeCmdId = 1;
+            if (withHidden) button.m_lstInvisibleButtons.AddTail(&hidden);
+            EXPECT_EQ(0, differing(button, horz)) << "horizontal " << horz << ", hidden buttons " << withHidden;
+            SetScreenBits(8);
+            EXPECT_GT(differing(button, horz), 0) << "horizontal " << horz << ", hidden buttons " << withHidden;
+            SetScreenBits(32);
+            button.m_lstInvisibleButtons.RemoveAll();
+        }
+    }
+}
+
 // ---------------------------------------------------------------- borders, grippers, separators
 
 TEST_F(Look2003Bars, BarBorderOnlyForDialogBarsWithRichColour) {

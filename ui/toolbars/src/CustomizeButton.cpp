@@ -94,6 +94,9 @@ void CCustomizeButton::OnDraw(CDC* pDC, const CRect& rect, CRuzaToolBarImages*, 
     const BOOL open = IsDroppedDown();
     m_bDefaultDraw = TRUE;
     FillInterior(pDC, rect, highlight || open);
+    // A look whose fill painted the arrow and chevron leaves none to draw.
+    if (!m_bDisableFill && look->IsToolbarCustomizeGlyphsFilled(this))
+        m_bDefaultDraw = FALSE;
 
     const int margin = look->GetToolbarCustomizeButtonMargin();
     CSize glyph = CRuzaMenuGlyphImages::GetSize();

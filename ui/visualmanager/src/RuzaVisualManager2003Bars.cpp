@@ -405,9 +405,14 @@ void CRuzaVisualManager2003::OnFillButtonInterior(CDC* pDC, CRuzaToolbarButton* 
     }
     rect.InflateRect(customize->GetSizeExtra());
     // The button's own flags stay as they are: drawing does not change the
-    // button it draws, so it draws its arrows again after a look change.
+    // button it draws; it leaves out its own arrows on this look's answer
+    // (IsToolbarCustomizeGlyphsFilled).
     OnDrawToolbarCustomizeArea(pDC, rect, horizontal, state, customize->GetCustomizeCmdId() > 0,
                                !customize->GetInvisibleButtons().IsEmpty());
+}
+
+BOOL CRuzaVisualManager2003::IsToolbarCustomizeGlyphsFilled(const CRuzaToolbarButton* button) {
+    return IsCustomizeArea(button);
 }
 
 void CRuzaVisualManager2003::OnDrawButtonBorder(CDC* pDC, CRuzaToolbarButton* button, CRect rect, int state) {

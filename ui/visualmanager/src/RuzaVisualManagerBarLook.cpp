@@ -420,6 +420,10 @@ int CRuzaVisualManager::GetToolbarCustomizeGlyphState(CRuzaToolbarButton* button
     return white ? CRuzaMenuGlyphImages::stateWhite : CRuzaMenuGlyphImages::stateBlack;
 }
 
+BOOL CRuzaVisualManager::IsToolbarCustomizeGlyphsFilled(const CRuzaToolbarButton*) {
+    return FALSE;
+}
+
 int CRuzaVisualManager::GetOutlookCustomizeGlyphState(CRuzaToolbarButton* button, int state) {
     return CRuzaMenuGlyphImages::StateFromColor(GetToolbarButtonTextColor(button, state), FALSE);
 }
