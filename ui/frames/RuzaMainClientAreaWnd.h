@@ -131,6 +131,7 @@ protected:
     afx_msg LRESULT OnTabGroupMouseMove(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnMoveTabComplete(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnCancelTabMove(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnChangeActiveTab(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -148,12 +149,14 @@ private:
     BOOL IsLiveGroup(CRuzaTabWnd* group) const { return group != NULL && m_lstGroups.Find(group) != NULL; }
     void SetMarker(const CRect& marker, BOOL vertical);
     int GroupIconOf(CRuzaTabWnd* group, CRuzaMDIChildWnd* child);
+    void TellTaskbarIcon(CRuzaMDIChildWnd* child);
 
     CRuzaTabWnd m_wndTab;                              // the main tab window
     BOOL m_bTabsShown;                              // tabs shown
     BOOL m_bMDITabs;                              // the MDI-tabs mode
     CImageList m_TabIcons;                             // the children's small icons
     CMap<HICON, HICON, int, int> m_mapIcons;        // icon handle to image
+    HICON m_hMadeFrameIcon = NULL;                   // the frame's small icon when it had to be made
     CRuzaMDITabOptions m_options;                 // the options of both tab modes
     CObList m_lstGroups;                         // live groups, in screen order
     CMap<HWND, HWND, CImageList*, CImageList*> m_mapGroupIcons;  // one icon list per group

@@ -15,6 +15,7 @@
 #include "ui/frames/RuzaMDIChildWnd.h"
 #include "ui/frames/RuzaMDIFrameWnd.h"
 #include "ui/frames/RuzaMDITabProxyWnd.h"
+#include "ui/panes/RuzaTabWnd.h"
 #include "user/dwmapi.h"
 
 #include <memory>
@@ -131,6 +132,25 @@ HRESULT WINAPI RecordSetLivePreview(HWND hwnd, HBITMAP bitmap, POINT* origin, DW
 HRESULT WINAPI RecordInvalidateIconicBitmaps(HWND hwnd) {
     g_taskbarCalls.push_back({"DwmInvalidateIconicBitmaps", hwnd});
     return S_OK;
+}
+
+HICON SolidIcon(COLORREF color) {
+    CClientDC screen(nullptr);
+    HBITMAP colorBitmap = ::CreateCompatibleBitmap(screen.GetSafeHdc(), 16, 16);
+    HDC dc = ::CreateCompatibleDC(screen.GetSafeHdc());
+    HGDIOBJ old = ::SelectObject(dc, colorBitmap);
+    RECT r{0, 0, 16, 16};
+    HBRUSH brush = ::CreateSolidBrush(color);
+    ::FillRect(dc, &r, brush);
+    ::DeleteObject(brush);
+    ::SelectObject(dc, old);
+    ::DeleteDC(dc);
+    HBITMAP mask = ::CreateBitmap(16, 16, 1, 1, nullptr);
+    ICONINFO info{TRUE, 0, 0, mask, colorBitmap};
+    HICON icon = ::CreateIconIndirect(&info);
+    ::DeleteObject(mask);
+    ::DeleteObject(colorBitmap);
+    return icon;
 }
 
 int CountCalls(const char* name) {
@@ -559,6 +579,117 @@ TEST_F(MDITaskbar, ClosingTheFrameWithTaskbarTabsUnregistersEveryTab) {
     frame->DestroyWindow();
     ctltest::Pump();
     EXPECT_EQ(CountCalls("UnregisterTab"), 2);
+}
+
+// Tab icons on or off, the taskbar tab shows the child's icon; a child
+// without one shows the frame's small icon when tab icons are off.
+TEST_F(MDITaskbar, TheTabsRefreshTellsEachTaskbarTabItsIcon) {
+    HICON childIcon = SolidIcon(RGB(200, 0, 0));
+    HICON frameIcon = SolidIcon(RGB(0, 0, 200));
+    frame->SetIcon(frameIcon, FALSE);
+    for (BOOL groups : {FALSE, TRUE}) {
+        SCOPED_TRACE(groups ? "tabbed groups" : "MDI tabs");
+        CRuzaMDIChildWnd* with = Open(_T("with"));
+        CRuzaMDIChildWnd* without = Open(_T("without"));
+        ASSERT_TRUE(with->IsRegisteredWithTaskbarTabs());
+        ASSERT_TRUE(without->IsRegisteredWithTaskbarTabs());
+        ::SetClassLongPtr(without->GetSafeHwnd(), GCLP_HICONSM, 0);
+        ASSERT_EQ(without->GetFrameIcon(), (HICON)NULL);
+        with->SetIcon(childIcon, FALSE);
+        auto proxyIcon = [](CRuzaMDIChildWnd* child) {
+            return (HICON)child->GetTabProxyWnd().SendMessage(WM_GETICON, ICON_SMALL, 0);
+        };
+        for (BOOL tabIcons : {TRUE, FALSE}) {
+            SCOPED_TRACE(tabIcons ? "tab icons" : "no tab icons");
+            with->GetTabProxyWnd().SendMessage(WM_SETICON, ICON_SMALL, 0);
+            without->GetTabProxyWnd().SendMessage(WM_SETICON, ICON_SMALL, 0);
+            CRuzaMDITabOptions options;
+            options.m_bTabIcons = tabIcons;
+            if (groups)
+                frame->m_wndClientArea.EnableMDITabbedGroups(TRUE, options);
+            else
+                frame->EnableMDITabs(TRUE, options);
+            frame->m_wndClientArea.UpdateTabs();
+            ctltest::Pump();
+            EXPECT_EQ(proxyIcon(with), childIcon);
+            if (!tabIcons) EXPECT_EQ(proxyIcon(without), frameIcon);
+            if (groups)
+                frame->m_wndClientArea.EnableMDITabbedGroups(FALSE, options);
+            else
+                frame->EnableMDITabs(FALSE, options);
+        }
+        with->DestroyWindow();
+        without->DestroyWindow();
+        ctltest::Pump();
+    }
+    ::DestroyIcon(childIcon);
+    ::DestroyIcon(frameIcon);
+}
+
+// A group's newly active tab moves the child's taskbar tab before the next
+// child that has one; nothing else answers TRUE.
+TEST_F(MDITaskbar, AGroupsNewActiveTabMovesItsTaskbarTabIntoTheGroupsOrder) {
+    frame->m_wndClientArea.EnableMDITabbedGroups(TRUE, CRuzaMDITabOptions());
+    ctltest::Pump();
+    CRuzaMDIChildWnd* first = Open(_T("one"));
+    CRuzaMDIChildWnd* second = Open(_T("two"));
+    CRuzaMDIChildWnd* plain = Open(_T("plain"));
+    ASSERT_EQ(frame->m_wndClientArea.GetTabGroups().GetCount(), 1);
+    auto* group = static_cast<CRuzaTabWnd*>(frame->m_wndClientArea.GetTabGroups().GetHead());
+    const int firstTab = group->GetTabFromHwnd(first->GetSafeHwnd());
+    const int secondTab = group->GetTabFromHwnd(second->GetSafeHwnd());
+    const int plainTab = group->GetTabFromHwnd(plain->GetSafeHwnd());
+    ASSERT_GE(firstTab, 0);
+    ASSERT_LT(firstTab, secondTab);
+    ASSERT_LT(secondTab, plainTab);
+    const LPARAM sender = (LPARAM) static_cast<CRuzaBaseTabWnd*>(group);
+    auto send = [&](int tab, LPARAM from) {
+        g_taskbarCalls.clear();
+        return frame->m_wndClientArea.SendMessage(RUZA_ONCHANGE_ACTIVE_TAB, (WPARAM)tab, from);
+    };
+    EXPECT_EQ(send(firstTab, sender), TRUE);
+    ASSERT_NE(LastCall("SetTabOrder"), nullptr);
+    EXPECT_EQ(LastCall("SetTabOrder")->first, first->GetTabProxyWnd().GetSafeHwnd());
+    EXPECT_EQ(LastCall("SetTabOrder")->second, second->GetTabProxyWnd().GetSafeHwnd());
+    EXPECT_EQ(send(plainTab, sender), TRUE);
+    ASSERT_NE(LastCall("SetTabOrder"), nullptr);
+    EXPECT_EQ(LastCall("SetTabOrder")->first, plain->GetTabProxyWnd().GetSafeHwnd());
+    EXPECT_EQ(LastCall("SetTabOrder")->second, (HWND)NULL);  // last
+    // The tab before a child that lost its taskbar tab goes before the next one.
+    second->UnregisterTaskbarTab(FALSE);
+    EXPECT_EQ(send(firstTab, sender), TRUE);
+    ASSERT_NE(LastCall("SetTabOrder"), nullptr);
+    EXPECT_EQ(LastCall("SetTabOrder")->second, plain->GetTabProxyWnd().GetSafeHwnd());
+    // The tab window's own activation reaches the client the same way.
+    g_taskbarCalls.clear();
+    group->SetActiveTab(firstTab);
+    ctltest::Pump();
+    EXPECT_GE(CountCalls("SetTabOrder"), 1);
+
+    struct Case {
+        const char* what;
+        int tab;
+        LPARAM from;
+    } refused[] = {
+        {"a child without a taskbar tab", secondTab, sender},
+        {"no sender", firstTab, 0},
+        {"a sender that is no group of ours", firstTab, (LPARAM)&frame->m_wndClientArea},
+        {"an index past the tabs", group->GetTabsNum(), sender},
+        {"a negative index", -1, sender},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(send(c.tab, c.from), 0);
+        EXPECT_EQ(CountCalls("SetTabOrder"), 0);
+    }
+    // Before Windows 7, and outside the tabbed groups, nothing.
+    GetGlobalData().isWindows7OrLater = FALSE;
+    EXPECT_EQ(send(firstTab, sender), 0);
+    GetGlobalData().isWindows7OrLater = TRUE;
+    frame->m_wndClientArea.EnableMDITabbedGroups(FALSE, CRuzaMDITabOptions());
+    frame->EnableMDITabs(TRUE, CRuzaMDITabOptions());
+    ctltest::Pump();
+    EXPECT_EQ(send(0, sender), 0);
 }
 
 }  // namespace

@@ -416,4 +416,61 @@ TEST_F(PlannerPieceFixture, EveryKindOfPieceKeepsTheCallersDCInEachLook) {
     }
 }
 
+// A look that gives the times a fixed colour, as the 2007 looks give a
+// shade of the view's colour.
+COLORREF g_pieceTimeColour = RGB(103, 106, 112);
+class PlannerTimeColourLook : public CRuzaVisualManager {
+    DECLARE_DYNCREATE(PlannerTimeColourLook)
+public:
+    COLORREF GetAppointmentTextColor(CRuzaPlannerView*, CRuzaAppointment*, BOOL, DWORD) override {
+        return g_pieceTimeColour;
+    }
+};
+IMPLEMENT_DYNCREATE(PlannerTimeColourLook, CRuzaVisualManager)
+
+// The look's time colour is darkened, its hue kept, until it reads on the
+// item's own fill (4.5:1); a colour that reads already, or times over the
+// day cell, keep it.
+TEST_F(PlannerPieceFixture, TimesInTheLooksColourReadOnTheItemsFill) {
+    CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(PlannerTimeColourLook));
+    struct Case {
+        const char* what;
+        COLORREF time, fill;
+        BOOL darkened;
+    } cases[] = {
+        {"grey on orange", RGB(103, 106, 112), RGB(255, 220, 140), TRUE},
+        {"blue-grey on pale yellow", RGB(120, 140, 170), RGB(255, 236, 180), TRUE},
+        {"dark grey on orange", RGB(60, 62, 66), RGB(255, 220, 140), FALSE},
+        {"grey over the cell", RGB(103, 106, 112), (COLORREF)0xFF000000, FALSE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_pieceTimeColour = c.time;
+        ProbeCanvas canvas(260, 50);
+        auto app = PlannerPiece(PlannerDate(2024, 5, 6, 11), PlannerDate(2024, 5, 6, 12), _T("Lunch"));
+        app->SetBackgroundColor(c.fill);
+        Draw(canvas.DC(), *app, kPieceRect, 3, 0);
+        // The darkest pixel of the start time is its colour.
+        const int timeRight = kPieceRect.left + 5 + PlannerPieceTimes(canvas.DC()).sw;
+        COLORREF darkest = CLR_INVALID;
+        int darkestSum = 3 * 256;
+        BOOL timeColourSeen = FALSE;
+        for (int y = kPieceRect.top; y < kPieceRect.bottom; ++y)
+            for (int x = kPieceRect.left; x < timeRight; ++x) {
+                const COLORREF at = canvas.At(x, y);
+                const int sum = GetRValue(at) + GetGValue(at) + GetBValue(at);
+                timeColourSeen |= at == c.time;
+                if (at != kSentinel && sum < darkestSum) darkestSum = sum, darkest = at;
+            }
+        ASSERT_NE(darkest, CLR_INVALID);
+        EXPECT_EQ(timeColourSeen, !c.darkened);
+        if (!c.darkened) continue;
+        EXPECT_GE(CRuzaVisualManager::ContrastRatio(darkest, c.fill), 4.5);
+        EXPECT_LT(CRuzaVisualManager::ContrastRatio(darkest, c.fill), 5.5);  // no darker than needed
+        // The hue kept: the channels keep their order and proportions.
+        EXPECT_NEAR(GetRValue(darkest) * 1.0 / GetBValue(darkest), GetRValue(c.time) * 1.0 / GetBValue(c.time), 0.04);
+        EXPECT_NEAR(GetGValue(darkest) * 1.0 / GetBValue(darkest), GetGValue(c.time) * 1.0 / GetBValue(c.time), 0.04);
+    }
+}
+
 }  // namespace

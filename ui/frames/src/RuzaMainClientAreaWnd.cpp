@@ -1,6 +1,7 @@
 #include "ui/frames/RuzaMainClientAreaWnd.h"
 
 #include "afx/mdi.h"
+#include "ui/foundation/RuzaGlobalUtils.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/frames/RuzaMDIChildWnd.h"
@@ -58,6 +59,7 @@ CRuzaMainClientAreaWnd::~CRuzaMainClientAreaWnd() {
         delete list;
     }
     m_mapGroupIcons.RemoveAll();
+    if (m_hMadeFrameIcon != NULL) ::DestroyIcon(m_hMadeFrameIcon);
 }
 
 BEGIN_MESSAGE_MAP(CRuzaMainClientAreaWnd, CWnd)
@@ -75,6 +77,7 @@ BEGIN_MESSAGE_MAP(CRuzaMainClientAreaWnd, CWnd)
     ON_REGISTERED_MESSAGE(RUZA_ON_TABGROUPMOUSEMOVE, &CRuzaMainClientAreaWnd::OnTabGroupMouseMove)
     ON_REGISTERED_MESSAGE(RUZA_ON_MOVETABCOMPLETE, &CRuzaMainClientAreaWnd::OnMoveTabComplete)
     ON_REGISTERED_MESSAGE(RUZA_ON_CANCELTABMOVE, &CRuzaMainClientAreaWnd::OnCancelTabMove)
+    ON_REGISTERED_MESSAGE(RUZA_ONCHANGE_ACTIVE_TAB, &CRuzaMainClientAreaWnd::OnChangeActiveTab)
 END_MESSAGE_MAP()
 
 void CRuzaMainClientAreaWnd::PreSubclassWindow() {
@@ -311,17 +314,33 @@ void CRuzaMainClientAreaWnd::SizeMaximizedPages(const CRect& client) {
     }
 }
 
+// Without tab icons a child's taskbar tab shows its own icon or else the
+// top-level frame's small one.
+void CRuzaMainClientAreaWnd::TellTaskbarIcon(CRuzaMDIChildWnd* child) {
+    if (child == NULL || !child->IsRegisteredWithTaskbarTabs()) return;
+    HICON icon = child->GetFrameIcon();
+    if (icon == NULL && m_hMadeFrameIcon != NULL) icon = m_hMadeFrameIcon;
+    if (icon == NULL) {
+        BOOL made = FALSE;
+        icon = GetGlobalUtils().GetWindowSmallIcon(child->GetTopLevelFrame(), &made, TRUE);
+        if (made) m_hMadeFrameIcon = icon;  // kept: the proxy holds on to it
+    }
+    child->SetTaskbarTabIcon(icon);
+}
+
 int CRuzaMainClientAreaWnd::TabIconOf(CWnd* wnd) {
     auto* child = DYNAMIC_DOWNCAST(CRuzaMDIChildWnd, wnd);
     if (!m_options.m_bTabIcons) {
         if (m_wndTab.GetImageList() != NULL) m_wndTab.ClearImageList();
         m_mapIcons.RemoveAll();
         if (m_TabIcons.GetSafeHandle() != NULL && m_TabIcons.GetImageCount() > 0) m_TabIcons.Remove(-1);
+        TellTaskbarIcon(child);
         return -1;
     }
     HICON icon = NULL;
     if (child != NULL) {
         icon = child->GetFrameIcon();
+        child->SetTaskbarTabIcon(icon);
     } else {
         icon = (HICON)wnd->SendMessage(WM_GETICON, ICON_SMALL, 0);
         if (icon == NULL) icon = (HICON)::GetClassLongPtr(wnd->GetSafeHwnd(), GCLP_HICONSM);

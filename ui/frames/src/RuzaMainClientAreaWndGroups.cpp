@@ -231,6 +231,8 @@ void CRuzaMainClientAreaWnd::UpdateTabGroups(BOOL ensureActiveVisible) {
             const int image = GroupIconOf(group, child);
             const int tab = group->GetTabFromHwnd(windows[i]);
             if (tab >= 0 && (int)group->GetTabIcon(tab) != image) group->SetTabIcon(tab, (UINT)image);
+            if (m_options.m_bTabIcons) child->SetTaskbarTabIcon(child->GetFrameIcon());
+            else TellTaskbarIcon(child);
         }
         if (!guard.IsAlive()) return;
     }
@@ -611,6 +613,24 @@ LRESULT CRuzaMainClientAreaWnd::OnMoveTabComplete(WPARAM wParam, LPARAM lParam) 
 LRESULT CRuzaMainClientAreaWnd::OnCancelTabMove(WPARAM, LPARAM) {
     SetMarker(CRect(0, 0, 0, 0), m_bMarkerVertical);
     return 0;
+}
+
+// A group's newly active tab moves its taskbar tab to the group's place in
+// the taskbar order.
+LRESULT CRuzaMainClientAreaWnd::OnChangeActiveTab(WPARAM wParam, LPARAM lParam) {
+    if (!GetGlobalData().isWindows7OrLater || !m_bTabbedGroups || lParam == 0) return 0;
+    // Only a group of ours is looked into: the pointer is compared, never followed.
+    CRuzaTabWnd* sender = NULL;
+    for (POSITION pos = m_lstGroups.GetHeadPosition(); pos != NULL && sender == NULL;) {
+        auto* group = static_cast<CRuzaTabWnd*>(m_lstGroups.GetNext(pos));
+        if ((LPARAM) static_cast<CRuzaBaseTabWnd*>(group) == lParam) sender = group;
+    }
+    const int tab = (int)wParam;
+    if (sender == NULL || sender->GetSafeHwnd() == NULL || tab < 0 || tab >= sender->GetTabsNum()) return 0;
+    auto* child = DYNAMIC_DOWNCAST(CRuzaMDIChildWnd, sender->GetTabWnd(tab));
+    if (child == NULL || child->GetSafeHwnd() == NULL || !child->IsRegisteredWithTaskbarTabs()) return 0;
+    child->SetTaskbarTabOrder(FindNextRegisteredChild(child));
+    return TRUE;
 }
 
 CRuzaMDIChildWnd* CRuzaMainClientAreaWnd::FindNextRegisteredChild(CRuzaMDIChildWnd* child) const {

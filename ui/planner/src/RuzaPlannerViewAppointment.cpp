@@ -23,6 +23,8 @@ constexpr DWORD kPieceSelectionFrame = 0x0004;
 constexpr DWORD kPieceBarTimesAsText = 0x0008;
 constexpr DWORD kPieceNoImages = 0x0040;
 constexpr DWORD kPieceNoRecurrenceIcon = 0x0080;
+// Text that must be read on a fill stands out from it at least this much.
+constexpr double kReadableTime = 4.5;
 
 BOOL RuzaPieceHasTimeOfDay(const COleDateTime& t) {
     return t.GetHour() != 0 || t.GetMinute() != 0 || t.GetSecond() != 0;
@@ -47,6 +49,7 @@ struct RuzaPiece {
     COLORREF clrFill2 = kRuzaPieceNoColor;
     COLORREF clrFrame = kRuzaPieceNoColor;
     COLORREF clrText = kRuzaPieceNoColor;
+    COLORREF clrBack = kRuzaPieceNoColor;  // what the piece was filled with, when it was
     COleDateTime start;
     COleDateTime finish;
     CString strStart;
@@ -147,11 +150,14 @@ void RuzaPieceBackground(RuzaPiece& p, CRuzaPlannerView* pView) {
         if (gradient) {
             CRuzaDrawManager dm(*p.pDC);
             dm.FillGradient(p.rect, p.clrFill, p.clrFill2, TRUE, 0, 0);
+            p.clrBack = p.clrFill2;
         } else if (p.pApp->GetBackgroundColor() != kRuzaPieceNoColor || p.multi) {
             RuzaPieceSolid(p.pDC, p.rect, p.clrFill);
+            p.clrBack = p.clrFill;
         }
     } else {
         RuzaPieceSolid(p.pDC, p.rect, p.clrFill);
+        p.clrBack = p.clrFill;
         if (!p.multi) p.rect.DeflateRect(p.rounded ? 3 : 5, 0);
     }
     if (pView->IsDrawShadow() && !p.selected) {
@@ -217,7 +223,19 @@ void RuzaPieceTimeTexts(RuzaPiece& p, CRuzaPlannerView* pView) {
     CRect& r = p.rect;
     const COLORREF clrTime = CRuzaVisualManager::GetInstance()->GetAppointmentTextColor(
         pView, p.selected ? p.pApp : NULL, !p.multi, p.flags);
-    if (clrTime != kRuzaPieceNoColor) pDC->SetTextColor(clrTime);
+    if (clrTime != kRuzaPieceNoColor) {
+        // The look's time colour is a shade of the view's colour: on an item
+        // of its own colour it is darkened (hue kept) until it reads.
+        COLORREF readable = clrTime;
+        if (p.clrBack != kRuzaPieceNoColor) {
+            const COLORREF back = (p.flags & kPieceGradient) != 0
+                                      ? CRuzaVisualManager::WorseBack(clrTime, p.clrFill, p.clrFill2)
+                                      : p.clrBack;
+            if (CRuzaVisualManager::ContrastRatio(clrTime, back) < kReadableTime)
+                readable = CRuzaVisualManager::ReadableOn(clrTime, back, kReadableTime);
+        }
+        pDC->SetTextColor(readable);
+    }
     const int sw = pDC->GetTextExtent(RuzaPlannerTimeSample()).cx;
     const int bw = pDC->GetTextExtent(CString(_T(" "))).cx;
     const UINT format = DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
