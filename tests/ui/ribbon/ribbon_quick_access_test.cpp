@@ -577,4 +577,24 @@ TEST_F(RibbonContextMenuTest, TheAppsKeyOnTheBarOpensTheMenu) {
     EXPECT_NE(bar.GetHideFlags() & CRuzaRibbonBar::kHideMinimized, 0u);
 }
 
+// A key tip shown inside a popup runs its element when its key is typed
+// there; a letter that is no key tip stays the popup's.
+TEST_F(RibbonContextMenuTest, AKeyTipInsideAPopupRunsItsElement) {
+    more->OnKey(FALSE);
+    ctltest::Pump();
+    auto* popup = DYNAMIC_DOWNCAST(CRuzaRibbonPanelMenu, more->GetPopupMenu());
+    ASSERT_NE(popup, nullptr);
+    CRuzaRibbonPanel* shown = popup->GetRibbonMenuBar().GetPanel();
+    shown->GetElement(1)->SetKeys(L"Z");  // Send; no mnemonic of its text
+    ASSERT_TRUE(bar.ShowKeyTips(shown, FALSE));
+    ASSERT_GE(bar.GetKeyTipLevel(), 0);
+    const HWND hwnd = popup->GetSafeHwnd();
+    popup->SendMessage(WM_KEYDOWN, 'Q');
+    EXPECT_TRUE(::IsWindow(hwnd)) << "no key tip: the popup stays";
+    popup->SendMessage(WM_KEYDOWN, 'Z');
+    ctltest::Pump();
+    EXPECT_FALSE(::IsWindow(hwnd));
+    EXPECT_EQ(frame.commands, (std::vector<UINT>{4102}));
+}
+
 }  // namespace
