@@ -188,6 +188,7 @@ private:
     int m_nAccHitIndex = -1;
     const CRuzaBaseRibbonElement* m_pToolTipElement = NULL;  // compared only
     BOOL m_bInKeyNavigation = FALSE;
+    BOOL m_bShowKeyTipsOnUpdate = FALSE;  // the next command update shows the key tips
     int m_nRowLayoutWidth = 0;
     CSize m_sizeLastMeasured = CSize(10, 10);
     BOOL m_bLayoutDirty = TRUE;

@@ -6,6 +6,7 @@
 
 #include "ui/foundation/RuzaAccessibilityData.h"
 #include "ui/foundation/RuzaMenuGlyphImages.h"
+#include "ui/ribbon/RuzaRibbonKeyTip.h"
 #include "ui/ribbon/RuzaRibbonMainButton.h"
 #include "ui/ribbon/RuzaRibbonPanel.h"
 #include "ui/ribbon/RuzaRibbonPanelMenu.h"
@@ -595,6 +596,29 @@ TEST_F(RibbonContextMenuTest, AKeyTipInsideAPopupRunsItsElement) {
     ctltest::Pump();
     EXPECT_FALSE(::IsWindow(hwnd));
     EXPECT_EQ(frame.commands, (std::vector<UINT>{4102}));
+}
+
+// A drop-down opened by its key tip shows the key tips of its items once
+// they are updated, and they run from there.
+TEST_F(RibbonContextMenuTest, ADropDownOpenedByItsKeyTipShowsItsItemsKeyTips) {
+    more->SetKeys(L"X", L"Y");
+    CRuzaRibbonButton* send = DYNAMIC_DOWNCAST(CRuzaRibbonButton, more->GetSubItems()[1]);
+    ASSERT_NE(send, nullptr);
+    send->SetKeys(L"Z");
+    ASSERT_TRUE(bar.ShowKeyTips(bar.GetActiveCategory(), FALSE));
+    ASSERT_TRUE(bar.ProcessKey('Y'));
+    ctltest::Pump();
+    auto* popup = DYNAMIC_DOWNCAST(CRuzaRibbonPanelMenu, more->GetPopupMenu());
+    ASSERT_NE(popup, nullptr) << "the menu key opened it";
+    frame.m_bAutoMenuEnable = TRUE;
+    popup->GetRibbonMenuBar().SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+    frame.m_bAutoMenuEnable = FALSE;
+    ASSERT_GE(bar.GetKeyTipLevel(), 0);
+    BOOL found = FALSE;
+    for (INT_PTR i = 0; i < bar.GetKeyTips().GetSize(); ++i)
+        found |= bar.GetKeyTips()[i]->GetElement()->GetID() == 4102 &&
+                 bar.GetKeyTips()[i]->GetElement()->GetParentMenu() == &popup->GetRibbonMenuBar();
+    EXPECT_TRUE(found) << "the popup's items carry the key tips";
 }
 
 }  // namespace

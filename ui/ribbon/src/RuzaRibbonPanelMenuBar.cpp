@@ -506,6 +506,10 @@ int CRuzaRibbonPanelMenuBar::OnCreate(LPCREATESTRUCT lpCreateStruct) {
         m_pPanel->SetScrollBar(&m_wndScrollBarVert);
     }
     ::GetCursorPos(&m_ptStartCursor);
+    // Opened while key tips are shown: the next update shows this popup's.
+    if (CRuzaRibbonBar* bar = GetTopLevelRibbonBar()) {
+        if (bar->GetKeyTipLevel() >= 0) m_bShowKeyTipsOnUpdate = TRUE;
+    }
     // The ribbon's tooltip replaces the one the toolbar made.
     CRuzaRibbonToolTips::Create(m_pToolTip, this);
     return 0;
@@ -1004,12 +1008,27 @@ void CRuzaRibbonPanelMenuBar::OnContextMenu(CWnd* pWnd, CPoint point) {
 // ---------------------------------------------------------------- command update and accessibility
 
 void CRuzaRibbonPanelMenuBar::OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) {
-    if (m_pPanel == NULL) return;
-    m_bLayoutDirty = TRUE;  // texts may change
-    m_bGalleryMeasured = FALSE;
-    CRuzaRibbonCmdUI state;
-    state.m_pOther = this;
-    m_pPanel->OnUpdateCmdUI(&state, target, disableIfNoHandler);
+    if (m_pPanel != NULL) {
+        m_bLayoutDirty = TRUE;  // texts may change
+        m_bGalleryMeasured = FALSE;
+        CRuzaRibbonCmdUI state;
+        state.m_pOther = this;
+        const CRuzaWindowGuard guard(this);
+        m_pPanel->OnUpdateCmdUI(&state, target, disableIfNoHandler);
+        if (!guard.IsAlive()) return;
+    }
+    // A popup opened while key tips were shown shows its own, once its
+    // elements are up to date.
+    if (!disableIfNoHandler || !m_bShowKeyTipsOnUpdate) return;
+    m_bShowKeyTipsOnUpdate = FALSE;
+    CRuzaRibbonBar* bar = GetTopLevelRibbonBar();
+    if (bar == NULL) return;
+    if (m_pPanel != NULL) {
+        if (m_pPanel->GetDroppedDown() == NULL) bar->ShowKeyTips(m_pPanel, FALSE);
+    } else if (m_pCategory != NULL) {
+        bar->ShowKeyTips(m_pCategory, FALSE);
+    }
+    CRuzaPopupMenu::UpdateAllShadows();
 }
 
 HRESULT CRuzaRibbonPanelMenuBar::get_accChildCount(long* pcountChildren) {
