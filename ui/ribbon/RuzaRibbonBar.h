@@ -323,6 +323,22 @@ public:
     static constexpr UINT kQATMinimize = 0x7FF1;
     static constexpr UINT kQATFirstCommand = 1;  // the commands, in menu order
 
+    // ---- the ribbon's context menu
+    // Shown for an element (NULL: none) of the bar or of one of its popups
+    // (`wnd`) at the screen point; (-1, -1) puts it at the element's
+    // top-left corner. "Add to Quick Access Toolbar" or, for a command the
+    // toolbar holds, "Remove from Quick Access Toolbar" (grayed for an
+    // element that cannot go there), "Customize Quick Access Toolbar..."
+    // and "Minimize the Ribbon", checked while minimized. FALSE when no
+    // menu was shown.
+    virtual BOOL OnShowRibbonContextMenu(CWnd* wnd, int x, int y, CRuzaBaseRibbonElement* element);
+    // That menu (the caller destroys it) and what each of its items does.
+    HMENU CreateRibbonContextMenu(CRuzaBaseRibbonElement* element);
+    void RunRibbonContextCommand(UINT command, CRuzaBaseRibbonElement* element);
+    static constexpr UINT kRibbonAddToQAT = 0x7FE0;
+    static constexpr UINT kRibbonRemoveFromQAT = 0x7FE1;
+    static constexpr UINT kRibbonCustomizeQAT = 0x7FE2;
+
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpcs);
     afx_msg void OnDestroy();
@@ -335,6 +351,7 @@ protected:
     afx_msg void OnMouseMove(UINT flags, CPoint point);
     afx_msg LRESULT OnMouseLeave(WPARAM, LPARAM);
     afx_msg void OnCancelMode();
+    afx_msg void OnContextMenu(CWnd* wnd, CPoint point);
     afx_msg void OnTimer(UINT_PTR id);
     afx_msg LRESULT OnPostRecalcLayout(WPARAM, LPARAM);
     afx_msg LRESULT OnSetFont(WPARAM, LPARAM);

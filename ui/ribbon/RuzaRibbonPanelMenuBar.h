@@ -166,6 +166,7 @@ protected:
     afx_msg LRESULT OnPanelMouseLeave(WPARAM, LPARAM);
     afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
     afx_msg BOOL OnNeedToolTipText(UINT id, NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg LRESULT OnUpdateToolTips(WPARAM wParam, LPARAM);
     // Mouse messages reach the tooltip once the bar has handled them.
@@ -187,6 +188,7 @@ private:
     int m_nAccHitIndex = -1;
     const CRuzaBaseRibbonElement* m_pToolTipElement = NULL;  // compared only
     BOOL m_bInKeyNavigation = FALSE;
+    BOOL m_bShowKeyTipsOnUpdate = FALSE;  // the next command update shows the key tips
     int m_nRowLayoutWidth = 0;
     CSize m_sizeLastMeasured = CSize(10, 10);
     BOOL m_bLayoutDirty = TRUE;

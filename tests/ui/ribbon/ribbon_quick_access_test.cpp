@@ -1,10 +1,12 @@
 // The quick access toolbar on a ribbon bar in a frame: commands added
 // until they overflow, key tips by position, the customize button's menu
-// and its one-row overflow popup, and the toolbar's accessible answers.
+// and its one-row overflow popup, the toolbar's accessible answers, and
+// the ribbon's context menu from a right click, Shift+F10 and the Apps key.
 #include "RibbonTestSupport.h"
 
 #include "ui/foundation/RuzaAccessibilityData.h"
 #include "ui/foundation/RuzaMenuGlyphImages.h"
+#include "ui/ribbon/RuzaRibbonKeyTip.h"
 #include "ui/ribbon/RuzaRibbonMainButton.h"
 #include "ui/ribbon/RuzaRibbonPanel.h"
 #include "ui/ribbon/RuzaRibbonPanelMenu.h"
@@ -438,6 +440,185 @@ TEST_F(RibbonQatMenuTest, ChoosingAnItemAddsOrRemovesACommandAsksForCustomizingO
     EXPECT_NE(bar.GetHideFlags() & CRuzaRibbonBar::kHideMinimized, 0u);
     ChooseInMenu({VK_ESCAPE});  // nothing chosen: nothing changes
     EXPECT_EQ(QatIds(), (std::vector<UINT>{4002, 4001}));
+}
+
+// ---------------------------------------------------------------- the ribbon's context menu
+
+class RibbonContextMenuTest : public RibbonQatMenuTest {
+protected:
+    void SetUp() override {
+        RibbonQatMenuTest::SetUp();
+        if (HasFatalFailure()) return;
+        more = new CRuzaRibbonButton(4100, L"More", 3);
+        ASSERT_TRUE(more->AddSubItem(new CRuzaRibbonButton(4101, L"Export", 0)));
+        ASSERT_TRUE(more->AddSubItem(new CRuzaRibbonButton(4102, L"Send", 1)));
+        ASSERT_TRUE(bar.FindByID(4000, FALSE, TRUE, TRUE)->GetParentPanel()->Add(more));
+        bar.ForceRecalcLayout();
+        Relayout();
+    }
+    void TearDown() override {
+        if (more != NULL) more->ClosePopupMenu();
+        ctltest::Pump();
+        RibbonQatMenuTest::TearDown();
+    }
+    // The centre of the ribbon's element with the id (not the toolbar's copy).
+    CPoint CentreOf(UINT id) { return bar.FindByID(id, FALSE, TRUE, TRUE)->GetRect().CenterPoint(); }
+    // A right click on the bar; the keys are typed in the menu it opens.
+    void RightClickAndChoose(CPoint client, std::initializer_list<WORD> keys) {
+        frame.idleSteps.push_back([keys] { Type(keys); });
+        const CPoint p = ctltest::ToScreen(bar, client);
+        TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_RIGHTDOWN, p.x, p.y);
+        ctltest::Pump();
+        TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_RIGHTUP, p.x, p.y);
+        ctltest::Pump();
+        EXPECT_TRUE(frame.idleSteps.empty()) << "the menu loop ran";
+        frame.idleSteps.clear();
+    }
+    CRuzaRibbonButton* more = NULL;  // the panel owns it
+};
+
+TEST_F(RibbonContextMenuTest, ARightClickOffersTheElementToTheToolbarAndRunsTheRibbonsItems) {
+    RightClickAndChoose(CentreOf(4001), {'A'});  // Save: added
+    EXPECT_EQ(QatIds(), (std::vector<UINT>{4000, 4002, 4001}));
+    RightClickAndChoose(CentreOf(4000), {'R'});  // Open is on the toolbar: removed
+    EXPECT_EQ(QatIds(), (std::vector<UINT>{4002, 4001}));
+    // The toolbar's own copy of Print offers its removal.
+    CRuzaRibbonQuickAccessToolbar& qat = bar.GetQuickAccessToolbar();
+    RightClickAndChoose(qat.GetButton(0)->GetRect().CenterPoint(), {'R'});
+    EXPECT_EQ(QatIds(), (std::vector<UINT>{4001}));
+    // Away from every element there is nothing to add: the item is grayed.
+    const CRect client = [this] {
+        CRect r;
+        bar.GetClientRect(r);
+        return r;
+    }();
+    const CPoint empty(client.right - 5, client.bottom - 20);
+    ASSERT_EQ(bar.HitTest(empty, TRUE), nullptr);
+    RightClickAndChoose(empty, {'A'});
+    EXPECT_EQ(QatIds(), (std::vector<UINT>{4001}));
+    EXPECT_TRUE(frame.customizeRequests.empty());
+    RightClickAndChoose(CentreOf(4002), {'C'});
+    EXPECT_EQ(frame.customizeRequests, (std::vector<LPARAM>{(LPARAM)&bar}));
+    RightClickAndChoose(CentreOf(4002), {'N'});
+    EXPECT_NE(bar.GetHideFlags() & CRuzaRibbonBar::kHideMinimized, 0u);
+    RightClickAndChoose(CentreOf(4002), {VK_ESCAPE});  // nothing chosen: nothing changes
+    EXPECT_EQ(QatIds(), (std::vector<UINT>{4001}));
+}
+
+TEST_F(RibbonContextMenuTest, TheMenusFirstItemAndItsMinimizeCheckFollowTheElementAndTheBar) {
+    struct Case {
+        UINT element;  // 0: none
+        BOOL minimized;
+        UINT first;    // the first item's command
+        BOOL grayed, checked;
+    };
+    const Case cases[] = {
+        {4001, FALSE, CRuzaRibbonBar::kRibbonAddToQAT, FALSE, FALSE},
+        {4000, FALSE, CRuzaRibbonBar::kRibbonRemoveFromQAT, FALSE, FALSE},
+        {0, TRUE, CRuzaRibbonBar::kRibbonAddToQAT, TRUE, TRUE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.element);
+        if (((bar.GetHideFlags() & CRuzaRibbonBar::kHideMinimized) != 0) != (c.minimized != FALSE))
+            bar.ToggleMinimized();
+        HMENU menu =
+            bar.CreateRibbonContextMenu(c.element != 0 ? bar.FindByID(c.element, FALSE, TRUE, TRUE) : NULL);
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(::GetMenuItemID(menu, 0), c.first);
+        EXPECT_EQ((::GetMenuState(menu, 0, MF_BYPOSITION) & MF_GRAYED) != 0, c.grayed != FALSE);
+        EXPECT_EQ((::GetMenuState(menu, CRuzaRibbonBar::kQATMinimize, MF_BYCOMMAND) & MF_CHECKED) != 0,
+                  c.checked != FALSE);
+        ::DestroyMenu(menu);
+    }
+}
+
+// In a ribbon popup Shift+F10 and the Apps key open the menu for the
+// element the keys moved to.
+TEST_F(RibbonContextMenuTest, TheAppsKeyAndShiftF10InAPopupOfferTheFocusedElement) {
+    for (BOOL apps : {TRUE, FALSE}) {
+        SCOPED_TRACE(apps);
+        more->OnKey(FALSE);
+        ctltest::Pump();
+        auto* popup = DYNAMIC_DOWNCAST(CRuzaRibbonPanelMenu, more->GetPopupMenu());
+        ASSERT_NE(popup, nullptr);
+        popup->SendMessage(WM_KEYDOWN, VK_HOME);
+        popup->SendMessage(WM_KEYDOWN, VK_DOWN);  // Send
+        ASSERT_NE(popup->GetRibbonMenuBar().GetFocusedElement(), nullptr);
+        EXPECT_EQ(popup->GetRibbonMenuBar().GetFocusedElement()->GetID(), 4102u);
+        frame.idleSteps.push_back([] { Type({'A'}); });
+        if (apps) {
+            popup->SendMessage(WM_KEYDOWN, VK_APPS);
+        } else {
+            TavKeyInput(VK_SHIFT, TRUE);
+            ctltest::Pump();
+            ASSERT_LT(::GetKeyState(VK_SHIFT), 0);
+            popup->SendMessage(WM_KEYDOWN, VK_F10);
+            TavKeyInput(VK_SHIFT, FALSE);
+        }
+        ctltest::Pump();
+        EXPECT_TRUE(frame.idleSteps.empty()) << "the menu loop ran";
+        frame.idleSteps.clear();
+        more->ClosePopupMenu();
+        ctltest::Pump();
+        EXPECT_EQ(QatIds(), (std::vector<UINT>{4000, 4002, 4102}));
+        // The next round adds it again.
+        if (QatIds().size() == 3) bar.GetQuickAccessToolbar().RemoveCommand(2);
+    }
+}
+
+// The Apps key on the bar itself, with no element focused, opens the menu
+// at the bar.
+TEST_F(RibbonContextMenuTest, TheAppsKeyOnTheBarOpensTheMenu) {
+    bar.SetFocus();
+    ctltest::Pump();
+    frame.idleSteps.push_back([] { Type({'N'}); });
+    ctltest::Key(VK_APPS);
+    EXPECT_TRUE(frame.idleSteps.empty()) << "the menu loop ran";
+    frame.idleSteps.clear();
+    EXPECT_NE(bar.GetHideFlags() & CRuzaRibbonBar::kHideMinimized, 0u);
+}
+
+// A key tip shown inside a popup runs its element when its key is typed
+// there; a letter that is no key tip stays the popup's.
+TEST_F(RibbonContextMenuTest, AKeyTipInsideAPopupRunsItsElement) {
+    more->OnKey(FALSE);
+    ctltest::Pump();
+    auto* popup = DYNAMIC_DOWNCAST(CRuzaRibbonPanelMenu, more->GetPopupMenu());
+    ASSERT_NE(popup, nullptr);
+    CRuzaRibbonPanel* shown = popup->GetRibbonMenuBar().GetPanel();
+    shown->GetElement(1)->SetKeys(L"Z");  // Send; no mnemonic of its text
+    ASSERT_TRUE(bar.ShowKeyTips(shown, FALSE));
+    ASSERT_GE(bar.GetKeyTipLevel(), 0);
+    const HWND hwnd = popup->GetSafeHwnd();
+    popup->SendMessage(WM_KEYDOWN, 'Q');
+    EXPECT_TRUE(::IsWindow(hwnd)) << "no key tip: the popup stays";
+    popup->SendMessage(WM_KEYDOWN, 'Z');
+    ctltest::Pump();
+    EXPECT_FALSE(::IsWindow(hwnd));
+    EXPECT_EQ(frame.commands, (std::vector<UINT>{4102}));
+}
+
+// A drop-down opened by its key tip shows the key tips of its items once
+// they are updated, and they run from there.
+TEST_F(RibbonContextMenuTest, ADropDownOpenedByItsKeyTipShowsItsItemsKeyTips) {
+    more->SetKeys(L"X", L"Y");
+    CRuzaRibbonButton* send = DYNAMIC_DOWNCAST(CRuzaRibbonButton, more->GetSubItems()[1]);
+    ASSERT_NE(send, nullptr);
+    send->SetKeys(L"Z");
+    ASSERT_TRUE(bar.ShowKeyTips(bar.GetActiveCategory(), FALSE));
+    ASSERT_TRUE(bar.ProcessKey('Y'));
+    ctltest::Pump();
+    auto* popup = DYNAMIC_DOWNCAST(CRuzaRibbonPanelMenu, more->GetPopupMenu());
+    ASSERT_NE(popup, nullptr) << "the menu key opened it";
+    frame.m_bAutoMenuEnable = TRUE;
+    popup->GetRibbonMenuBar().SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+    frame.m_bAutoMenuEnable = FALSE;
+    ASSERT_GE(bar.GetKeyTipLevel(), 0);
+    BOOL found = FALSE;
+    for (INT_PTR i = 0; i < bar.GetKeyTips().GetSize(); ++i)
+        found |= bar.GetKeyTips()[i]->GetElement()->GetID() == 4102 &&
+                 bar.GetKeyTips()[i]->GetElement()->GetParentMenu() == &popup->GetRibbonMenuBar();
+    EXPECT_TRUE(found) << "the popup's items carry the key tips";
 }
 
 }  // namespace

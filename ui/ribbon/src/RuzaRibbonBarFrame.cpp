@@ -587,6 +587,110 @@ BOOL CRuzaRibbonBar::ShowQATCustomizeMenu(CPoint point) {
     return TRUE;
 }
 
+// ---------------------------------------------------------------- the ribbon's context menu
+
+namespace {
+
+// Whether the element's command can stand on the quick access toolbar.
+BOOL RibbonQATCandidate(const CRuzaBaseRibbonElement* element) {
+    if (element == NULL) return FALSE;
+    const UINT id = element->GetID();
+    if (id == 0 || id == (UINT)-1) return FALSE;
+    return !element->IsKindOf(RUNTIME_CLASS(CRuzaRibbonQuickAccessCustomizeButton));
+}
+
+}  // namespace
+
+HMENU CRuzaRibbonBar::CreateRibbonContextMenu(CRuzaBaseRibbonElement* element) {
+    HMENU menu = ::CreatePopupMenu();
+    if (menu == NULL) return NULL;
+    CRuzaLocalResource local;
+    CString add, remove, customize, minimize;
+    add.LoadString(IDS_RUZA_RIBBON_QAT_ADD);
+    remove.LoadString(IDS_RUZA_RIBBON_QAT_REMOVE);
+    customize.LoadString(IDS_RUZA_RIBBON_QAT_CUSTOMIZE);
+    minimize.LoadString(IDS_RUZA_RIBBON_QAT_MINIMIZE);
+    const BOOL candidate = RibbonQATCandidate(element);
+    if (candidate && FindQATCommand(element->GetID()) >= 0)
+        ::AppendMenu(menu, MF_STRING, kRibbonRemoveFromQAT, remove);
+    else
+        ::AppendMenu(menu, MF_STRING | (candidate ? MF_ENABLED : MF_GRAYED), kRibbonAddToQAT, add);
+    ::AppendMenu(menu, MF_SEPARATOR, 0, NULL);
+    ::AppendMenu(menu, MF_STRING, kRibbonCustomizeQAT, customize);
+    ::AppendMenu(menu, MF_SEPARATOR, 0, NULL);
+    const BOOL minimized = (m_dwHideFlags & kHideMinimized) != 0;
+    ::AppendMenu(menu, MF_STRING | (minimized ? MF_CHECKED : MF_UNCHECKED), kQATMinimize, minimize);
+    return menu;
+}
+
+void CRuzaRibbonBar::RunRibbonContextCommand(UINT command, CRuzaBaseRibbonElement* element) {
+    switch (command) {
+    case kRibbonCustomizeQAT: RunQATCustomizeCommand(kQATMoreCommands); return;
+    case kQATMinimize: RunQATCustomizeCommand(kQATMinimize); return;
+    case kRibbonAddToQAT:
+    case kRibbonRemoveFromQAT: break;
+    default: return;
+    }
+    if (!RibbonQATCandidate(element)) return;
+    const int onToolbar = FindQATCommand(element->GetID());
+    if (command == kRibbonRemoveFromQAT) {
+        if (onToolbar < 0) return;
+        ForgetElement(m_QAToolbar.GetButton(onToolbar));
+        m_QAToolbar.RemoveCommand(onToolbar);
+    } else {
+        if (onToolbar >= 0 || !m_QAToolbar.Add(element)) return;
+    }
+    // The frame gives the bar its new height when the toolbar's row changed.
+    if (CFrameWnd* frame = GetParentFrame()) frame->RecalcLayout();
+    SetRecalcPending(TRUE);
+    RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE);
+}
+
+BOOL CRuzaRibbonBar::OnShowRibbonContextMenu(CWnd* wnd, int x, int y, CRuzaBaseRibbonElement* element) {
+    if (GetSafeHwnd() == NULL) return FALSE;
+    if (wnd == NULL || wnd->GetSafeHwnd() == NULL) wnd = this;
+    if (x == -1 && y == -1) {
+        CRect rect = element != NULL ? element->GetRect() : CRect(0, 0, 0, 0);
+        wnd->ClientToScreen(rect);
+        x = rect.left;
+        y = rect.top;
+    }
+    HMENU menu = CreateRibbonContextMenu(element);
+    if (menu == NULL) return FALSE;
+    const CRuzaWindowGuard guard(this);
+    // The element's id, to find it again: the popup it lives in may close
+    // while the menu runs.
+    const UINT id = element != NULL ? element->GetID() : 0;
+    CWnd* owner = GetParent() != NULL ? GetParent() : this;
+    UINT command = 0;
+    if (CRuzaContextMenuManager* manager = GetContextMenuManager())
+        command = manager->TrackPopupMenu(menu, x, y, owner, FALSE);
+    else
+        command = (UINT)::TrackPopupMenu(menu, TPM_RETURNCMD | TPM_LEFTALIGN, x, y, 0, owner->GetSafeHwnd(), NULL);
+    ::DestroyMenu(menu);
+    if (!guard.IsAlive() || command == 0) return TRUE;
+    CRuzaBaseRibbonElement* target = NULL;
+    if (id != 0 && id != (UINT)-1) {
+        const int onToolbar = FindQATCommand(id);
+        target = onToolbar >= 0 ? m_QAToolbar.GetButton(onToolbar) : FindByID(id, FALSE, TRUE, TRUE);
+    }
+    RunRibbonContextCommand(command, target);
+    return TRUE;
+}
+
+void CRuzaRibbonBar::OnContextMenu(CWnd* wnd, CPoint point) {
+    if (m_bBackstageViewActive || ::GetKeyState(VK_LBUTTON) < 0) return;
+    CRuzaBaseRibbonElement* element = NULL;
+    if (point == CPoint(-1, -1)) {
+        element = GetFocused();
+    } else {
+        CPoint client = point;
+        ScreenToClient(&client);
+        element = HitTest(client, TRUE);
+    }
+    OnShowRibbonContextMenu(this, point.x, point.y, element);
+}
+
 // ---------------------------------------------------------------- tooltips and help
 
 void CRuzaRibbonBar::PopTooltip() {

@@ -41,6 +41,7 @@ BEGIN_MESSAGE_MAP(CRuzaRibbonPanelMenuBar, CRuzaPopupMenuBar)
     ON_MESSAGE(WM_MOUSELEAVE, &CRuzaRibbonPanelMenuBar::OnPanelMouseLeave)
     ON_WM_VSCROLL()
     ON_WM_SIZE()
+    ON_WM_CONTEXTMENU()
     ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTW, 0, 0xFFFF, &CRuzaRibbonPanelMenuBar::OnNeedToolTipText)
     ON_REGISTERED_MESSAGE(RUZA_UPDATETOOLTIPS, &CRuzaRibbonPanelMenuBar::OnUpdateToolTips)
 END_MESSAGE_MAP()
@@ -505,6 +506,10 @@ int CRuzaRibbonPanelMenuBar::OnCreate(LPCREATESTRUCT lpCreateStruct) {
         m_pPanel->SetScrollBar(&m_wndScrollBarVert);
     }
     ::GetCursorPos(&m_ptStartCursor);
+    // Opened while key tips are shown: the next update shows this popup's.
+    if (CRuzaRibbonBar* bar = GetTopLevelRibbonBar()) {
+        if (bar->GetKeyTipLevel() >= 0) m_bShowKeyTipsOnUpdate = TRUE;
+    }
     // The ribbon's tooltip replaces the one the toolbar made.
     CRuzaRibbonToolTips::Create(m_pToolTip, this);
     return 0;
@@ -939,11 +944,23 @@ BOOL CRuzaRibbonPanelMenuBar::PreTranslateMessage(MSG* pMsg) {
 }
 
 BOOL CRuzaRibbonPanelMenuBar::OnKey(UINT vk) {
-    // Shift+F10 and the Apps key belong to the ribbon's context menu, which
-    // comes with the ribbon bar: they are taken and do nothing yet.
-    if (((::GetKeyState(VK_SHIFT) & 0x8000) && vk == VK_F10) || vk == VK_APPS) return TRUE;
+    if (((::GetKeyState(VK_SHIFT) & 0x8000) && vk == VK_F10) || vk == VK_APPS) {
+        OnContextMenu(this, CPoint(-1, -1));
+        return TRUE;
+    }
+    // Key tips shown inside the popup take their keys first.
+    CRuzaRibbonBar* bar = GetTopLevelRibbonBar();
+    if (bar != NULL) {
+        const CRuzaWindowGuard guard(this);
+        if (bar->ProcessKey((int)vk)) return TRUE;
+        if (!guard.IsAlive()) return TRUE;
+    }
     // A shown category walks its panels' elements itself.
-    if (m_pCategory != NULL) return m_pCategory->OnKey(vk);
+    if (m_pCategory != NULL) {
+        if (vk == VK_TAB && m_pCategory->GetDroppedDown() != NULL) return FALSE;
+        CRuzaDisableMenuAnimation noAnimation;
+        return m_pCategory->OnKey(vk);
+    }
     if (m_pPanel == NULL) return FALSE;
     CRuzaDisableMenuAnimation noAnimation;
     // Sub-menus switched by keys close at once (OnChangeHighlighted).
@@ -954,15 +971,64 @@ BOOL CRuzaRibbonPanelMenuBar::OnKey(UINT vk) {
     return handled;
 }
 
+void CRuzaRibbonPanelMenuBar::OnContextMenu(CWnd* pWnd, CPoint point) {
+    CRuzaRibbonBar* bar = GetTopLevelRibbonBar();
+    if (bar == NULL || IsBackstageView()) return;
+    CRuzaRibbonPaletteButton* gallery = GetPaletteButton();
+    if (gallery != NULL && gallery->GetParentControl() != NULL) return;
+    CRuzaPopupMenu* popup = GetPopupFrame();
+    CRuzaBaseRibbonElement* opener = popup != NULL ? popup->GetParentRibbonElement() : NULL;
+    if (opener != NULL && opener->IsFloatyMode()) return;
+    if (m_bAutoRepeat) {
+        KillTimer(kTimerAutoRepeat);
+        m_bAutoRepeat = FALSE;
+        m_pAutoRepeatElement = NULL;
+        m_rectAutoRepeat.SetRectEmpty();
+    }
+    if (!m_bAllowContextMenu || (::GetKeyState(VK_LBUTTON) & 0x8000) || (m_bFloatyMode && !m_bQuickAccessOverflow))
+        return;
+    if (CRuzaRibbonButton* dropped = GetDroppedDownButton()) dropped->ClosePopupMenu();
+    StopDelayedMenuTimer();
+    CRuzaBaseRibbonElement* element = NULL;
+    if (point == CPoint(-1, -1)) {
+        element = GetFocusedElement();
+        if (element != NULL) {
+            CRect rect = element->GetRect();
+            ClientToScreen(rect);
+            point = rect.TopLeft();
+        }
+    } else {
+        CPoint client = point;
+        ScreenToClient(&client);
+        element = HitTest(client);
+    }
+    bar->OnShowRibbonContextMenu(this, point.x, point.y, element);
+}
+
 // ---------------------------------------------------------------- command update and accessibility
 
 void CRuzaRibbonPanelMenuBar::OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) {
-    if (m_pPanel == NULL) return;
-    m_bLayoutDirty = TRUE;  // texts may change
-    m_bGalleryMeasured = FALSE;
-    CRuzaRibbonCmdUI state;
-    state.m_pOther = this;
-    m_pPanel->OnUpdateCmdUI(&state, target, disableIfNoHandler);
+    if (m_pPanel != NULL) {
+        m_bLayoutDirty = TRUE;  // texts may change
+        m_bGalleryMeasured = FALSE;
+        CRuzaRibbonCmdUI state;
+        state.m_pOther = this;
+        const CRuzaWindowGuard guard(this);
+        m_pPanel->OnUpdateCmdUI(&state, target, disableIfNoHandler);
+        if (!guard.IsAlive()) return;
+    }
+    // A popup opened while key tips were shown shows its own, once its
+    // elements are up to date.
+    if (!disableIfNoHandler || !m_bShowKeyTipsOnUpdate) return;
+    m_bShowKeyTipsOnUpdate = FALSE;
+    CRuzaRibbonBar* bar = GetTopLevelRibbonBar();
+    if (bar == NULL) return;
+    if (m_pPanel != NULL) {
+        if (m_pPanel->GetDroppedDown() == NULL) bar->ShowKeyTips(m_pPanel, FALSE);
+    } else if (m_pCategory != NULL) {
+        bar->ShowKeyTips(m_pCategory, FALSE);
+    }
+    CRuzaPopupMenu::UpdateAllShadows();
 }
 
 HRESULT CRuzaRibbonPanelMenuBar::get_accChildCount(long* pcountChildren) {
