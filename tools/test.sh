@@ -17,6 +17,9 @@ step_done() {
 }
 "$root/tools/deps.sh"
 step_done "dependencies"
+# The tests run in one locale whatever the caller's: the platform's user
+# locale follows the environment (tests of other locales set their own).
+export LC_ALL=C.UTF-8
 
 # Each compile of this run notes its cache result here; the hit rate is
 # printed at the end. The builds name the checkout as ccache's base folder

@@ -345,7 +345,7 @@ function(taviro_sheets_program)
     # (the pictures are for a person, not compared).
     if(TAVIRO_TESTS)
       add_test(NAME sheet_${name} COMMAND ${program} ${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
-      set_tests_properties(sheet_${name} PROPERTIES LABELS sheets ENVIRONMENT "LC_ALL=C.UTF-8;TAVIRO_REGISTRY=:memory:")
+      set_tests_properties(sheet_${name} PROPERTIES LABELS sheets ENVIRONMENT "LC_ALL=C.UTF-8$<SEMICOLON>TAVIRO_REGISTRY=:memory:")
     endif()
   endforeach()
 endfunction()
@@ -443,8 +443,10 @@ macro(_taviro_test_program target)
     gtest_discover_tests(${target}
       DISCOVERY_MODE PRE_TEST
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+      # One variable only: discovery would take a list's second item for a
+      # property of its own (tools/test.sh runs the tests in C.UTF-8).
       PROPERTIES LABELS "${labels}" COST ${files}
-                 ENVIRONMENT "LC_ALL=C.UTF-8;TAVIRO_REGISTRY=:memory:")
+                 ENVIRONMENT "TAVIRO_REGISTRY=:memory:")
   endif()
   # Tests never touch the user's registry store unless they choose a store.
   # The folders come from a generated source (tests/TestPaths.h), not from
