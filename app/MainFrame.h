@@ -40,9 +40,6 @@ protected:
     afx_msg LRESULT OnHelp(WPARAM wParam, LPARAM lParam);
     afx_msg void OnSoftwareHelp();
     afx_msg void OnClose();
-    afx_msg void OnNcLButtonDown(UINT nHitTest, CPoint point);
-    afx_msg void OnNcLButtonUp(UINT nHitTest, CPoint point);
-    afx_msg void OnNcLButtonDblClk(UINT nHitTest, CPoint point);
     afx_msg void OnVisitHomepage();
     afx_msg void OnGetMinMaxInfo(MINMAXINFO* lpMMI);
     // Customize... (from the bars menu of a right click on a bar): the

@@ -6,7 +6,6 @@
 #include "app/WizardMessages.h"
 #include "res/quillon.h"
 #include "ui/foundation/RuzaWindowGuard.h"
-#include "ui/frames/RuzaFrameImpl.h"
 
 #include <algorithm>
 #include <vector>
@@ -16,9 +15,6 @@ IMPLEMENT_DYNCREATE(CMainFrame, CFrameWndEx)
 BEGIN_MESSAGE_MAP(CMainFrame, CFrameWndEx)
     ON_WM_CREATE()
     ON_WM_CLOSE()
-    ON_WM_NCLBUTTONDOWN()
-    ON_WM_NCLBUTTONDBLCLK()
-    ON_WM_NCLBUTTONUP()
     ON_WM_GETMINMAXINFO()
     ON_MESSAGE(WM_HELP, &CMainFrame::OnHelp)
     ON_COMMAND_RANGE(ID_VIEW_APPLOOK_WIN_2000, ID_VIEW_APPLOOK_OFF_2007_AQUA, &CMainFrame::OnApplicationLook)
@@ -242,53 +238,6 @@ void CMainFrame::OnClose() {
     if (AfxMessageBox(_T("Do you want to close the software ?"), MB_YESNO) != IDYES || !guard.IsAlive())
         return;
     CFrameWndEx::OnClose();
-}
-
-namespace {
-// The hit codes of the caption buttons a look draws itself.
-bool FrameIsOwnCaptionButton(UINT nHitTest) {
-    return nHitTest == CRuzaFrameImpl::kHitClose || nHitTest == CRuzaFrameImpl::kHitMaximize ||
-           nHitTest == CRuzaFrameImpl::kHitMinimize;
-}
-}  // namespace
-
-// A caption button that the look draws takes a press once the pointer was
-// seen over it (that hover takes the mouse). Input read in one batch, as
-// while a run keeps the program busy, brings the press before the hover was
-// handled, and a click without a move brings none: the press and its release
-// are handed over as that hover and the click.
-void CMainFrame::OnNcLButtonDown(UINT nHitTest, CPoint point) {
-    if (!FrameIsOwnCaptionButton(nHitTest)) {
-        Default();
-        return;
-    }
-    const CRuzaWindowGuard guard(this);
-    SendMessage(WM_NCMOUSEMOVE, nHitTest, MAKELPARAM(point.x, point.y));
-    if (!guard.IsAlive()) return;
-    CPoint client = point;
-    ScreenToClient(&client);
-    SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(client.x, client.y));
-}
-
-// A second click soon after the first is a click of its own.
-void CMainFrame::OnNcLButtonDblClk(UINT nHitTest, CPoint point) {
-    if (FrameIsOwnCaptionButton(nHitTest))
-        OnNcLButtonDown(nHitTest, point);
-    else
-        Default();
-}
-
-void CMainFrame::OnNcLButtonUp(UINT nHitTest, CPoint point) {
-    if (!FrameIsOwnCaptionButton(nHitTest)) {
-        Default();
-        return;
-    }
-    const CRuzaWindowGuard guard(this);
-    SendMessage(WM_NCMOUSEMOVE, nHitTest, MAKELPARAM(point.x, point.y));
-    if (!guard.IsAlive()) return;
-    CPoint client = point;
-    ScreenToClient(&client);
-    SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(client.x, client.y));
 }
 
 void CMainFrame::OnVisitHomepage() { ::ShellExecuteW(nullptr, L"open", kProductHomePage, nullptr, nullptr, SW_SHOW); }

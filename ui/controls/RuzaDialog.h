@@ -86,6 +86,9 @@ protected:
     afx_msg void OnMouseMove(UINT flags, CPoint point);
     afx_msg void OnLButtonDown(UINT flags, CPoint point);
     afx_msg void OnLButtonUp(UINT flags, CPoint point);
+    afx_msg void OnNcLButtonDown(UINT hit, CPoint point);
+    afx_msg void OnNcLButtonDblClk(UINT hit, CPoint point);
+    afx_msg void OnNcLButtonUp(UINT hit, CPoint point);
     afx_msg void OnSysCommand(UINT id, LPARAM lParam);
     afx_msg LRESULT OnSetText(WPARAM, LPARAM);
     afx_msg LRESULT OnDWMCompositionChanged(WPARAM, LPARAM);

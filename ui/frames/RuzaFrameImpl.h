@@ -220,6 +220,10 @@ public:
     // FALSE: a caption button took the press.
     BOOL OnLButtonDown(UINT flags, CPoint client);
     void OnLButtonUp(UINT flags, CPoint client);
+    // A press, double click or release on one of the caption buttons outside
+    // the client area; TRUE when a caption button took it (no default).
+    BOOL OnNcLButtonDown(UINT hit, CPoint screen);
+    BOOL OnNcLButtonUp(UINT hit, CPoint screen);
     void OnWindowPosChanged(tagWINDOWPOS* pos);
     // A window region the look set goes.
     void RemoveWindowRegion();

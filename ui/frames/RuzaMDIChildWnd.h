@@ -134,6 +134,9 @@ protected:
     afx_msg void OnMouseMove(UINT flags, CPoint point);
     afx_msg void OnLButtonDown(UINT flags, CPoint point);
     afx_msg void OnLButtonUp(UINT flags, CPoint point);
+    afx_msg void OnNcLButtonDown(UINT hit, CPoint point);
+    afx_msg void OnNcLButtonDblClk(UINT hit, CPoint point);
+    afx_msg void OnNcLButtonUp(UINT hit, CPoint point);
     // A tabbed document's caption offers its bar's position menu.
     afx_msg void OnNcRButtonUp(UINT hit, CPoint point);
     afx_msg void OnShowWindow(BOOL show, UINT status);

@@ -111,6 +111,9 @@ public:
     afx_msg void OnMouseMove(UINT flags, CPoint point);
     afx_msg void OnLButtonDown(UINT flags, CPoint point);
     afx_msg void OnLButtonUp(UINT flags, CPoint point);
+    afx_msg void OnNcLButtonDown(UINT hit, CPoint point);
+    afx_msg void OnNcLButtonDblClk(UINT hit, CPoint point);
+    afx_msg void OnNcLButtonUp(UINT hit, CPoint point);
     afx_msg void OnSysCommand(UINT command, LPARAM lParam);
     afx_msg BOOL OnViewBar(UINT id);
     afx_msg void OnUpdateViewBar(CCmdUI* pCmdUI);

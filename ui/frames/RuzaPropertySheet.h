@@ -164,6 +164,9 @@ protected:
     afx_msg void OnNcMouseMove(UINT hit, CPoint point);
     afx_msg void OnMouseMove(UINT flags, CPoint point);
     afx_msg void OnLButtonUp(UINT flags, CPoint point);
+    afx_msg void OnNcLButtonDown(UINT hit, CPoint point);
+    afx_msg void OnNcLButtonDblClk(UINT hit, CPoint point);
+    afx_msg void OnNcLButtonUp(UINT hit, CPoint point);
     afx_msg void OnWindowPosChanged(WINDOWPOS* pos);
     afx_msg void OnLButtonDown(UINT flags, CPoint point);
     afx_msg BOOL OnEraseBkgnd(CDC* dc);

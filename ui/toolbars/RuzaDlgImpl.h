@@ -112,6 +112,10 @@ public:
     void OnMouseMove(CPoint client);
     void OnLButtonDown(CPoint client);
     void OnLButtonUp(CPoint client);
+    // A press, double click or release on one of the caption buttons outside
+    // the client area; TRUE when a caption button took it (no default).
+    BOOL OnNcLButtonDown(UINT hit, CPoint screen);
+    BOOL OnNcLButtonUp(UINT hit, CPoint screen);
     CRuzaFrameCaptionButton* FindCaptionButton(UINT hit) const;
     void OnTrackCaptionButtons(CPoint screen);
     void StopCaptionButtonsTracking();

@@ -996,6 +996,39 @@ TEST_F(DialogCaptionTest, PressAndReleaseOnAButtonSendsItsCommand) {
     EXPECT_EQ(impl.GetHotCaptionButton(), 0u);
 }
 
+// A click on the close button through the input counts without a hover
+// handled first: the pointer already over the button when the dialog
+// appears (no move at all), or the move, press and release read together as
+// while the program is busy.
+TEST_F(DialogCaptionTest, ACloseClickWithoutAHoverFirstSendsTheCommand) {
+    for (const bool batched : {false, true}) {
+        SCOPED_TRACE(batched ? "move, press and release read together" : "no move before the press");
+        CDlgTestDialog& dlg = OpenCaptioned(WS_SYSMENU | WS_MAXIMIZEBOX);
+        const CPoint onClose = CaptionToScreen(dlg, dlg.GetImpl().FindCaptionButton(19)->GetRect().CenterPoint());
+        if (batched) {
+            TavMouseInput(MOUSEEVENTF_MOVE, onClose.x, onClose.y);
+        } else {
+            dlg.ShowWindow(SW_HIDE);
+            Pump();
+            TavMouseInput(MOUSEEVENTF_MOVE, onClose.x, onClose.y);
+            Pump();
+            dlg.ShowWindow(SW_SHOW);
+            Pump();
+            ASSERT_EQ(dlg.GetImpl().GetHotCaptionButton(), 0u);
+        }
+        TavAdvanceClock(1000);
+        TavMouseInput(MOUSEEVENTF_LEFTDOWN, 0, 0);
+        TavAdvanceClock(100);
+        TavMouseInput(MOUSEEVENTF_LEFTUP, 0, 0);
+        Pump();
+        EXPECT_EQ(dlg.sysCommands, std::vector<WPARAM>{(WPARAM)SC_CLOSE});
+        EXPECT_EQ(dlg.GetImpl().GetPressedCaptionButton(), 0u);
+        dlg.DestroyWindow();
+        TavMouseInput(MOUSEEVENTF_MOVE, 0, 0);
+        Pump();
+    }
+}
+
 TEST_F(DialogCaptionTest, GreyedSystemMenuItemDisablesItsButton) {
     CDlgTestDialog& dlg = OpenCaptioned(WS_SYSMENU | WS_MAXIMIZEBOX);
     CMenu* menu = dlg.GetSystemMenu(FALSE);

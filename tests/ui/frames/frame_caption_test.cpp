@@ -280,6 +280,42 @@ TEST_F(FrameCaption, TheCloseButtonClosesTheFrame) {
     frame = nullptr;
 }
 
+// A click on the close button counts without a hover handled first: the
+// pointer already over the button when the frame appears (no move at all),
+// or the move, press and release read together as while the program is busy.
+TEST_F(FrameCaption, AClickOnTheCloseButtonWithoutAHoverFirstClosesTheFrame) {
+    for (const bool batched : {false, true}) {
+        SCOPED_TRACE(batched ? "move, press and release read together" : "no move before the press");
+        commands.clear();
+        Open(WS_OVERLAPPEDWINDOW);
+        const CPoint close = ToScreen(ButtonRect(CRuzaFrameImpl::kHitClose).CenterPoint());
+        if (batched) {
+            TavMouseInput(MOUSEEVENTF_MOVE, close.x, close.y);
+        } else {
+            frame->ShowWindow(SW_HIDE);
+            Pump();
+            TavMouseInput(MOUSEEVENTF_MOVE, close.x, close.y);
+            Pump();
+            frame->ShowWindow(SW_SHOW);
+            Pump();
+            ASSERT_EQ(frame->GetFrameImpl().GetHotCaptionButton(), 0u);
+        }
+        TavAdvanceClock(1000);
+        TavMouseInput(MOUSEEVENTF_LEFTDOWN, 0, 0);
+        TavAdvanceClock(100);
+        TavMouseInput(MOUSEEVENTF_LEFTUP, 0, 0);
+        Pump();
+        EXPECT_EQ(commands, std::vector<UINT>{(UINT)SC_CLOSE});
+        EXPECT_FALSE(::IsWindow(hwnd));
+        if (::IsWindow(hwnd)) frame->DestroyWindow();
+        frame = nullptr;
+        Pump();
+        TavResetInput();
+        TavMouseInput(MOUSEEVENTF_MOVE, 0, 0);
+        Pump();
+    }
+}
+
 TEST_F(FrameCaption, ActivationRepaintsTheCaption) {
     Open(WS_OVERLAPPEDWINDOW);
     const CPoint inCaption(60, CRuzaFrameImpl::kThinBorder + 3);

@@ -80,6 +80,9 @@ BEGIN_MESSAGE_MAP(CRuzaDialog, CDialog)
     ON_WM_MOUSEMOVE()
     ON_WM_LBUTTONDOWN()
     ON_WM_LBUTTONUP()
+    ON_WM_NCLBUTTONDOWN()
+    ON_WM_NCLBUTTONDBLCLK()
+    ON_WM_NCLBUTTONUP()
     ON_WM_SYSCOMMAND()
     ON_MESSAGE(WM_SETTEXT, &CRuzaDialog::OnSetText)
     ON_MESSAGE(WM_DWMCOMPOSITIONCHANGED, &CRuzaDialog::OnDWMCompositionChanged)
@@ -389,6 +392,19 @@ void CRuzaDialog::OnLButtonDown(UINT, CPoint point) {
 void CRuzaDialog::OnLButtonUp(UINT, CPoint point) {
     m_Impl.OnLButtonUp(point);
     Default();
+}
+
+void CRuzaDialog::OnNcLButtonDown(UINT hit, CPoint point) {
+    if (!m_Impl.OnNcLButtonDown(hit, point)) Default();
+}
+
+// A second click soon after the first is a click of its own on a caption button.
+void CRuzaDialog::OnNcLButtonDblClk(UINT hit, CPoint point) {
+    if (!m_Impl.OnNcLButtonDown(hit, point)) Default();
+}
+
+void CRuzaDialog::OnNcLButtonUp(UINT hit, CPoint point) {
+    if (!m_Impl.OnNcLButtonUp(hit, point)) Default();
 }
 
 void CRuzaDialog::OnSysCommand(UINT id, LPARAM) {

@@ -1102,6 +1102,29 @@ void CRuzaDlgImpl::OnLButtonUp(CPoint) {
     m_Dlg.PostMessage(WM_SYSCOMMAND, command);
 }
 
+// A press on a caption button counts without a hover seen first. The hover
+// takes the mouse, so that the press comes to the client area; input read in
+// one batch (while a run keeps the program busy) brings the press before the
+// hover was handled, and a click without a move brings none. Such a press
+// comes here: the hot button follows its own point.
+BOOL CRuzaDlgImpl::OnNcLButtonDown(UINT hit, CPoint screen) {
+    if (!IsOwnerDrawCaption() || FindCaptionButton(hit) == nullptr) return FALSE;
+    OnTrackCaptionButtons(screen);
+    OnLButtonDown(screen);
+    return TRUE;
+}
+
+// The release of such a press, read before the mouse was taken.
+BOOL CRuzaDlgImpl::OnNcLButtonUp(UINT hit, CPoint screen) {
+    if (!IsOwnerDrawCaption()) return FALSE;
+    const BOOL onButton = FindCaptionButton(hit) != nullptr;
+    if (m_nHitSysButton != 0) {
+        OnTrackCaptionButtons(screen);
+        OnLButtonUp(screen);
+    }
+    return onButton;
+}
+
 void CRuzaDlgImpl::StopCaptionButtonsTracking() {
     RuzaStopCaptionButtonsTracking(m_lstCaptionSysButtons, m_nHotSysButton, m_nHitSysButton,
                                    [this](CRuzaFrameCaptionButton* button) { RedrawCaptionButton(button); });

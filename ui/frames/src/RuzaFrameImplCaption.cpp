@@ -222,6 +222,29 @@ void CRuzaFrameImpl::OnLButtonUp(UINT, CPoint) {
     m_pFrame->PostMessage(WM_SYSCOMMAND, command);
 }
 
+// A press on a caption button counts without a hover seen first. The hover
+// takes the mouse, so that the press comes to the client area; input read in
+// one batch (while a run keeps the program busy) brings the press before the
+// hover was handled, and a click without a move brings none. Such a press
+// comes here: the hot button follows its own point.
+BOOL CRuzaFrameImpl::OnNcLButtonDown(UINT hit, CPoint screen) {
+    if (!IsOwnerDrawCaption() || m_bCaptionTrackingOff || FindCaptionButton(hit) == NULL) return FALSE;
+    OnTrackCaptionButtons(screen);
+    if (LiveFrame() != NULL) OnLButtonDown(MK_LBUTTON, screen);
+    return TRUE;
+}
+
+// The release of such a press, read before the mouse was taken.
+BOOL CRuzaFrameImpl::OnNcLButtonUp(UINT hit, CPoint screen) {
+    if (!IsOwnerDrawCaption() || m_bCaptionTrackingOff) return FALSE;
+    const BOOL onButton = FindCaptionButton(hit) != NULL;
+    if (m_nHitSysButton != 0) {
+        OnTrackCaptionButtons(screen);
+        if (LiveFrame() != NULL) OnLButtonUp(0, screen);
+    }
+    return onButton;
+}
+
 void CRuzaFrameImpl::StopCaptionButtonsTracking() {
     RuzaStopCaptionButtonsTracking(m_lstCaptionSysButtons, m_nHotSysButton, m_nHitSysButton,
                                    [this](CRuzaFrameCaptionButton* button) { RedrawCaptionButton(button); });

@@ -50,6 +50,9 @@ BEGIN_TEMPLATE_MESSAGE_MAP(CRuzaMainFrameBase, Base, Base)
     ON_WM_MOUSEMOVE()
     ON_WM_LBUTTONDOWN()
     ON_WM_LBUTTONUP()
+    ON_WM_NCLBUTTONDOWN()
+    ON_WM_NCLBUTTONDBLCLK()
+    ON_WM_NCLBUTTONUP()
     ON_WM_SYSCOMMAND()
     ON_COMMAND_EX(ID_VIEW_TOOLBAR, &ThisClass::OnViewBar)
     ON_COMMAND_EX(ID_VIEW_STATUS_BAR, &ThisClass::OnViewBar)
@@ -185,6 +188,19 @@ template <class Base>
 void CRuzaMainFrameBase<Base>::OnLButtonUp(UINT flags, CPoint point) {
     Impl().OnLButtonUp(flags, point);
     this->Default();
+}
+template <class Base>
+void CRuzaMainFrameBase<Base>::OnNcLButtonDown(UINT hit, CPoint point) {
+    if (!Impl().OnNcLButtonDown(hit, point)) this->Default();
+}
+// A second click soon after the first is a click of its own on a caption button.
+template <class Base>
+void CRuzaMainFrameBase<Base>::OnNcLButtonDblClk(UINT hit, CPoint point) {
+    if (!Impl().OnNcLButtonDown(hit, point)) this->Default();
+}
+template <class Base>
+void CRuzaMainFrameBase<Base>::OnNcLButtonUp(UINT hit, CPoint point) {
+    if (!Impl().OnNcLButtonUp(hit, point)) this->Default();
 }
 template <class Base>
 void CRuzaMainFrameBase<Base>::OnSysCommand(UINT command, LPARAM lParam) {

@@ -40,6 +40,9 @@ BEGIN_MESSAGE_MAP(CRuzaMDIChildWnd, CMDIChildWnd)
     ON_WM_MOUSEMOVE()
     ON_WM_LBUTTONDOWN()
     ON_WM_LBUTTONUP()
+    ON_WM_NCLBUTTONDOWN()
+    ON_WM_NCLBUTTONDBLCLK()
+    ON_WM_NCLBUTTONUP()
     ON_WM_NCRBUTTONUP()
     ON_WM_SHOWWINDOW()
     ON_WM_SYSCOMMAND()
@@ -443,6 +446,19 @@ void CRuzaMDIChildWnd::OnLButtonDown(UINT flags, CPoint point) {
 void CRuzaMDIChildWnd::OnLButtonUp(UINT flags, CPoint point) {
     Impl().OnLButtonUp(flags, point);
     Default();
+}
+
+void CRuzaMDIChildWnd::OnNcLButtonDown(UINT hit, CPoint point) {
+    if (!Impl().OnNcLButtonDown(hit, point)) Default();
+}
+
+// A second click soon after the first is a click of its own on a caption button.
+void CRuzaMDIChildWnd::OnNcLButtonDblClk(UINT hit, CPoint point) {
+    if (!Impl().OnNcLButtonDown(hit, point)) Default();
+}
+
+void CRuzaMDIChildWnd::OnNcLButtonUp(UINT hit, CPoint point) {
+    if (!Impl().OnNcLButtonUp(hit, point)) Default();
 }
 
 void CRuzaMDIChildWnd::OnNcRButtonUp(UINT hit, CPoint point) {

@@ -84,6 +84,9 @@ BEGIN_MESSAGE_MAP(CRuzaPropertySheet, CPropertySheet)
     ON_WM_NCMOUSEMOVE()
     ON_WM_MOUSEMOVE()
     ON_WM_LBUTTONUP()
+    ON_WM_NCLBUTTONDOWN()
+    ON_WM_NCLBUTTONDBLCLK()
+    ON_WM_NCLBUTTONUP()
     ON_WM_WINDOWPOSCHANGED()
     ON_WM_LBUTTONDOWN()
     ON_WM_ERASEBKGND()
@@ -893,6 +896,19 @@ void CRuzaPropertySheet::OnMouseMove(UINT, CPoint point) {
 void CRuzaPropertySheet::OnLButtonUp(UINT, CPoint point) {
     m_Impl.OnLButtonUp(point);
     Default();
+}
+
+void CRuzaPropertySheet::OnNcLButtonDown(UINT hit, CPoint point) {
+    if (!m_Impl.OnNcLButtonDown(hit, point)) Default();
+}
+
+// A second click soon after the first is a click of its own on a caption button.
+void CRuzaPropertySheet::OnNcLButtonDblClk(UINT hit, CPoint point) {
+    if (!m_Impl.OnNcLButtonDown(hit, point)) Default();
+}
+
+void CRuzaPropertySheet::OnNcLButtonUp(UINT hit, CPoint point) {
+    if (!m_Impl.OnNcLButtonUp(hit, point)) Default();
 }
 
 void CRuzaPropertySheet::OnWindowPosChanged(WINDOWPOS* pos) {

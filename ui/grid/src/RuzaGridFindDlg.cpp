@@ -25,6 +25,9 @@ BEGIN_MESSAGE_MAP(CRuzaGridFindDlg, CFindReplaceDialog)
     ON_WM_MOUSEMOVE()
     ON_WM_LBUTTONDOWN()
     ON_WM_LBUTTONUP()
+    ON_WM_NCLBUTTONDOWN()
+    ON_WM_NCLBUTTONDBLCLK()
+    ON_WM_NCLBUTTONUP()
     ON_WM_SYSCOMMAND()
     ON_REGISTERED_MESSAGE(RUZA_CHANGEVISUALMANAGER, &CRuzaGridFindDlg::OnChangeVisualManager)
 END_MESSAGE_MAP()
@@ -113,6 +116,19 @@ void CRuzaGridFindDlg::OnLButtonDown(UINT, CPoint point) {
 void CRuzaGridFindDlg::OnLButtonUp(UINT, CPoint point) {
     m_Impl.OnLButtonUp(point);
     Default();
+}
+
+void CRuzaGridFindDlg::OnNcLButtonDown(UINT hit, CPoint point) {
+    if (!m_Impl.OnNcLButtonDown(hit, point)) Default();
+}
+
+// A second click soon after the first is a click of its own on a caption button.
+void CRuzaGridFindDlg::OnNcLButtonDblClk(UINT hit, CPoint point) {
+    if (!m_Impl.OnNcLButtonDown(hit, point)) Default();
+}
+
+void CRuzaGridFindDlg::OnNcLButtonUp(UINT hit, CPoint point) {
+    if (!m_Impl.OnNcLButtonUp(hit, point)) Default();
 }
 
 void CRuzaGridFindDlg::OnSysCommand(UINT id, LPARAM) {
