@@ -8,6 +8,7 @@
 #include <dirent.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -101,6 +102,26 @@ public:
 private:
     bool m_hadOld = false;
     std::string m_old;
+};
+
+// A child process of a test, killed and reaped when the test ends.
+struct ChildProcess {
+    pid_t pid = -1;
+    ChildProcess() = default;
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+    ~ChildProcess() {
+        if (pid > 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+};
+
+// DISPLAY names a server for the test's span.
+struct DisplayFor {
+    explicit DisplayFor(const std::string& name) { setenv("DISPLAY", name.c_str(), 1); }
+    ~DisplayFor() { unsetenv("DISPLAY"); }
 };
 
 }  // namespace apptest

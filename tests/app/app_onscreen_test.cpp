@@ -164,16 +164,6 @@ void Type(const std::string& text) {
 bool Installed(const char* program) { return XvfbServer::Installed(program); }
 
 // Ends the program when a check stops the test early.
-struct OnScreenChild {
-    pid_t pid = -1;
-    ~OnScreenChild() {
-        if (pid > 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-};
-
 // For a failure's message: whether the process runs, sleeps or is gone.
 std::string ProcessState(pid_t pid) {
     int status = 0;
@@ -184,11 +174,6 @@ std::string ProcessState(pid_t pid) {
 }
 
 // xdotool and the program find the server through DISPLAY while it lives.
-struct DisplayName {
-    explicit DisplayName(const std::string& name) { setenv("DISPLAY", name.c_str(), 1); }
-    ~DisplayName() { unsetenv("DISPLAY"); }
-};
-
 }  // namespace
 
 TEST(WizardOnScreen, RepairsAFileDrivenThroughX) {
@@ -196,7 +181,7 @@ TEST(WizardOnScreen, RepairsAFileDrivenThroughX) {
         GTEST_SKIP() << "Xvfb or xdotool is not installed";
     XvfbServer server;
     ASSERT_TRUE(server.Start("1280x1024x24"));
-    const DisplayName display(server.Name());
+    const apptest::DisplayFor display(server.Name());
     Display* x = XOpenDisplay(server.Name().c_str());
     ASSERT_NE(x, nullptr);
     const std::unique_ptr<Display, int (*)(Display*)> closeX(x, XCloseDisplay);
@@ -222,7 +207,7 @@ TEST(WizardOnScreen, RepairsAFileDrivenThroughX) {
     // The program, its home the folder of the damaged file (where the file
     // selection opens), with a registry, a runtime folder and a temporary
     // folder of the test's own.
-    OnScreenChild child;
+    apptest::ChildProcess child;
     const pid_t wizard = child.pid = fork();
     if (wizard == 0) {
         if (chdir(dir.Host("in").c_str()) != 0)
@@ -395,11 +380,11 @@ TEST(WizardOnScreen, ASizeGivenBackIsFollowedInEveryLook) {
         GTEST_SKIP() << "Xvfb or xdotool is not installed";
     XvfbServer server;
     ASSERT_TRUE(server.Start("1280x1024x24"));
-    const DisplayName display(server.Name());
+    const apptest::DisplayFor display(server.Name());
     Display* x = XOpenDisplay(server.Name().c_str());
     ASSERT_NE(x, nullptr);
     apptest::ScratchDir dir("onscreen-sizes");
-    OnScreenChild child;
+    apptest::ChildProcess child;
     child.pid = fork();
     if (child.pid == 0) {
         setenv("TAVIRO_REGISTRY", dir.Host("registry.db").c_str(), 1);

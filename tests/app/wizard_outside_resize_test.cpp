@@ -37,21 +37,6 @@ std::string ResizeOutput(const std::string& command) {
     return out;
 }
 
-struct ResizeChild {
-    pid_t pid = -1;
-    ~ResizeChild() {
-        if (pid > 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-};
-
-struct ResizeDisplayName {
-    explicit ResizeDisplayName(const std::string& name) { setenv("DISPLAY", name.c_str(), 1); }
-    ~ResizeDisplayName() { unsetenv("DISPLAY"); }
-};
-
 int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
 
 // The pixels of a window's corner, w0 x h0 inside its border at its top
@@ -89,11 +74,11 @@ TEST(WizardOutsideResize, TheManagerKnowsTheSmallestSizeAndASmallerOneIsLaidOut)
         GTEST_SKIP() << "Xvfb or xdotool is not installed";
     XvfbServer server;
     ASSERT_TRUE(server.Start("1280x1024x24"));
-    const ResizeDisplayName display(server.Name());
+    const apptest::DisplayFor display(server.Name());
     Display* x = XOpenDisplay(server.Name().c_str());
     ASSERT_NE(x, nullptr);
     apptest::ScratchDir dir("outside-resize");
-    ResizeChild child;
+    apptest::ChildProcess child;
     child.pid = fork();
     if (child.pid == 0) {
         setenv("TAVIRO_REGISTRY", dir.Host("registry.db").c_str(), 1);
