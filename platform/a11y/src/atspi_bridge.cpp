@@ -232,7 +232,15 @@ void Remember(Node* node) {
     node->description = DescriptionOf(node);
     if (node->states != nullptr) g_object_unref(node->states);
     node->states = StatesOf(node);
+    const bool first = !node->known;
     node->known = true;
+    // A table's rows and a row's cells are looked at from the start, so a
+    // cell's status is heard as it changes even if the reader never walked
+    // that cell before.
+    if (first && !node->listed) {
+        const LONG role = RoleNumber(node);
+        if (role == ROLE_SYSTEM_TABLE || role == ROLE_SYSTEM_ROW) ListChildren(node, nullptr, nullptr);
+    }
 }
 
 // Compares the node with what the reader was told and tells the change.

@@ -63,6 +63,8 @@ struct AccRef {
 AtkObject* MakeObject(Node* node);
 // Fills `ref`; false when the object cannot be reached (its window is gone).
 bool AccOf(Node* node, AccRef& ref);
+// The object's role number, 0 when it answers none.
+LONG RoleNumber(Node* node);
 std::string NameOf(Node* node);
 std::string ValueOf(Node* node);
 std::string DescriptionOf(Node* node);

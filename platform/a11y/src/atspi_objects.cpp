@@ -53,11 +53,15 @@ LONG AskNumber(Node* node, HRESULT (STDMETHODCALLTYPE IAccessible::*method)(VARI
     return out;
 }
 
+}  // namespace
+
 LONG RoleNumber(Node* node) {
     bool ok = false;
     const LONG role = AskNumber(node, &IAccessible::get_accRole, &ok);
     return ok ? role : 0;
 }
+
+namespace {
 
 AtkRole RoleOf(Node* node) {
     if (node->kind == Kind::Root) return ATK_ROLE_APPLICATION;

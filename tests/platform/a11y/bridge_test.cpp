@@ -2,7 +2,8 @@
 // demand by at-spi-bus-launcher), read by the AT-SPI client: texts that are
 // no characters reach the reader as U+FFFD, never as a lost name or a
 // message the bus refuses; an event raised on another thread is told on
-// the windows' thread.
+// the windows' thread; a table cell's status is heard as it changes though
+// the reader never walked that cell.
 #include "a11y/atspi.h"
 #include "ole/oleacc.h"
 
@@ -102,6 +103,105 @@ std::string Client(const std::vector<std::string>& args, const std::string& file
     return s.str();
 }
 
+// Every accessibility call unanswered, for the objects below to override a few.
+struct QuietAccessible : public IAccessible {
+    STDMETHODIMP QueryInterface(REFIID riid, void** out) override {
+        if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IAccessible) {
+            *out = static_cast<IAccessible*>(this);
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
+    STDMETHODIMP_(ULONG) Release() override { return 1; }
+    STDMETHODIMP GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
+    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    STDMETHODIMP Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
+        return E_NOTIMPL;
+    }
+    STDMETHODIMP get_accParent(IDispatch**) override { return E_NOTIMPL; }
+    STDMETHODIMP get_accChildCount(long*) override { return E_NOTIMPL; }
+    STDMETHODIMP get_accChild(VARIANT, IDispatch**) override { return E_NOTIMPL; }
+    STDMETHODIMP get_accName(VARIANT, BSTR*) override { return E_NOTIMPL; }
+    STDMETHODIMP get_accValue(VARIANT, BSTR*) override { return E_NOTIMPL; }
+    STDMETHODIMP get_accDescription(VARIANT, BSTR*) override { return E_NOTIMPL; }
+    STDMETHODIMP get_accRole(VARIANT, VARIANT*) override { return E_NOTIMPL; }
+    STDMETHODIMP get_accState(VARIANT, VARIANT*) override { return E_NOTIMPL; }
+    STDMETHODIMP get_accHelp(VARIANT, BSTR*) override { return E_NOTIMPL; }
+    STDMETHODIMP get_accHelpTopic(BSTR*, VARIANT, long*) override { return E_NOTIMPL; }
+    STDMETHODIMP get_accKeyboardShortcut(VARIANT, BSTR*) override { return E_NOTIMPL; }
+    STDMETHODIMP get_accFocus(VARIANT*) override { return E_NOTIMPL; }
+    STDMETHODIMP get_accSelection(VARIANT*) override { return E_NOTIMPL; }
+    STDMETHODIMP get_accDefaultAction(VARIANT, BSTR*) override { return E_NOTIMPL; }
+    STDMETHODIMP accSelect(long, VARIANT) override { return E_NOTIMPL; }
+    STDMETHODIMP accLocation(long*, long*, long*, long*, VARIANT) override { return E_NOTIMPL; }
+    STDMETHODIMP accNavigate(long, VARIANT, VARIANT*) override { return E_NOTIMPL; }
+    STDMETHODIMP accHitTest(long, long, VARIANT*) override { return E_NOTIMPL; }
+    STDMETHODIMP accDoDefaultAction(VARIANT) override { return E_NOTIMPL; }
+    STDMETHODIMP put_accName(VARIANT, BSTR) override { return E_NOTIMPL; }
+    STDMETHODIMP put_accValue(VARIANT, BSTR) override { return E_NOTIMPL; }
+};
+
+HRESULT Answer(LONG number, VARIANT* out) {
+    out->vt = VT_I4;
+    out->lVal = number;
+    return S_OK;
+}
+
+// A row of a status table: itself and its one cell (child 1), both
+// valued by the status.
+struct StatusRow : QuietAccessible {
+    std::wstring status = L"Waiting";
+    STDMETHODIMP get_accChildCount(long* n) override {
+        *n = 1;
+        return S_OK;
+    }
+    STDMETHODIMP get_accChild(VARIANT, IDispatch** out) override {
+        *out = nullptr;
+        return S_FALSE;
+    }
+    STDMETHODIMP get_accRole(VARIANT id, VARIANT* out) override {
+        return Answer(id.lVal == CHILDID_SELF ? ROLE_SYSTEM_ROW : ROLE_SYSTEM_CELL, out);
+    }
+    STDMETHODIMP get_accName(VARIANT id, BSTR* out) override {
+        *out = SysAllocString(id.lVal == CHILDID_SELF ? L"Row 1" : L"Row 1, Column 2");
+        return S_OK;
+    }
+    STDMETHODIMP get_accValue(VARIANT, BSTR* out) override {
+        *out = SysAllocString(status.c_str());
+        return S_OK;
+    }
+};
+
+// The table: its rows appear when `rows` is set.
+struct StatusTable : QuietAccessible {
+    StatusRow row;
+    long rows = 0;
+    STDMETHODIMP get_accChildCount(long* n) override {
+        *n = rows;
+        return S_OK;
+    }
+    STDMETHODIMP get_accChild(VARIANT id, IDispatch** out) override {
+        if (id.lVal < 1 || id.lVal > rows) return E_INVALIDARG;
+        *out = &row;
+        return S_OK;
+    }
+    STDMETHODIMP get_accRole(VARIANT, VARIANT* out) override { return Answer(ROLE_SYSTEM_TABLE, out); }
+    STDMETHODIMP get_accName(VARIANT, BSTR* out) override {
+        *out = SysAllocString(L"Jobs");
+        return S_OK;
+    }
+};
+
+StatusTable g_table;
+
+LRESULT CALLBACK TableProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_GETOBJECT && (LONG)l == OBJID_CLIENT) return LresultFromObject(IID_IAccessible, w, &g_table);
+    return DefWindowProcW(h, m, w, l);
+}
+
 LRESULT CALLBACK PlainProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcW(h, m, w, l); }
 
 class BridgeTest : public ::testing::Test {
@@ -186,6 +286,50 @@ TEST_F(BridgeTest, AnEventRaisedOnAnotherThreadIsToldOnTheWindowsThread) {
     kill(listener, SIGKILL);
     waitpid(listener, nullptr, 0);
     DestroyWindow(top);
+}
+
+TEST_F(BridgeTest, ACellsStatusIsHeardThoughTheReaderNeverWalkedTheCell) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = TableProc;
+    wc.lpszClassName = L"BridgeTestTable";
+    RegisterClassW(&wc);
+    HWND top = CreateWindowExW(0, L"BridgeTestTable", L"Jobs", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 100,
+                               nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(TavStartAccessibility());
+    ASSERT_TRUE(PumpUntil([] { return TavIsAccessibilityConnected() == TRUE; }));
+    // The reader walks the empty table; a row comes later and the reader
+    // only listens.
+    const std::string before = Client({"tree", std::to_string(getpid())}, File("before.txt"));
+    ASSERT_NE(before.find("1\ttable\tJobs\t"), std::string::npos) << before;
+    const std::string events = File("events.txt");
+    const std::string self = std::to_string(getpid());
+    const pid_t listener = fork();
+    if (listener == 0) {
+        const int out = open(events.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(out, 1);
+        execl(kPython, kPython, "-W", "ignore", taviro_test::kAtspiClient, "events", self.c_str(), "20",
+              (char*)nullptr);
+        _exit(127);
+    }
+    auto heard = [&] {
+        std::ifstream in(events);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    };
+    ASSERT_TRUE(PumpUntil([&] { return heard().find("ready") != std::string::npos; })) << heard();
+    g_table.rows = 1;
+    ASSERT_TRUE(PumpUntil([&] { return heard().find("children-changed") != std::string::npos; })) << heard();
+    PumpUntil([] { return false; }, 600);
+    g_table.row.status = L"Done";
+    EXPECT_TRUE(PumpUntil([&] {
+        return heard().find("object:property-change:accessible-value\t0\ttable cell\tRow 1, Column 2\tDone\n") !=
+               std::string::npos;
+    }, 5000)) << heard();
+    kill(listener, SIGKILL);
+    waitpid(listener, nullptr, 0);
+    DestroyWindow(top);
+    g_table.rows = 0;
 }
 
 }  // namespace
