@@ -150,7 +150,7 @@ POINT MinimumSize(HWND hwnd) {
     mmi.ptMinTrackSize = POINT{GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
     mmi.ptMaxTrackSize = POINT{GetSystemMetrics(SM_CXMAXTRACK), GetSystemMetrics(SM_CYMAXTRACK)};
     SendMessageW(hwnd, WM_GETMINMAXINFO, 0, (LPARAM)&mmi);
-    return POINT{std::max(0L, (long)mmi.ptMinTrackSize.x), std::max(0L, (long)mmi.ptMinTrackSize.y)};
+    return POINT{std::max<LONG>(0, mmi.ptMinTrackSize.x), std::max<LONG>(0, mmi.ptMinTrackSize.y)};
 }
 
 // Placed where the program says, without the manager's frame (the
