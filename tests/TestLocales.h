@@ -7,6 +7,7 @@
 #include "TestPaths.h"
 
 #include <fcntl.h>
+#include <locale.h>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -75,7 +76,15 @@ public:
             saved_.push_back({v, old ? std::string(old) : std::string(), old != nullptr});
             ::unsetenv(v);
         }
-        ::setenv("LOCPATH", TestLocaleDir().c_str(), 1);
+        // The machine's own locales where it has them (tools/deps.sh makes
+        // them): the C library leaks a little at every locale it opens
+        // through LOCPATH.
+        // A name neither has stays missing either way.
+        bool fromFolder = false;
+        for (const std::string& name : Names(lang, others))
+            fromFolder = fromFolder || (!Installed(name) && std::filesystem::exists(
+                                                                std::filesystem::path(TestLocaleDir()) / name / "LC_TIME"));
+        if (fromFolder) ::setenv("LOCPATH", TestLocaleDir().c_str(), 1);
         if (!lang.empty()) ::setenv("LANG", lang.c_str(), 1);
         for (const auto& [name, value] : others) ::setenv(name, value, 1);
     }
@@ -89,6 +98,20 @@ public:
     ScopedLocaleEnv& operator=(const ScopedLocaleEnv&) = delete;
 
 private:
+    static std::vector<std::string> Names(const std::string& lang,
+                                          std::initializer_list<std::pair<const char*, const char*>> others) {
+        std::vector<std::string> names;
+        if (!lang.empty()) names.push_back(lang);
+        for (const auto& [name, value] : others) names.push_back(value);
+        return names;
+    }
+    static bool Installed(const std::string& name) {
+        if (name == "C" || name == "POSIX" || name.rfind("C.", 0) == 0) return true;
+        locale_t l = ::newlocale(LC_ALL_MASK, name.c_str(), (locale_t)0);
+        if (l == (locale_t)0) return false;
+        ::freelocale(l);
+        return true;
+    }
     struct Saved {
         const char* name;
         std::string value;

@@ -27,3 +27,11 @@ if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+# The locales the tests draw in, made once on the machine.
+for l in de_DE fr_FR ja_JP en_GB; do
+  if ! locale -a 2>/dev/null | grep -qx "$l.utf8"; then
+    SUDO=""
+    [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+    $SUDO localedef -i "$l" -f UTF-8 "$l.UTF-8"
+  fi
+done
