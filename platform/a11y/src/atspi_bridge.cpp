@@ -173,22 +173,23 @@ Node* WindowNode(HWND hwnd) {
     return node;
 }
 
-Node* FindWindowChild(Node* parent, HWND hwnd) {
+// The first child that matches, looked for again after one relisting.
+template <typename Match>
+Node* FindChild(Node* parent, const Match& match) {
     for (int pass = 0; pass < 2; ++pass) {
         for (Node* c : ChildrenOf(parent))
-            if (c->kind == Kind::Window && c->hwnd == hwnd) return c;
+            if (match(c)) return c;
         if (pass == 0) Relist(parent);
     }
     return nullptr;
 }
 
+Node* FindWindowChild(Node* parent, HWND hwnd) {
+    return FindChild(parent, [hwnd](const Node* c) { return c->kind == Kind::Window && c->hwnd == hwnd; });
+}
+
 Node* FindItem(Node* parent, LONG childId) {
-    for (int pass = 0; pass < 2; ++pass) {
-        for (Node* c : ChildrenOf(parent))
-            if (c->kind == Kind::Item && c->childId == childId) return c;
-        if (pass == 0) Relist(parent);
-    }
-    return nullptr;
+    return FindChild(parent, [childId](const Node* c) { return c->kind == Kind::Item && c->childId == childId; });
 }
 
 bool Contains(Node* node, POINT pt) {

@@ -473,20 +473,27 @@ AtkStateSet* StatesOf(Node* node) {
     AddState(set, !unavailable, ATK_STATE_SENSITIVE);
     AddState(set, !invisible, ATK_STATE_VISIBLE);
     AddState(set, !invisible && !(s & STATE_SYSTEM_OFFSCREEN), ATK_STATE_SHOWING);
-    AddState(set, s & STATE_SYSTEM_SELECTED, ATK_STATE_SELECTED);
-    AddState(set, s & STATE_SYSTEM_PRESSED, ATK_STATE_PRESSED);
-    AddState(set, s & STATE_SYSTEM_CHECKED, ATK_STATE_CHECKED);
-    AddState(set, s & STATE_SYSTEM_MIXED, ATK_STATE_INDETERMINATE);
-    AddState(set, s & STATE_SYSTEM_READONLY, ATK_STATE_READ_ONLY);
-    AddState(set, s & STATE_SYSTEM_DEFAULT, ATK_STATE_DEFAULT);
-    AddState(set, s & (STATE_SYSTEM_EXPANDED | STATE_SYSTEM_COLLAPSED), ATK_STATE_EXPANDABLE);
-    AddState(set, s & STATE_SYSTEM_EXPANDED, ATK_STATE_EXPANDED);
-    AddState(set, s & STATE_SYSTEM_BUSY, ATK_STATE_BUSY);
-    AddState(set, s & STATE_SYSTEM_SIZEABLE, ATK_STATE_RESIZABLE);
-    AddState(set, s & STATE_SYSTEM_SELECTABLE, ATK_STATE_SELECTABLE);
-    AddState(set, s & STATE_SYSTEM_MULTISELECTABLE, ATK_STATE_MULTISELECTABLE);
-    AddState(set, s & STATE_SYSTEM_TRAVERSED, ATK_STATE_VISITED);
-    AddState(set, s & STATE_SYSTEM_HASPOPUP, ATK_STATE_HAS_POPUP);
+    // The states that follow one bit of the object's own.
+    static const struct {
+        DWORD bits;
+        AtkStateType type;
+    } kStates[] = {
+        {STATE_SYSTEM_SELECTED, ATK_STATE_SELECTED},
+        {STATE_SYSTEM_PRESSED, ATK_STATE_PRESSED},
+        {STATE_SYSTEM_CHECKED, ATK_STATE_CHECKED},
+        {STATE_SYSTEM_MIXED, ATK_STATE_INDETERMINATE},
+        {STATE_SYSTEM_READONLY, ATK_STATE_READ_ONLY},
+        {STATE_SYSTEM_DEFAULT, ATK_STATE_DEFAULT},
+        {STATE_SYSTEM_EXPANDED | STATE_SYSTEM_COLLAPSED, ATK_STATE_EXPANDABLE},
+        {STATE_SYSTEM_EXPANDED, ATK_STATE_EXPANDED},
+        {STATE_SYSTEM_BUSY, ATK_STATE_BUSY},
+        {STATE_SYSTEM_SIZEABLE, ATK_STATE_RESIZABLE},
+        {STATE_SYSTEM_SELECTABLE, ATK_STATE_SELECTABLE},
+        {STATE_SYSTEM_MULTISELECTABLE, ATK_STATE_MULTISELECTABLE},
+        {STATE_SYSTEM_TRAVERSED, ATK_STATE_VISITED},
+        {STATE_SYSTEM_HASPOPUP, ATK_STATE_HAS_POPUP},
+    };
+    for (const auto& st : kStates) AddState(set, (s & st.bits) != 0, st.type);
     if (node->kind == Kind::Window) {
         // The keyboard focus is the window system's: a window that holds it
         // is focused whatever its object says.
