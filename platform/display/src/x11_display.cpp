@@ -386,9 +386,10 @@ BOOL TavStartDisplay() {
     ReadScreen(*c);
     StartInput(*c);
 
+    // The loop is in place before the watcher can mark it.
+    TavSetDisplayLoop(c->thread, Loop, nullptr);
     c->stopFd = eventfd(0, EFD_CLOEXEC);
     c->watcher = std::thread(Watch, c);
-    TavSetDisplayLoop(c->thread, Loop, nullptr);
     TavSetDisplayListener(OnWindowEvent, nullptr);
     TavSetSurfaceMaker(MakeSharedSurface);
     StartClipboard(*c);

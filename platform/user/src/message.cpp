@@ -1107,7 +1107,11 @@ void TavSetDisplayLoop(DWORD threadId, TAVDISPLAYLOOPPROC proc, void* data) {
     d.thread.store(0, std::memory_order_release);
     d.proc = proc;
     d.data = data;
-    if (proc) d.thread.store(threadId, std::memory_order_release);
+    if (!proc) return;
+    d.thread.store(threadId, std::memory_order_release);
+    // The thread's queue exists from now on: marks from other threads find
+    // it.
+    if (threadId == GetCurrentThreadId()) CurrentQueue();
 }
 
 void TavMarkDisplayPending() {

@@ -194,6 +194,21 @@ TEST_F(PumpTest, TheDisplayLoopRunsOnlyWhenTheDisplayMarkedTheThread) {
     Pump();
 }
 
+// A thread that installs its display loop before it ever looked at its
+// queue (the display starts first): a mark from another thread reaches it.
+TEST_F(PumpTest, AMarkReachesAThreadThatNeverLookedAtItsQueue) {
+    LoopCalls calls;
+    std::thread shower([&] {
+        TavSetDisplayLoop(GetCurrentThreadId(), CountLoop, &calls);
+        std::thread([] { TavMarkDisplayPending(); }).join();
+        MSG m;
+        EXPECT_TRUE(PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE));
+        TavSetDisplayLoop(GetCurrentThreadId(), nullptr, nullptr);
+    });
+    shower.join();
+    EXPECT_EQ(calls.reads, 1);
+}
+
 // The display marks the thread again while its events are read (more came
 // meanwhile): the thread's wait ends for that mark, not only for a message.
 struct MarkedWhileReading {
