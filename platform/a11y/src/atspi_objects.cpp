@@ -635,7 +635,12 @@ void ListChildren(Node* node, std::vector<Node*>* added, std::vector<Node*>* rem
             }
         }
         if (kept != nullptr) {
-            if (f.own != nullptr) f.own->Release();  // the first object stays the item's
+            if (f.own != nullptr) {
+                // The item is what its parent gives now: an object given
+                // before may stand for a row the control has since replaced.
+                kept->own->Release();
+                kept->own = f.own;
+            }
             now.push_back(kept);
             continue;
         }
