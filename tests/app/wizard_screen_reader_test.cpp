@@ -239,6 +239,11 @@ TEST(WizardScreenReader, TreeFocusActionsAndTheGridOnTheAccessibilityBus) {
                              "3\tpush button\tRemove File(s)\t\tshowing,enabled", "2\ttool bar\tReady\t",
                              "3\ttable\tGridControl\t\tenabled"})
         EXPECT_TRUE(Has(seen, line)) << "missing: " << line << "\n" << seen;
+    // The files chosen are the file list's items, each named by its path.
+    for (const char* file : {"in\\first.pdf", "in\\second.pdf"}) {
+        const std::string item = "\tlist item\t" + std::string((LPCSTR)CStringA(dir.Win(file))) + "\t";
+        EXPECT_TRUE(Has(seen, item)) << "missing: " << item << "\n" << seen;
+    }
 
     // A menu bar button pressed through its action opens its menu.
     EXPECT_EQ(Output(std::string(kPython) + " -W ignore '" + client + "' press " + spid + " 'menu item' File 2>&1"),
