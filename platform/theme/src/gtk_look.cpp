@@ -438,6 +438,24 @@ int IntProperty(GtkStyleContext* ctx, const char* name) {
     return v;
 }
 
+// The node's own size: its smallest content with border and padding.
+void OwnSize(GtkStyleContext* ctx, int* w, int* h) {
+    const GtkStateFlags flags = gtk_style_context_get_state(ctx);
+    GtkBorder border{}, padding{};
+    gtk_style_context_get_border(ctx, flags, &border);
+    gtk_style_context_get_padding(ctx, flags, &padding);
+    *w = IntProperty(ctx, "min-width") + border.left + border.right + padding.left + padding.right;
+    *h = IntProperty(ctx, "min-height") + border.top + border.bottom + padding.top + padding.bottom;
+}
+
+Box OwnSquare(GtkStyleContext* ctx, Box b) {
+    int w = 0, h = 0;
+    OwnSize(ctx, &w, &h);
+    double side = std::min(b.w, b.h);
+    if (w > 0 && h > 0) side = std::min(side, (double)std::max(w, h));
+    return Box{b.x + std::floor((b.w - side) / 2), b.y + std::floor((b.h - side) / 2), side, side};
+}
+
 double ArrowAngle(Dir dir, int state) {
     if (dir == Dir::FromSort) dir = state == 2 ? Dir::Down : Dir::Up;
     if (dir == Dir::FromArrow4) {
@@ -468,15 +486,16 @@ void DrawStep(cairo_t* cr, const Recipe& r, const Step& step, int state, Box who
         gtk_render_frame(ctx, cr, b.x, b.y, b.w, b.h);
         break;
     case Draw::Check:
-        gtk_render_background(ctx, cr, b.x, b.y, b.w, b.h);
-        gtk_render_frame(ctx, cr, b.x, b.y, b.w, b.h);
-        gtk_render_check(ctx, cr, b.x, b.y, b.w, b.h);
+    case Draw::Option: {
+        // A square of the mark's own size in the middle of the box; smaller
+        // when the box is.
+        const Box m = OwnSquare(ctx, b);
+        gtk_render_background(ctx, cr, m.x, m.y, m.w, m.h);
+        gtk_render_frame(ctx, cr, m.x, m.y, m.w, m.h);
+        if (step.draw == Draw::Check) gtk_render_check(ctx, cr, m.x, m.y, m.w, m.h);
+        else gtk_render_option(ctx, cr, m.x, m.y, m.w, m.h);
         break;
-    case Draw::Option:
-        gtk_render_background(ctx, cr, b.x, b.y, b.w, b.h);
-        gtk_render_frame(ctx, cr, b.x, b.y, b.w, b.h);
-        gtk_render_option(ctx, cr, b.x, b.y, b.w, b.h);
-        break;
+    }
     case Draw::Arrow: {
         const double size = std::min({b.w, b.h, 16.0});
         gtk_render_arrow(ctx, cr, ArrowAngle(step.dir, state), b.x + (b.w - size) / 2, b.y + (b.h - size) / 2,
@@ -664,15 +683,10 @@ extern "C" bool TavGtkPartSize(int cls, int part, int state, int kind, int* widt
     const Recipe* r = FindRecipe(cls, part);
     if (r == nullptr || r->steps.empty()) return false;
     GtkStyleContext* ctx = ContextFor(r->steps.back().path, LookOf(r->states, state));
-    const GtkStateFlags flags = gtk_style_context_get_state(ctx);
-    GtkBorder border{}, padding{};
-    gtk_style_context_get_border(ctx, flags, &border);
-    gtk_style_context_get_padding(ctx, flags, &padding);
-    int w = IntProperty(ctx, "min-width"), h = IntProperty(ctx, "min-height");
-    if (kind != 0 && w == 0 && h == 0) return false;
-    w += border.left + border.right + padding.left + padding.right;
-    h += border.top + border.bottom + padding.top + padding.bottom;
-    if (w == 0 && h == 0) return false;
+    int w = 0, h = 0;
+    OwnSize(ctx, &w, &h);
+    (void)kind;  // GTK's smallest size is its own
+    if (w <= 0 || h <= 0) return false;
     *width = w;
     *height = h;
     return true;
