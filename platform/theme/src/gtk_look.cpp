@@ -1,7 +1,9 @@
 // The theme classes' parts as GTK's style machinery draws them. Each part is
 // a short recipe: the CSS nodes GTK itself would make for the nearest
 // widget, and what to render of each (background, frame, check mark, arrow,
-// icon). The style contexts are made once per node path and state and kept.
+// icon). Backgrounds of bars and panes start with the window's, as GTK's
+// widgets sit on their window, so that they cover what was there. The style
+// contexts are made once per node path and state and kept.
 #include "platform/theme/src/gtk_look.h"
 
 #include <gtk/gtk.h>
@@ -31,8 +33,8 @@ bool StartGtk() {
     const char* x = getenv("DISPLAY");
     const char* wl = getenv("WAYLAND_DISPLAY");
     if ((x == nullptr || *x == 0) && (wl == nullptr || *wl == 0)) return false;
-    // The program keeps its own locale, its own accessibility bridge and its
-    // own X error handlers: GTK would set all three for the whole process.
+    // The program keeps its own locale, its own accessibility and its own X
+    // error handlers: GTK would set all three for the whole process.
     gtk_disable_setlocale();
     // Nor does it draw with OpenGL: GTK would load the GL drivers to ask.
     const bool ownBridge = getenv("NO_AT_BRIDGE") == nullptr;
@@ -45,7 +47,21 @@ bool StartGtk() {
     XIOErrorHandler ioError = XSetIOErrorHandler(nullptr);
     XSetIOErrorHandler(ioError);
 #endif
+    // GTK's start takes over ATK's utility entries for its own widgets; the
+    // program's accessibility answers through them, so they are put back.
+    auto* util = (AtkUtilClass*)g_type_class_ref(ATK_TYPE_UTIL);
+    const AtkUtilClass saved = *util;
+    AtkMisc* const misc = atk_misc_instance;
     const bool ok = gtk_init_check(nullptr, nullptr) != FALSE;
+    util->add_global_event_listener = saved.add_global_event_listener;
+    util->remove_global_event_listener = saved.remove_global_event_listener;
+    util->add_key_event_listener = saved.add_key_event_listener;
+    util->remove_key_event_listener = saved.remove_key_event_listener;
+    util->get_root = saved.get_root;
+    util->get_toolkit_name = saved.get_toolkit_name;
+    util->get_toolkit_version = saved.get_toolkit_version;
+    atk_misc_instance = misc;
+    g_type_class_unref(util);
 #ifdef GDK_WINDOWING_X11
     XSetErrorHandler(error);
     XSetIOErrorHandler(ioError);
@@ -214,7 +230,7 @@ const std::vector<ThemeClass>& Classes() {
          }},
         {L"HEADER",
          {
-             {0, 0, States::Single, {{"treeview.view > header", Draw::Background}}},
+             {0, 0, States::Single, {{"window.background", Draw::Background}, {"treeview.view > header", Draw::Background}}},
              {1, 3, States::Header, {{"treeview.view > header > button!", Draw::Box}}},
              {4, 4, States::SortArrow, {{"treeview.view > header > button > arrow", Draw::Arrow, Dir::FromSort}}},
          }},
@@ -238,12 +254,12 @@ const std::vector<ThemeClass>& Classes() {
          {
              {1, 8, States::Tab,
               {{"notebook > header.top", Draw::Background}, {"notebook > header.top > tabs > tab!", Draw::Box}}},
-             {9, 9, States::Single, {{"notebook > stack", Draw::Background}, {"notebook.frame", Draw::Frame}}},
-             {10, 10, States::Single, {{"notebook > stack", Draw::Background}}},
+             {9, 9, States::Single, {{"window.background", Draw::Background}, {"notebook > stack", Draw::Background}, {"notebook.frame", Draw::Frame}}},
+             {10, 10, States::Single, {{"window.background", Draw::Background}, {"notebook > stack", Draw::Background}}},
          }},
         {L"TOOLBAR",
          {
-             {0, 0, States::Single, {{"toolbar", Draw::Background}}},
+             {0, 0, States::Single, {{"window.background", Draw::Background}, {"toolbar", Draw::Background}}},
              {1, 3, States::Toolbar, {{"toolbar > toolbutton > button.flat!", Draw::Box}}},
              {4, 4, States::Toolbar,
               {{"toolbar > toolbutton > button.flat!", Draw::Box},
@@ -253,16 +269,16 @@ const std::vector<ThemeClass>& Classes() {
          }},
         {L"REBAR",
          {
-             {0, 0, States::Single, {{"toolbar", Draw::Background}}},
+             {0, 0, States::Single, {{"window.background", Draw::Background}, {"toolbar", Draw::Background}}},
              {1, 2, States::Single, {}},
-             {3, 3, States::Single, {{"toolbar", Draw::Background}}},
+             {3, 3, States::Single, {{"window.background", Draw::Background}, {"toolbar", Draw::Background}}},
              {4, 4, States::Hot,
               {{"toolbar > toolbutton > button.flat!", Draw::Box},
                {"toolbar > toolbutton > button.flat! > arrow", Draw::Arrow, Dir::Down}}},
          }},
         {L"STATUS",
          {
-             {0, 2, States::Single, {{"statusbar", Draw::Background}}},
+             {0, 2, States::Single, {{"window.background", Draw::Background}, {"statusbar", Draw::Background}}},
              {3, 3, States::Single, {}},
          }},
         {L"WINDOW",
@@ -287,9 +303,9 @@ const std::vector<ThemeClass>& Classes() {
          }},
         {L"MENU",
          {
-             {7, 7, States::Single, {{"menubar", Draw::Background}}},
+             {7, 7, States::Single, {{"window.background", Draw::Background}, {"menubar", Draw::Background}}},
              {8, 8, States::BarItem, {{"menubar > menuitem!", Draw::Box}}},
-             {9, 9, States::Single, {{"menu", Draw::Background}}},
+             {9, 9, States::Single, {{"window.background", Draw::Background}, {"menu", Draw::Background}}},
              {10, 10, States::Single, {{"menu", Draw::Frame}}},
              {11, 11, States::Single, {{"menu > menuitem > check!", Draw::Check}}},
              {12, 13, States::Single, {}},

@@ -292,4 +292,45 @@ TEST_F(ThemeModuleTest, RefusesBadHandlesAndDrawsOnlyWhatShows) {
     EXPECT_NE(c.hugeMiddle, kMagenta);
 }
 
+// Bars and panes are backgrounds: as on a window, they cover what was
+// under them, also where the theme's own node is transparent.
+TEST_F(ThemeModuleTest, BarBackgroundsCoverWhatWasUnder) {
+    struct Part {
+        const wchar_t* cls;
+        int part;
+    };
+    static const Part kParts[] = {{L"STATUS", 0}, {L"STATUS", 1}, {L"TOOLBAR", 0}, {L"REBAR", 0},
+                                  {L"MENU", 7},   {L"MENU", 9},   {L"HEADER", 0},  {L"TAB", 10}};
+    constexpr int kCount = sizeof(kParts) / sizeof(kParts[0]);
+    struct Uncovered {
+        bool bound = false;
+        int opened = 0;
+        int magenta[kCount] = {};  // pixels of the five looked at still magenta
+    };
+    static_assert(sizeof(Uncovered) <= sizeof(Seen), "the answer travels in a Seen");
+    const Seen raw = InChild("Adwaita", server->Name(), [](Seen& out) {
+        Uncovered u;
+        Entries e;
+        u.bound = e.Bind();
+        for (int i = 0; u.bound && i < kCount; ++i) {
+            HTHEME theme = e.open(NULL, kParts[i].cls);
+            if (theme == NULL) continue;
+            ++u.opened;
+            Canvas canvas(40, 20, kMagenta);
+            RECT r{0, 0, 40, 20};
+            e.draw(theme, canvas.dc, kParts[i].part, 0, &r, nullptr);
+            for (POINT p : {POINT{0, 0}, POINT{39, 0}, POINT{0, 19}, POINT{39, 19}, POINT{20, 10}})
+                u.magenta[i] += canvas.At(p.x, p.y) == kMagenta;
+            e.close(theme);
+        }
+        std::memcpy((void*)&out, &u, sizeof(u));
+    });
+    Uncovered u;
+    std::memcpy(&u, &raw, sizeof(u));
+    ASSERT_TRUE(u.bound);
+    EXPECT_EQ(u.opened, kCount);
+    for (int i = 0; i < kCount; ++i)
+        EXPECT_EQ(u.magenta[i], 0) << "entry " << i << " of the table";
+}
+
 }  // namespace
