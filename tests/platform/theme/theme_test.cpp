@@ -333,4 +333,49 @@ TEST_F(ThemeModuleTest, BarBackgroundsCoverWhatWasUnder) {
         EXPECT_EQ(u.magenta[i], 0) << "entry " << i << " of the table";
 }
 
+// Check boxes and radio buttons keep the size the theme gives them in a
+// larger rectangle, in its middle, and GetThemePartSize answers that size.
+TEST_F(ThemeModuleTest, MarksKeepTheirOwnSizeInALargerRectangle) {
+    struct Marks {
+        bool bound = false;
+        HRESULT sizeResult[2] = {E_FAIL, E_FAIL};
+        SIZE size[2] = {};
+        int drawnWidth[2] = {}, drawnHeight[2] = {};
+        bool middleDrawn[2] = {};
+    };
+    static_assert(sizeof(Marks) <= sizeof(Seen), "the answer travels in a Seen");
+    const Seen raw = InChild("Adwaita", server->Name(), [](Seen& out) {
+        Marks m;
+        Entries e;
+        m.bound = e.Bind();
+        HTHEME button = m.bound ? e.open(NULL, L"BUTTON") : NULL;
+        // Checked: the marks are filled, so their whole extent shows.
+        const struct {
+            int part, state;
+        } marks[] = {{3, 5}, {2, 5}};
+        for (int i = 0; button && i < 2; ++i) {
+            m.sizeResult[i] = e.size(button, NULL, marks[i].part, marks[i].state, nullptr, TS_TRUE, &m.size[i]);
+            Canvas canvas(40, 40, kMagenta);
+            RECT r{0, 0, 40, 40};
+            e.draw(button, canvas.dc, marks[i].part, marks[i].state, &r, nullptr);
+            for (int x = 0; x < 40; ++x) m.drawnWidth[i] += canvas.At(x, 20) != kMagenta;
+            for (int y = 0; y < 40; ++y) m.drawnHeight[i] += canvas.At(20, y) != kMagenta;
+            m.middleDrawn[i] = canvas.At(20, 20) != kMagenta;
+        }
+        std::memcpy((void*)&out, &m, sizeof(m));
+    });
+    Marks m;
+    std::memcpy(&m, &raw, sizeof(m));
+    ASSERT_TRUE(m.bound);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i == 0 ? "check box" : "radio button");
+        ASSERT_EQ(m.sizeResult[i], S_OK);
+        EXPECT_GT(m.size[i].cx, 6);
+        EXPECT_LT(m.size[i].cx, 30);
+        EXPECT_TRUE(m.middleDrawn[i]);
+        EXPECT_NEAR(m.drawnWidth[i], m.size[i].cx, 2);
+        EXPECT_NEAR(m.drawnHeight[i], m.size[i].cy, 2);
+    }
+}
+
 }  // namespace
