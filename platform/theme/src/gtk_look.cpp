@@ -247,8 +247,8 @@ const std::vector<ThemeClass>& Classes() {
               {{"scrollbar.horizontal", Draw::Background}, {"scrollbar.horizontal > contents > trough!", Draw::Box}}},
              {6, 7, States::Hot,
               {{"scrollbar.vertical", Draw::Background}, {"scrollbar.vertical > contents > trough!", Draw::Box}}},
-             {8, 9, States::Single, {}},
-             {10, 10, States::Single, {{"scrollbar.vertical", Draw::Background}}},
+             // Grippers and the size box: GTK draws none.
+             {8, 10, States::Single, {}},
          }},
         {L"TAB",
          {
