@@ -149,7 +149,7 @@ Look LookOf(States kind, int s) {
         if (s == 2) l.flags = GTK_STATE_FLAG_PRELIGHT;
         if (s >= 3) l.flags = GTK_STATE_FLAG_INSENSITIVE;
         break;
-    case States::Header: l.flags = HotFlags(s > 3 ? s - 3 : s == 4 ? 1 : s); break;
+    case States::Header: l.flags = HotFlags(s > 3 ? s - 3 : s); break;
     case States::Item:
         if (s == 2) l.flags = GTK_STATE_FLAG_PRELIGHT;
         if (s == 3) l.flags = GTK_STATE_FLAG_SELECTED;
