@@ -492,7 +492,11 @@ void DrawStep(cairo_t* cr, const Recipe& r, const Step& step, int state, Box who
     if (r.open) look.flags = (GtkStateFlags)(look.flags | GTK_STATE_FLAG_CHECKED);
     GtkStyleContext* ctx = ContextFor(horizontalArrow ? step.horizontalPath : step.path, look);
     if (ctx == nullptr) return;
-    const Box b = step.draw == Draw::Arrow || step.draw == Draw::Icon ? whole : Deflate(ctx, whole);
+    // A mark, arrow or icon is the part itself: its margins are GTK's room
+    // round it in a widget, which the caller's rectangle already leaves.
+    const bool mark = step.draw == Draw::Check || step.draw == Draw::Option || step.draw == Draw::Arrow ||
+                      step.draw == Draw::Icon || step.draw == Draw::Expander;
+    const Box b = mark ? whole : Deflate(ctx, whole);
     if (b.w <= 0 || b.h <= 0) return;
     switch (step.draw) {
     case Draw::Background: gtk_render_background(ctx, cr, b.x, b.y, b.w, b.h); break;

@@ -9,6 +9,7 @@
 #include "tools/xvfb/XvfbServer.h"
 #include "user/uxtheme.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -334,13 +335,15 @@ TEST_F(ThemeModuleTest, BarBackgroundsCoverWhatWasUnder) {
 }
 
 // Check boxes and radio buttons keep the size the theme gives them in a
-// larger rectangle, in its middle, and GetThemePartSize answers that size.
+// larger rectangle, in its middle, fill a rectangle of that size, and
+// GetThemePartSize answers that size.
 TEST_F(ThemeModuleTest, MarksKeepTheirOwnSizeInALargerRectangle) {
     struct Marks {
         bool bound = false;
         HRESULT sizeResult[2] = {E_FAIL, E_FAIL};
         SIZE size[2] = {};
         int drawnWidth[2] = {}, drawnHeight[2] = {};
+        int fitWidth[2] = {}, fitHeight[2] = {};  // drawn in a rectangle of the own size
         bool middleDrawn[2] = {};
     };
     static_assert(sizeof(Marks) <= sizeof(Seen), "the answer travels in a Seen");
@@ -361,6 +364,12 @@ TEST_F(ThemeModuleTest, MarksKeepTheirOwnSizeInALargerRectangle) {
             for (int x = 0; x < 40; ++x) m.drawnWidth[i] += canvas.At(x, 20) != kMagenta;
             for (int y = 0; y < 40; ++y) m.drawnHeight[i] += canvas.At(20, y) != kMagenta;
             m.middleDrawn[i] = canvas.At(20, 20) != kMagenta;
+            const int w = std::clamp((int)m.size[i].cx, 1, 40), h = std::clamp((int)m.size[i].cy, 1, 40);
+            Canvas fit(w, h, kMagenta);
+            RECT own{0, 0, w, h};
+            e.draw(button, fit.dc, marks[i].part, marks[i].state, &own, nullptr);
+            for (int x = 0; x < w; ++x) m.fitWidth[i] += fit.At(x, h / 2) != kMagenta;
+            for (int y = 0; y < h; ++y) m.fitHeight[i] += fit.At(w / 2, y) != kMagenta;
         }
         std::memcpy((void*)&out, &m, sizeof(m));
     });
@@ -375,6 +384,8 @@ TEST_F(ThemeModuleTest, MarksKeepTheirOwnSizeInALargerRectangle) {
         EXPECT_TRUE(m.middleDrawn[i]);
         EXPECT_NEAR(m.drawnWidth[i], m.size[i].cx, 2);
         EXPECT_NEAR(m.drawnHeight[i], m.size[i].cy, 2);
+        EXPECT_NEAR(m.fitWidth[i], m.size[i].cx, 2);
+        EXPECT_NEAR(m.fitHeight[i], m.size[i].cy, 2);
     }
 }
 
