@@ -751,9 +751,9 @@ void CRuzaVisualManager2007::OnDrawSliderChannel(CDC* pDC, CRuzaSliderCtrl* slid
     }
     const BOOL range = slider != NULL && slider->GetSafeHwnd() != NULL && (slider->GetStyle() & TBS_ENABLESELRANGE) != 0;
     if (!range) {
-        if (m_penSeparator.GetSafeHandle() != NULL && m_menu.m_penSeparator2.GetSafeHandle() != NULL) {
-            DrawDoubleSeparator(pDC, rect, m_penSeparator, m_menu.m_penSeparator2, !vertical);
-        }
+        // The toolbar's separator line, then the menu's second one, as on
+        // the ribbon's slider.
+        DrawDoubleSeparator(pDC, rect, m_toolBar.m_penBottomLine, m_menu.m_penSeparator2, !vertical);
         return;
     }
     const CRuzaSystemData& sys = GetGlobalData();

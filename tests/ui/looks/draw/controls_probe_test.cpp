@@ -16,6 +16,7 @@
 #include "ui/controls/RuzaSliderCtrl.h"
 #include "ui/controls/RuzaTreeCtrl.h"
 #include "ui/foundation/RuzaAppWorkspace.h"
+#include "ui/foundation/RuzaDrawManager.h"
 #include "ui/foundation/RuzaScrollBar.h"
 #include "ui/toolbars/RuzaToolbarComboBoxButton.h"
 #include "ui/visualmanager/RuzaVisualManager2003.h"
@@ -191,6 +192,14 @@ TEST_F(ControlsProbeTest, SliderChannelWithAndWithoutASelectionRange) {
     look->OnDrawSliderChannel(&canvas.dc, &plain, FALSE, channel, FALSE);
     EXPECT_NE(canvas.At(selection.CenterPoint().x, channel.top), sys.colorHighlight);
     EXPECT_NE(canvas.At(60, (channel.top + channel.bottom) / 2), RGB(50, 5, 5)) << "no channel fill";
+    // The double line: the toolbar's separator (its bottom line lightened),
+    // then the menu's second separator, as on the ribbon's slider.
+    const COLORREF toolbarLine =
+        CRuzaDrawManager::MixColors(Member<COLORREF>(look, "BARS/TOOLBAR/BottomLineColor"), RGB(255, 255, 255), 95);
+    ASSERT_NE(toolbarLine, Member<COLORREF>(look, "MENU/Separator1"));
+    const int line = channel.top + channel.Height() / 2 - 1;
+    EXPECT_EQ(canvas.At(60, line), toolbarLine);
+    EXPECT_EQ(canvas.At(60, line + 1), Member<COLORREF>(look, "MENU/Separator2"));
 
     canvas.Clear();
     look->OnDrawSliderChannel(&canvas.dc, &ranged, FALSE, channel, FALSE);
