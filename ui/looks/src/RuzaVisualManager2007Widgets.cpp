@@ -861,7 +861,7 @@ BOOL CRuzaVisualManager2007::OnDrawCalculatorDisplay(CDC* pDC, CRect rect, const
     return TRUE;
 }
 
-BOOL CRuzaVisualManager2007::OnDrawBrowseButton(CDC* pDC, CRect rect, CRuzaEdit* edit, int state, COLORREF clrText) {
+BOOL CRuzaVisualManager2007::OnDrawBrowseButton(CDC* pDC, CRect rect, CRuzaEdit* edit, int state, COLORREF& clrText) {
     if (pDC == NULL || !IsDrawable() || !m_ribbon.m_ctrlRibbonBtnPush.IsValid() ||
         (edit != NULL && !edit->IsVisualManagerStyle())) {
         return CRuzaVisualManager2003::OnDrawBrowseButton(pDC, rect, edit, state, clrText);
@@ -870,6 +870,9 @@ BOOL CRuzaVisualManager2007::OnDrawBrowseButton(CDC* pDC, CRect rect, CRuzaEdit*
     const CRuzaSystemData& sys = GetGlobalData();
     pDC->FillRect(rect, const_cast<CBrush*>(disabled ? &sys.brushButtonFace : &sys.brushWindow));
     m_ribbon.m_ctrlRibbonBtnPush.Draw(pDC, rect, disabled ? 6 : state == 1 ? 2 : state == 2 ? 1 : 0);
+    // The label's colour on the picture.
+    clrText = disabled ? m_ribbon.m_clrRibbonBarBtnTextDisabled
+                       : state == 2 ? m_ribbon.m_clrRibbonBarBtnTextHighlighted : sys.colorBarText;
     return TRUE;
 }
 
