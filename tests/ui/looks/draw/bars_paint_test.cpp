@@ -504,6 +504,19 @@ TEST_F(BarsDrawTest, OutlookScrollButtonsByState) {
     EXPECT_NE(canvas.At(30, 20), kDrawSentinel) << "the highlighted gradient";
 }
 
+// The outlook splitter without its picture: the caption bar's gradient
+// between two lines of the toolbar's bottom-line colour itself.
+TEST_F(BarsDrawTest, OutlookSplitterWithoutItsPictureLinesInTheBottomLineColour) {
+    Member<CRuzaControlRenderer>(look, "OUTLOOK/SPLITTER/BACK").CleanUp();
+    const COLORREF bottomLine = Member<COLORREF>(look, "BARS/TOOLBAR/BottomLineColor");
+    ASSERT_NE(bottomLine, CRuzaDrawManager::MixColors(bottomLine, RGB(255, 255, 255), 95));
+    const CRect rect(0, 20, 100, 28);
+    look->OnDrawOutlookSplitter(&canvas.dc, rect);
+    EXPECT_EQ(canvas.At(50, rect.top), bottomLine);
+    EXPECT_EQ(canvas.At(50, rect.bottom - 1), bottomLine);
+    EXPECT_NE(canvas.At(5, rect.top + 3), kDrawSentinel) << "the gradient between";
+}
+
 // A spin button: a frame in the border colour when the style gives one,
 // none when it is unset; the highlighted area takes the gradient of the
 // brush asked for.
