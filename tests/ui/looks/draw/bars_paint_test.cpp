@@ -16,6 +16,7 @@
 #include "ui/panes/RuzaTabWnd.h"
 #include "ui/docking/RuzaMiniFrameWnd.h"
 #include "ui/foundation/RuzaDrawManager.h"
+#include "ui/ribbon/RuzaRibbonTab.h"
 #include "ui/ribbon/ZOROZevuziRtatusBar.h"
 #include "ui/toolbars/RuzaBaseToolBar.h"
 #include "ui/toolbars/RuzaMenuBar.h"
@@ -284,6 +285,37 @@ TEST_F(BarsDrawTest, GripperImagesCentredAlongTheGripper) {
 }
 
 // ---------------------------------------------------------------- status bars
+
+// A ribbon status pane's text: a disabled pane in the bar's extended area
+// takes the extended area's disabled colour, one elsewhere the bar's.
+TEST_F(BarsDrawTest, DisabledStatusPaneTextByItsPlaceOnTheBar) {
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), _T(""), WS_POPUP, CRect(0, 0, 300, 100), NULL, 0));
+    CZOROZevuziRtatusBar bar;
+    ASSERT_TRUE(bar.Create(&parent, WS_CHILD));
+    bar.SetWindowPos(NULL, 0, 0, 300, 24, SWP_NOZORDER | SWP_NOACTIVATE);
+    bar.SetExtendedAreaWidth(100);
+    Member<COLORREF>(look, "BARS/STATUSBAR/TextNormal") = RGB(1, 1, 1);
+    Member<COLORREF>(look, "BARS/STATUSBAR/TextDisabled") = RGB(2, 2, 2);
+    Member<COLORREF>(look, "BARS/STATUSBAR/TextExtendedDisabled") = RGB(3, 3, 3);
+    const struct {
+        CRect rect;
+        BOOL disabled;
+        COLORREF text;
+    } panes[] = {{CRect(10, 1, 90, 23), TRUE, RGB(2, 2, 2)},
+                 {CRect(220, 1, 290, 23), TRUE, RGB(3, 3, 3)},
+                 {CRect(220, 1, 290, 23), FALSE, RGB(1, 1, 1)}};
+    for (const auto& p : panes) {
+        SCOPED_TRACE(::testing::Message() << p.rect.left << (p.disabled ? " disabled" : ""));
+        CRuzaRibbonTab pane;
+        pane.SetRect(p.rect);
+        pane.SetParentRibbonBar(&bar);
+        pane.SetState(CRuzaBaseRibbonElement::StateDisabled, p.disabled);
+        EXPECT_EQ(look->OnDrawRibbonContextCategoryTab(&canvas.dc, 0, &pane), p.text);
+    }
+    bar.DestroyWindow();
+    parent.DestroyWindow();
+}
 
 // A pane border is the style's image at the pane's right, moved by 1; the
 // stretching pane has none while its bar says so. The size box sits in the
