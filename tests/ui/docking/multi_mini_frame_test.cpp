@@ -682,3 +682,47 @@ TEST(MultiMiniFrame, TheBarUnderAPointInAGroupIsThePaneThere) {
                   c.found);
     }
 }
+
+// The docking status at a point over a pane, docked or in a floating group
+// (both panes of the multi-float style), is the pane's own: its caption
+// tabs, its border docks beside it, its middle does nothing.
+TEST(MultiMiniFrame, TheDockingStatusOverAPaneIsThePanesOwn) {
+    MultiFrameSite site;
+    ASSERT_TRUE(site.created);
+    MultiFrameGroup g(site);
+    ASSERT_NE(g.group, nullptr);
+    CRuzaDockingControlBar* dragged = site.AddBelowTarget(L"Dragged", TRUE);
+    ASSERT_NE(dragged, nullptr);
+    CRuzaDockManager* manager = site.frame->GetDockManager();
+    auto at = [](CRuzaDockingControlBar* pane, int where) {
+        CRect rect;
+        pane->GetWindowRect(rect);
+        if (where == 0)
+            return CPoint(rect.left + 30, rect.top + pane->GetCaptionHeight() / 2);
+        if (where == 1)
+            return CPoint(rect.CenterPoint().x, rect.bottom - 5);
+        return CPoint(rect.CenterPoint().x, (rect.top + pane->GetCaptionHeight() + rect.bottom) / 2);
+    };
+    const struct {
+        const char* name;
+        CRuzaDockingControlBar* over;
+        int where;  // 0 caption, 1 near the bottom, 2 the middle
+        int status;
+        BOOL found;
+    } cases[] = {
+        {"docked pane's caption", site.target, 0, 3, TRUE},
+        {"near the docked pane's bottom", site.target, 1, 2, TRUE},
+        {"docked pane's middle", site.target, 2, 0, FALSE},
+        {"grouped pane's caption", g.b, 0, 3, TRUE},
+        {"near the grouped pane's bottom", g.b, 1, 2, TRUE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CRuzaBaseControlBar* target = nullptr;
+        const int status = manager->FindDockSiteAtPoint(at(c.over, c.where), CRuzaDockManager::m_nDockSensitivity,
+                                                        CBRS_ALIGN_ANY, target, dragged, dragged);
+        EXPECT_EQ(status, c.status);
+        if (c.found)
+            EXPECT_EQ(target, c.over);
+    }
+}

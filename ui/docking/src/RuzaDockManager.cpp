@@ -569,8 +569,10 @@ int CRuzaDockManager::FindDockSiteAtPoint(CPoint point, int sensitivity, DWORD a
         if (!targetFloats || bothMulti) {
             if (!targetFloats && (target->GetCurrentAlignment() & allowedAlignment) == 0)
                 return 0;
-            // The docking bar's own status comes with its docking code; a
-            // docking bar under the point is a target to dock to.
+            // The docking bar says itself whether the point tabs (its caption
+            // or tabs) or docks beside it (near its border).
+            if (auto* pane = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, target))
+                return pane->GetDockingStatus(point, sensitivity);
             return 2;
         }
     }
