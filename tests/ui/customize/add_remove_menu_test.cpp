@@ -204,3 +204,20 @@ TEST_F(AddRemoveMenu, TheFloatingFramesMenuButtonOpensTheBarsMenu) {
     ASSERT_NE(pane, nullptr);
     EXPECT_EQ(CRuzaCustomizeMenuButton::GetToolBar(), &bar);
 }
+
+// Without the quick-customize option the floating frame has the close
+// button alone: there is no options menu to open.
+TEST_F(AddRemoveMenu, AFloatingBarWithoutQuickCustomizeHasNoMenuButton) {
+    for (BOOL quick : {TRUE, FALSE}) {
+        SCOPED_TRACE(quick ? "quick" : "plain");
+        bar.EnableCustomizeButton(TRUE, kPaneCustomizeCmd, _T("Customize..."), quick);
+        ASSERT_TRUE(bar.FloatControlBar(CRect(300, 300, 500, 340), RUZA_DM_PLAIN, TRUE));
+        ctltest::Pump();
+        CRuzaMiniFrameWnd* mini = CRuzaMiniFrameWnd::Of(bar.GetParentMiniFrame());
+        ASSERT_NE(mini, nullptr);
+        EXPECT_NE(mini->FindButton(HTCLOSE), nullptr);
+        EXPECT_EQ(mini->FindButton(CRuzaMiniFrameWnd::kHitMenu) != nullptr, quick);
+        frame->DockControlBar(&bar);
+        ctltest::Pump();
+    }
+}

@@ -305,7 +305,8 @@ void CRuzaMiniFrameWnd::AddControlBar(CRuzaBaseControlBar* bar) {
     UpdateBarMap(bar, TRUE);
     auto* toolbar = DYNAMIC_DOWNCAST(CRuzaToolBar, bar);
     if (bar->CanBeClosed()) {
-        const BOOL quickCustomize = toolbar != NULL && toolbar->GetCustomizeButton() != NULL;
+        const BOOL quickCustomize =
+            toolbar != NULL && toolbar->GetCustomizeButton() != NULL && toolbar->IsQuickCustomize();
         SetCaptionButtons(quickCustomize ? (kButtonClose | kButtonMenu) : kButtonClose);
     } else if (toolbar == NULL) {
         SetCaptionButtons(m_dwCaptionButtons);
