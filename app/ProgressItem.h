@@ -24,6 +24,9 @@ public:
     int GetMaximum() const { return m_nMaximum; }
 
 private:
+    // The percentage and its bar, or "Done", in the context's text colour.
+    void DrawProgress(CDC* pDC, CRect rect);
+
     int m_nMaximum;  // the value of a full bar
     BYTE m_bDone;    // draws "Done" instead of the bar
 };

@@ -48,6 +48,15 @@ CString CProgressItem::GetShownText() {
 }
 
 void CProgressItem::OnDrawValue(CDC* pDC, CRect rect) {
+    // The cell's fill and text colour as the grid draws every cell: the
+    // row's colour (being worked on, done, failed) reaches this one too.
+    const COLORREF clrText = OnFillBackground(pDC, rect);
+    const COLORREF clrOld = clrText != (COLORREF)-1 ? pDC->SetTextColor(clrText) : pDC->GetTextColor();
+    DrawProgress(pDC, rect);
+    pDC->SetTextColor(clrOld);
+}
+
+void CProgressItem::DrawProgress(CDC* pDC, CRect rect) {
     const CString strText = GetShownText();
     if (m_bDone) {
         pDC->DrawText(strText, rect, kProgressTextFormat);

@@ -126,6 +126,43 @@ TEST(ProgressCell, DoneDrawsTheWordInsteadOfTheBar) {
     EXPECT_FALSE(canvas.Painted(wordWidth + 2, 400));
 }
 
+// The cell's text takes the colour the run gives its row (blue while the
+// file is worked on, green once done, red when it failed), as the row's
+// other cells do; without one it keeps the grid's.
+TEST(ProgressCell, TextTakesTheCellsOwnColour) {
+    const struct {
+        const char* name;
+        BOOL done;
+        COLORREF own;
+        COLORREF drawn;
+    } cases[] = {
+        {"percentage in blue", FALSE, RGB(0, 0, 255), RGB(0, 0, 255)},
+        {"done in green", TRUE, RGB(0, 138, 0), RGB(0, 138, 0)},
+        {"percentage in red", FALSE, RGB(238, 0, 0), RGB(238, 0, 0)},
+        {"no colour of its own", TRUE, (COLORREF)-1, kTextColor},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgressCanvas canvas;
+        CProgressItem item;
+        SetPercent(item, 37);
+        item.SetDone(c.done);
+        item.SetTextColor(c.own, FALSE);
+        canvas.Draw(item, 300);
+        const int textRight = 2 + canvas.TextSize(c.done ? L"Done" : L"37%").cx;
+        int own = 0, other = 0;
+        for (int x = 0; x < textRight; ++x)
+            for (int y = 0; y < 24; ++y) {
+                const COLORREF px = canvas.At(x, y);
+                if (px == c.drawn) ++own;
+                else if (px == kTextColor || px == RGB(0, 0, 255) || px == RGB(0, 138, 0) || px == RGB(238, 0, 0))
+                    ++other;
+            }
+        EXPECT_GT(own, 0) << "the text is not drawn in its colour";
+        EXPECT_EQ(other, 0) << "the text is drawn in another colour";
+    }
+}
+
 TEST(LinkCell, ClicksOpenTheLinkAndNeverEdit) {
     apptest::ScratchDir dir("link");
     // The desktop's opener, as the shell finds it along PATH.

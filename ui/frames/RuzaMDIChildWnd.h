@@ -105,6 +105,7 @@ public:
     // ---- tabbed documents: a docking bar shown as the child's content
     void AddTabbedControlBar(CRuzaDockingControlBar* bar);
     CRuzaDockingControlBar* GetTabbedControlBar() const { return m_pTabbedControlBar; }
+    CRuzaControlBar* SiteTabbedDocumentBar() const override;
     // The bar leaves the child (the frame takes it back to docking).
     void ReleaseTabbedControlBar() { m_pTabbedControlBar = NULL; }
     // Places the content window on what the child's docked bars leave.

@@ -19,6 +19,10 @@ public:
 
     int GetCustomizeCmdId() const { return m_iCustomizeCmdId; }
     const CString& GetCustomizeText() const { return m_strCustomizeText; }
+    // The "Add or Remove Buttons" item (with the bar's entries and the
+    // customize command) into a popup; a floating frame's menu button
+    // opens it too.
+    void AddQuickCustomizeItems(CRuzaPopupMenu* popup);
     const CObList& GetInvisibleButtons() const { return m_lstInvisibleButtons; }
     BOOL IsEnd() const { return m_bIsEnd; }
     BOOL IsOnRebar() const { return m_bOnRebar; }
@@ -73,6 +77,4 @@ private:
     // runs a neighbour (the items belong to the popup, the buttons to the
     // bar).
     std::vector<std::pair<const CRuzaToolbarButton*, CRuzaToolbarButton*>> m_itemButtons;
-    // The add-or-remove sub-menu item of the popup.
-    void AddQuickCustomizeItems(CRuzaPopupMenu* popup);
 };

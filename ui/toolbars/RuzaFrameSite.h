@@ -67,6 +67,10 @@ public:
     virtual BOOL SiteShowsMDITabs() const { return FALSE; }
     virtual CWnd* SiteMakeTabbedDocument(CRuzaControlBar*) { return NULL; }
 
+    // ---- the MDI child frame
+    // The docking bar the child shows as a tabbed document; NULL when none.
+    virtual CRuzaControlBar* SiteTabbedDocumentBar() const { return NULL; }
+
 protected:
     CRuzaFrameSite() = default;
     ~CRuzaFrameSite() = default;

@@ -5,6 +5,8 @@
 #include "CustomizeTestSupport.h"
 
 #include "ui/customize/RuzaCustomizeMenuButton.h"
+#include "ui/docking/RuzaCaptionButton.h"
+#include "ui/docking/RuzaMiniFrameWnd.h"
 #include "ui/frames/RuzaFrameWnd.h"
 #include "ui/toolbars/CustomizeButton.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
@@ -169,4 +171,53 @@ TEST_F(AddRemoveMenu, AnEntryNamingNoLiveBarIsLeftAlone) {
     CRuzaPopupMenu* pane = Open(_T("Standard"));
     ASSERT_NE(pane, nullptr);
     EXPECT_EQ(Items(pane), (std::vector<PaneItem>{{1, L"12345", -2, FALSE, FALSE}}));
+}
+
+// Floating, the bar's frame shows a menu button beside its close button;
+// clicked, it opens the same "Add or Remove Buttons" menu with the bar's
+// entry and the customize command, and the entry lists the bar's buttons.
+TEST_F(AddRemoveMenu, TheFloatingFramesMenuButtonOpensTheBarsMenu) {
+    ASSERT_TRUE(bar.FloatControlBar(CRect(300, 300, 500, 340), RUZA_DM_PLAIN, TRUE));
+    ctltest::Pump();
+    CRuzaMiniFrameWnd* mini = CRuzaMiniFrameWnd::Of(bar.GetParentMiniFrame());
+    ASSERT_NE(mini, nullptr);
+    CRuzaCaptionButton* menuButton = mini->FindButton(CRuzaMiniFrameWnd::kHitMenu);
+    ASSERT_NE(menuButton, nullptr);
+    ASSERT_NE(mini->FindButton(HTCLOSE), nullptr);
+    CRect window;
+    mini->GetWindowRect(window);
+    const CPoint screen = window.TopLeft() + menuButton->GetRect().CenterPoint();
+    CPoint client = screen;
+    mini->ScreenToClient(&client);
+    ctltest::MouseMove(*mini, client + CPoint(1, 0));
+    ctltest::MouseMove(*mini, client);
+    ctltest::Click(*mini, client);
+    ctltest::Pump();
+    CRuzaPopupMenu* options = CRuzaPopupMenu::GetActiveMenu();
+    ASSERT_NE(options, nullptr) << "the menu button opens a menu";
+    EXPECT_EQ(Items(options), (std::vector<PaneItem>{{(UINT)-1, L"&Add or Remove Buttons", -2, FALSE, FALSE}}));
+    CRuzaPopupMenu* addRemove = Open(_T("&Add or Remove Buttons"));
+    ASSERT_NE(addRemove, nullptr);
+    EXPECT_EQ(Items(addRemove), (std::vector<PaneItem>{{(UINT)-1, L"Standard", -2, FALSE, FALSE},
+                                                   {kPaneCustomizeCmd, L"Customize...", -2, FALSE, FALSE}}));
+    CRuzaPopupMenu* pane = Open(_T("Standard"));
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(CRuzaCustomizeMenuButton::GetToolBar(), &bar);
+}
+
+// Without the quick-customize option the floating frame has the close
+// button alone: there is no options menu to open.
+TEST_F(AddRemoveMenu, AFloatingBarWithoutQuickCustomizeHasNoMenuButton) {
+    for (BOOL quick : {TRUE, FALSE}) {
+        SCOPED_TRACE(quick ? "quick" : "plain");
+        bar.EnableCustomizeButton(TRUE, kPaneCustomizeCmd, _T("Customize..."), quick);
+        ASSERT_TRUE(bar.FloatControlBar(CRect(300, 300, 500, 340), RUZA_DM_PLAIN, TRUE));
+        ctltest::Pump();
+        CRuzaMiniFrameWnd* mini = CRuzaMiniFrameWnd::Of(bar.GetParentMiniFrame());
+        ASSERT_NE(mini, nullptr);
+        EXPECT_NE(mini->FindButton(HTCLOSE), nullptr);
+        EXPECT_EQ(mini->FindButton(CRuzaMiniFrameWnd::kHitMenu) != nullptr, quick);
+        frame->DockControlBar(&bar);
+        ctltest::Pump();
+    }
 }

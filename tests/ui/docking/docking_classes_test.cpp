@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 TEST(DockingClasses, CaptionButtonGlyphFollowsItsHitCode) {
     struct Case {
         UINT hit;
@@ -37,6 +39,13 @@ TEST(DockingClasses, SmartDockingModeKeepsItsValue) {
     EXPECT_EQ(5, CRuzaDockManager::GetSmartDockingValue());
     CRuzaDockManager::SetDockingMode(1, 0);
     EXPECT_EQ(15, CRuzaDockManager::m_nDockSensitivity);
+}
+
+// Before any look or program sets it, bars dock in the standard (outline)
+// mode. Asked in a fresh run of this program: other tests set the mode.
+TEST(DockingClasses, TheDockingModeStartsStandard) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::_Exit(CRuzaDockManager::GetDockingMode() == 2 ? 0 : 1), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(DockingClasses, MiniFramesOfATaskPaneAreMiniFrames) {

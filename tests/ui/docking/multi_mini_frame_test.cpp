@@ -9,6 +9,7 @@
 #include "ui/docking/RuzaBarContainer.h"
 #include "ui/docking/RuzaBarContainerManager.h"
 #include "ui/docking/RuzaBaseTabbedBar.h"
+#include "ui/docking/RuzaDockBar.h"
 #include "ui/docking/RuzaDockManager.h"
 #include "ui/docking/RuzaDockingControlBar.h"
 #include "ui/docking/RuzaMultiMiniFrameWnd.h"
@@ -636,3 +637,92 @@ TEST(MultiMiniFrame, ATabDetachedFromAFloatingTabbedPaneComesBackToItsPlace) {
 }
 
 }  // namespace
+
+// The dock manager's look-up at a point over a floating group asks the
+// group: a pane is found by its caption or near its edges, where a dragged
+// pane would dock to it; its middle, or an excluded pane's group, gives none.
+TEST(MultiMiniFrame, TheBarUnderAPointInAGroupIsThePaneThere) {
+    MultiFrameSite site;
+    ASSERT_TRUE(site.created);
+    MultiFrameGroup g(site);
+    ASSERT_NE(g.group, nullptr);
+    ASSERT_EQ(CRuzaMiniFrameWnd::Of(g.b->GetParentMiniFrame(TRUE)), g.group);
+    CRuzaDockManager* manager = site.frame->GetDockManager();
+    enum Where { kCaption, kNearBottom, kMiddle };
+    auto at = [](CRuzaDockingControlBar* pane, Where where) {
+        CRect rect;
+        pane->GetWindowRect(rect);
+        if (where == kCaption)
+            return CPoint(rect.left + 30, rect.top + pane->GetCaptionHeight() / 2);
+        if (where == kNearBottom)
+            return CPoint(rect.CenterPoint().x, rect.bottom - 5);
+        return CPoint(rect.CenterPoint().x, (rect.top + pane->GetCaptionHeight() + rect.bottom) / 2);
+    };
+    const struct {
+        const char* name;
+        CRuzaDockingControlBar* over;
+        Where where;
+        CRuntimeClass* barClass;
+        const CRuzaBaseControlBar* exclude;
+        CRuzaBaseControlBar* found;
+    } cases[] = {
+        {"first pane's caption", g.a, kCaption, nullptr, nullptr, g.a},
+        {"second pane's caption", g.b, kCaption, nullptr, nullptr, g.b},
+        {"near the second pane's bottom", g.b, kNearBottom, nullptr, nullptr, g.b},
+        {"near its bottom, docking bars only", g.b, kNearBottom, RUNTIME_CLASS(CRuzaDockingControlBar), nullptr, g.b},
+        {"near its bottom, dock bars only", g.b, kNearBottom, RUNTIME_CLASS(CRuzaDockBar), nullptr, nullptr},
+        {"the first pane's middle", g.a, kMiddle, nullptr, nullptr, nullptr},
+        {"the second pane's caption, it excluded", g.b, kCaption, nullptr, g.b, nullptr},
+        {"the second pane's caption, the first excluded", g.b, kCaption, nullptr, g.a, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(manager->ControlBarFromPoint(at(c.over, c.where), CRuzaDockManager::m_nDockSensitivity, TRUE,
+                                               c.barClass, TRUE, c.exclude),
+                  c.found);
+    }
+}
+
+// The docking status at a point over a pane, docked or in a floating group
+// (both panes of the multi-float style), is the pane's own: its caption
+// tabs, its border docks beside it, its middle does nothing.
+TEST(MultiMiniFrame, TheDockingStatusOverAPaneIsThePanesOwn) {
+    MultiFrameSite site;
+    ASSERT_TRUE(site.created);
+    MultiFrameGroup g(site);
+    ASSERT_NE(g.group, nullptr);
+    CRuzaDockingControlBar* dragged = site.AddBelowTarget(L"Dragged", TRUE);
+    ASSERT_NE(dragged, nullptr);
+    CRuzaDockManager* manager = site.frame->GetDockManager();
+    auto at = [](CRuzaDockingControlBar* pane, int where) {
+        CRect rect;
+        pane->GetWindowRect(rect);
+        if (where == 0)
+            return CPoint(rect.left + 30, rect.top + pane->GetCaptionHeight() / 2);
+        if (where == 1)
+            return CPoint(rect.CenterPoint().x, rect.bottom - 5);
+        return CPoint(rect.CenterPoint().x, (rect.top + pane->GetCaptionHeight() + rect.bottom) / 2);
+    };
+    const struct {
+        const char* name;
+        CRuzaDockingControlBar* over;
+        int where;  // 0 caption, 1 near the bottom, 2 the middle
+        int status;
+        BOOL found;
+    } cases[] = {
+        {"docked pane's caption", site.target, 0, 3, TRUE},
+        {"near the docked pane's bottom", site.target, 1, 2, TRUE},
+        {"docked pane's middle", site.target, 2, 0, FALSE},
+        {"grouped pane's caption", g.b, 0, 3, TRUE},
+        {"near the grouped pane's bottom", g.b, 1, 2, TRUE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CRuzaBaseControlBar* target = nullptr;
+        const int status = manager->FindDockSiteAtPoint(at(c.over, c.where), CRuzaDockManager::m_nDockSensitivity,
+                                                        CBRS_ALIGN_ANY, target, dragged, dragged);
+        EXPECT_EQ(status, c.status);
+        if (c.found)
+            EXPECT_EQ(target, c.over);
+    }
+}

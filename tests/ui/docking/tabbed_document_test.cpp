@@ -320,3 +320,38 @@ TEST(TabbedDocument, ASmartDropOnTheCentreOverTheFrameMakesATabbedDocument) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::wstring> TabbedDocumentMenuItems(CMenu& menu) {
+    std::vector<std::wstring> items;
+    for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
+        CString text;
+        menu.GetMenuString(i, text, MF_BYPOSITION);
+        items.push_back(menu.GetMenuItemID(i) == 0 ? std::wstring(L"-") : std::wstring((LPCTSTR)text));
+    }
+    return items;
+}
+
+}  // namespace
+
+// The bars menu of an MDI frame lists a pane shown as a tabbed document
+// after the docked panes, and shows or hides it from there.
+TEST(TabbedDocument, TheBarsMenuListsAPaneShownAsADocument) {
+    TabbedDocumentSite site;
+    ASSERT_TRUE(site.created);
+    site.panes[2]->ConvertToTabbedDocument(TRUE);
+    dockingtest::Pump();
+    ASSERT_NE(TabbedDocumentSite::DocumentOf(site.panes[2]), nullptr);
+    CRuzaDockManager& manager = *site.frame->GetDockManager();
+    manager.EnableControlBarsMenu(TRUE);
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    manager.BuildControlBarsMenu(menu, FALSE);
+    EXPECT_EQ(TabbedDocumentMenuItems(menu), (std::vector<std::wstring>{L"One", L"Two", L"Three"}));
+    menu.DestroyMenu();
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    manager.BuildControlBarsMenu(menu, TRUE);
+    EXPECT_EQ(TabbedDocumentMenuItems(menu), std::vector<std::wstring>{}) << "toolbars only: no documents";
+    menu.DestroyMenu();
+}

@@ -59,7 +59,7 @@ CRect AutoHideBorderSides(DWORD alignment, int width) {
     return border;
 }
 
-// The content less the extra room on the side away from the frame edge.
+// The content less the extra room on the side against the frame edge.
 void AutoHideTrimExtra(CRect& content, DWORD alignment, int extra) {
     switch (alignment & CBRS_ALIGN_ANY) {
     case CBRS_ALIGN_RIGHT:

@@ -40,7 +40,7 @@ BOOL CRuzaDockManager::m_bLayoutSuspended = FALSE;
 int CRuzaDockManager::m_nDefaultSlideMode = 1;
 const CString CRuzaDockManager::m_strBaseControlBarsSection(_T("RuzaBaseControlBars"));
 const CString CRuzaDockManager::m_strControlBarsSection(_T("RuzaControlBars"));
-int CRuzaDockManager::m_dockModeGlobal = 1;
+int CRuzaDockManager::m_dockModeGlobal = 2;
 int CRuzaDockManager::m_nSmartDockingValue = 0;
 
 namespace {
@@ -327,23 +327,20 @@ CRuzaBaseControlBar* CRuzaDockManager::LookUpControlBar(CPoint point, int sensit
     // When no floating frame holds a bar of the class asked for, the frame
     // under the point cannot answer. Dock bars never float: a toolbar's
     // look-up for them (on every move of its drag) skips the frames.
+    // A group frame may hold bars of any class.
     BOOL frameMayAnswer = barClass == NULL;
     for (POSITION pos = barClass != RUNTIME_CLASS(CRuzaDockBar) ? m_lstMiniFrames.GetHeadPosition() : NULL;
          pos != NULL && !frameMayAnswer;) {
-        CRuzaBaseControlBar* bar = static_cast<CRuzaMiniFrameWnd*>(m_lstMiniFrames.GetNext(pos))->GetControlBar();
-        frameMayAnswer = bar != NULL && bar->IsKindOf(barClass);
-    }
-    if (CRuzaMiniFrameWnd* frame = frameMayAnswer ? MiniFrameFromPoint(point, excludeFrame, FALSE) : NULL) {
+        auto* frame = static_cast<CRuzaMiniFrameWnd*>(m_lstMiniFrames.GetNext(pos));
         CRuzaBaseControlBar* bar = frame->GetControlBar();
-        CRect rect;
-        if (bar != NULL && bar->GetSafeHwnd() != NULL && bar != exclude &&
-            (!checkVisible || (bar->GetStyle() & WS_VISIBLE) != 0) && (barClass == NULL || bar->IsKindOf(barClass))) {
-            bar->GetWindowRect(rect);
-            if (!exactBar)
-                rect.InflateRect(sensitivity, sensitivity);
-            if (rect.PtInRect(point))
-                return bar;
-        }
+        frameMayAnswer = frame->IsKindOf(RUNTIME_CLASS(CRuzaMultiMiniFrameWnd)) || (bar != NULL && bar->IsKindOf(barClass));
+    }
+    // The frame under the point answers for the bar there (a group frame
+    // for the one of its bars under the point).
+    if (CRuzaMiniFrameWnd* frame = frameMayAnswer ? MiniFrameFromPoint(point, excludeFrame, FALSE) : NULL) {
+        CRuzaBaseControlBar* bar = frame->ControlBarFromPoint(point, sensitivity, checkVisible);
+        if (bar != NULL && bar->GetSafeHwnd() != NULL && bar != exclude && (barClass == NULL || bar->IsKindOf(barClass)))
+            return bar;
     }
     return LookUpDockedBar(point, sensitivity, exactBar, barClass, checkVisible, exclude);
 }
@@ -572,8 +569,10 @@ int CRuzaDockManager::FindDockSiteAtPoint(CPoint point, int sensitivity, DWORD a
         if (!targetFloats || bothMulti) {
             if (!targetFloats && (target->GetCurrentAlignment() & allowedAlignment) == 0)
                 return 0;
-            // The docking bar's own status comes with its docking code; a
-            // docking bar under the point is a target to dock to.
+            // The docking bar says itself whether the point tabs (its caption
+            // or tabs) or docks beside it (near its border).
+            if (auto* pane = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, target))
+                return pane->GetDockingStatus(point, sensitivity);
             return 2;
         }
     }

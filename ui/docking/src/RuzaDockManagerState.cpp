@@ -333,8 +333,22 @@ void CRuzaDockManager::BuildControlBarsMenu(CMenu& menu, BOOL toolbarsOnly) {
         }
     }
     if (!toolbarsOnly && CRuzaFrameSite::IsMDIFrameSite(m_pParentWnd)) {
-        // Panes hidden while shown as MDI tabbed documents come back from
-        // the menu too.
+        // Panes shown as MDI tabbed documents, then those hidden while shown
+        // so, come back from the menu too.
+        const HWND client = static_cast<CMDIFrameWnd*>(m_pParentWnd)->m_hWndMDIClient;
+        for (HWND child = client != NULL ? ::GetWindow(client, GW_CHILD) : NULL; child != NULL;
+             child = ::GetWindow(child, GW_HWNDNEXT)) {
+            CWnd* wnd = CWnd::FromHandlePermanent(child);
+            CRuzaControlBar* pane = wnd != NULL && CRuzaFrameSite::IsMDIChildSite(wnd)
+                                        ? CRuzaFrameSite::Of(wnd)->SiteTabbedDocumentBar()
+                                        : NULL;
+            if (pane == NULL || pane->GetSafeHwnd() == NULL)
+                continue;
+            CString name;
+            pane->GetBarName(name);
+            menu.AppendMenu(MF_STRING, (UINT)pane->GetDlgCtrlID(), name);
+            m_mapControlBarsInMenu.SetAt((UINT)pane->GetDlgCtrlID(), pane->GetSafeHwnd());
+        }
         for (POSITION pos = m_lstHiddenMDITabbedBars.GetHeadPosition(); pos != NULL;) {
             auto* pane = RuzaDockStateLive(CRuzaDockingControlBar, m_lstHiddenMDITabbedBars.GetNext(pos));
             if (pane == NULL)

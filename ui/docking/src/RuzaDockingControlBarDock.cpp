@@ -526,12 +526,8 @@ int CRuzaDockingControlBar::CheckDockStateChange(int sensitivity, CRuzaBaseContr
     if (dockManager == NULL)
         return 0;
     CRuzaBaseControlBar* found = NULL;
-    int dockStatus = dockManager->FindDockSiteAtPoint(cursor, sensitivity, GetEnabledAlignment(), found, this, this);
-    // A docked pane under the cursor says itself whether the drop tabs
-    // (its caption or tabs) or docks beside it (near its border).
-    auto* foundPane = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, found);
-    if (dockStatus == 2 && foundPane != NULL && foundPane->GetParentMiniFrame(TRUE) == NULL)
-        dockStatus = foundPane->GetDockingStatus(cursor, sensitivity);
+    const int dockStatus =
+        dockManager->FindDockSiteAtPoint(cursor, sensitivity, GetEnabledAlignment(), found, this, this);
     if (dockStatus == 0)
         found = NULL;
     if (target != NULL)

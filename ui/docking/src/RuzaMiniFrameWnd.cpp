@@ -17,6 +17,7 @@
 #include "ui/foundation/RuzaTooltipFactory.h"
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/foundation/RuzaShadowManager.h"
+#include "ui/toolbars/CustomizeButton.h"
 #include "ui/toolbars/RuzaControlBar.h"
 #include "ui/toolbars/RuzaFrameSite.h"
 #include "ui/toolbars/RuzaMenuBar.h"
@@ -304,7 +305,8 @@ void CRuzaMiniFrameWnd::AddControlBar(CRuzaBaseControlBar* bar) {
     UpdateBarMap(bar, TRUE);
     auto* toolbar = DYNAMIC_DOWNCAST(CRuzaToolBar, bar);
     if (bar->CanBeClosed()) {
-        const BOOL quickCustomize = toolbar != NULL && toolbar->GetCustomizeButton() != NULL;
+        const BOOL quickCustomize =
+            toolbar != NULL && toolbar->GetCustomizeButton() != NULL && toolbar->IsQuickCustomize();
         SetCaptionButtons(quickCustomize ? (kButtonClose | kButtonMenu) : kButtonClose);
     } else if (toolbar == NULL) {
         SetCaptionButtons(m_dwCaptionButtons);
@@ -813,6 +815,11 @@ void CRuzaMiniFrameWnd::OnTrackCaptionButtons(CPoint screen) {
     if (CRuzaPopupMenu::GetActiveMenu() != NULL) {
         return;
     }
+    // The menu button stays pushed while its menu is open.
+    if (CRuzaCaptionButton* menu = FindButton(kHitMenu); menu != NULL && menu->m_bPushed && m_nHit == 0) {
+        menu->m_bPushed = FALSE;
+        RedrawCaptionButton(menu);
+    }
     const UINT oldHot = m_nHotHit;
     CRuzaCaptionButton* button = FindButtonByPoint(screen);
     if (button != NULL && !button->m_bEnabled) {
@@ -867,9 +874,26 @@ void CRuzaMiniFrameWnd::OnNcMouseMove(UINT hit, CPoint point) {
 }
 
 void CRuzaMiniFrameWnd::OnPressButton(UINT hit) {
-    // The toolbar options menu of the menu button comes with the toolbar
-    // customization of floating frames; the other buttons have no command
-    // of their own here.
+    // Only the menu button has a command here: the toolbar options menu of
+    // a floating toolbar with a quick-customize button.
+    if (hit != kHitMenu || CRuzaToolBar::IsCustomizeMode())
+        return;
+    auto* button = DYNAMIC_DOWNCAST(CRuzaCaptionMenuButton, FindButton(kHitMenu));
+    auto* toolbar = DYNAMIC_DOWNCAST(CRuzaToolBar, GetControlBar());
+    CCustomizeButton* customize = toolbar != NULL ? toolbar->GetCustomizeButton() : NULL;
+    if (button == NULL || customize == NULL || !toolbar->IsQuickCustomize() || m_hWnd == NULL)
+        return;
+    button->m_bPushed = TRUE;
+    RedrawCaptionButton(button);
+    auto* popup = new CRuzaPopupMenu;
+    customize->AddQuickCustomizeItems(popup);
+    popup->SetMessageWnd(toolbar->GetCommandTarget());
+    // Just below the button: its corner taken as a client point.
+    CPoint at = button->m_ptOrigin;
+    ClientToScreen(&at);
+    at.Offset(-2, -9);
+    if (!popup->Create(this, at.x, at.y, NULL, FALSE, FALSE))
+        delete popup;
 }
 
 // ---------------------------------------------------------------- tooltips

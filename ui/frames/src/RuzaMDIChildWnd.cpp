@@ -257,6 +257,8 @@ BOOL CRuzaMDIChildWnd::OnTabProxyClose() {
 }
 
 // ---------------------------------------------------------------- tabbed documents
+CRuzaControlBar* CRuzaMDIChildWnd::SiteTabbedDocumentBar() const { return m_pTabbedControlBar; }
+
 void CRuzaMDIChildWnd::AddTabbedControlBar(CRuzaDockingControlBar* bar) {
     if (bar == NULL) return;
     m_pTabbedControlBar = bar;
