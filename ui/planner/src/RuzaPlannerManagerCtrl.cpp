@@ -522,9 +522,13 @@ BOOL CRuzaPlannerManagerCtrl::SetCurrentResourceID(UINT nResourceID, BOOL bRedra
     if (m_pCurrentView->SetCurrentResourceID(nResourceID, FALSE, FALSE)) pMulti->SetCurrentResourceID(0);
     const BOOL bChanged = m_pCurrentView->UpdateResources();
     if (pMulti->GetCurrentResourceID() != nOld || bChanged) {
+        const CRuzaWindowGuard guard(this);
         QueryAppointments();
+        if (!guard.IsAlive()) return TRUE;
         AdjustViewLayout(FALSE);
         if (bRedraw) RedrawNow();
+        // The calendar marks the days of what is shown now.
+        UpdateCalendarsState(NULL);
     } else if (bRedraw) {
         RedrawNow();
     }
@@ -590,10 +594,15 @@ void CRuzaPlannerManagerCtrl::UpdateCalendarsState(CRuzaCalendar* pCalendar) {
 int CRuzaPlannerManagerCtrl::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     if (CRuzaWnd::OnCreate(lpCreateStruct) == -1) return -1;
     // The two vertical bars the views place: the main one and the header's.
-    for (CScrollBar** ppBar : {&m_pScrollVert, &m_pScrollHeader}) {
+    const struct {
+        CScrollBar** ppBar;
+        UINT nID;
+    } bars[] = {{&m_pScrollVert, 1}, {&m_pScrollHeader, 3}};
+    for (const auto& bar : bars) {
+        CScrollBar** ppBar = bar.ppBar;
         delete *ppBar;
         *ppBar = new CScrollBar;
-        if (!(*ppBar)->Create(WS_CHILD | SBS_VERT, CRect(0, 0, 0, 0), this, 0)) {
+        if (!(*ppBar)->Create(WS_CHILD | SBS_VERT, CRect(0, 0, 0, 0), this, bar.nID)) {
             delete *ppBar;
             *ppBar = NULL;
         }
