@@ -532,6 +532,12 @@ private:
     BOOL AskOwnDrop(const COleDateTime& dropDate);
     static void ReadLocaleFirstDayOfWeek();
     void AdjustViewLayout(BOOL bRedraw);
+    // Whether an appointment sits in a day-like view's all-day band, where
+    // a change of it lays the whole view out again.
+    BOOL NeedsFullLayout(const CRuzaAppointment* pApp) const;
+    // The current view's appointments laid out again (the whole view when
+    // bFull), without a redraw.
+    void AdjustViewAppointments(BOOL bFull);
     void SetRedraw(BOOL bRedraw);
     void DeleteViews();
     // The selection s .. e moved to the view's current date (SetDate's rule).

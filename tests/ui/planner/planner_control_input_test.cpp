@@ -193,9 +193,15 @@ TEST_F(PlannerInputFixture, TheCaptureEndsAndGoesBackOnlyToAWindowThatExists) {
     for (const Case& c : cancels) {
         ctrl->StartCapture();
         ASSERT_TRUE(ctrl->IsCaptured()) << c.name;
+        owner.heard.clear();
         ctrl->SendMessage(c.message, c.wParam, MAKELPARAM(5, 5));
         EXPECT_FALSE(ctrl->IsCaptured()) << c.name;
         EXPECT_NE(ctrl->GetSafeHwnd(), ::GetCapture()) << c.name;
+        // A cancelling key is then handled as any key: the owner hears it.
+        if (c.message == WM_KEYDOWN) {
+            ASSERT_NE(nullptr, owner.Last(RUZA_PLANNER_KEYDOWN)) << c.name;
+            EXPECT_EQ(c.wParam, owner.Last(RUZA_PLANNER_KEYDOWN)->wParam) << c.name;
+        }
     }
     // Other keys leave it.
     ctrl->StartCapture();

@@ -283,6 +283,46 @@ TEST(PlannerCtrlResources, TheCurrentResourceAndSeriesOfAMultiStorage) {
     EXPECT_EQ(2u, multi->GetCurrentResourceID());
 }
 
+// Another resource shows other appointments: the attached calendar marks
+// that resource's days.
+TEST(PlannerCtrlResources, AnotherResourceMarksItsOwnDaysInTheCalendar) {
+    PlannerCtrlSelOwner owner;
+    ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), _T("owner"), WS_POPUP, 0, 0, 50, 50, nullptr, nullptr));
+    PlannerTestCtrl ctrl(RUNTIME_CLASS(CRuzaAppointmentMultiStorage));
+    auto* multi = static_cast<CRuzaAppointmentMultiStorage*>(ctrl.GetStorage());
+    ASSERT_TRUE(multi->AddStorage(1, new CRuzaAppointmentStorage, NULL, TRUE));
+    ASSERT_TRUE(multi->AddStorage(2, new CRuzaAppointmentStorage, NULL, TRUE));
+    ASSERT_TRUE(ctrl.CreateEx(0, AfxRegisterWndClass(0), _T("planner"), WS_CHILD, 0, 0, 40, 40, owner.GetSafeHwnd(),
+                              nullptr));
+    PlannerCtrlSelView view;
+    view.Show(PlannerDate(2024, 7, 1), PlannerDate(2024, 7, 31, 23, 59, 59));
+    ctrl.SetCurrentView(&view);
+    for (const auto& [resource, day] : {std::pair<UINT, int>{1, 3}, {2, 9}}) {
+        auto* p = new CRuzaAppointment;
+        p->SetInterval(PlannerDate(2024, 7, day, 9), PlannerDate(2024, 7, day, 10));
+        p->SetResourceID(resource);
+        ASSERT_TRUE(multi->Add(p));
+    }
+    ASSERT_TRUE(ctrl.SetCurrentResourceID(1, FALSE));
+    CRuzaCalendar calendar;
+    ASSERT_TRUE(calendar.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), &owner, 7));
+    calendar.RecalcLayout(FALSE);
+    calendar.SetDate(PlannerDate(2024, 7, 10));
+    ctrl.AttachCalendar(&calendar);
+    EXPECT_TRUE(calendar.IsDateMarked(2024, 7, 3));
+    EXPECT_FALSE(calendar.IsDateMarked(2024, 7, 9));
+
+    ASSERT_TRUE(ctrl.SetCurrentResourceID(2, FALSE));
+    EXPECT_FALSE(calendar.IsDateMarked(2024, 7, 3));
+    EXPECT_TRUE(calendar.IsDateMarked(2024, 7, 9));
+
+    ctrl.AttachCalendar(NULL);
+    calendar.DestroyWindow();
+    ctrl.SetCurrentView(NULL);
+    ctrl.DestroyWindow();
+    owner.DestroyWindow();
+}
+
 TEST_F(PlannerCtrlSelFixture, AddingAsksAndAnOccurrenceBecomesAnException) {
     CRuzaAppointment* refused = new CRuzaAppointment;
     refused->SetInterval(PlannerDate(2024, 5, 7, 9), PlannerDate(2024, 5, 7, 10));

@@ -187,6 +187,44 @@ TEST_F(PlannerDayLayoutFixture, AnAppointmentAcrossMidnightIsCutAtTheDayBoundary
     EXPECT_EQ(h, upside.Height());
 }
 
+// An owner's change or removal through the control lays the shown
+// appointments out again: those left beside a moved or removed one take the
+// whole day's width, and a moved one sits at its new time.
+TEST_F(PlannerDayLayoutFixture, UpdatingOrRemovingThroughTheControlLaysTheDayOutAgain) {
+    const COleDateTime day = PlannerDate(2024, 5, 6);
+    auto at = [&](int h) { return day + COleDateTimeSpan(0, h, 0, 0); };
+    for (const BOOL bQuery : {TRUE, FALSE}) {
+        SCOPED_TRACE(bQuery ? "re-queried" : "sorted");
+        ctrl->RemoveAllAppointments(FALSE);
+        Add(at(9), at(11))->SetDescription(_T("A"));
+        Add(at(10), at(12))->SetDescription(_T("B"));
+        Layout(600);
+        Requery();
+        const CRect dayRect = view.GetDayRects()[0];
+        const int h = view.GetRowHeight();
+        const int top0 = dayRect.top - view.GetFirstVisibleRow() * h;
+        ASSERT_LT(Named(_T("A"))->GetRectDraw(day).right, dayRect.right - 6);
+
+        CRuzaAppointment* b = Named(_T("B"));
+        const COleDateTime old = b->GetStart();
+        b->SetInterval(at(14), at(15));
+        ASSERT_TRUE(ctrl->UpdateAppointment(b, old, bQuery, TRUE));
+        EXPECT_EQ(dayRect.right - 6, Named(_T("A"))->GetRectDraw(day).right);
+        EXPECT_EQ(top0 + 14 * h - 1, Named(_T("B"))->GetRectDraw(day).top);
+    }
+    // B back beside A, then removed: A takes the width.
+    ctrl->RemoveAllAppointments(FALSE);
+    Add(at(9), at(11))->SetDescription(_T("A"));
+    Add(at(10), at(12))->SetDescription(_T("B"));
+    Requery();
+    const CRect dayRect = view.GetDayRects()[0];
+    ASSERT_LT(Named(_T("A"))->GetRectDraw(day).right, dayRect.right - 6);
+    ctrl->SelectAppointment(Named(_T("B")), TRUE, FALSE);
+    ctrl->RemoveSelectedAppointments(TRUE, TRUE);
+    ASSERT_EQ(1, ctrl->GetQueryedAppointments().GetSize());
+    EXPECT_EQ(dayRect.right - 6, Named(_T("A"))->GetRectDraw(day).right);
+}
+
 TEST_F(PlannerDayLayoutFixture, TheBandStacksOverlappingBarsAndTakesTheBusiestDaysRows) {
     const COleDateTime day = PlannerDate(2024, 5, 6), next = day + COleDateTimeSpan(1, 0, 0, 0);
     Add(day, day, TRUE)->SetDescription(_T("P"));

@@ -227,6 +227,9 @@ TEST_F(PlannerViewBaseFixture, LayoutPlacesTheScrollBarsByTheSettings) {
     CScrollBar* header = ctrl->GetHeaderScrollBarCtrl(SB_VERT);
     ASSERT_NE(nullptr, main);
     ASSERT_NE(nullptr, header);
+    // The control's children by their ids: the main bar 1, the header's 3.
+    EXPECT_EQ(1, main->GetDlgCtrlID());
+    EXPECT_EQ(3, header->GetDlgCtrlID());
     view.headerHeight = 40;
     struct Case {
         BOOL bars, controlHeader, viewHeader;

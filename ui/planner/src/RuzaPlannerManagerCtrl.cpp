@@ -206,8 +206,7 @@ BOOL CRuzaPlannerManagerCtrl::AddAppointment(CRuzaAppointment* pApp, BOOL bQuery
     if (!Notify(RUZA_PLANNER_ADD_APPOINTMENT, 0, (LPARAM)pApp, &reply) || reply == -1) return FALSE;
     if (pApp->GetResourceID() == 0) pApp->SetResourceID(GetCurrentResourceID());
     // A day-like view lays itself out fully for one in its all-day area.
-    const BOOL bFullLayout = (m_Type == TypeDay || m_Type == TypeWorkWeek || m_Type == TypeMulti) &&
-                             (pApp->IsAllDay() || pApp->IsMultiDay());
+    const BOOL bFullLayout = NeedsFullLayout(pApp);
     // The storage may free pApp (an occurrence becomes an exception of its
     // series): nothing reads it after.
     if (!m_pAppsStorage->Add(pApp)) return FALSE;
@@ -216,16 +215,24 @@ BOOL CRuzaPlannerManagerCtrl::AddAppointment(CRuzaAppointment* pApp, BOOL bQuery
         QueryAppointments();
         if (!guard.IsAlive()) return TRUE;
     }
-    if (m_pCurrentView != NULL && GetSafeHwnd() != NULL) {
-        if (bFullLayout)
-            m_pCurrentView->AdjustLayout(FALSE);
-        else
-            m_pCurrentView->AdjustAppointments();
-        if (!guard.IsAlive()) return TRUE;
-    }
+    AdjustViewAppointments(bFullLayout);
+    if (!guard.IsAlive()) return TRUE;
     if (bRedraw) RedrawNow();
     if (bQuery) UpdateCalendarsState(NULL);
     return TRUE;
+}
+
+BOOL CRuzaPlannerManagerCtrl::NeedsFullLayout(const CRuzaAppointment* pApp) const {
+    return pApp != NULL && (m_Type == TypeDay || m_Type == TypeWorkWeek || m_Type == TypeMulti) &&
+           (pApp->IsAllDay() || pApp->IsMultiDay());
+}
+
+void CRuzaPlannerManagerCtrl::AdjustViewAppointments(BOOL bFull) {
+    if (m_pCurrentView == NULL || GetSafeHwnd() == NULL) return;
+    if (bFull)
+        m_pCurrentView->AdjustLayout(FALSE);
+    else
+        m_pCurrentView->AdjustAppointments();
 }
 
 BOOL CRuzaPlannerManagerCtrl::UpdateAppointment(CRuzaAppointment* pApp, const COleDateTime& dtOld, BOOL bQuery,
@@ -250,6 +257,11 @@ BOOL CRuzaPlannerManagerCtrl::UpdateAppointment(CRuzaAppointment* pApp, const CO
         CompactQuery();
         SortAppointments(m_arQueryApps, (int)m_arQueryApps.GetSize());
     }
+    // The view places what changed (and what stood beside it) again; an
+    // edit in place may still be open, so the layout stays the
+    // appointments' own.
+    AdjustViewAppointments(FALSE);
+    if (!guard.IsAlive()) return TRUE;
     if (bRedraw) RedrawNow();
     if (m_bNotifyParent) NotifyParent(RUZA_PLANNER_UPDATED_ALL_APPOINTMENTS, 0, 0, TRUE);
     if (bQuery) UpdateCalendarsState(NULL);
@@ -271,6 +283,7 @@ void CRuzaPlannerManagerCtrl::RemoveSelectedAppointments(BOOL bQuery, BOOL bRedr
     for (POSITION pos = m_lsSelectedApps.GetHeadPosition(); pos != NULL;) selected.push_back(m_lsSelectedApps.GetNext(pos));
     std::vector<DWORD> handledSeries;
     std::vector<CRuzaAppointment*> kept;
+    BOOL bFullLayout = FALSE;
     for (size_t k = 0; k < selected.size(); ++k) {
         CRuzaAppointment* pApp = selected[k];
         if (pApp == NULL) continue;
@@ -309,6 +322,7 @@ void CRuzaPlannerManagerCtrl::RemoveSelectedAppointments(BOOL bQuery, BOOL bRedr
         if (pGone != pApp) {
             if (POSITION pos = m_lsSelectedApps.Find(pApp)) m_lsSelectedApps.RemoveAt(pos);
         }
+        bFullLayout = bFullLayout || NeedsFullLayout(pApp) || NeedsFullLayout(pGone);
         m_pAppsStorage->Remove(pGone);
     }
     if (!guard.IsAlive()) return;
@@ -322,6 +336,9 @@ void CRuzaPlannerManagerCtrl::RemoveSelectedAppointments(BOOL bQuery, BOOL bRedr
         QueryAppointments();
         if (!guard.IsAlive()) return;
     }
+    // What stood beside the removed appointments takes their place.
+    AdjustViewAppointments(bFullLayout);
+    if (!guard.IsAlive()) return;
     if (bRedraw) RedrawNow();
     if (bQuery) UpdateCalendarsState(NULL);
 }
@@ -505,9 +522,13 @@ BOOL CRuzaPlannerManagerCtrl::SetCurrentResourceID(UINT nResourceID, BOOL bRedra
     if (m_pCurrentView->SetCurrentResourceID(nResourceID, FALSE, FALSE)) pMulti->SetCurrentResourceID(0);
     const BOOL bChanged = m_pCurrentView->UpdateResources();
     if (pMulti->GetCurrentResourceID() != nOld || bChanged) {
+        const CRuzaWindowGuard guard(this);
         QueryAppointments();
+        if (!guard.IsAlive()) return TRUE;
         AdjustViewLayout(FALSE);
         if (bRedraw) RedrawNow();
+        // The calendar marks the days of what is shown now.
+        UpdateCalendarsState(NULL);
     } else if (bRedraw) {
         RedrawNow();
     }
@@ -573,10 +594,15 @@ void CRuzaPlannerManagerCtrl::UpdateCalendarsState(CRuzaCalendar* pCalendar) {
 int CRuzaPlannerManagerCtrl::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     if (CRuzaWnd::OnCreate(lpCreateStruct) == -1) return -1;
     // The two vertical bars the views place: the main one and the header's.
-    for (CScrollBar** ppBar : {&m_pScrollVert, &m_pScrollHeader}) {
+    const struct {
+        CScrollBar** ppBar;
+        UINT nID;
+    } bars[] = {{&m_pScrollVert, 1}, {&m_pScrollHeader, 3}};
+    for (const auto& bar : bars) {
+        CScrollBar** ppBar = bar.ppBar;
         delete *ppBar;
         *ppBar = new CScrollBar;
-        if (!(*ppBar)->Create(WS_CHILD | SBS_VERT, CRect(0, 0, 0, 0), this, 0)) {
+        if (!(*ppBar)->Create(WS_CHILD | SBS_VERT, CRect(0, 0, 0, 0), this, bar.nID)) {
             delete *ppBar;
             *ppBar = NULL;
         }

@@ -54,11 +54,11 @@ LRESULT CRuzaPlannerManagerCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM 
         const BOOL bOtherMouse = message >= 0x203 && message <= 0x20E;
         const BOOL bEscape = message == WM_KEYDOWN && (wParam == VK_ESCAPE || wParam == VK_CANCEL);
         if (bEscape && !m_bDragDrop && m_pCurrentView != NULL) m_pCurrentView->RestoreCapturedAppointment();
+        // The message is then handled as usual (a key reaches the owner).
         if (bOtherMouse || bEscape) {
             const CRuzaWindowGuard guard(this);
             OnCancelMode();
             if (!guard.IsAlive()) return 0;
-            if (bEscape) return 0;
         }
     }
     return CRuzaWnd::WindowProc(message, wParam, lParam);
