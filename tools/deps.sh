@@ -16,6 +16,7 @@ pkgs=(
   dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0 python3-pyatspi
   python3 python3-dateutil
   locales
+  xcompmgr
 )
 missing=()
 for p in "${pkgs[@]}"; do
