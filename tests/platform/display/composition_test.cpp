@@ -208,7 +208,15 @@ TEST_F(Composition, TranslucentWindowsBlendWithOtherProgramsOnlyWhileAManagerCom
         return RegisterClassW(&wc) != 0;
     }();
     ASSERT_TRUE(registered);
-    const COLORREF desktop = GetSysColor(COLOR_DESKTOP);
+    // A desktop colour of its own, that neither window has.
+    const INT index = COLOR_DESKTOP;
+    const COLORREF saved = GetSysColor(COLOR_DESKTOP), desktop = RGB(0, 200, 0);
+    ASSERT_TRUE(SetSysColors(1, &index, &desktop));
+    struct Restore {
+        INT index;
+        COLORREF colour;
+        ~Restore() { SetSysColors(1, &index, &colour); }
+    } restore{index, saved};
     // A fade (one alpha for the window) and a shadow (pixels with their
     // own alpha), each over another program's blue window.
     struct Case {
