@@ -99,9 +99,14 @@ protected:
         BOOL on = 2;
         return DwmIsCompositionEnabled(&on) == S_OK ? on : 2;
     }
-    bool StartCompositor() {
-        return compositor.Start(server.Name()) && PumpUntil([] { return Composed() == TRUE; });
+    // A manager takes a while to start on a busy machine: up to twenty
+    // seconds.
+    static bool PumpLong(const std::function<bool()>& done) {
+        for (int i = 0; i < 4; ++i)
+            if (PumpUntil(done)) return true;
+        return false;
     }
+    bool StartCompositor() { return compositor.Start(server.Name()) && PumpLong([] { return Composed() == TRUE; }); }
 
     // Another program's window of one colour, above ours until lowered.
     ::Window Foreign(int left, int top, int width, int height, unsigned long rgb) {
@@ -193,7 +198,7 @@ TEST_F(Composition, GlassShowsAnotherProgramsWindowThroughItWhileAManagerCompose
     // The manager ends: composition is off again, the glass is gone and
     // the band shows as painted.
     compositor.Stop();
-    ASSERT_TRUE(PumpUntil([] { return Composed() == FALSE && g_compositionChanges == 2; }));
+    ASSERT_TRUE(PumpLong([] { return Composed() == FALSE && g_compositionChanges == 2; }));
     EXPECT_TRUE(PumpUntil([&] { return Depth(h) == 24 && ScreenAt(110, 110) == RGB(0, 0, 0); }))
         << std::hex << ScreenAt(110, 110);
     EXPECT_EQ(DwmExtendFrameIntoClientArea(h, &band), DWM_E_COMPOSITIONDISABLED);
