@@ -249,9 +249,21 @@ void CRuzaVisualManager2007::OnDrawAppointment(CDC* pDC, CRuzaPlannerView* view,
     } else {
         looks2007paint::Fill(pDC, rect, GetPlannerHourLineColor(view, TRUE, FALSE));
     }
-    if (m_nPlannerDrawState[0] != 0 && !Widgets2007IsDayView(view)) {
-        looks2007paint::Frame(pDC, CRect(rect.left, rect.top, rect.right - 1, rect.bottom), m_planner.m_clrPlannerTodayBorder);
-        looks2007paint::Frame(pDC, CRect(rect.left - 1, rect.top, rect.right, rect.bottom + 1), m_planner.m_clrPlannerTodayBorder);
+    if (Widgets2007IsDayView(view)) {
+        return;
+    }
+    // The light fill of a selected day is all but the white of the working
+    // days beside it, or the grey of the other month's days: the day is
+    // framed in the selection colour as today is in its own (today's frame
+    // wins on a day that is both).
+    const int marks[] = {m_nPlannerDrawState[1] != 0 && m_nPlannerDrawState[0] == 0, m_nPlannerDrawState[0] != 0};
+    const COLORREF colours[] = {GetPlannerSelectionColor(view), m_planner.m_clrPlannerTodayBorder};
+    for (int i = 0; i < 2; ++i) {
+        if (!marks[i]) {
+            continue;
+        }
+        looks2007paint::Frame(pDC, CRect(rect.left, rect.top, rect.right - 1, rect.bottom), colours[i]);
+        looks2007paint::Frame(pDC, CRect(rect.left - 1, rect.top, rect.right, rect.bottom + 1), colours[i]);
     }
 }
 
