@@ -204,6 +204,14 @@ TEST_F(Composition, GlassShowsAnotherProgramsWindowThroughItWhileAManagerCompose
     EXPECT_EQ(DwmExtendFrameIntoClientArea(h, &band), DWM_E_COMPOSITIONDISABLED);
 }
 
+TEST_F(Composition, ADisplayStartedWhereAManagerRunsComposesAtOnceAndHeadlessDoesNot) {
+    ASSERT_TRUE(StartCompositor());
+    TavStopDisplay();
+    EXPECT_EQ(Composed(), FALSE);
+    ASSERT_TRUE(TavStartDisplay());
+    EXPECT_EQ(Composed(), TRUE);
+}
+
 TEST_F(Composition, TranslucentWindowsBlendWithOtherProgramsOnlyWhileAManagerComposes) {
     static const bool registered = [] {
         WNDCLASSW wc{};
