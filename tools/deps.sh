@@ -17,6 +17,7 @@ pkgs=(
   python3 python3-dateutil
   locales
   libgtk-3-dev librsvg2-common
+  xcompmgr
 )
 missing=()
 for p in "${pkgs[@]}"; do

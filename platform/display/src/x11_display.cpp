@@ -149,6 +149,7 @@ bool ShmWorks(Conn& c) {
 }
 
 void Dispatch(Conn& c, XEvent& ev, bool* fed) {
+    if (HandleCompositionEvent(c, ev)) return;
     if (ev.type == c.xfixesEvent + XFixesSelectionNotify || (ev.type >= SelectionClear && ev.type <= SelectionNotify)) {
         HandleClipboardEvent(c, ev);
         return;
@@ -239,6 +240,7 @@ void Release(Conn* c) {
 // The server went away: the windows stay (headless), and the loop ends.
 void GoneAway(Conn& c) {
     fprintf(stderr, "taviro: the X display went away; ending the program\n");
+    StopComposition(c);
     Release(&c);
     StopInput(c);
     // Closing a broken connection frees it; its errors end in OnIoExit.
@@ -384,6 +386,7 @@ BOOL TavStartDisplay() {
     c->render = XRenderQueryExtension(dpy, &evBase, &errBase);
     XSelectInput(dpy, c->root, PropertyChangeMask);
     ReadScreen(*c);
+    StartComposition(*c);
     StartInput(*c);
 
     // The loop is in place before the watcher can mark it.
@@ -410,6 +413,7 @@ void TavStopDisplay() {
     StopDnd(*c);
     StopClipboard(*c);
     DestroyWindows(*c);
+    StopComposition(*c);
     StopInput(*c);
     ::Display* dpy = c->dpy;
     Release(c);

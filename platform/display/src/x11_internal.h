@@ -33,6 +33,7 @@ struct Atoms {
     Atom motifWmHints, netWorkarea, netActiveWindow, utf8String;
     Atom clipboard, targets, text, incr, timestamp, transfer;
     Atom xkbRulesNames;
+    Atom compositor;  // _NET_WM_CM_S<screen>: owned while a compositing manager runs
 };
 
 // One top-level window on the server.
@@ -60,7 +61,9 @@ struct XSurface {
     bool iconSet = false;
     std::vector<RECT> shape;      // window region given to the server (empty: none)
     POINT minSize{0, 0};          // the smallest size told to the manager (0: none)
-    std::vector<uint32_t> blended;  // a layered window's pixels as composed with those beneath
+    std::vector<uint32_t> blended;  // a layered window's pixels as composed with those beneath,
+                                    // or the pixels with their alpha of a window shown with it
+    bool argb = false;            // made with the visual that has an alpha channel
 };
 
 // A change reported on a thread other than the display's.
@@ -85,6 +88,12 @@ struct Conn {
     int xfixesEvent = -1;
     int randrEvent = -1;
     int xkbEvent = -1;            // the keyboard extension's events (lock lights, layouts)
+    // Windows shown with their alpha, while a compositing manager runs:
+    // glass frames and translucent layered windows.
+    Visual* argbVisual = nullptr;  // 32-bit true colour with alpha (none: never)
+    Colormap argbColormap = 0;
+    GC argbGc = nullptr;
+    bool composed = false;        // a compositing manager runs and the visual exists
     // The virtual key of each key code by its place on the keyboard, for
     // keys whose symbol is no Latin letter, digit or mark.
     WORD placeKeys[256] = {};
@@ -143,6 +152,19 @@ void DestroyWindows(Conn& c);
 XSurface* FindSurface(Conn& c, ::Window xwin);
 // Window events of the server: exposure, mapping, geometry, closing.
 void HandleWindowEvent(Conn& c, XEvent& ev);
+
+// Whether a window is shown with its alpha now.
+bool WantsAlpha(Conn& c, HWND hwnd);
+
+// ---------------------------------------------------------------- composition (x11_composition.cpp)
+// Finds the visual with an alpha channel, follows the compositing
+// manager's selection and tells the window system whether windows are
+// composed.
+void StartComposition(Conn& c);
+// Composition ends with the connection (also a broken one).
+void StopComposition(Conn& c);
+// The manager's selection changed hands; true when the event was that.
+bool HandleCompositionEvent(Conn& c, XEvent& ev);
 
 // ---------------------------------------------------------------- shared surfaces (x11_surface.cpp)
 // The surface maker of the window system: a bitmap whose pixels live in a

@@ -195,17 +195,21 @@ XSurface& Make(Conn& c, HWND hwnd, const RECT& rc) {
     s.rect = rc;
     Atom type = c.atoms.typeNormal;
     s.overrideRedirect = IsOverrideRedirect(hwnd, &type, c.atoms);
+    // Glass and translucent windows get the visual with alpha while a
+    // compositing manager runs; the others the plain one.
+    s.argb = WantsAlpha(c, hwnd);
     XSetWindowAttributes attrs{};
     attrs.override_redirect = s.overrideRedirect ? True : False;
     attrs.background_pixmap = None;
     attrs.border_pixel = 0;
-    attrs.colormap = c.colormap;
+    attrs.colormap = s.argb ? c.argbColormap : c.colormap;
     attrs.bit_gravity = NorthWestGravity;
     attrs.event_mask = ExposureMask | StructureNotifyMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
                        ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask | FocusChangeMask |
                        PropertyChangeMask;
     const int w = std::max(1, (int)(rc.right - rc.left)), h = std::max(1, (int)(rc.bottom - rc.top));
-    s.xwin = XCreateWindow(c.dpy, c.root, rc.left, rc.top, w, h, 0, c.depth, InputOutput, c.visual,
+    s.xwin = XCreateWindow(c.dpy, c.root, rc.left, rc.top, w, h, 0, s.argb ? 32 : c.depth, InputOutput,
+                           s.argb ? c.argbVisual : c.visual,
                            CWOverrideRedirect | CWBackPixmap | CWBorderPixel | CWColormap | CWBitGravity | CWEventMask,
                            &attrs);
     c.byX[s.xwin] = hwnd;
@@ -294,18 +298,12 @@ std::vector<RECT> Clip(std::vector<RECT> damage, int w, int h) {
     return out;
 }
 
-// A layered window with a constant alpha or a colour key: the server
-// shows its pixels as they are, so it gets the screen as the window
-// system composes it there (blended with the program's windows beneath,
-// the desktop colour elsewhere).
-bool IsBlended(HWND hwnd) {
-    if (!(GetWindowLongW(hwnd, GWL_EXSTYLE) & WS_EX_LAYERED)) return false;
-    COLORREF key = 0;
-    BYTE alpha = 255;
-    DWORD flags = 0;
-    if (!GetLayeredWindowAttributes(hwnd, &key, &alpha, &flags)) return false;
-    return ((flags & LWA_ALPHA) && alpha != 255) || (flags & LWA_COLORKEY);
-}
+// A layered window with a constant alpha, a colour key or pixels with
+// alpha, where no compositing manager blends it: the server shows its
+// pixels as they are, so it gets the screen as the window system composes
+// it there (blended with the program's windows beneath, the desktop colour
+// elsewhere).
+bool IsBlended(HWND hwnd) { return TavGetLayeredLook(hwnd, nullptr, nullptr) != 0; }
 
 void PutBlended(Conn& c, XSurface& s, const std::vector<RECT>& rects, const tgdi::Surface& view) {
     const int w = view.width, h = view.height;
@@ -332,6 +330,77 @@ void PutBlended(Conn& c, XSurface& s, const std::vector<RECT>& rects, const tgdi
     XDestroyImage(image);
 }
 
+// Pixels with alpha, premultiplied, as the compositing manager blends them.
+inline uint32_t Scaled(uint32_t p, unsigned k) {
+    auto ch = [&](int shift) { return ((((p >> shift) & 0xFF) * k + 127) / 255) << shift; };
+    return ch(24) | ch(16) | ch(8) | ch(0);
+}
+
+// A pixel of the glass: drawn with alpha it lies over the glass layer;
+// black without alpha (what a black fill leaves) is the glass alone, and
+// any other colour drawn without alpha (plain text and lines) is opaque.
+inline uint32_t OverGlass(uint32_t p, uint32_t glass) {
+    const unsigned a = p >> 24;
+    if (a == 0) return (p & 0xFFFFFFu) ? (p | 0xFF000000u) : glass;
+    uint32_t out = (uint32_t)a << 24;
+    for (int shift = 0; shift < 24; shift += 8)
+        out |= std::min(((p >> shift) & 0xFF), a) << shift;
+    const uint32_t under = Scaled(glass, 255 - a);
+    uint32_t sum = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+        sum |= std::min(255u, ((out >> shift) & 0xFF) + ((under >> shift) & 0xFF)) << shift;
+    return sum;
+}
+
+// How far the glass layer covers what lies beneath it.
+constexpr unsigned kGlassAlpha = 0x80;
+
+// A window with the alpha visual: its glass strips over the glass layer
+// (the caption colour, half transparent), a layered window's pixels at its
+// alpha with its key colour clear, and everything else opaque.
+void PutWithAlpha(Conn& c, XSurface& s, const std::vector<RECT>& rects, const tgdi::Surface& view) {
+    const int w = view.width, h = view.height;
+    s.blended.resize((size_t)w * h);
+    RECT client{0, 0, 0, 0}, opaque{0, 0, 0, 0};
+    const bool glass = TavGetWindowGlass(s.hwnd, &client, &opaque) != FALSE;
+    COLORREF key = 0;
+    BYTE constant = 255;
+    const UINT look = TavGetLayeredLook(s.hwnd, &key, &constant);
+    const uint32_t keyPixel = ((uint32_t)GetRValue(key) << 16) | ((uint32_t)GetGValue(key) << 8) | GetBValue(key);
+    const COLORREF tint = GetSysColor(COLOR_ACTIVECAPTION);
+    const uint32_t glassPixel =
+        Scaled(0xFF000000u | ((uint32_t)GetRValue(tint) << 16) | ((uint32_t)GetGValue(tint) << 8) | GetBValue(tint),
+               kGlassAlpha);
+    for (const RECT& r : rects) {
+        for (int y = r.top; y < r.bottom; ++y) {
+            const uint32_t* row = view.Row(y);
+            uint32_t* out = &s.blended[(size_t)y * w];
+            const bool glassRow = glass && y >= client.top && y < client.bottom;
+            for (int x = r.left; x < r.right; ++x) {
+                const uint32_t p = row[x];
+                if (look) {
+                    if ((look & TAV_LAYERED_KEY) && (p & 0xFFFFFFu) == keyPixel) out[x] = 0;
+                    else if (look & TAV_LAYERED_PERPIXEL) out[x] = Scaled(p, constant);
+                    else if (look & TAV_LAYERED_ALPHA) out[x] = Scaled(p | 0xFF000000u, constant);
+                    else out[x] = p | 0xFF000000u;
+                } else if (glassRow && x >= client.left && x < client.right &&
+                           !(x >= opaque.left && x < opaque.right && y >= opaque.top && y < opaque.bottom)) {
+                    out[x] = OverGlass(p, glassPixel);
+                } else {
+                    out[x] = p | 0xFF000000u;
+                }
+            }
+        }
+    }
+    if (!c.argbGc) c.argbGc = XCreateGC(c.dpy, s.xwin, 0, nullptr);
+    XImage* image = XCreateImage(c.dpy, c.argbVisual, 32, ZPixmap, 0, (char*)s.blended.data(), w, h, 32, w * 4);
+    if (!image) return;
+    for (const RECT& r : rects)
+        XPutImage(c.dpy, s.xwin, c.argbGc, image, r.left, r.top, r.left, r.top, r.right - r.left, r.bottom - r.top);
+    image->data = nullptr;
+    XDestroyImage(image);
+}
+
 // Puts the damaged parts of a window on screen; true when it used shared
 // memory (the server must be done with it before it is written again).
 bool Put(Conn& c, XSurface& s) {
@@ -344,6 +413,10 @@ bool Put(Conn& c, XSurface& s) {
     if (!view.Valid() || view.stride <= 0) return false;
     const std::vector<RECT> rects = Clip(std::move(damage), view.width, view.height);
     if (rects.empty()) return false;
+    if (s.argb) {
+        PutWithAlpha(c, s, rects, view);
+        return false;
+    }
     if (IsBlended(s.hwnd)) {
         PutBlended(c, s, rects, view);
         return false;
@@ -407,6 +480,23 @@ void Destroy(Conn& c, HWND hwnd) {
 }
 
 RECT WholeOf(const XSurface& s) { return RECT{0, 0, s.rect.right - s.rect.left, s.rect.bottom - s.rect.top}; }
+
+void Apply(Conn& c, HWND hwnd, UINT event, const RECT* rc);
+
+// An X window keeps its visual: a window that now wants the other one is
+// made again in its place.
+void MakeAgainWhereNeeded(Conn& c) {
+    std::vector<HWND> again;
+    for (auto& [hwnd, s] : c.windows)
+        if (s.argb != WantsAlpha(c, hwnd)) again.push_back(hwnd);
+    for (HWND hwnd : again) {
+        auto it = c.windows.find(hwnd);
+        const bool mapped = it->second.mapped;
+        const RECT rc = it->second.rect;
+        Destroy(c, hwnd);
+        if (mapped) Apply(c, hwnd, TAV_DISPLAY_SHOWN, &rc);
+    }
+}
 
 void Apply(Conn& c, HWND hwnd, UINT event, const RECT* rc) {
     auto it = c.windows.find(hwnd);
@@ -618,6 +708,7 @@ void Flush(Conn& c) {
         foreign.swap(c.foreign);
     }
     for (const ForeignChange& f : foreign) Apply(c, f.hwnd, f.event, f.hasRect ? &f.rc : nullptr);
+    MakeAgainWhereNeeded(c);
     if (!c.gc) c.gc = XCreateGC(c.dpy, c.root, 0, nullptr);
     DetachGoneSurfaces(c);
     bool shared = false;
@@ -631,7 +722,7 @@ void Flush(Conn& c) {
             SetIcon(c, s);
         }
         if (c.shape) SetShape(c, s);
-        if (IsBlended(hwnd)) {
+        if (!s.argb && IsBlended(hwnd)) {
             blended.push_back(&s);
             continue;
         }

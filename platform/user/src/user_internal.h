@@ -234,6 +234,10 @@ struct Window {
     BYTE layeredAlpha = 255;
     DWORD layeredFlags = 0;
     bool layeredUpdate = false;   // contents from UpdateLayeredWindow (per-pixel alpha)
+    // Top-level windows: the client strips shown as glass while windows
+    // are composed (DwmExtendFrameIntoClientArea; a negative side: all).
+    bool glass = false;
+    RECT glassMargins{0, 0, 0, 0};  // left, top, right, bottom
 
     // Top-level windows: the surface they draw into.
     HBITMAP surface = nullptr;

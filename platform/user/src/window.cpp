@@ -5,6 +5,7 @@
 #include "platform/user/src/menu_internal.h"
 #include "platform/user/src/nonclient.h"
 #include "user/classstamp.h"
+#include "user/dwmapi.h"
 
 #include "core/module.h"
 
@@ -27,6 +28,8 @@ const bool kExportsRegistered = [] {
     TavRegisterExport(L"user32.dll", "UpdateLayeredWindow", (void*)&UpdateLayeredWindow);
     TavRegisterExport(L"user32.dll", "UpdateLayeredWindowIndirect", (void*)&UpdateLayeredWindowIndirect);
     TavRegisterExport(L"user32.dll", "PrintWindow", (void*)&PrintWindow);
+    TavRegisterExport(L"dwmapi.dll", "DwmIsCompositionEnabled", (void*)&DwmIsCompositionEnabled);
+    TavRegisterExport(L"dwmapi.dll", "DwmExtendFrameIntoClientArea", (void*)&DwmExtendFrameIntoClientArea);
     return true;
 }();
 

@@ -78,7 +78,29 @@ TEST(UnboundServices, ThemeCompositionAndGesturesAreMissing) {
     SetLastError(0);
     EXPECT_EQ(LoadLibrary(TAV_THEME_MODULE), nullptr);
     EXPECT_EQ(GetLastError(), (DWORD)ERROR_MOD_NOT_FOUND);
-    EXPECT_EQ(LoadLibrary(TAV_COMPOSITION_MODULE), nullptr);
+    // The composition module is there, and says composition is off while
+    // no display composes the windows: no frame can be extended.
+    HMODULE dwm = LoadLibrary(TAV_COMPOSITION_MODULE);
+    ASSERT_NE(dwm, nullptr);
+    auto enabled = (PFN_DwmIsCompositionEnabled)(void (*)())GetProcAddress(dwm, "DwmIsCompositionEnabled");
+    auto extend = (PFN_DwmExtendFrameIntoClientArea)(void (*)())GetProcAddress(dwm, "DwmExtendFrameIntoClientArea");
+    ASSERT_TRUE(enabled && extend);
+    BOOL on = TRUE;
+    EXPECT_EQ(enabled(&on), S_OK);
+    EXPECT_FALSE(on);
+    EXPECT_EQ(enabled(nullptr), E_INVALIDARG);
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.lpszClassName = L"UnboundServicesTop";
+    RegisterClassW(&wc);
+    HWND top = CreateWindowExW(0, wc.lpszClassName, L"", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(top, nullptr);
+    const MARGINS band{0, 0, 20, 0};
+    EXPECT_EQ(extend(top, &band), DWM_E_COMPOSITIONDISABLED);
+    EXPECT_EQ(extend(top, nullptr), E_INVALIDARG);
+    EXPECT_EQ(extend((HWND)0x7777, &band), E_HANDLE);
+    DestroyWindow(top);
+    EXPECT_EQ(GetProcAddress(dwm, "DwmDefWindowProc"), nullptr);
     HMODULE user32 = LoadLibrary(L"USER32.DLL");
     ASSERT_NE(user32, nullptr);
     for (const char* name : {"GetGestureInfo", "CloseGestureInfoHandle", "SetGestureConfig", "GetGestureConfig"})

@@ -59,6 +59,22 @@ void TavSetSurfaceMaker(TAVSURFACEPROC proc);
 // `proc` (called on any thread) asks the display to ring it and answers
 // whether it could. Null removes it.
 typedef BOOL (*TAVBELLPROC)();
+
+// Window composition as the display finds it: TRUE while a compositing
+// manager shows windows with an alpha channel. A change is posted to every
+// top-level window as WM_DWMCOMPOSITIONCHANGED; going off ends every
+// window's glass.
+void TavSetDisplayComposition(BOOL on);
+// The glass of a top-level window (DwmExtendFrameIntoClientArea), in window
+// coordinates: the client area and the part of it that stays opaque (empty
+// when all of it is glass). FALSE when the window has no glass.
+BOOL TavGetWindowGlass(HWND hwnd, RECT* client, RECT* opaque);
+// How a layered top-level window lets what lies beneath show: 0 when it
+// does not, else TAV_LAYERED_* flags with its key colour and constant alpha.
+#define TAV_LAYERED_ALPHA 1     // every pixel at the constant alpha
+#define TAV_LAYERED_KEY 2       // pixels of the key colour show through
+#define TAV_LAYERED_PERPIXEL 4  // the pixels' own premultiplied alpha, times the constant
+UINT TavGetLayeredLook(HWND hwnd, COLORREF* key, BYTE* alpha);
 void TavSetDisplayBell(TAVBELLPROC proc);
 
 // A strip of the screen that a top-level window keeps free for itself (an

@@ -1,7 +1,8 @@
-// Window composition: types, constants and the signatures of the entry
-// points. Nothing here is implemented: the composition module
-// ("dwmapi.dll") is not registered on this platform, so LoadLibrary fails
-// and callers behave as with composition off.
+// Window composition: types, constants, the entry points the composition
+// module ("dwmapi.dll") exports and their signatures. Composition is on
+// while a display runs on a desktop whose compositing manager can show
+// windows with an alpha channel; headless, or without such a manager, it is
+// off and a frame cannot be extended.
 #pragma once
 
 #include "gdi/gdi.h"
@@ -40,6 +41,9 @@ enum DWMNCRENDERINGPOLICY {
     DWMNCRP_LAST
 };
 
+// The frame cannot be extended while composition is off.
+#define DWM_E_COMPOSITIONDISABLED ((HRESULT)0x80263001L)
+
 // DwmSetIconicLivePreviewBitmap and DwmSetIconicThumbnail flags.
 #define DWM_SIT_DISPLAYFRAME 0x00000001
 
@@ -58,3 +62,17 @@ typedef HRESULT(WINAPI* PFN_DwmSetIconicThumbnail)(HWND hwnd, HBITMAP bitmap, DW
 typedef HRESULT(WINAPI* PFN_DwmSetIconicLivePreviewBitmap)(HWND hwnd, HBITMAP bitmap, POINT* clientOrigin,
                                                           DWORD flags);
 typedef HRESULT(WINAPI* PFN_DwmInvalidateIconicBitmaps)(HWND hwnd);
+
+// Exported by the composition module. Caption buttons are the platform's
+// own, so there is no DwmDefWindowProc to hit-test them; the taskbar's
+// thumbnails and window attributes are not exported either.
+//
+// Whether windows are composed now (S_OK; E_INVALIDARG without `enabled`).
+HRESULT WINAPI DwmIsCompositionEnabled(BOOL* enabled);
+// Makes the strips of a top-level window's client area inside `margins`
+// glass: their pixels are shown with their alpha over a translucent layer
+// of the caption colour (black with alpha 0 is glass alone). A negative
+// margin makes the whole client area glass, all zero ends it. Fails with
+// DWM_E_COMPOSITIONDISABLED while composition is off; composition going off
+// ends every extension (WM_DWMCOMPOSITIONCHANGED tells the windows).
+HRESULT WINAPI DwmExtendFrameIntoClientArea(HWND hwnd, const MARGINS* margins);
