@@ -18,6 +18,7 @@ pkgs=(
   locales
   libgtk-3-dev librsvg2-common
   xcompmgr
+  libcups2-dev cups-daemon cups-filters printer-driver-cups-pdf ghostscript
 )
 missing=()
 for p in "${pkgs[@]}"; do

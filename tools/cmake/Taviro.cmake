@@ -453,6 +453,10 @@ macro(_taviro_test_program target)
   # compile definitions, so that the test files compile the same in any
   # checkout and hit the compiler cache of another folder.
   target_link_libraries(${target} PRIVATE taviro_test_paths)
+  # They print on the page printer (tests/page_printer.cpp).
+  target_sources(${target} PRIVATE ${TAVIRO_ROOT}/tests/page_printer.cpp)
+  set_source_files_properties(${TAVIRO_ROOT}/tests/page_printer.cpp TARGET_DIRECTORY ${target}
+    PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   if(A_SANITIZE)
     set_property(GLOBAL APPEND PROPERTY TAVIRO_SANITIZED_TESTS ${target})
   endif()

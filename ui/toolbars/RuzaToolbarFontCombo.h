@@ -46,6 +46,8 @@ public:
 
     static int CALLBACK ScreenFontEnumProc(const LOGFONT* pLogFont, const TEXTMETRIC* pMetric, DWORD nFontType,
                                            LPARAM lParam);
+    static int CALLBACK PrinterFontEnumProc(const LOGFONT* pLogFont, const TEXTMETRIC* pMetric, DWORD nFontType,
+                                            LPARAM lParam);
 
 protected:
     int m_nFontType;

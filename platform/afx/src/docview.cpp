@@ -337,9 +337,22 @@ BOOL CView::DoPreparePrinting(CPrintInfo* pInfo) {
     // The application's printer settings (its print setup) come first.
     CWinApp* app = AfxGetApp();
     if (pInfo->m_bDirect) {
-        if (app != nullptr && app->GetPrinterDeviceDefaults(&pDialog->m_pd))
-            return pDialog->CreatePrinterDC() != nullptr;
-        return pDialog->GetDefaults() && pDialog->m_pd.hDC != nullptr;
+        // Printing without a dialog: when nothing can print, the person is
+        // told why.
+        std::wstring why;
+        if (app != nullptr && app->GetPrinterDeviceDefaults(&pDialog->m_pd)) {
+            if (pDialog->CreatePrinterDC() != nullptr) return TRUE;
+            why = L"The printer \"" + std::wstring(pDialog->GetDeviceName().GetString()) + L"\" cannot be reached.";
+        } else if (pDialog->GetDefaults() && pDialog->m_pd.hDC != nullptr) {
+            return TRUE;
+        } else if (::CommDlgExtendedError() == PDERR_NODEFAULTPRN) {
+            std::vector<TAVPRINTER> printers;
+            why = L"The printing system has no printers.";
+            TavEnumPrinters(&printers, &why);
+        }
+        if (!why.empty())
+            AfxMessageBox((L"No printer is available.\n\n" + why).c_str(), MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
     }
     pDialog->m_pParentWnd = this;
     // The dialog offers the whole document first.
@@ -405,9 +418,12 @@ BOOL CView::PrintJob(CPrintInfo* pInfo) {
         if (pInfo->m_nCurPage == UINT_MAX) break;
     }
     if (bOk)
-        dc.EndDoc();
+        bOk = dc.EndDoc() > 0;
     else
         ::AbortDoc(hdc);
+    // A document the printer did not take is never a silent success.
+    if (const std::wstring why = TavGetPrintError(hdc); !why.empty())
+        AfxMessageBox((L"The document could not be printed.\n\n" + why).c_str(), MB_OK | MB_ICONEXCLAMATION);
     OnEndPrinting(&dc, pInfo);
     dc.Detach();  // the info's dialog keeps the DC
     return bOk;

@@ -1,6 +1,11 @@
 // Print preview: a view that draws another view's pages through its
-// printing hooks, on the screen, with no printer.
+// printing hooks. With a printer set up, each page is drawn as the printer
+// would print it, on a page of the printer's size, and shown scaled down;
+// with none, on the screen on pages of A4 proportions.
 #include "afx/preview.h"
+
+#include "controls/commdlg.h"
+#include "gdi/printers.h"
 
 #include "afx/mdi.h"
 #include "afx/msgmap.h"
@@ -71,19 +76,51 @@ void CPreviewView::OnDisplayPageNumber(UINT nPage, UINT nPagesDisplayed) {
     frame->SetMessageText(text);
 }
 
+namespace {
+
+// A DC of the printer the application prints on, that sends nothing (no
+// document is started on it); null when there is no printer.
+HDC PrinterOfTheApp() {
+    CWinApp* app = AfxGetApp();
+    PRINTDLG pd{};
+    pd.lStructSize = sizeof pd;
+    HDC hdc = nullptr;
+    if (app != nullptr && app->GetPrinterDeviceDefaults(&pd)) {
+        const auto* dn = (const DEVNAMES*)::GlobalLock(pd.hDevNames);
+        const auto* dm = (const DEVMODEW*)::GlobalLock(pd.hDevMode);
+        if (dn != nullptr)
+            hdc = ::CreateDCW((const wchar_t*)dn + dn->wDriverOffset, (const wchar_t*)dn + dn->wDeviceOffset, nullptr,
+                              dm);
+        if (dm != nullptr) ::GlobalUnlock(pd.hDevMode);
+        if (dn != nullptr) ::GlobalUnlock(pd.hDevNames);
+    }
+    if (pd.hDevMode != nullptr) ::GlobalFree(pd.hDevMode);
+    if (pd.hDevNames != nullptr) ::GlobalFree(pd.hDevNames);
+    return hdc;
+}
+
+bool IsPrinterDC(CDC* dc) { return dc != nullptr && dc->GetDeviceCaps(TECHNOLOGY) == DT_RASPRINTER; }
+
+}  // namespace
+
 void CPreviewView::OnDraw(CDC* pDC) {
     if (m_pPrintView == nullptr || m_pPreviewInfo == nullptr) return;
     CRect client;
     GetClientRect(client);
     const int gap = 8;
     const int n = (int)m_nPages;
-    // Pages of A4 proportions, side by side, as large as the view allows.
+    // The printer's page, else A4 proportions.
+    CDC* printer = IsPrinterDC(m_pPreviewDC) ? m_pPreviewDC : nullptr;
+    const int pageW = printer ? printer->GetDeviceCaps(PHYSICALWIDTH) : 210;
+    const int pageH = printer ? printer->GetDeviceCaps(PHYSICALHEIGHT) : 297;
+    if (pageW <= 0 || pageH <= 0) return;
+    // Pages side by side, as large as the view allows.
     int height = client.Height() - 2 * gap;
-    int width = height * 210 / 297;
+    int width = (int)((long long)height * pageW / pageH);
     const int room = (client.Width() - (n + 1) * gap) / n;
     if (width > room) {
         width = room;
-        height = width * 297 / 210;
+        height = (int)((long long)width * pageH / pageW);
     }
     if (width <= 0 || height <= 0) return;
     // The row of pages centred across the view.
@@ -93,6 +130,35 @@ void CPreviewView::OnDraw(CDC* pDC) {
         if (page > m_pPreviewInfo->GetMaxPage()) break;
         CRect rect(left + i * (width + gap), gap, left + i * (width + gap) + width, gap + height);
         pDC->FillSolidRect(rect, RGB(255, 255, 255));
+        if (printer != nullptr) {
+            // The page as the printer prints it, scaled into its place.
+            m_pPreviewInfo->m_nCurPage = page;
+            HDC hdc = printer->GetSafeHdc();
+            if (::StartPage(hdc) > 0) {
+                const int saved = printer->SaveDC();
+                m_pPrintView->OnPrepareDC(printer, m_pPreviewInfo);
+                CRect draw(0, 0, printer->GetDeviceCaps(HORZRES), printer->GetDeviceCaps(VERTRES));
+                printer->DPtoLP(draw);
+                m_pPreviewInfo->m_rectDraw = draw;
+                m_pPrintView->OnPrint(printer, m_pPreviewInfo);
+                printer->RestoreDC(saved);
+                ::EndPage(hdc);
+                const int count = TavGetPrinterPageCount(hdc);
+                if (HBITMAP bits = count > 0 ? TavGetPrinterPage(hdc, count - 1) : nullptr) {
+                    CDC source;
+                    source.CreateCompatibleDC(pDC);
+                    HGDIOBJ old = ::SelectObject(source.GetSafeHdc(), bits);
+                    const int mode = pDC->SetStretchBltMode(HALFTONE);
+                    pDC->StretchBlt(rect.left, rect.top, rect.Width(), rect.Height(), &source, 0, 0, pageW, pageH,
+                                    SRCCOPY);
+                    pDC->SetStretchBltMode(mode);
+                    ::SelectObject(source.GetSafeHdc(), old);
+                }
+                TavDiscardPrinterPages(hdc);
+            }
+            pDC->FrameRect(rect, CBrush::FromHandle((HBRUSH)::GetStockObject(BLACK_BRUSH)));
+            continue;
+        }
         pDC->FrameRect(rect, CBrush::FromHandle((HBRUSH)::GetStockObject(BLACK_BRUSH)));
         const int saved = pDC->SaveDC();
         pDC->IntersectClipRect(rect);
@@ -297,7 +363,9 @@ BOOL AfxDoPrintPreview(UINT nIDTemplate, CView* pPrintView, CRuntimeClass* pPrev
     // The printing view begins printing on a DC of the screen's kind that
     // the preview keeps, and ends on it when the preview closes.
     auto* dc = new CDC;
-    if (dc->CreateCompatibleDC(nullptr)) {
+    // The printer's DC when there is a printer, so that the pages are laid
+    // out as they print.
+    if (HDC printer = PrinterOfTheApp(); printer != nullptr ? dc->Attach(printer) : dc->CreateCompatibleDC(nullptr)) {
         dc->m_bPrinting = TRUE;
         view->m_pPreviewDC = dc;
         pPrintView->OnBeginPrinting(dc, info);

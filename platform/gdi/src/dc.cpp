@@ -1,6 +1,7 @@
 // Device contexts: creation (memory, screen, information and printer DCs),
 // their state, coordinate mapping, clipping and object selection.
 #include "gdi_internal.h"
+#include "printers_internal.h"
 
 #include "core/module.h"
 
@@ -323,12 +324,15 @@ bool IsDisplay(LPCWSTR s) {
 
 void ApplyPrinterMode(DC* dc, const DEVMODEW* dm) {
     int dpi = 300;
-    int w = 2550, h = 3300;  // 8.5 x 11 inches
+    // The printer's own paper, else letter size.
+    const PrintTarget* t = dc->target.get();
+    const double paperW = t && t->paperWidth > 0 ? t->paperWidth / 254.0 : 8.5;
+    const double paperL = t && t->paperLength > 0 ? t->paperLength / 254.0 : 11.0;
+    if (dm && dm->dmPrintQuality > 0) dpi = dm->dmPrintQuality;
+    if (dm && dm->dmYResolution > 0) dpi = dm->dmYResolution;
+    int w = (int)std::lround(paperW * dpi);
+    int h = (int)std::lround(paperL * dpi);
     if (dm) {
-        if (dm->dmPrintQuality > 0) dpi = dm->dmPrintQuality;
-        if (dm->dmYResolution > 0) dpi = dm->dmYResolution;
-        w = (int)std::lround(8.5 * dpi);
-        h = 11 * dpi;
         // A paper size of its own, in tenths of a millimetre.
         if ((dm->dmFields & DM_PAPERWIDTH) && (dm->dmFields & DM_PAPERLENGTH) && dm->dmPaperWidth > 0 &&
             dm->dmPaperLength > 0) {
@@ -336,6 +340,7 @@ void ApplyPrinterMode(DC* dc, const DEVMODEW* dm) {
             h = std::max(1, (int)std::lround(dm->dmPaperLength * dpi / 254.0));
         }
         if (dm->dmOrientation == DMORIENT_LANDSCAPE) std::swap(w, h);
+        if (dc->target) dc->target->copies = std::max<int>(1, dm->dmCopies);
     }
     dc->dpiX = dc->dpiY = dpi;
     dc->bitsPixel = 24;
@@ -367,7 +372,21 @@ HDC CreateCompatibleDC(HDC hdc) {
 HDC CreateDCW(LPCWSTR driver, LPCWSTR device, LPCWSTR, const DEVMODEW* init) {
     if (IsDisplay(driver) || (!driver && IsDisplay(device))) return (HDC)NewDC(DCKind::Screen, OBJ_DC);
     if (!driver && !device) return nullptr;
+    // The page printer, or a printer the printing system knows.
+    const std::wstring name = device ? device : L"";
+    TAVPAPER paper;
+    const bool pagePrinter = name == TAV_PAGE_PRINTER_NAME;
+    if (!pagePrinter && !FindSystemPrinter(name, &paper)) {
+        SetLastError(ERROR_INVALID_PRINTER_NAME);
+        return nullptr;
+    }
     DC* dc = NewDC(DCKind::Printer, OBJ_DC);
+    if (!pagePrinter) {
+        dc->target = std::make_unique<PrintTarget>();
+        dc->target->printer = name;
+        dc->target->paperWidth = paper.width;
+        dc->target->paperLength = paper.length;
+    }
     ApplyPrinterMode(dc, init);
     return (HDC)dc;
 }
@@ -622,9 +641,16 @@ void TavGetScreenSettings(int* width, int* height, int* bitsPerPixel, int* dpi) 
 HBITMAP TavGetScreenBitmap() { return (HBITMAP)GetScreenBitmap(); }
 
 // ---------------------------------------------------------------- printing
-int StartDocW(HDC hdc, const DOCINFOW*) {
+int StartDocW(HDC hdc, const DOCINFOW* di) {
     DC* dc = GetDC(hdc);
     if (!dc || dc->kind != DCKind::Printer) return -1;
+    if (PrintTarget* t = dc->target.get()) {
+        if (t->inDoc) return -1;
+        t->printError.clear();
+        t->inDoc = true;
+        t->docFirstPage = dc->pages.size();
+        t->docName = di && di->lpszDocName ? di->lpszDocName : L"";
+    }
     return 1;
 }
 
@@ -659,10 +685,41 @@ int EndDoc(HDC hdc) {
     DC* dc = GetDC(hdc);
     if (!dc || dc->kind != DCKind::Printer) return -1;
     if (dc->inPage) EndPage(hdc);
+    PrintTarget* t = dc->target.get();
+    if (!t) return 1;
+    if (!t->inDoc) return -1;
+    t->inDoc = false;
+    std::vector<Bitmap*> pages;
+    for (size_t i = t->docFirstPage; i < dc->pages.size(); ++i)
+        if (auto* b = As<Bitmap>(dc->pages[i], OBJ_BITMAP)) pages.push_back(b);
+    // A document without pages is no job.
+    if (pages.empty()) return 1;
+    if (!SubmitPages(t->printer, t->docName, pages, dc->dpiY, t->copies, &t->printError)) return -1;
     return 1;
 }
 
-int AbortDoc(HDC hdc) { return EndDoc(hdc); }
+int AbortDoc(HDC hdc) {
+    DC* dc = GetDC(hdc);
+    if (!dc || dc->kind != DCKind::Printer) return -1;
+    if (dc->inPage) EndPage(hdc);
+    // Nothing goes to the printer.
+    if (dc->target) dc->target->inDoc = false;
+    return 1;
+}
+
+std::wstring TavGetPrintError(HDC hdc) {
+    DC* dc = GetDC(hdc);
+    return dc && dc->target ? dc->target->printError : std::wstring();
+}
+
+void TavDiscardPrinterPages(HDC hdc) {
+    DC* dc = GetDC(hdc);
+    if (!dc) return;
+    for (HBITMAP p : dc->pages)
+        if (auto* b = As<Bitmap>(p, OBJ_BITMAP)) Destroy(b);
+    dc->pages.clear();
+    if (dc->target) dc->target->docFirstPage = 0;
+}
 
 int TavGetPrinterPageCount(HDC hdc) {
     DC* dc = GetDC(hdc);

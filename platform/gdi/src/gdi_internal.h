@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace tgdi {
@@ -235,6 +236,17 @@ struct Surface {
 };
 
 // ---------------------------------------------------------------- DCs
+// The printing system's printer a printer DC prints on: the pages of a
+// document (from docFirstPage on) go to it at EndDoc.
+struct PrintTarget {
+    std::wstring printer;
+    int paperWidth = 0, paperLength = 0;  // its default paper, tenths of a millimetre
+    int copies = 1;
+    bool inDoc = false;
+    size_t docFirstPage = 0;
+    std::wstring docName, printError;
+};
+
 enum class DCKind { Memory, Screen, Info, Printer, Window };
 
 struct DCState {
@@ -306,6 +318,8 @@ struct DC : Object {
     std::vector<HBITMAP> pages;
     bool inPage = false;
     int printWidth = 0, printHeight = 0;
+    // A printer of the printing system (none for the page printer).
+    std::unique_ptr<PrintTarget> target;
     // DCs the windows layer lends (GetDC, BeginPaint) until ReleaseDC, and
     // the window they belong to.
     enum class Lent : unsigned char { No, Window, Screen } lent = Lent::No;

@@ -6,6 +6,7 @@
 #include "gdi_internal.h"
 #include "raster.h"
 #include "gdi/text.h"
+#include "gdi/printers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -890,6 +891,31 @@ int EnumFontFamiliesExW(HDC hdc, LPLOGFONTW lf, FONTENUMPROCW proc, LPARAM lpara
             // The callback reads the kept record itself.
             const EnumRecord& record = CachedEnum(fam, cs);
             ret = proc(&record.elf.elfLogFont, (const TEXTMETRICW*)&record.ntm, record.type, lparam);
+            if (!ret) return 0;
+        }
+    }
+    // A printer's own fonts, as its description names them.
+    const tgdi::DC* dc = hdc ? tgdi::GetDC(hdc) : nullptr;
+    if (dc && dc->target && (wanted == DEFAULT_CHARSET || wanted == ANSI_CHARSET)) {
+        for (const std::wstring& name : TavGetPrinterFonts(dc->target->printer.c_str())) {
+            if (face && !SameName(name, face)) continue;
+            bool installed = false;  // reported above already
+            for (const auto& fam : tav::text::Families()) installed = installed || SameName(fam.name, name.c_str());
+            if (installed) continue;
+            ENUMLOGFONTEXW elf{};
+            NEWTEXTMETRICEXW ntm{};
+            LOGFONTW& l = elf.elfLogFont;
+            l.lfHeight = -std::max(1, dc->dpiY / 6);  // 12 points
+            l.lfWeight = FW_NORMAL;
+            l.lfCharSet = ANSI_CHARSET;
+            l.lfOutPrecision = OUT_DEVICE_PRECIS;
+            l.lfPitchAndFamily = VARIABLE_PITCH | FF_DONTCARE;
+            wcsncpy(l.lfFaceName, name.c_str(), LF_FACESIZE - 1);
+            wcsncpy(elf.elfFullName, name.c_str(), LF_FULLFACESIZE - 1);
+            wcsncpy(elf.elfScript, tav::text::ScriptName(ANSI_CHARSET), LF_FACESIZE - 1);
+            ntm.ntmTm.tmCharSet = ANSI_CHARSET;
+            ntm.ntmTm.tmWeight = FW_NORMAL;
+            ret = proc(&l, (const TEXTMETRICW*)&ntm, DEVICE_FONTTYPE, lparam);
             if (!ret) return 0;
         }
     }

@@ -1,6 +1,7 @@
 // Objects and DCs: stock objects, GetObject, selection and deletion rules,
 // mapping, device capabilities, the class wrappers and PNG output.
 #include "gdi_fixture.h"
+#include "gdi/printers.h"
 
 #include <png.h>
 
@@ -271,7 +272,11 @@ TEST(Devices, PrinterPagesAreBitmaps) {
     dm.dmSize = sizeof(dm);
     dm.dmYResolution = 100;
     dm.dmOrientation = DMORIENT_LANDSCAPE;
-    HDC prn = CreateDC(L"WINSPOOL", L"Printer", nullptr, &dm);
+    // A printer nobody knows gives no DC (that would print nowhere).
+    SetLastError(0);
+    EXPECT_EQ(CreateDC(L"WINSPOOL", L"Printer", nullptr, &dm), nullptr);
+    EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_PRINTER_NAME);
+    HDC prn = CreateDC(L"WINSPOOL", TAV_PAGE_PRINTER_NAME, nullptr, &dm);
     ASSERT_NE(prn, nullptr);
     EXPECT_EQ(GetDeviceCaps(prn, TECHNOLOGY), DT_RASPRINTER);
     EXPECT_EQ(GetDeviceCaps(prn, LOGPIXELSX), 100);

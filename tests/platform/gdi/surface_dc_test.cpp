@@ -15,7 +15,7 @@ namespace {
 
 // Every member of a DC, one to a line. A member added to the DC changes its
 // size: describe the member here too.
-static_assert(sizeof(tgdi::DCState) == 176 && sizeof(tgdi::DC) == 440,
+static_assert(sizeof(tgdi::DCState) == 176 && sizeof(tgdi::DC) == 456,
               "the DC has changed: describe every member below");
 
 void Put(std::ostream& o, const char* name, const std::vector<RECT>& rs) {
@@ -60,6 +60,7 @@ std::string Describe(const tgdi::DC& dc) {
       << "\nboundsOn " << dc.boundsOn << "\npaletteBackground " << dc.paletteBackground << "\nbounds "
       << dc.bounds.left << "," << dc.bounds.top << "," << dc.bounds.right << "," << dc.bounds.bottom << "\npages "
       << dc.pages.size() << "\ninPage " << dc.inPage << "\nprint " << dc.printWidth << "," << dc.printHeight
+      << "\ntarget " << (dc.target ? dc.target->printer.size() + 1 : 0)
       << "\nlent " << (int)dc.lent << "\nlentTo " << dc.lentTo << "\nchanged " << dc.changed << "\nkeptAs " << dc.keptAs.window << ","
       << dc.keptAs.stamp << "," << dc.keptAs.kind << "\nclipValid " << dc.clipValid << "\n";
     Put(o, "clipCache", dc.clipCache);

@@ -1,6 +1,8 @@
 #include "ui/toolbars/RuzaToolbarFontCombo.h"
 
 #include "afx/wnd.h"
+#include "afx/app.h"
+#include "afx/commdlg.h"
 #include "ui/controls/RuzaFontComboBox.h"
 #include "ui/toolbars/RuzaFontDesc.h"
 
@@ -95,7 +97,28 @@ void CRuzaToolbarFontCombo::RebuildFonts() {
     lf.lfCharSet = m_nCharSet;
     CWindowDC dc(NULL);
     ::EnumFontFamiliesEx(dc.GetSafeHdc(), &lf, (FONTENUMPROC)ScreenFontEnumProc, (LPARAM)this, 0);
-    // The platform has no printers: only the screen's families are listed.
+    // Then the fonts of the application's default printer, when there is one.
+    CPrintDialog printer(FALSE, PD_ALLPAGES | PD_USEDEVMODECOPIES | PD_NOPAGENUMS | PD_HIDEPRINTTOFILE | PD_NOSELECTION);
+    CWinApp* app = AfxGetApp();
+    const BOOL found = app != NULL ? app->GetPrinterDeviceDefaults(&printer.m_pd) : printer.GetDefaults();
+    if (!found)
+        return;
+    HDC hdc = printer.m_pd.hDC != NULL ? printer.m_pd.hDC : printer.CreatePrinterDC();
+    if (hdc == NULL)
+        return;
+    printer.m_pd.hDC = NULL;
+    ::EnumFontFamiliesEx(hdc, &lf, (FONTENUMPROC)PrinterFontEnumProc, (LPARAM)this, 0);
+    ::DeleteDC(hdc);
+}
+
+int CALLBACK CRuzaToolbarFontCombo::PrinterFontEnumProc(const LOGFONT* pLogFont, const TEXTMETRIC*, DWORD nFontType,
+                                                         LPARAM lParam) {
+    auto* combo = reinterpret_cast<CRuzaToolbarFontCombo*>(lParam);
+    if (combo == NULL || pLogFont == NULL)
+        return 1;
+    const auto* full = reinterpret_cast<const ENUMLOGFONTEX*>(pLogFont);
+    combo->AddFont(pLogFont, (int)nFontType, full->elfScript);
+    return 1;
 }
 
 int CALLBACK CRuzaToolbarFontCombo::ScreenFontEnumProc(const LOGFONT* pLogFont, const TEXTMETRIC* pMetric,

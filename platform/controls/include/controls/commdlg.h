@@ -4,6 +4,7 @@
 
 #include "controls/stddlg.h"
 #include "gdi/wingdi.h"
+#include "gdi/printers.h"
 
 // ---------------------------------------------------------------- errors
 #define CDERR_DIALOGFAILURE 0xFFFF
@@ -30,6 +31,8 @@
 #define PDERR_PRINTERCODES 0x1000
 #define PDERR_SETUPFAILURE 0x1001
 #define PDERR_RETDEFFAILURE 0x1003
+#define PDERR_NODEVICES 0x1007
+#define PDERR_NODEFAULTPRN 0x1008
 #define PDERR_CREATEICFAILURE 0x100A
 
 // The error of the last common dialog of the thread that failed or was
@@ -285,18 +288,24 @@ typedef struct tagDEVNAMES {
 } DEVNAMES, *LPDEVNAMES;
 #define DN_DEFAULTPRN 0x0001
 
-// The printer is the drawing layer's stand-in (pages kept as bitmaps),
-// named TAV_PRINTER_NAME. The dialog offers all pages, a page range
-// (unless PD_NOPAGENUMS), the selection (unless PD_NOSELECTION), the copies
-// and collation. PD_RETURNDEFAULT answers the printer without a dialog.
-#define TAV_PRINTER_NAME L"Page Printer"
+// The printers are those of the printing system (gdi/printers.h), the
+// default first; with TAVIRO_PRINTING=pages the page printer alone, named
+// TAV_PRINTER_NAME. The dialog offers the printers with the papers of the
+// one chosen, all pages, a page range (unless PD_NOPAGENUMS), the selection
+// (unless PD_NOSELECTION), the copies and collation. PD_RETURNDEFAULT answers
+// the default printer without a dialog. With no printer, or no printing
+// system, the dialog says so in a message box and fails with
+// PDERR_NODEFAULTPRN (PD_RETURNDEFAULT fails so without a word).
+#define TAV_PRINTER_NAME TAV_PAGE_PRINTER_NAME
 #define TAV_PRINTER_DRIVER L"winspool"
 #define TAV_PRINTER_PORT L"PAGES:"
 BOOL PrintDlgW(LPPRINTDLGW lppd);
 inline BOOL PrintDlg(LPPRINTDLGW lppd) { return PrintDlgW(lppd); }
 
 // Control ids of the print dialog: rad1 all, rad2 selection, rad3 pages,
-// edt1 from, edt2 to, edt3 copies, chx2 collate, stc1 the printer's name.
+// edt1 from, edt2 to, edt3 copies, chx2 collate, cmb4 the printers, cmb2 the
+// papers of the printer chosen.
 #define rad3 0x0422
 #define edt3 0x0482
 #define stc1 0x0440
+#define cmb4 0x0473

@@ -62,6 +62,11 @@ struct TAVSTDDIALOG {
     COLORREF color = 0;        // colour: the initial colour
     // Print: the page range offered and chosen, and the copies.
     int minPage = 0, maxPage = 0, fromPage = 0, toPage = 0, copies = 1;
+    // Print: the printers offered (the one chosen is in text) and the papers
+    // of the chosen one, with the paper chosen.
+    std::vector<std::wstring> printers;
+    std::vector<std::wstring> papers;
+    std::wstring paper;
 };
 
 // The choice a responder makes for the person.
@@ -78,6 +83,7 @@ struct TAVSTDANSWER {
     // Print: the range (PD_ALLPAGES, PD_PAGENUMS or PD_SELECTION) and PD_COLLATE.
     DWORD flags = 0;
     int fromPage = 0, toPage = 0, copies = 1;  // print: the pages and copies chosen
+    std::wstring printer, paper;               // print: the printer and paper chosen ("": as offered)
     std::wstring findWhat;     // find and replace: the texts sent with the request
     std::wstring replaceWith;
 };
