@@ -614,23 +614,18 @@ void CRuzaRibbonBar::DrawBar(CDC* pDC) {
         if (m_pMainButton != NULL) text.left = std::max<int>(text.left, m_pMainButton->GetLayoutRect().right);
         if (!m_QAToolbar.GetLayoutRect().IsRectEmpty())
             text.left = std::max<int>(text.left, m_QAToolbar.GetLayoutRect().right);
-        // The title stays clear of the frame's buttons and goes beside the
-        // context captions, on their wider side; where no more than dots
-        // would show, none is drawn.
+        // The title stays clear of the frame's buttons and of the context
+        // captions; where no more than dots would show, none is drawn.
         text.right = std::min<int>(text.right, FrameButtonsLeft() - kRibbonBarElementGap);
-        CRect contexts(0, 0, 0, 0);
         for (INT_PTR i = 0; i < m_arContextCaptions.GetSize(); ++i)
-            contexts.UnionRect(contexts, m_arContextCaptions[i]->GetLayoutRect());
-        if (!contexts.IsRectEmpty()) {
-            const CRect before(text.left, text.top, std::min(text.right, contexts.left), text.bottom);
-            const CRect after(std::max(text.left, contexts.right), text.top, text.right, text.bottom);
-            text = after.Width() >= before.Width() ? after : before;
-        }
+            if (!m_arContextCaptions[i]->GetLayoutRect().IsRectEmpty())
+                text.left = std::max<int>(text.left, m_arContextCaptions[i]->GetLayoutRect().right);
         if (!text.IsRectEmpty()) {
             CString title;
             if (CWnd* frame = GetParent()) frame->GetWindowText(title);
             CFont* old = pDC->SelectObject(look->GetNcCaptionTextFont());
-            const int least = title.IsEmpty() ? 0 : pDC->GetTextExtent(title.Left(1) + L"...").cx;
+            // Room for a few letters of it besides the dots.
+            const int least = title.IsEmpty() ? 0 : pDC->GetTextExtent(title.Left(3) + L"...").cx;
             pDC->SelectObject(old);
             if (text.Width() < least) text.right = text.left;
         }
