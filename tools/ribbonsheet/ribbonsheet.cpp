@@ -880,7 +880,7 @@ public:
         }
         bar.SetActiveCategory(bar.GetCategory(0));
         auto* main = new CRuzaRibbonMainButton;
-        MakeStrip(main->GetImage(), 24, 1);
+        MakeStrip(main->GetImage(), 16, 1);  // drawn at its size: the round button shows around it
         main->SetKeys(L"F");
         if (row == 3) {
             bar.SetScenicLook(TRUE);
