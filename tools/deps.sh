@@ -16,6 +16,7 @@ pkgs=(
   dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0 python3-pyatspi
   python3 python3-dateutil
   locales
+  libgtk-3-dev librsvg2-common
 )
 missing=()
 for p in "${pkgs[@]}"; do

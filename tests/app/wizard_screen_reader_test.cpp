@@ -239,6 +239,11 @@ TEST(WizardScreenReader, TreeFocusActionsAndTheGridOnTheAccessibilityBus) {
                              "3\tpush button\tRemove File(s)\t\tshowing,enabled", "2\ttool bar\tReady\t",
                              "3\ttable\tGridControl\t\tenabled"})
         EXPECT_TRUE(Has(seen, line)) << "missing: " << line << "\n" << seen;
+    // The files chosen are the file list's items, each named by its path.
+    for (const char* file : {"in\\first.pdf", "in\\second.pdf"}) {
+        const std::string item = "\tlist item\t" + std::string((LPCSTR)CStringA(dir.Win(file))) + "\t";
+        EXPECT_TRUE(Has(seen, item)) << "missing: " << item << "\n" << seen;
+    }
 
     // A menu bar button pressed through its action opens its menu.
     EXPECT_EQ(Output(std::string(kPython) + " -W ignore '" + client + "' press " + spid + " 'menu item' File 2>&1"),
@@ -261,13 +266,12 @@ TEST(WizardScreenReader, TreeFocusActionsAndTheGridOnTheAccessibilityBus) {
     Shell("xdotool type --delay 20 '" + std::string((LPCSTR)CStringA(dir.Win("out"))) + "'");
     Keys("Return");
     ASSERT_NE(WaitForWindow("Taviro for PDF Repair"), "");
-    // The last row's status cell is heard turning "Done". (The first row's
-    // change is not always heard yet: its objects noted before the run may
-    // read empty during it.)
-    EXPECT_TRUE(WaitUntil([&] {
-        return Has(ReadFile(events),
-                   "object:property-change:accessible-value\t0\ttable cell\tRow 2, Column 2\tDone\n");
-    })) << ReadFile(events);
+    // Each row's status cell is heard turning "Done".
+    for (const char* row : {"1", "2"})
+        EXPECT_TRUE(WaitUntil([&] {
+            return Has(ReadFile(events), std::string("object:property-change:accessible-value\t0\ttable cell\tRow ") +
+                                             row + ", Column 2\tDone\n");
+        })) << "row " << row << "\n" << ReadFile(events);
     seen = tree();
     EXPECT_TRUE(Has(seen, "1\tdialog\tTaviro for PDF Repair\t")) << seen;
     EXPECT_TRUE(Has(seen, "4\ttable row\tRow 1\t")) << seen;

@@ -434,7 +434,8 @@ void BaseLookSamplesAddControls(std::vector<Sample>& s, CRuzaVisualManager& vm) 
                      static CRuzaEdit edit;
                      static CRuzaButton button;
                      for (int i = 0; i < 2; ++i) {
-                         vm.OnDrawBrowseButton(dc, Slot(a, i, 4, 20), &edit, i, 0);
+                         COLORREF text = 0;
+                         vm.OnDrawBrowseButton(dc, Slot(a, i, 4, 20), &edit, i, text);
                          button.m_bPushed = button.m_bHighlighted = i == 1;
                          vm.OnDrawClearButton(dc, &button, Slot(a, 2 + i, 4, 20));
                      }

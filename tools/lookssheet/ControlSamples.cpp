@@ -110,9 +110,14 @@ void AddRibbonSamples(Add add) {
         t.SetState(CRuzaBaseRibbonElement::StateHighlighted, FALSE);
     };
     add(L"ribbon tabs", [tab](CRuzaVisualManager* vm, CDC* dc, CRect area) {
+        // The category's tab where its active tab is drawn before the
+        // category back, which some looks open under that tab; else the
+        // back takes the place the previous look's sample left it.
+        const CRect active(area.left + 2, area.top + 4, area.left + 34, area.top + 24);
+        home->GetTab().SetRect(active);
         vm->OnDrawRibbonCategory(dc, home, CRect(area.left, area.top + 24, area.right, area.bottom));
         // The third tab a little wider, for its longer name.
-        tab(vm, dc, home, CRect(area.left + 2, area.top + 4, area.left + 34, area.top + 24), TRUE, FALSE);
+        tab(vm, dc, home, active, TRUE, FALSE);
         tab(vm, dc, home, CRect(area.left + 36, area.top + 4, area.left + 68, area.top + 24), FALSE, TRUE);
         tab(vm, dc, context, CRect(area.left + 70, area.top + 4, area.left + 108, area.top + 24), FALSE, FALSE);
     });
@@ -121,8 +126,10 @@ void AddRibbonSamples(Add add) {
         caption.SetColor(3);
         caption.SetRect(CRect(area.left + 2, area.top + 2, area.right - 2, area.top + 18));
         vm->OnDrawRibbonContextCategoryCaption(dc, &caption);
+        const CRect active(area.left + 2, area.top + 18, area.left + 52, area.top + 38);
+        context->GetTab().SetRect(active);
         vm->OnDrawRibbonCategory(dc, context, CRect(area.left, area.top + 38, area.right, area.bottom));
-        tab(vm, dc, context, CRect(area.left + 2, area.top + 18, area.left + 52, area.top + 38), TRUE, FALSE);
+        tab(vm, dc, context, active, TRUE, FALSE);
         tab(vm, dc, context, CRect(area.left + 54, area.top + 18, area.left + 104, area.top + 38), TRUE, TRUE);
     });
     for (int kind = 0; kind < 3; ++kind) {

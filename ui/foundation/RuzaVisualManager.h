@@ -383,7 +383,7 @@ public:
     virtual BOOL OnDrawCalculatorDisplay(CDC* pDC, CRect rect, const CString&, BOOL, CRuzaCalculator*);
     virtual COLORREF GetCalculatorButtonTextColor(BOOL userCommand, UINT command);
     virtual COLORREF GetCalculatorDisplayTextColor();
-    virtual BOOL OnDrawBrowseButton(CDC* pDC, CRect rect, CRuzaEdit* edit, int state, COLORREF);
+    virtual BOOL OnDrawBrowseButton(CDC* pDC, CRect rect, CRuzaEdit* edit, int state, COLORREF& clrText);
     virtual void OnDrawClearButton(CDC* pDC, CRuzaButton* button, CRect rect);
     virtual HBRUSH GetEditBackgroundBrush(CWnd* edit);
     virtual COLORREF GetEditTextColor(CWnd* edit);

@@ -19,6 +19,9 @@ public:
     virtual BOOL FrameRibbonReplacesCaption() const = 0;
     virtual BOOL FrameRibbonIsVisible() const = 0;
     virtual void FrameRibbonCheckFrameSize(int cx, int cy) = 0;
+    // The frame's caption turned active or inactive: the bar draws its
+    // caption to match, at once.
+    virtual void FrameRibbonSetFrameActive(BOOL active) = 0;
     virtual BOOL FrameRibbonPreTranslateKey(CFrameWnd* frame, const tagMSG* msg) = 0;
     virtual void FrameRibbonSetMaximizeMode(BOOL maximized, CWnd* mdiChild) = 0;
     virtual void FrameRibbonUpdateCaptionButtons(CWnd* mdiChild) = 0;

@@ -269,7 +269,7 @@ public:
     BOOL OnDrawCalculatorDisplay(CDC* pDC, CRect rect, const CString& text, BOOL memory,
                                  CRuzaCalculator* calculator) override;
     COLORREF GetCalculatorButtonTextColor(BOOL userCommand, UINT command) override;
-    BOOL OnDrawBrowseButton(CDC* pDC, CRect rect, CRuzaEdit* edit, int state, COLORREF clrText) override;
+    BOOL OnDrawBrowseButton(CDC* pDC, CRect rect, CRuzaEdit* edit, int state, COLORREF& clrText) override;
     void OnDrawClearButton(CDC* pDC, CRuzaButton* button, CRect rect) override;
     void OnDrawSpinButtons(CDC* pDC, CRect rect, int state, BOOL horizontal, CRuzaSpinButtonCtrl* spin) override;
     int GetSmartDockingTheme() override;

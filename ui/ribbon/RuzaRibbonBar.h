@@ -238,6 +238,7 @@ public:
     BOOL FrameRibbonReplacesCaption() const override { return IsReplaceFrameCaption(); }
     BOOL FrameRibbonIsVisible() const override { return IsVisible(); }
     void FrameRibbonCheckFrameSize(int cx, int cy) override { CheckFrameSize(cx, cy); }
+    void FrameRibbonSetFrameActive(BOOL active) override { SetFrameActive(active); }
     BOOL FrameRibbonPreTranslateKey(CFrameWnd* frame, const MSG* msg) override {
         return PreTranslateFrameKey(frame, msg);
     }

@@ -134,7 +134,7 @@ public:
                                   CRuzaDateTimeCtrl* owner) override;
     BOOL OnFillCalculatorButton(CDC* pDC, CRect rect, CRuzaToolbarButton* button, int state, BOOL, BOOL) override;
     BOOL OnDrawCalculatorDisplay(CDC* pDC, CRect rect, const CString&, BOOL, CRuzaCalculator*) override;
-    BOOL OnDrawBrowseButton(CDC* pDC, CRect rect, CRuzaEdit* edit, int state, COLORREF clrText) override;
+    BOOL OnDrawBrowseButton(CDC* pDC, CRect rect, CRuzaEdit* edit, int state, COLORREF& clrText) override;
     void OnDrawClearButton(CDC* pDC, CRuzaButton* button, CRect rect) override;
     BOOL OnDrawPushButton(CDC* pDC, CRect rect, CRuzaButton* button, COLORREF& clrText) override;
     void GetCalendarColors(CWnd* calendar, RUZA_CALENDAR_PALETTE& colors) override;

@@ -564,9 +564,11 @@ std::vector<Found> FindChildren(Node* node) {
         return found;
     }
     AccRef ref;
-    if (AccOf(node, ref) && ref.id.lVal == CHILDID_SELF && TavStdAccessibleWindow(ref.acc) == nullptr) {
+    if (AccOf(node, ref) && ref.id.lVal == CHILDID_SELF) {
         // The items the object describes; objects of windows are left to
-        // the windows below.
+        // the windows below (a window's standard object gives only its
+        // simple elements here, a list's items).
+        const bool standard = TavStdAccessibleWindow(ref.acc) != nullptr;
         long count = 0;
         if (SUCCEEDED(ref.acc->get_accChildCount(&count))) {
             count = std::min(count, kMostChildren);
@@ -576,6 +578,11 @@ std::vector<Found> FindChildren(Node* node) {
                 id.lVal = i;
                 IDispatch* disp = nullptr;
                 const HRESULT hr = ref.acc->get_accChild(id, &disp);
+                if (standard && hr != S_FALSE) {
+                    // The child windows follow the items.
+                    if (disp != nullptr) disp->Release();
+                    break;
+                }
                 IAccessible* own = nullptr;
                 if (hr == S_OK && disp != nullptr) {
                     disp->QueryInterface(IID_IAccessible, (void**)&own);
@@ -635,7 +642,12 @@ void ListChildren(Node* node, std::vector<Node*>* added, std::vector<Node*>* rem
             }
         }
         if (kept != nullptr) {
-            if (f.own != nullptr) f.own->Release();  // the first object stays the item's
+            if (f.own != nullptr) {
+                // The item is what its parent gives now: an object given
+                // before may stand for a row the control has since replaced.
+                kept->own->Release();
+                kept->own = f.own;
+            }
             now.push_back(kept);
             continue;
         }

@@ -4,6 +4,8 @@
 
 #include "ole/comobject.h"
 
+#include "controls/listview.h"
+
 #include <climits>
 #include <cstdlib>
 #include <cwctype>
@@ -190,9 +192,141 @@ HRESULT ReturnObject(HWND hwnd, LONG idObject, VARIANT* out) {
     return S_OK;
 }
 
+// ---------------------------------------------------------------- list items
+// The items of a list box or a list view, the first children of its client
+// object (the child windows follow them), asked of the control each time.
+class ListItems {
+public:
+    explicit ListItems(HWND hwnd) : m_hwnd(hwnd) {
+        if (hwnd == nullptr) return;
+        const std::wstring cls = ClassName(hwnd);
+        if (SameName(cls, L"ListBox") || SameName(cls, L"ComboLBox")) m_kind = Kind::ListBox;
+        else if (SameName(cls, L"SysListView32")) m_kind = Kind::ListView;
+    }
+    bool Any() const { return m_kind != Kind::None; }
+    long Count() const {
+        LRESULT n = 0;
+        if (m_kind == Kind::ListBox) n = ::SendMessageW(m_hwnd, LB_GETCOUNT, 0, 0);
+        else if (m_kind == Kind::ListView) n = ::SendMessageW(m_hwnd, LVM_GETITEMCOUNT, 0, 0);
+        return n > 0 ? (long)n : 0;
+    }
+    std::wstring Text(int i, int subItem = 0) const {
+        if (m_kind == Kind::ListBox) {
+            const DWORD style = Style(m_hwnd);
+            if ((style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) && !(style & LBS_HASSTRINGS)) return {};
+            const LRESULT n = ::SendMessageW(m_hwnd, LB_GETTEXTLEN, (WPARAM)i, 0);
+            if (n <= 0) return {};
+            std::wstring text((size_t)n + 1, L'\0');
+            const LRESULT got = ::SendMessageW(m_hwnd, LB_GETTEXT, (WPARAM)i, (LPARAM)&text[0]);
+            text.resize(got > 0 ? (size_t)std::min<LRESULT>(got, n) : 0);
+            return text;
+        }
+        std::wstring text(1024, L'\0');
+        LVITEMW item{};
+        item.iSubItem = subItem;
+        item.pszText = &text[0];
+        item.cchTextMax = (int)text.size();
+        const LRESULT got = ::SendMessageW(m_hwnd, LVM_GETITEMTEXTW, (WPARAM)i, (LPARAM)&item);
+        text.resize(got > 0 ? (size_t)got : 0);
+        return text;
+    }
+    // A report view's other columns: "Header: text" each, joined by ", ".
+    std::wstring Description(int i) const {
+        if (m_kind != Kind::ListView || (Style(m_hwnd) & LVS_TYPEMASK) != LVS_REPORT) return {};
+        std::wstring out;
+        for (int column = 1; column < 64; ++column) {
+            wchar_t header[256] = {0};
+            LVCOLUMNW col{};
+            col.mask = LVCF_TEXT;
+            col.pszText = header;
+            col.cchTextMax = 256;
+            if (!::SendMessageW(m_hwnd, LVM_GETCOLUMNW, (WPARAM)column, (LPARAM)&col)) break;
+            const std::wstring text = Text(i, column);
+            if (text.empty()) continue;
+            if (!out.empty()) out += L", ";
+            out += WithoutMnemonic(header);
+            if (header[0] != 0) out += L": ";
+            out += text;
+        }
+        return out;
+    }
+    bool Selected(int i) const {
+        if (m_kind == Kind::ListBox) return ::SendMessageW(m_hwnd, LB_GETSEL, (WPARAM)i, 0) > 0;
+        return (::SendMessageW(m_hwnd, LVM_GETITEMSTATE, (WPARAM)i, LVIS_SELECTED) & LVIS_SELECTED) != 0;
+    }
+    // The item with the caret (-1: none).
+    int Focused() const {
+        if (m_kind == Kind::ListBox) {
+            const int n = (int)Count();
+            const LRESULT caret = ::SendMessageW(m_hwnd, LB_GETCARETINDEX, 0, 0);
+            return caret >= 0 && caret < n ? (int)caret : -1;
+        }
+        return (int)::SendMessageW(m_hwnd, LVM_GETNEXTITEM, (WPARAM)-1, LVNI_FOCUSED);
+    }
+    bool Multiple() const {
+        const DWORD style = Style(m_hwnd);
+        if (m_kind == Kind::ListBox) return (style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0;
+        return m_kind == Kind::ListView && !(style & LVS_SINGLESEL);
+    }
+    // The item's box in the client area.
+    bool Rect(int i, RECT* rc) const {
+        *rc = RECT{LVIR_BOUNDS, 0, 0, 0};
+        if (m_kind == Kind::ListBox) return ::SendMessageW(m_hwnd, LB_GETITEMRECT, (WPARAM)i, (LPARAM)rc) != LB_ERR;
+        return ::SendMessageW(m_hwnd, LVM_GETITEMRECT, (WPARAM)i, (LPARAM)rc) != 0;
+    }
+    // The item under a point of the client area (-1: none).
+    int At(POINT pt) const {
+        if (m_kind == Kind::ListBox) {
+            const LRESULT r = ::SendMessageW(m_hwnd, LB_ITEMFROMPOINT, 0, MAKELPARAM(pt.x, pt.y));
+            return HIWORD(r) == 0 && (long)LOWORD(r) < Count() ? (int)LOWORD(r) : -1;
+        }
+        // Any column of a report row counts.
+        LVHITTESTINFO info{};
+        info.pt = pt;
+        return (int)::SendMessageW(m_hwnd, LVM_SUBITEMHITTEST, 0, (LPARAM)&info);
+    }
+    HRESULT Select(int i, long flags) const {
+        if (flags & SELFLAG_TAKEFOCUS) {
+            ::SetFocus(m_hwnd);
+            if (m_kind == Kind::ListBox) ::SendMessageW(m_hwnd, LB_SETCARETINDEX, (WPARAM)i, FALSE);
+            else SetViewState(i, LVIS_FOCUSED, LVIS_FOCUSED);
+        }
+        if (flags & SELFLAG_TAKESELECTION) {
+            if (m_kind == Kind::ListBox && !Multiple()) {
+                ::SendMessageW(m_hwnd, LB_SETCURSEL, (WPARAM)i, 0);
+            } else if (m_kind == Kind::ListBox) {
+                ::SendMessageW(m_hwnd, LB_SETSEL, FALSE, (LPARAM)-1);
+                ::SendMessageW(m_hwnd, LB_SETSEL, TRUE, (LPARAM)i);
+            } else {
+                SetViewState(-1, 0, LVIS_SELECTED);
+                SetViewState(i, LVIS_SELECTED, LVIS_SELECTED);
+            }
+        }
+        if (flags & (SELFLAG_ADDSELECTION | SELFLAG_REMOVESELECTION)) {
+            const BOOL on = (flags & SELFLAG_ADDSELECTION) != 0;
+            if (!Multiple() && on != Selected(i)) return E_INVALIDARG;
+            if (m_kind == Kind::ListBox && Multiple()) ::SendMessageW(m_hwnd, LB_SETSEL, on, (LPARAM)i);
+            else if (m_kind == Kind::ListView) SetViewState(i, on ? LVIS_SELECTED : 0, LVIS_SELECTED);
+        }
+        return S_OK;
+    }
+
+private:
+    enum class Kind { None, ListBox, ListView };
+    void SetViewState(int i, UINT state, UINT mask) const {
+        LVITEMW item{};
+        item.stateMask = mask;
+        item.state = state;
+        ::SendMessageW(m_hwnd, LVM_SETITEMSTATE, (WPARAM)i, (LPARAM)&item);
+    }
+    HWND m_hwnd;
+    Kind m_kind = Kind::None;
+};
+
 class StdAccessible final : public TavNoDispatch<IAccessible> {
 public:
-    StdAccessible(HWND hwnd, LONG idObject) : m_hwnd(hwnd), m_bClient(idObject == OBJID_CLIENT) {}
+    StdAccessible(HWND hwnd, LONG idObject)
+        : m_hwnd(hwnd), m_bClient(idObject == OBJID_CLIENT), m_items(idObject == OBJID_CLIENT ? hwnd : nullptr) {}
 
     // ---- IAccessible
     STDMETHODIMP get_accParent(IDispatch** ppdispParent) override {
@@ -208,7 +342,7 @@ public:
         if (pcountChildren == nullptr) return E_INVALIDARG;
         *pcountChildren = 0;
         if (!Alive()) return RPC_E_DISCONNECTED;
-        *pcountChildren = m_bClient ? (long)ChildWindows(m_hwnd).size() : 1;
+        *pcountChildren = m_bClient ? Items() + (long)ChildWindows(m_hwnd).size() : 1;
         return S_OK;
     }
     STDMETHODIMP get_accChild(VARIANT varChild, IDispatch** ppdispChild) override {
@@ -217,6 +351,7 @@ public:
         if (!Alive()) return RPC_E_DISCONNECTED;
         long id = 0;
         if (!ChildId(varChild, &id) || id == CHILDID_SELF) return E_INVALIDARG;
+        if (IsItem(id)) return S_FALSE;  // a simple element of this object
         HWND hwnd = nullptr;
         LONG idObject = 0;
         if (!ChildWindow(id, &hwnd, &idObject)) return E_INVALIDARG;
@@ -260,7 +395,13 @@ public:
         if (!ChildId(varChild, &id) || !ValidId(id)) return E_INVALIDARG;
         return S_FALSE;
     }
-    STDMETHODIMP get_accFocus(VARIANT* pvarChild) override { return NotOurs(pvarChild); }
+    STDMETHODIMP get_accFocus(VARIANT* pvarChild) override {
+        const HRESULT hr = NotOurs(pvarChild);
+        if (hr != DISP_E_MEMBERNOTFOUND || !m_items.Any()) return hr;
+        const int focused = m_items.Focused();
+        if (::GetFocus() != m_hwnd || focused < 0) return S_FALSE;
+        return ReturnI4(focused + 1, pvarChild);
+    }
     STDMETHODIMP get_accSelection(VARIANT* pvarChildren) override { return NotOurs(pvarChildren); }
     STDMETHODIMP get_accDefaultAction(VARIANT varChild, BSTR* pszDefaultAction) override {
         if (pszDefaultAction == nullptr) return E_INVALIDARG;
@@ -274,6 +415,7 @@ public:
         if (!Alive()) return RPC_E_DISCONNECTED;
         long id = 0;
         if ((flagsSelect & ~(long)SELFLAG_VALID) != 0 || !ChildId(varChild, &id) || !ValidId(id)) return E_INVALIDARG;
+        if (IsItem(id)) return m_items.Select((int)id - 1, flagsSelect);
         if (id != CHILDID_SELF) return ForChild(id, [&](IAccessible* p, VARIANT self) { return p->accSelect(flagsSelect, self); });
         if (flagsSelect != SELFLAG_TAKEFOCUS) return DISP_E_MEMBERNOTFOUND;
         ::SetFocus(m_hwnd);
@@ -285,11 +427,20 @@ public:
         if (!Alive()) return RPC_E_DISCONNECTED;
         long id = 0;
         if (!ChildId(varChild, &id) || !ValidId(id)) return E_INVALIDARG;
+        RECT rc;
+        if (IsItem(id)) {
+            if (!m_items.Rect((int)id - 1, &rc)) return S_FALSE;
+            ::MapWindowPoints(m_hwnd, nullptr, (LPPOINT)&rc, 2);
+            *pxLeft = rc.left;
+            *pyTop = rc.top;
+            *pcxWidth = rc.right - rc.left;
+            *pcyHeight = rc.bottom - rc.top;
+            return S_OK;
+        }
         if (id != CHILDID_SELF)
             return ForChild(id, [&](IAccessible* p, VARIANT self) {
                 return p->accLocation(pxLeft, pyTop, pcxWidth, pcyHeight, self);
             });
-        RECT rc;
         if (m_bClient) rc = ClientOnScreen(m_hwnd);
         else ::GetWindowRect(m_hwnd, &rc);
         *pxLeft = rc.left;
@@ -317,14 +468,26 @@ public:
             return S_FALSE;
         }
         std::vector<HWND> children = ChildWindows(m_hwnd);
+        const long items = Items();
         if (id == CHILDID_SELF) {
             // Sideways from the client area is the window object's business.
-            if (!toChild || children.empty()) return S_FALSE;
+            if (!toChild) return S_FALSE;
+            if (items > 0 && (navDir == NAVDIR_FIRSTCHILD || children.empty()))
+                return ReturnI4(navDir == NAVDIR_FIRSTCHILD ? 1 : items, pvarEndUpAt);
+            if (children.empty()) return S_FALSE;
             return ReturnObject(navDir == NAVDIR_FIRSTCHILD ? children.front() : children.back(), OBJID_WINDOW,
                                 pvarEndUpAt);
         }
         if (toChild) return S_FALSE;
-        return ReturnObject(Neighbour(children, (size_t)id - 1, navDir), OBJID_WINDOW, pvarEndUpAt);
+        if (IsItem(id)) {
+            // The items one after another, in their order.
+            const bool next = navDir == NAVDIR_NEXT || navDir == NAVDIR_DOWN;
+            const bool previous = navDir == NAVDIR_PREVIOUS || navDir == NAVDIR_UP;
+            if (next && id < items) return ReturnI4(id + 1, pvarEndUpAt);
+            if (previous && id > 1) return ReturnI4(id - 1, pvarEndUpAt);
+            return S_FALSE;
+        }
+        return ReturnObject(Neighbour(children, (size_t)(id - items) - 1, navDir), OBJID_WINDOW, pvarEndUpAt);
     }
     STDMETHODIMP accHitTest(long xLeft, long yTop, VARIANT* pvarChild) override {
         if (pvarChild == nullptr) return E_INVALIDARG;
@@ -345,6 +508,12 @@ public:
             if (::IsWindowVisible(child) && ::GetWindowRect(child, &rc) && ::PtInRect(&rc, pt))
                 return ReturnObject(child, OBJID_WINDOW, pvarChild);
         }
+        if (m_items.Any()) {
+            POINT local = pt;
+            ::ScreenToClient(m_hwnd, &local);
+            const int item = m_items.At(local);
+            if (item >= 0) return ReturnI4(item + 1, pvarChild);
+        }
         return ReturnI4(CHILDID_SELF, pvarChild);
     }
 
@@ -363,7 +532,27 @@ private:
     bool ValidId(long id) const {
         if (id == CHILDID_SELF) return true;
         if (id < 0) return false;
-        return m_bClient ? (size_t)id <= ChildWindows(m_hwnd).size() : id == 1;
+        return m_bClient ? (size_t)id <= (size_t)Items() + ChildWindows(m_hwnd).size() : id == 1;
+    }
+    long Items() const { return m_items.Any() ? m_items.Count() : 0; }
+    bool IsItem(long id) const { return id > 0 && id <= Items(); }
+    // What an item answers of itself.
+    HRESULT ItemText(long id, HRESULT (STDMETHODCALLTYPE IAccessible::*method)(VARIANT, BSTR*), BSTR* out) const {
+        if (method == &IAccessible::get_accName) return ReturnText(m_items.Text((int)id - 1), out);
+        if (method == &IAccessible::get_accDescription) return ReturnText(m_items.Description((int)id - 1), out);
+        return ReturnText(std::wstring(), out);
+    }
+    LONG ItemState(long id) const {
+        const int i = (int)id - 1;
+        LONG state = STATE_SYSTEM_SELECTABLE | STATE_SYSTEM_FOCUSABLE;
+        if (m_items.Multiple()) state |= STATE_SYSTEM_MULTISELECTABLE;
+        if (m_items.Selected(i)) state |= STATE_SYSTEM_SELECTED;
+        if (::GetFocus() == m_hwnd && m_items.Focused() == i) state |= STATE_SYSTEM_FOCUSED;
+        RECT rc, client;
+        ::GetClientRect(m_hwnd, &client);
+        if (!::IsWindowVisible(m_hwnd)) state |= STATE_SYSTEM_INVISIBLE;
+        else if (!m_items.Rect(i, &rc) || !::IntersectRect(&rc, &rc, &client)) state |= STATE_SYSTEM_OFFSCREEN;
+        return state;
     }
     // The window and object id of child `id`: a child window's window
     // object, or (for the window object) its own client object.
@@ -375,6 +564,7 @@ private:
             return true;
         }
         std::vector<HWND> children = ChildWindows(m_hwnd);
+        id -= Items();
         if (id < 1 || (size_t)id > children.size()) return false;
         *hwnd = children[(size_t)id - 1];
         *idObject = OBJID_WINDOW;
@@ -405,6 +595,7 @@ private:
         if (!Alive()) return RPC_E_DISCONNECTED;
         long id = 0;
         if (!ChildId(varChild, &id) || !ValidId(id)) return E_INVALIDARG;
+        if (IsItem(id)) return ItemText(id, method, out);
         if (id != CHILDID_SELF) return ForChild(id, [&](IAccessible* p, VARIANT self) { return (p->*method)(self, out); });
         return ReturnText(own(), out);
     }
@@ -417,6 +608,8 @@ private:
         if (!Alive()) return RPC_E_DISCONNECTED;
         long id = 0;
         if (!ChildId(varChild, &id) || !ValidId(id)) return E_INVALIDARG;
+        if (IsItem(id))
+            return ReturnI4(method == &IAccessible::get_accRole ? (LONG)ROLE_SYSTEM_LISTITEM : ItemState(id), out);
         if (id != CHILDID_SELF) return ForChild(id, [&](IAccessible* p, VARIANT self) { return (p->*method)(self, out); });
         return ReturnI4(own(), out);
     }
@@ -445,6 +638,7 @@ private:
             if ((style & WS_CAPTION) == WS_CAPTION) state |= STATE_SYSTEM_MOVEABLE;
             return state;
         }
+        if (m_items.Multiple()) state |= STATE_SYSTEM_MULTISELECTABLE;
         std::wstring cls = ClassName(m_hwnd);
         if (IsTextEntry(cls)) {
             if (style & ES_READONLY) state |= STATE_SYSTEM_READONLY;
@@ -461,6 +655,7 @@ private:
 public:
     HWND m_hwnd;
     bool m_bClient;
+    ListItems m_items;  // none unless a list's client object
 };
 
 }  // namespace

@@ -395,3 +395,93 @@ TEST_F(AccessibleTest, TheEventListenerHearsRaisedEventsAndStandardObjectsTellTh
 }
 
 }  // namespace
+
+// A list's items are the first children of its client object, before its
+// child windows (a report view's header): each named by its text, a report
+// row described by its other columns, with its selection, focus and place.
+TEST_F(AccessibleTest, AListsItemsAreItsFirstChildren) {
+    HWND view = Child(frame, L"SysListView32", L"", LVS_REPORT, 10, 100, 300, 120);
+    LVCOLUMNW col{};
+    col.mask = LVCF_TEXT | LVCF_WIDTH;
+    col.cx = 150;
+    col.pszText = (LPWSTR)L"File";
+    SendMessageW(view, LVM_INSERTCOLUMNW, 0, (LPARAM)&col);
+    col.pszText = (LPWSTR)L"Size";
+    SendMessageW(view, LVM_INSERTCOLUMNW, 1, (LPARAM)&col);
+    const wchar_t* names[] = {L"a.pdf", L"b.pdf", L"c.pdf"};
+    for (int i = 0; i < 3; ++i) {
+        LVITEMW item{};
+        item.mask = LVIF_TEXT;
+        item.iItem = i;
+        item.pszText = (LPWSTR)names[i];
+        SendMessageW(view, LVM_INSERTITEMW, 0, (LPARAM)&item);
+        item.iSubItem = 1;
+        item.pszText = (LPWSTR)(i == 1 ? L"2 KB" : L"");
+        SendMessageW(view, LVM_SETITEMTEXTW, (WPARAM)i, (LPARAM)&item);
+    }
+    AccPtr list = ObjectOf(view, OBJID_CLIENT);
+    ASSERT_NE(list.p, nullptr);
+    EXPECT_EQ(Role(list.p), ROLE_SYSTEM_LIST);
+    EXPECT_NE(State(list.p) & STATE_SYSTEM_MULTISELECTABLE, 0);
+    long count = 0;
+    ASSERT_EQ(list->get_accChildCount(&count), S_OK);
+    const long windows = (long)(GetWindow(view, GW_CHILD) != nullptr);
+    EXPECT_EQ(count, 3 + windows);
+    for (long id = 1; id <= 3; ++id) {
+        SCOPED_TRACE(id);
+        IDispatch* d = nullptr;
+        EXPECT_EQ(list->get_accChild(Id(id), &d), S_FALSE);
+        EXPECT_EQ(d, nullptr);
+        EXPECT_EQ(Text(&IAccessible::get_accName, list.p, id), names[id - 1]);
+        EXPECT_EQ(Role(list.p, Id(id)), ROLE_SYSTEM_LISTITEM);
+        RECT rc;
+        ASSERT_TRUE(ListView_GetItemRect(view, (int)id - 1, &rc, LVIR_BOUNDS));
+        MapWindowPoints(view, nullptr, (LPPOINT)&rc, 2);
+        EXPECT_TRUE(Same(Location(list.p, Id(id)), rc));
+        VARIANT hit;
+        ASSERT_EQ(list->accHitTest((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2, &hit), S_OK);
+        EXPECT_EQ(hit.vt, VT_I4);
+        EXPECT_EQ(hit.lVal, id);
+    }
+    EXPECT_EQ(Text(&IAccessible::get_accDescription, list.p, 2), L"Size: 2 KB");
+    EXPECT_EQ(Text(&IAccessible::get_accDescription, list.p, 1), L"<1>");
+    if (windows) {
+        IDispatch* header = nullptr;
+        EXPECT_EQ(list->get_accChild(Id(4), &header), S_OK);
+        if (header) header->Release();
+    }
+
+    // Selection and focus through the object, read back from the control.
+    ASSERT_EQ(list->accSelect(SELFLAG_TAKEFOCUS | SELFLAG_TAKESELECTION, Id(2)), S_OK);
+    EXPECT_EQ(GetFocus(), view);
+    EXPECT_EQ(ListView_GetNextItem(view, -1, LVNI_SELECTED), 1);
+    EXPECT_EQ(State(list.p, Id(2)) & (STATE_SYSTEM_SELECTED | STATE_SYSTEM_FOCUSED),
+              STATE_SYSTEM_SELECTED | STATE_SYSTEM_FOCUSED);
+    EXPECT_EQ(State(list.p, Id(1)) & STATE_SYSTEM_SELECTED, 0);
+    VARIANT focus;
+    ASSERT_EQ(list->get_accFocus(&focus), S_OK);
+    EXPECT_EQ(focus.vt, VT_I4);
+    EXPECT_EQ(focus.lVal, 2);
+    ASSERT_EQ(list->accSelect(SELFLAG_ADDSELECTION, Id(3)), S_OK);
+    EXPECT_NE(State(list.p, Id(3)) & STATE_SYSTEM_SELECTED, 0);
+    VARIANT next;
+    ASSERT_EQ(list->accNavigate(NAVDIR_NEXT, Id(2), &next), S_OK);
+    EXPECT_EQ(next.lVal, 3);
+    EXPECT_EQ(list->accNavigate(NAVDIR_NEXT, Id(3), &next), S_FALSE);
+
+    // A list box: its strings, its one selection.
+    HWND box = Child(frame, L"ListBox", L"", LBS_NOTIFY | LBS_HASSTRINGS, 320, 100, 70, 100);
+    SendMessageW(box, LB_ADDSTRING, 0, (LPARAM)L"one");
+    SendMessageW(box, LB_ADDSTRING, 0, (LPARAM)L"two");
+    AccPtr items = ObjectOf(box, OBJID_CLIENT);
+    ASSERT_EQ(items->get_accChildCount(&count), S_OK);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(Text(&IAccessible::get_accName, items.p, 2), L"two");
+    ASSERT_EQ(items->accSelect(SELFLAG_TAKESELECTION, Id(2)), S_OK);
+    EXPECT_EQ(SendMessageW(box, LB_GETCURSEL, 0, 0), 1);
+    EXPECT_NE(State(items.p, Id(2)) & STATE_SYSTEM_SELECTED, 0);
+    EXPECT_EQ(items->accSelect(SELFLAG_ADDSELECTION, Id(1)), E_INVALIDARG);
+    // Ids past the items and windows are refused.
+    BSTR b = nullptr;
+    EXPECT_EQ(items->get_accName(Id(3), &b), E_INVALIDARG);
+}

@@ -472,6 +472,27 @@ TEST_F(ToolBarImagesTest, SmoothResizeAndResetScale) {
     EXPECT_EQ(1.0, strip.GetScale());
 }
 
+TEST_F(ToolBarImagesTest, ResetScaleBringsBackTheKeyColourOfTheUnscaledStrip) {
+    // Resized twice, the strip still returns to the key colour it was
+    // loaded with; a cleared strip forgets the key of its earlier images.
+    CRuzaToolBarImages strip;
+    LoadSixteen(strip, IDB_TEST_STRIP24, TRUE);
+    strip.SetTransparentColor(kMagenta);
+    ASSERT_TRUE(strip.SmoothResize(1.5));
+    ASSERT_TRUE(strip.SmoothResize(2.0));
+    EXPECT_EQ(CSize(48, 48), strip.GetImageSize());
+    strip.ResetScale();
+    EXPECT_EQ(CSize(16, 16), strip.GetImageSize());
+    EXPECT_EQ(kMagenta, strip.GetTransparentColor());
+
+    ASSERT_TRUE(strip.SmoothResize(2.0));
+    strip.Clear();
+    LoadSixteen(strip, IDB_TEST_STRIP24, TRUE);
+    ASSERT_TRUE(strip.SmoothResize(2.0));
+    strip.ResetScale();
+    EXPECT_EQ((COLORREF)-1, strip.GetTransparentColor());
+}
+
 TEST_F(ToolBarImagesTest, RightToLeftStripsStayMirroredAfterResetScale) {
     // Image 1 is grey on its left half and red on its right half.
     CRuzaToolBarImages::SetRightToLeft(TRUE);

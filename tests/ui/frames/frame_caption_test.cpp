@@ -13,6 +13,8 @@
 #include "ui/frames/RuzaFrameWnd.h"
 #include "ui/frames/RuzaMDIFrameWnd.h"
 #include "ui/foundation/RuzaVisualManager.h"
+#include "ui/ribbon/RuzaRibbonBar.h"
+#include "ui/ribbon/RuzaRibbonCategory.h"
 #include "user/display.h"
 #include "user/sysparams.h"
 #include "user/user.h"
@@ -52,7 +54,14 @@ public:
         CWindowDC dc(wnd);
         CRect window;
         wnd->GetWindowRect(window);
+        // The borders only, as a look draws them: the client area is its
+        // windows' to paint.
+        CRect client;
+        wnd->GetClientRect(client);
+        wnd->ClientToScreen(client);
+        client.OffsetRect(-window.left, -window.top);
         window.OffsetRect(-window.left, -window.top);
+        dc.ExcludeClipRect(client);
         dc.FillSolidRect(window, kCaptionBorder);
         dc.FillSolidRect(impl->GetCaptionRect(), active ? kCaptionActive : kCaptionInactive);
         for (POSITION pos = buttons.GetHeadPosition(); pos != NULL;) {
@@ -61,6 +70,10 @@ public:
             dc.FillSolidRect(button->GetRect(), clr);
         }
         return TRUE;
+    }
+    // A ribbon in the caption's place draws the caption in the same tags.
+    void OnDrawRibbonCaption(CDC* pDC, CRuzaRibbonBar*, CRect rectCaption, CRect) override {
+        pDC->FillSolidRect(rectCaption, active ? kCaptionActive : kCaptionInactive);
     }
 };
 IMPLEMENT_DYNCREATE(CFrameCaptionLook, CRuzaVisualManager)
@@ -324,6 +337,35 @@ TEST_F(FrameCaption, ActivationRepaintsTheCaption) {
     EXPECT_EQ(PixelAt(inCaption), kCaptionInactive);
     frame->SendMessage(WM_NCACTIVATE, TRUE);
     EXPECT_EQ(PixelAt(inCaption), kCaptionActive);
+}
+
+// A ribbon in the caption's place shows the frame's state as soon as it
+// changes, as the caption it replaces would.
+TEST_F(FrameCaption, ARibbonInTheCaptionsPlaceFollowsTheFramesActivation) {
+    Open(WS_OVERLAPPEDWINDOW);
+    CRuzaRibbonBar ribbon;
+    ASSERT_TRUE(ribbon.Create(frame));
+    frame->AddControlBar(&ribbon);
+    ribbon.AddCategory(new CRuzaRibbonCategory(&ribbon, L"Home"));
+    ribbon.SetReplaceFrameCaption(TRUE);
+    frame->RecalcLayout();
+    ribbon.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+    Pump();
+    const CRect caption = ribbon.GetCaptionRect();
+    ASSERT_FALSE(caption.IsRectEmpty());
+    CPoint inCaption = caption.CenterPoint();
+    ribbon.ClientToScreen(&inCaption);
+    EXPECT_EQ(TavGetScreenPixel(inCaption.x, inCaption.y), kCaptionActive);
+    struct Step {
+        BOOL active;
+        COLORREF expected;
+    };
+    for (const Step& step : {Step{FALSE, kCaptionInactive}, Step{TRUE, kCaptionActive}}) {
+        frame->SendMessage(WM_NCACTIVATE, step.active);
+        EXPECT_EQ(ribbon.IsFrameActive(), step.active);
+        EXPECT_EQ(TavGetScreenPixel(inCaption.x, inCaption.y), step.expected) << step.active;
+    }
+    ribbon.DestroyWindow();
 }
 
 TEST_F(FrameCaption, ALookThatDrawsNoCaptionGivesTheBorderBack) {

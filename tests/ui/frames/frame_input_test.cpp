@@ -264,6 +264,11 @@ TEST_F(FrameInput, EscapeInFullScreenSendsTheFullScreenCommand) {
     CRect placed;
     frame->GetWindowRect(placed);
     CRuzaFrameTestPeer::Impl(*frame).GetFullScreen().SetFullScreen(kFrameInputFullScreen, placed, placed, _T(""));
+    // A print preview shown in full screen keeps Escape.
+    frame->GetDockManager()->SetPrintPreviewMode(TRUE, NULL);
+    ctltest::Key(VK_ESCAPE);
+    EXPECT_TRUE(frame->commands.empty()) << "in print preview";
+    frame->GetDockManager()->SetPrintPreviewMode(FALSE, NULL);
     ctltest::Key(VK_ESCAPE);
     EXPECT_EQ(frame->commands, std::vector<UINT>{kFrameInputFullScreen});
     CRuzaFrameTestPeer::Impl(*frame).GetFullScreen().RestoreState(frame);

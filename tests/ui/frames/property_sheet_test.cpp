@@ -415,6 +415,13 @@ TEST_F(PropertySheetTest, TreeCategoryOpensItsFirstLeafThenTheLastPageChosenInIt
         << "the category left collapses";
     tree.SelectItem(office->GetTreeItem());
     EXPECT_EQ(sheet->GetActivePage(), owned[1].get()) << "back to the page last chosen inside";
+    // From that page back to its category's parent: the walk ends in the
+    // page's own category, which stays open.
+    tree.SelectItem(owned[1]->GetTreeItem());
+    tree.SelectItem(office->GetTreeItem());
+    EXPECT_EQ(sheet->GetActivePage(), owned[1].get());
+    EXPECT_TRUE(tree.GetItemState(print->GetTreeItem(), TVIS_EXPANDED) & TVIS_EXPANDED)
+        << "the category of the page stays open";
 
     // The item images ask the page: the active one shows its selected image.
     owned[1]->SetNavigationImages(4, 5);

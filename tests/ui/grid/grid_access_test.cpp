@@ -174,3 +174,49 @@ TEST_F(GridAccess, TheFocusIsFetchedAgainAfterItsRowIsRemoved) {
     ASSERT_EQ(acc->get_accChildCount(&count), S_OK);
     EXPECT_EQ(count, 0);
 }
+
+// A reader keeps the objects of a row's cells while the rows are replaced
+// (a run fills the grid again): they answer for the cell now at their place,
+// or fail once there is none, never touching a removed item.
+TEST_F(GridAccess, ACellHeldAcrossTheRowsReplacedAnswersForItsPlace) {
+    IDispatch* rowDisp = nullptr;
+    ASSERT_EQ(acc->get_accChild(GridAccId(2), &rowDisp), S_OK);
+    IAccessible* row = nullptr;
+    ASSERT_EQ(rowDisp->QueryInterface(IID_IAccessible, (void**)&row), S_OK);
+    rowDisp->Release();
+    // With the row header, child 3 of a row is its second cell.
+    IDispatch* cellDisp = nullptr;
+    ASSERT_EQ(row->get_accChild(GridAccId(3), &cellDisp), S_OK);
+    IAccessible* cell = nullptr;
+    ASSERT_EQ(cellDisp->QueryInterface(IID_IAccessible, (void**)&cell), S_OK);
+    cellDisp->Release();
+    auto value = [&](IAccessible* a, HRESULT* hr) {
+        BSTR b = NULL;
+        *hr = a->get_accValue(GridAccId(0), &b);
+        CString s = b != NULL ? CString(b) : CString();
+        ::SysFreeString(b);
+        return s;
+    };
+    HRESULT hr = E_FAIL;
+    const CString before = value(cell, &hr);
+    ASSERT_EQ(hr, S_OK);
+    EXPECT_EQ(before, grid.GetRow(1)->GetItem(1)->FormatItem());
+    IDispatch* parent = nullptr;
+    ASSERT_EQ(cell->get_accParent(&parent), S_OK);
+    parent->Release();
+
+    grid.RemoveAll();
+    value(cell, &hr);
+    EXPECT_TRUE(FAILED(hr)) << "a removed cell answered";
+    EXPECT_EQ(cell->get_accParent(&parent), RPC_E_DISCONNECTED);
+
+    grid.AddRow(NumberRow(3, 0), FALSE);
+    grid.AddRow(NumberRow(3, 500), FALSE);
+    grid.AdjustLayout();
+    const CString after = grid.GetRow(1)->GetItem(1)->FormatItem();
+    ASSERT_NE(after, before);
+    EXPECT_EQ(value(cell, &hr), after);
+    EXPECT_EQ(hr, S_OK);
+    cell->Release();
+    row->Release();
+}

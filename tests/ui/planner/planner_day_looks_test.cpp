@@ -619,4 +619,42 @@ TEST_F(PlannerLooksFixture, TimeBarLabelsReadOnTheTimeBarInEveryOfficeStyle) {
     }
 }
 
+// The selected day of the month and week views in every Office style: the
+// edge of its cell stands clear (at least 2:1) of the white working days
+// and of the other month's days around it, where its light fill alone
+// does not.
+TEST_F(PlannerLooksFixture, SelectedDayStandsClearOfTheDaysAroundItInEveryOfficeStyle) {
+    const COleDateTime wednesday = kMonday + COleDateTimeSpan(2, 0, 0, 0);
+    for (const OfficeStyle& look : kOfficeStyles) {
+        SCOPED_TRACE(look.name);
+        ASSERT_NE(nullptr, UseOfficeStyle(look));
+        for (int type : {CRuzaPlannerManagerCtrl::TypeMonth, CRuzaPlannerManagerCtrl::TypeWeek}) {
+            SCOPED_TRACE(type);
+            CRuzaPlannerView* view = MakeView(type);
+            ASSERT_NE(nullptr, view);
+            view->AdjustLayout(FALSE);
+            view->SetSelection(wednesday, wednesday + COleDateTimeSpan(0, 23, 59, 0), FALSE);
+            ProbeCanvas canvas(kLookWidth, kLookHeight);
+            view->OnPaint(canvas.DC(), CRect(0, 0, kLookWidth, kLookHeight));
+            const COleDateTime first = RuzaPlannerDateOnly(view->GetDateStart());
+            const auto& cells = view->GetDayRects();
+            const CRect selected = cells[(int)(wednesday - first).GetDays()];
+            const CRect plain = cells[(int)(wednesday - first).GetDays() - 1];
+            // Below the caption strip.
+            const int y = selected.bottom - 6;
+            const COLORREF work = canvas.At(plain.CenterPoint().x, plain.bottom - 6);
+            for (int x : {selected.left, selected.right - 2}) {
+                SCOPED_TRACE(x - selected.left);
+                const COLORREF edge = canvas.At(x, y);
+                EXPECT_GE(PlannerContrast(edge, work), 2.0) << std::hex << edge << " on " << work;
+                if (type == CRuzaPlannerManagerCtrl::TypeMonth) {
+                    ASSERT_EQ(4, first.GetMonth());
+                    const COLORREF other = canvas.At(cells[0].CenterPoint().x, cells[0].bottom - 6);
+                    EXPECT_GE(PlannerContrast(edge, other), 2.0) << std::hex << edge << " on " << other;
+                }
+            }
+        }
+    }
+}
+
 }  // namespace

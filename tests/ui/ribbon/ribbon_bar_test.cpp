@@ -1692,6 +1692,11 @@ TEST_F(RibbonBarInAnMDIFrame, TheFrameHidesTheBarWhenTooSmallAndGivesItAltF10And
     frame->SetFocus();
     ctltest::Pump();
     TavKeyInput(VK_CONTROL, TRUE);
+    TavKeyInput(VK_SHIFT, TRUE);
+    ctltest::Key(VK_F1);
+    TavKeyInput(VK_SHIFT, FALSE);
+    ctltest::Pump();
+    EXPECT_EQ(bar.GetHideFlags(), 0u) << "Ctrl+Shift+F1 is not the key";
     ctltest::Key(VK_F1);
     TavKeyInput(VK_CONTROL, FALSE);
     ctltest::Pump();

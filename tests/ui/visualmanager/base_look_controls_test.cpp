@@ -457,9 +457,10 @@ TEST_F(ControlsLook, Calculator) {
 
 TEST_F(ControlsLook, BrowseAndClearButtons) {
     CRuzaEdit edit;
+    COLORREF text = 0;
     for (int state : {0, 1}) {
         ProbeCanvas canvas(40, 40);
-        EXPECT_TRUE(m_vm->OnDrawBrowseButton(canvas.DC(), kRect, &edit, state, 0));
+        EXPECT_TRUE(m_vm->OnDrawBrowseButton(canvas.DC(), kRect, &edit, state, text));
         // The frame reaches one pixel up, right and down.
         EXPECT_EQ(DarkShadow(), canvas.At(10, 9));
         EXPECT_EQ(DarkShadow(), canvas.At(30, 20));
@@ -468,7 +469,7 @@ TEST_F(ControlsLook, BrowseAndClearButtons) {
     }
     edit.m_bOnGlass = TRUE;
     ProbeCanvas glass(40, 40);
-    EXPECT_TRUE(m_vm->OnDrawBrowseButton(glass.DC(), kRect, &edit, 1, 0));
+    EXPECT_TRUE(m_vm->OnDrawBrowseButton(glass.DC(), kRect, &edit, 1, text));
     EXPECT_EQ(ButtonText(), glass.At(10, 20));
     EXPECT_EQ(Shadow(), glass.At(20, 20));
     EXPECT_TRUE(glass.UntouchedOutside(kRect));

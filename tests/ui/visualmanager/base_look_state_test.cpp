@@ -303,7 +303,7 @@ std::vector<NamedOperation> Operations(CRuzaVisualManager& vm, Elements& e) {
     });
     add("OnFillCalculatorButton", [&](CDC* dc) { vm.OnFillCalculatorButton(dc, r, NULL, 1, FALSE, FALSE); });
     add("OnDrawCalculatorDisplay", [&](CDC* dc) { vm.OnDrawCalculatorDisplay(dc, r, L"0", FALSE, NULL); });
-    add("OnDrawBrowseButton", [&](CDC* dc) { vm.OnDrawBrowseButton(dc, r, &e.edit, 1, 0); });
+    add("OnDrawBrowseButton", [&](CDC* dc) { COLORREF text = 0; vm.OnDrawBrowseButton(dc, r, &e.edit, 1, text); });
     add("OnDrawClearButton", [&](CDC* dc) { vm.OnDrawClearButton(dc, &e.pushed, r); });
     add("OnDrawAuxSunkenFrame", [&](CDC* dc) { vm.OnDrawAuxSunkenFrame(dc, NULL, r); });
     add("OnDrawAuxRaisedFrame", [&](CDC* dc) { vm.OnDrawAuxRaisedFrame(dc, NULL, r); });

@@ -596,8 +596,9 @@ TEST_F(Look2003Bars, BrowseButtonByEditKindAndState) {
     FakeThemeProvider& provider = FakeThemeProvider::Get();
     // A plain edit: the theme's push button over the window colour.
     CRuzaEdit plain;
+    COLORREF text = kBlack;
     provider.ClearCalls();
-    EXPECT_TRUE(m_look->OnDrawBrowseButton(canvas.DC(), rect, &plain, 2, kBlack));
+    EXPECT_TRUE(m_look->OnDrawBrowseButton(canvas.DC(), rect, &plain, 2, text));
     ASSERT_EQ(1u, provider.CallsOf("DrawThemeBackground").size());
     EXPECT_EQ(L"BUTTON", provider.CallsOf("DrawThemeBackground")[0].themeClass);
     EXPECT_EQ(2, provider.CallsOf("DrawThemeBackground")[0].state);
@@ -608,18 +609,18 @@ TEST_F(Look2003Bars, BrowseButtonByEditKindAndState) {
     CRuzaEdit styled;
     styled.m_bVisualManagerStyle = TRUE;
     canvas.Clear();
-    m_look->OnDrawBrowseButton(canvas.DC(), rect, &styled, 1, kBlack);
+    m_look->OnDrawBrowseButton(canvas.DC(), rect, &styled, 1, text);
     EXPECT_EQ(m_look->m_clrHighlightBorder, canvas.At(5, 10));
     EXPECT_EQ(GradientAt(rect, m_look->m_clrPressedFrom, m_look->m_clrPressedTo, TRUE, CPoint(10, 23)),
               canvas.At(10, 23));
     canvas.Clear();
-    m_look->OnDrawBrowseButton(canvas.DC(), rect, &styled, 0, kBlack);
+    m_look->OnDrawBrowseButton(canvas.DC(), rect, &styled, 0, text);
     EXPECT_EQ(GradientAt(rect, m_look->m_clrToolBarFrom, m_look->m_clrToolBarTo, TRUE, CPoint(10, 24)),
               canvas.At(10, 24));
     // On glass: a filled rectangle one pixel taller and wider.
     styled.m_bOnGlass = TRUE;
     canvas.Clear();
-    m_look->OnDrawBrowseButton(canvas.DC(), rect, &styled, 2, kBlack);
+    m_look->OnDrawBrowseButton(canvas.DC(), rect, &styled, 2, text);
     EXPECT_EQ(m_look->m_clrToolBarFrom, canvas.At(10, 4) & 0xFFFFFF);
     EXPECT_EQ(m_look->m_clrHotFrom, canvas.At(10, 10) & 0xFFFFFF);
 }

@@ -192,7 +192,7 @@ protected:
              [=, this](CDC* dc) { xp->OnDrawDateTimeDropButton(dc, small, FALSE, FALSE, TRUE, NULL); }},
             {"OnFillCalculatorButton", [=, this](CDC* dc) { xp->OnFillCalculatorButton(dc, small, NULL, 1, FALSE, FALSE); }},
             {"OnDrawCalculatorDisplay", [=, this](CDC* dc) { xp->OnDrawCalculatorDisplay(dc, r, L"12", FALSE, NULL); }},
-            {"OnDrawBrowseButton", [=, this](CDC* dc) { xp->OnDrawBrowseButton(dc, small, &m_edit, 1, RGB(0, 0, 0)); }},
+            {"OnDrawBrowseButton", [=, this](CDC* dc) { COLORREF text = RGB(0, 0, 0); xp->OnDrawBrowseButton(dc, small, &m_edit, 1, text); }},
             {"OnDrawClearButton", [=, this](CDC* dc) { xp->OnDrawClearButton(dc, &m_pushButton, small); }},
             {"OnDrawPushButton",
              [=, this](CDC* dc) {

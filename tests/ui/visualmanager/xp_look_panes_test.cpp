@@ -415,19 +415,31 @@ TEST_F(XPPanes, BrowseButtonsOfEditsInTheLookStyle) {
     edit.m_bVisualManagerStyle = TRUE;
     ProbeCanvas canvas(40, 30);
     const CRect rect(5, 5, 25, 20);
-    EXPECT_TRUE(m_xp->OnDrawBrowseButton(canvas.DC(), rect, &edit, 2, RGB(1, 2, 3)));
+    COLORREF caller = RGB(1, 2, 3);
+    EXPECT_TRUE(m_xp->OnDrawBrowseButton(canvas.DC(), rect, &edit, 2, caller));
     EXPECT_EQ(m_xp->m_clrHighlight, canvas.At(10, 10));
     EXPECT_TRUE(IsFrame3d(canvas, CRect(5, 4, 26, 21), m_xp->m_clrHighlightBorder, m_xp->m_clrHighlightBorder));
     canvas.Clear();
-    m_xp->OnDrawBrowseButton(canvas.DC(), rect, &edit, 0, RGB(1, 2, 3));
+    m_xp->OnDrawBrowseButton(canvas.DC(), rect, &edit, 0, caller);
     EXPECT_EQ(kBarFace, canvas.At(10, 10));
     EXPECT_TRUE(IsFrame3d(canvas, rect, kBarHighlight, kBarHighlight));
+    // The label's colour: the window colour on the pressed fill; the
+    // caller's own colour in the other states.
+    const struct {
+        int state;
+        COLORREF text;
+    } labels[] = {{0, RGB(1, 2, 3)}, {1, GetGlobalData().colorWindow}, {2, RGB(1, 2, 3)}};
+    for (const auto& label : labels) {
+        COLORREF text = RGB(1, 2, 3);
+        m_xp->OnDrawBrowseButton(canvas.DC(), rect, &edit, label.state, text);
+        EXPECT_EQ(label.text, text) << label.state;
+    }
     // Edits not drawn in the look's style keep the base look.
     edit.m_bVisualManagerStyle = FALSE;
     ProbeCanvas base(40, 30);
     canvas.Clear();
-    m_xp->OnDrawBrowseButton(canvas.DC(), rect, &edit, 2, RGB(1, 2, 3));
-    m_xp->CRuzaVisualManager::OnDrawBrowseButton(base.DC(), rect, &edit, 2, RGB(1, 2, 3));
+    m_xp->OnDrawBrowseButton(canvas.DC(), rect, &edit, 2, caller);
+    m_xp->CRuzaVisualManager::OnDrawBrowseButton(base.DC(), rect, &edit, 2, caller);
     EXPECT_EQ(base.At(10, 10), canvas.At(10, 10));
     EXPECT_EQ(base.At(5, 5), canvas.At(5, 5));
 }

@@ -724,9 +724,13 @@ BOOL CRuzaToolBarImages::SmoothResize(double scale) {
     ::DeleteObject(source);
 
     m_dScale *= scale;
-    if (m_sizeUnscaled == CSize(0, 0)) m_sizeUnscaled = oldSize;
+    // The first resize records what the unscaled strip had; a later one
+    // finds the key already turned into alpha.
+    if (m_sizeUnscaled == CSize(0, 0)) {
+        m_sizeUnscaled = oldSize;
+        m_clrSavedTransparent = m_clrTransparent;
+    }
     m_sizeImage = newSize;
-    m_clrSavedTransparent = m_clrTransparent;
     m_clrTransparent = kNoColor;
     ReplaceStrip(dest);
     m_nBitsPerPixel = 32;

@@ -19,6 +19,16 @@
 
 #include <algorithm>
 
+namespace {
+
+// The frame's WF_ flags (the stay-active one is set while a popup it owns
+// is tracked).
+struct FrameImplFlagsReader : CWnd {
+    static int Of(const CWnd& wnd) { return wnd.*(&FrameImplFlagsReader::m_nFlags); }
+};
+
+}  // namespace
+
 BOOL CRuzaFrameImpl::IsOwnerDrawCaption() const {
     if (m_pFrame == NULL || m_pFrame->GetSafeHwnd() == NULL) return FALSE;
     return CRuzaVisualManager::GetInstance()->IsOwnerDrawCaption() && !m_bIsOleInPlaceActive && !m_bHasWindowsMenu &&
@@ -135,8 +145,20 @@ BOOL CRuzaFrameImpl::OnNcCalcSize(BOOL, NCCALCSIZE_PARAMS* params) {
 BOOL CRuzaFrameImpl::OnNcActivate(BOOL active) {
     if (m_bIsOleInPlaceActive || LiveFrame() == NULL) return FALSE;
     if (!m_pFrame->IsWindowVisible()) return FALSE;
+    const HWND hwnd = m_pFrame->GetSafeHwnd();
     const BOOL handled = CRuzaVisualManager::GetInstance()->OnNcActivate(m_pFrame, active);
-    if (IsOwnerDrawCaption()) RedrawFrame();
+    if (LiveFrame() == NULL || m_pFrame->GetSafeHwnd() != hwnd) return handled;
+    // A ribbon in the caption's place draws the caption's state itself.
+    CRuzaFrameRibbon* ribbon = m_pRibbonBar;
+    const BOOL ribbonCaption = ribbon != NULL && CRuzaWindowGuard::HasLiveWindow(ribbon->FrameRibbonWnd()) &&
+                               ribbon->FrameRibbonReplacesCaption() && ribbon->FrameRibbonWnd()->IsWindowVisible();
+    if (ribbonCaption) {
+        ribbon->FrameRibbonSetFrameActive(active || (FrameImplFlagsReader::Of(*m_pFrame) & WF_STAYACTIVE) != 0);
+        if (LiveFrame() == NULL) return handled;
+        if (handled) RedrawFrame();
+    } else if (IsOwnerDrawCaption()) {
+        RedrawFrame();
+    }
     UpdateShadow(active);
     return handled && !CRuzaVisualManager::GetInstance()->IsDwmCompositionEnabled();
 }

@@ -56,7 +56,8 @@ BOOL CRuzaFrameImpl::PreTranslateFrameMessage(MSG* pMsg, BOOL sdi) {
             if (ProcessKeyboard((UINT)pMsg->wParam, sdi ? &processed : NULL)) return TRUE;
             if (LiveFrame() == NULL) return TRUE;  // the key closed the frame
             if (pMsg->wParam == VK_ESCAPE) {
-                if (IsFullScreen()) {
+                // A print preview in full screen keeps Escape for itself.
+                if (IsFullScreen() && (m_pDockManager == NULL || !m_pDockManager->IsPrintPreviewMode())) {
                     SendFullScreenCommand();
                     return TRUE;
                 }

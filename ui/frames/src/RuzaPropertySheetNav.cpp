@@ -414,12 +414,14 @@ void CRuzaPropertySheet::OnTreeSelChanged() {
         InvalidateTreeItem(before);
         newCategory = page->m_pCategory;
     } else if (auto* category = DYNAMIC_DOWNCAST(CRuzaPropSheetCategory, object)) {
+        // The walk goes down the categories last chosen in, and the category
+        // it ends in is the one that opens (the page's own, not the one
+        // clicked).
         BOOL activated = FALSE;
-        CRuzaPropSheetCategory* walk = category;
-        while (walk != nullptr && walk->m_hLastSelectedItem != nullptr && !activated) {
-            auto* data = (CObject*)m_wndTree.GetItemData(walk->m_hLastSelectedItem);
+        while (category->m_hLastSelectedItem != nullptr && !activated) {
+            auto* data = (CObject*)m_wndTree.GetItemData(category->m_hLastSelectedItem);
             if (auto* sub = DYNAMIC_DOWNCAST(CRuzaPropSheetCategory, data)) {
-                walk = sub;
+                category = sub;
                 continue;
             }
             if (auto* page = DYNAMIC_DOWNCAST(CRuzaPropertyPage, data)) {
@@ -430,14 +432,12 @@ void CRuzaPropertySheet::OnTreeSelChanged() {
             break;
         }
         if (!activated) {
-            walk = category;
-            while (!walk->m_lstSubCategories.IsEmpty()) walk = walk->m_lstSubCategories.GetHead();
-            if (!walk->m_lstPages.IsEmpty()) {
-                CRuzaPropertyPage* first = walk->m_lstPages.GetHead();
+            while (!category->m_lstSubCategories.IsEmpty()) category = category->m_lstSubCategories.GetHead();
+            if (!category->m_lstPages.IsEmpty()) {
+                CRuzaPropertyPage* first = category->m_lstPages.GetHead();
                 const int index = GetPageIndex(first);
                 if (index >= 0 && ActivatePageFromNavigation(index)) InvalidateTreeItem(first);
             }
-            category = walk;
         }
         newCategory = category;
     }

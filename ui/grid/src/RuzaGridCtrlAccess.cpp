@@ -10,16 +10,32 @@
 
 namespace {
 
-// What a client gets for a row: it holds the grid and the row id, never the
-// row, and asks the row found again by id on every call. Once the grid or
-// the row is gone every call answers RPC_E_DISCONNECTED.
+// What a client gets for a row or one of its cells: it holds the grid, the
+// row id and the cell's child number (0: the row itself), never the row or
+// the item, and asks them found again on every call. Once the grid, the
+// row or the cell is gone every call answers RPC_E_DISCONNECTED. Objects it
+// hands out for the row's cells are such holders too.
 class CGridRowAccessProxy final : public TavNoDispatch<IAccessible> {
 public:
-    CGridRowAccessProxy(CRuzaGridCtrl* pGrid, int nRowId) : m_guard(pGrid), m_pGrid(pGrid), m_nRowId(nRowId) {}
+    CGridRowAccessProxy(CRuzaGridCtrl* pGrid, int nRowId, long nChild = CHILDID_SELF)
+        : m_guard(pGrid), m_pGrid(pGrid), m_nRowId(nRowId), m_nChild(nChild) {}
 
-    STDMETHODIMP get_accParent(IDispatch** p) override { return Forward([&](IAccessible* a) { return a->get_accParent(p); }); }
+    STDMETHODIMP get_accParent(IDispatch** p) override {
+        if (m_nChild == CHILDID_SELF || p == NULL) return Forward([&](IAccessible* a) { return a->get_accParent(p); });
+        *p = NULL;
+        if (Find() == NULL) return RPC_E_DISCONNECTED;
+        *p = new CGridRowAccessProxy(m_pGrid, m_nRowId);
+        return S_OK;
+    }
     STDMETHODIMP get_accChildCount(long* p) override { return Forward([&](IAccessible* a) { return a->get_accChildCount(p); }); }
-    STDMETHODIMP get_accChild(VARIANT v, IDispatch** p) override { return Forward([&](IAccessible* a) { return a->get_accChild(v, p); }); }
+    STDMETHODIMP get_accChild(VARIANT v, IDispatch** p) override {
+        const HRESULT hr = Forward([&](IAccessible* a) { return a->get_accChild(v, p); });
+        if (hr == S_OK && p != NULL && *p != NULL && m_nChild == CHILDID_SELF && v.vt == VT_I4) {
+            (*p)->Release();
+            *p = new CGridRowAccessProxy(m_pGrid, m_nRowId, v.lVal);
+        }
+        return hr;
+    }
     STDMETHODIMP get_accName(VARIANT v, BSTR* p) override { return Forward([&](IAccessible* a) { return a->get_accName(v, p); }); }
     STDMETHODIMP get_accValue(VARIANT v, BSTR* p) override { return Forward([&](IAccessible* a) { return a->get_accValue(v, p); }); }
     STDMETHODIMP get_accDescription(VARIANT v, BSTR* p) override { return Forward([&](IAccessible* a) { return a->get_accDescription(v, p); }); }
@@ -28,13 +44,13 @@ public:
     STDMETHODIMP get_accHelp(VARIANT v, BSTR* p) override { return Forward([&](IAccessible* a) { return a->get_accHelp(v, p); }); }
     STDMETHODIMP get_accHelpTopic(BSTR* f, VARIANT v, long* t) override { return Forward([&](IAccessible* a) { return a->get_accHelpTopic(f, v, t); }); }
     STDMETHODIMP get_accKeyboardShortcut(VARIANT v, BSTR* p) override { return Forward([&](IAccessible* a) { return a->get_accKeyboardShortcut(v, p); }); }
-    STDMETHODIMP get_accFocus(VARIANT* p) override { return Forward([&](IAccessible* a) { return a->get_accFocus(p); }); }
-    STDMETHODIMP get_accSelection(VARIANT* p) override { return Forward([&](IAccessible* a) { return a->get_accSelection(p); }); }
+    STDMETHODIMP get_accFocus(VARIANT* p) override { return Held(p, Forward([&](IAccessible* a) { return a->get_accFocus(p); })); }
+    STDMETHODIMP get_accSelection(VARIANT* p) override { return Held(p, Forward([&](IAccessible* a) { return a->get_accSelection(p); })); }
     STDMETHODIMP get_accDefaultAction(VARIANT v, BSTR* p) override { return Forward([&](IAccessible* a) { return a->get_accDefaultAction(v, p); }); }
     STDMETHODIMP accSelect(long f, VARIANT v) override { return Forward([&](IAccessible* a) { return a->accSelect(f, v); }); }
     STDMETHODIMP accLocation(long* x, long* y, long* cx, long* cy, VARIANT v) override { return Forward([&](IAccessible* a) { return a->accLocation(x, y, cx, cy, v); }); }
-    STDMETHODIMP accNavigate(long d, VARIANT v, VARIANT* p) override { return Forward([&](IAccessible* a) { return a->accNavigate(d, v, p); }); }
-    STDMETHODIMP accHitTest(long x, long y, VARIANT* p) override { return Forward([&](IAccessible* a) { return a->accHitTest(x, y, p); }); }
+    STDMETHODIMP accNavigate(long d, VARIANT v, VARIANT* p) override { return Held(p, Forward([&](IAccessible* a) { return a->accNavigate(d, v, p); })); }
+    STDMETHODIMP accHitTest(long x, long y, VARIANT* p) override { return Held(p, Forward([&](IAccessible* a) { return a->accHitTest(x, y, p); })); }
     STDMETHODIMP accDoDefaultAction(VARIANT v) override { return Forward([&](IAccessible* a) { return a->accDoDefaultAction(v); }); }
     STDMETHODIMP put_accName(VARIANT v, BSTR s) override { return Forward([&](IAccessible* a) { return a->put_accName(v, s); }); }
     STDMETHODIMP put_accValue(VARIANT v, BSTR s) override { return Forward([&](IAccessible* a) { return a->put_accValue(v, s); }); }
@@ -43,21 +59,60 @@ private:
     bool Answers(REFIID riid) const override {
         return IsEqualIID(riid, IID_IDispatch) || IsEqualIID(riid, IID_IAccessible);
     }
+    CRuzaGridRow* Find() {
+        return m_guard.IsAlive() ? m_pGrid->GetRow(m_nRowId) : NULL;
+    }
+    // The object asked now (a reference), null when it is gone.
+    IAccessible* Target() {
+        CRuzaGridRow* pRow = Find();
+        if (pRow == NULL) return NULL;
+        if (m_nChild == CHILDID_SELF) return pRow->GetAccessible();
+        VARIANT v;
+        v.vt = VT_I4;
+        v.lVal = m_nChild;
+        IDispatch* pDisp = NULL;
+        if (pRow->get_accChild(v, &pDisp) != S_OK || pDisp == NULL) return NULL;
+        IAccessible* pAcc = NULL;
+        pDisp->QueryInterface(IID_IAccessible, (void**)&pAcc);
+        pDisp->Release();
+        return pAcc;
+    }
     template <class F>
     HRESULT Forward(F f) {
-        if (!m_guard.IsAlive()) return RPC_E_DISCONNECTED;
-        CRuzaGridRow* pRow = m_pGrid->GetRow(m_nRowId);
-        if (pRow == NULL) return RPC_E_DISCONNECTED;
-        IAccessible* pAcc = pRow->GetAccessible();
+        IAccessible* pAcc = Target();
         if (pAcc == NULL) return RPC_E_DISCONNECTED;
         const HRESULT hr = f(pAcc);
         pAcc->Release();
+        return hr;
+    }
+    // A row's cell given as an object is given as a holder of its number.
+    HRESULT Held(VARIANT* p, HRESULT hr) {
+        if (FAILED(hr) || p == NULL || p->vt != VT_DISPATCH || p->pdispVal == NULL || m_nChild != CHILDID_SELF)
+            return hr;
+        CRuzaGridRow* pRow = Find();
+        long count = 0;
+        if (pRow == NULL || FAILED(pRow->get_accChildCount(&count))) return hr;
+        for (long i = 1; i <= count; ++i) {
+            VARIANT v;
+            v.vt = VT_I4;
+            v.lVal = i;
+            IDispatch* pCell = NULL;
+            if (pRow->get_accChild(v, &pCell) != S_OK || pCell == NULL) continue;
+            const bool same = pCell == p->pdispVal;
+            pCell->Release();
+            if (same) {
+                p->pdispVal->Release();
+                p->pdispVal = new CGridRowAccessProxy(m_pGrid, m_nRowId, i);
+                break;
+            }
+        }
         return hr;
     }
 
     CRuzaWindowGuard m_guard;
     CRuzaGridCtrl* m_pGrid;
     int m_nRowId;
+    long m_nChild;
 };
 
 }  // namespace

@@ -792,8 +792,9 @@ void CRuzaVisualManager2007::OnDrawOutlookSplitter(CDC* pDC, CRect rect) {
     CRect tear = rect;
     tear.OffsetRect(0, 1);
     m_bars.m_ToolBarTear.DrawAligned(pDC, tear, 0, CRuzaToolBarImages::alignCentre, CRuzaToolBarImages::alignCentre);
-    if (m_toolBar.m_penBottomLine.GetSafeHandle() != NULL) {
-        CPen* previous = pDC->SelectObject(&m_toolBar.m_penBottomLine);
+    // The toolbar's bottom-line pen itself, not its lightened separator pen.
+    if (m_penToolBarEdge.GetSafeHandle() != NULL) {
+        CPen* previous = pDC->SelectObject(&m_penToolBarEdge);
         pDC->MoveTo(rect.left, rect.top);
         pDC->LineTo(rect.right, rect.top);
         pDC->MoveTo(rect.left, rect.bottom - 1);

@@ -568,7 +568,10 @@ COLORREF CRuzaVisualManager2007::OnDrawRibbonContextCategoryTab(CDC* pDC, int co
         const int index = (pressed && highlighted) || (checked && !pressed && !highlighted) ? 1 : 0;
         m_ribbon.m_ctrlRibbonBtnStatusPane.Draw(pDC, rect, index);
     }
-    if (pane->IsDisabled()) return m_text.m_clrStatusBarTextDisabled;
+    if (pane->IsDisabled()) {
+        return IsOnStatusBarExtendedArea(pane) ? m_text.m_clrExtenedStatusBarTextDisabled
+                                               : m_text.m_clrStatusBarTextDisabled;
+    }
     return highlighted ? m_text.m_clrToolBarBtnTextHighlighted : m_text.m_clrStatusBarText;
 }
 

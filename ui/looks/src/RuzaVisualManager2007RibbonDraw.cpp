@@ -225,7 +225,9 @@ void CRuzaVisualManager2007::OnDrawRibbonCategoryScroll(CDC* pDC, CRuzaRibbonCat
     const int index = pressed && highlighted ? 2 : (pressed || highlighted) ? 1 : 0;
     const CRect rect = scroll->GetRect();
     m_ribbon.m_ctrlRibbonCategoryBtnPage[left ? 0 : 1].Draw(pDC, rect, index);
-    CRuzaMenuGlyphImages::DrawCentered(pDC, left ? 17 : 14, rect, 0);
+    // Right to left the two arrows change places.
+    const BOOL arrowLeft = GetGlobalData().isRTL != 0 ? !left : left;
+    CRuzaMenuGlyphImages::DrawCentered(pDC, arrowLeft ? 17 : 14, rect, 0);
 }
 
 COLORREF CRuzaVisualManager2007::OnDrawRibbonCategoryTab(CDC* pDC, CRuzaRibbonTab* tab, BOOL active) {

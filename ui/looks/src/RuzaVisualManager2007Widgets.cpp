@@ -249,9 +249,21 @@ void CRuzaVisualManager2007::OnDrawAppointment(CDC* pDC, CRuzaPlannerView* view,
     } else {
         looks2007paint::Fill(pDC, rect, GetPlannerHourLineColor(view, TRUE, FALSE));
     }
-    if (m_nPlannerDrawState[0] != 0 && !Widgets2007IsDayView(view)) {
-        looks2007paint::Frame(pDC, CRect(rect.left, rect.top, rect.right - 1, rect.bottom), m_planner.m_clrPlannerTodayBorder);
-        looks2007paint::Frame(pDC, CRect(rect.left - 1, rect.top, rect.right, rect.bottom + 1), m_planner.m_clrPlannerTodayBorder);
+    if (Widgets2007IsDayView(view)) {
+        return;
+    }
+    // The light fill of a selected day is all but the white of the working
+    // days beside it, or the grey of the other month's days: the day is
+    // framed in the selection colour as today is in its own (today's frame
+    // wins on a day that is both).
+    const int marks[] = {m_nPlannerDrawState[1] != 0 && m_nPlannerDrawState[0] == 0, m_nPlannerDrawState[0] != 0};
+    const COLORREF colours[] = {GetPlannerSelectionColor(view), m_planner.m_clrPlannerTodayBorder};
+    for (int i = 0; i < 2; ++i) {
+        if (!marks[i]) {
+            continue;
+        }
+        looks2007paint::Frame(pDC, CRect(rect.left, rect.top, rect.right - 1, rect.bottom), colours[i]);
+        looks2007paint::Frame(pDC, CRect(rect.left - 1, rect.top, rect.right, rect.bottom + 1), colours[i]);
     }
 }
 
@@ -751,9 +763,9 @@ void CRuzaVisualManager2007::OnDrawSliderChannel(CDC* pDC, CRuzaSliderCtrl* slid
     }
     const BOOL range = slider != NULL && slider->GetSafeHwnd() != NULL && (slider->GetStyle() & TBS_ENABLESELRANGE) != 0;
     if (!range) {
-        if (m_penSeparator.GetSafeHandle() != NULL && m_menu.m_penSeparator2.GetSafeHandle() != NULL) {
-            DrawDoubleSeparator(pDC, rect, m_penSeparator, m_menu.m_penSeparator2, !vertical);
-        }
+        // The toolbar's separator line, then the menu's second one, as on
+        // the ribbon's slider.
+        DrawDoubleSeparator(pDC, rect, m_toolBar.m_penBottomLine, m_menu.m_penSeparator2, !vertical);
         return;
     }
     const CRuzaSystemData& sys = GetGlobalData();
@@ -861,7 +873,7 @@ BOOL CRuzaVisualManager2007::OnDrawCalculatorDisplay(CDC* pDC, CRect rect, const
     return TRUE;
 }
 
-BOOL CRuzaVisualManager2007::OnDrawBrowseButton(CDC* pDC, CRect rect, CRuzaEdit* edit, int state, COLORREF clrText) {
+BOOL CRuzaVisualManager2007::OnDrawBrowseButton(CDC* pDC, CRect rect, CRuzaEdit* edit, int state, COLORREF& clrText) {
     if (pDC == NULL || !IsDrawable() || !m_ribbon.m_ctrlRibbonBtnPush.IsValid() ||
         (edit != NULL && !edit->IsVisualManagerStyle())) {
         return CRuzaVisualManager2003::OnDrawBrowseButton(pDC, rect, edit, state, clrText);
@@ -870,6 +882,9 @@ BOOL CRuzaVisualManager2007::OnDrawBrowseButton(CDC* pDC, CRect rect, CRuzaEdit*
     const CRuzaSystemData& sys = GetGlobalData();
     pDC->FillRect(rect, const_cast<CBrush*>(disabled ? &sys.brushButtonFace : &sys.brushWindow));
     m_ribbon.m_ctrlRibbonBtnPush.Draw(pDC, rect, disabled ? 6 : state == 1 ? 2 : state == 2 ? 1 : 0);
+    // The label's colour on the picture.
+    clrText = disabled ? m_ribbon.m_clrRibbonBarBtnTextDisabled
+                       : state == 2 ? m_ribbon.m_clrRibbonBarBtnTextHighlighted : sys.colorBarText;
     return TRUE;
 }
 

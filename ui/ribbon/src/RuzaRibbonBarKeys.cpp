@@ -366,7 +366,8 @@ BOOL CRuzaRibbonBar::PreTranslateFrameKey(CFrameWnd* frame, const MSG* msg) {
     const UINT flags = (UINT)msg->lParam;
     if (msg->message == WM_SYSKEYDOWN) return OnSysKeyDown(frame, key, flags);
     if (msg->message == WM_SYSKEYUP) return OnSysKeyUp(frame, key, flags);
-    if (msg->message == WM_KEYDOWN && key == VK_F1 && ::GetKeyState(VK_CONTROL) < 0) {
+    // Ctrl alone with F1: Ctrl+Shift+F1 is another key.
+    if (msg->message == WM_KEYDOWN && key == VK_F1 && ::GetKeyState(VK_CONTROL) < 0 && ::GetKeyState(VK_SHIFT) >= 0) {
         ToggleMinimized();
         return TRUE;
     }

@@ -102,7 +102,7 @@ void CRuzaVisualManager2003::OnDrawControlBorder(CDC* pDC, CRect rect, CWnd* con
 }
 
 BOOL CRuzaVisualManager2003::OnDrawBrowseButton(CDC* pDC, CRect rect, CRuzaEdit* edit, int state,
-                                                COLORREF clrText) {
+                                                COLORREF& clrText) {
     const BOOL lookStyle = edit != NULL && edit->IsVisualManagerStyle();
     if (!lookStyle && m_hThemeButton != NULL) {
         int themeState = 1;

@@ -419,7 +419,7 @@ COLORREF CRuzaVisualManager::GetCalculatorButtonTextColor(BOOL userCommand, UINT
 
 // ---------------------------------------------------------------- edit buttons
 
-BOOL CRuzaVisualManager::OnDrawBrowseButton(CDC* pDC, CRect rect, CRuzaEdit* edit, int state, COLORREF) {
+BOOL CRuzaVisualManager::OnDrawBrowseButton(CDC* pDC, CRect rect, CRuzaEdit* edit, int state, COLORREF&) {
     CRuzaSystemData& sys = Sys();
     const BOOL pressed = state == 1;
     if (edit != NULL && edit->IsOnGlass()) {

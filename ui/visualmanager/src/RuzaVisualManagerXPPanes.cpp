@@ -592,7 +592,7 @@ BOOL CRuzaVisualManagerXP::OnDrawCalculatorDisplay(CDC* pDC, CRect rect, const C
     return TRUE;
 }
 
-BOOL CRuzaVisualManagerXP::OnDrawBrowseButton(CDC* pDC, CRect rect, CRuzaEdit* edit, int state, COLORREF clrText) {
+BOOL CRuzaVisualManagerXP::OnDrawBrowseButton(CDC* pDC, CRect rect, CRuzaEdit* edit, int state, COLORREF& clrText) {
     if (edit == NULL || !edit->IsVisualManagerStyle()) {
         return CRuzaVisualManager::OnDrawBrowseButton(pDC, rect, edit, state, clrText);
     }
@@ -607,6 +607,8 @@ BOOL CRuzaVisualManagerXP::OnDrawBrowseButton(CDC* pDC, CRect rect, CRuzaEdit* e
     if (state == kPressed) {
         pDC->FillRect(rect, &m_brHighlightPressed);
         baselook::Frame(pDC, rectOuter, m_clrHighlightBorder);
+        // The label reads in the window colour on the pressed fill.
+        clrText = sys.colorWindow;
     } else if (state == kHot) {
         pDC->FillRect(rect, &m_brHighlight);
         baselook::Frame(pDC, rectOuter, m_clrHighlightBorder);

@@ -1,9 +1,10 @@
 // Theme services and buffered painting: types, constants and the signatures
-// of the entry points. Nothing here is implemented: the theme module
-// ("UxTheme.dll") is not registered on this platform, so LoadLibrary fails
-// and callers take their unthemed path. A test may register a module of that
-// name with TavRegisterExport (core/module.h) whose exports have these
-// signatures.
+// of the entry points. Programs that link platform_theme find the theme
+// module ("UxTheme.dll") with its theme entry points, drawn with the
+// desktop's GTK theme; elsewhere LoadLibrary fails and callers take their
+// unthemed path. Buffered painting, text and icons on glass and panning
+// feedback are not exported. A test may register a module of that name with
+// TavRegisterExport (core/module.h) whose exports have these signatures.
 #pragma once
 
 #include "gdi/gdi.h"

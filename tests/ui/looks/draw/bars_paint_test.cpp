@@ -16,6 +16,7 @@
 #include "ui/panes/RuzaTabWnd.h"
 #include "ui/docking/RuzaMiniFrameWnd.h"
 #include "ui/foundation/RuzaDrawManager.h"
+#include "ui/ribbon/RuzaRibbonTab.h"
 #include "ui/ribbon/ZOROZevuziRtatusBar.h"
 #include "ui/toolbars/RuzaBaseToolBar.h"
 #include "ui/toolbars/RuzaMenuBar.h"
@@ -285,6 +286,37 @@ TEST_F(BarsDrawTest, GripperImagesCentredAlongTheGripper) {
 
 // ---------------------------------------------------------------- status bars
 
+// A ribbon status pane's text: a disabled pane in the bar's extended area
+// takes the extended area's disabled colour, one elsewhere the bar's.
+TEST_F(BarsDrawTest, DisabledStatusPaneTextByItsPlaceOnTheBar) {
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), _T(""), WS_POPUP, CRect(0, 0, 300, 100), NULL, 0));
+    CZOROZevuziRtatusBar bar;
+    ASSERT_TRUE(bar.Create(&parent, WS_CHILD));
+    bar.SetWindowPos(NULL, 0, 0, 300, 24, SWP_NOZORDER | SWP_NOACTIVATE);
+    bar.SetExtendedAreaWidth(100);
+    Member<COLORREF>(look, "BARS/STATUSBAR/TextNormal") = RGB(1, 1, 1);
+    Member<COLORREF>(look, "BARS/STATUSBAR/TextDisabled") = RGB(2, 2, 2);
+    Member<COLORREF>(look, "BARS/STATUSBAR/TextExtendedDisabled") = RGB(3, 3, 3);
+    const struct {
+        CRect rect;
+        BOOL disabled;
+        COLORREF text;
+    } panes[] = {{CRect(10, 1, 90, 23), TRUE, RGB(2, 2, 2)},
+                 {CRect(220, 1, 290, 23), TRUE, RGB(3, 3, 3)},
+                 {CRect(220, 1, 290, 23), FALSE, RGB(1, 1, 1)}};
+    for (const auto& p : panes) {
+        SCOPED_TRACE(::testing::Message() << p.rect.left << (p.disabled ? " disabled" : ""));
+        CRuzaRibbonTab pane;
+        pane.SetRect(p.rect);
+        pane.SetParentRibbonBar(&bar);
+        pane.SetState(CRuzaBaseRibbonElement::StateDisabled, p.disabled);
+        EXPECT_EQ(look->OnDrawRibbonContextCategoryTab(&canvas.dc, 0, &pane), p.text);
+    }
+    bar.DestroyWindow();
+    parent.DestroyWindow();
+}
+
 // A pane border is the style's image at the pane's right, moved by 1; the
 // stretching pane has none while its bar says so. The size box sits in the
 // bottom-right corner.
@@ -502,6 +534,19 @@ TEST_F(BarsDrawTest, OutlookScrollButtonsByState) {
     COLORREF text = 0;
     look->OnFillOutlookScrollButton(&canvas.dc, rect, TRUE, FALSE, text);
     EXPECT_NE(canvas.At(30, 20), kDrawSentinel) << "the highlighted gradient";
+}
+
+// The outlook splitter without its picture: the caption bar's gradient
+// between two lines of the toolbar's bottom-line colour itself.
+TEST_F(BarsDrawTest, OutlookSplitterWithoutItsPictureLinesInTheBottomLineColour) {
+    Member<CRuzaControlRenderer>(look, "OUTLOOK/SPLITTER/BACK").CleanUp();
+    const COLORREF bottomLine = Member<COLORREF>(look, "BARS/TOOLBAR/BottomLineColor");
+    ASSERT_NE(bottomLine, CRuzaDrawManager::MixColors(bottomLine, RGB(255, 255, 255), 95));
+    const CRect rect(0, 20, 100, 28);
+    look->OnDrawOutlookSplitter(&canvas.dc, rect);
+    EXPECT_EQ(canvas.At(50, rect.top), bottomLine);
+    EXPECT_EQ(canvas.At(50, rect.bottom - 1), bottomLine);
+    EXPECT_NE(canvas.At(5, rect.top + 3), kDrawSentinel) << "the gradient between";
 }
 
 // A spin button: a frame in the border colour when the style gives one,

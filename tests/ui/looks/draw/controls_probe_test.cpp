@@ -16,6 +16,7 @@
 #include "ui/controls/RuzaSliderCtrl.h"
 #include "ui/controls/RuzaTreeCtrl.h"
 #include "ui/foundation/RuzaAppWorkspace.h"
+#include "ui/foundation/RuzaDrawManager.h"
 #include "ui/foundation/RuzaScrollBar.h"
 #include "ui/toolbars/RuzaToolbarComboBoxButton.h"
 #include "ui/visualmanager/RuzaVisualManager2003.h"
@@ -191,6 +192,14 @@ TEST_F(ControlsProbeTest, SliderChannelWithAndWithoutASelectionRange) {
     look->OnDrawSliderChannel(&canvas.dc, &plain, FALSE, channel, FALSE);
     EXPECT_NE(canvas.At(selection.CenterPoint().x, channel.top), sys.colorHighlight);
     EXPECT_NE(canvas.At(60, (channel.top + channel.bottom) / 2), RGB(50, 5, 5)) << "no channel fill";
+    // The double line: the toolbar's separator (its bottom line lightened),
+    // then the menu's second separator, as on the ribbon's slider.
+    const COLORREF toolbarLine =
+        CRuzaDrawManager::MixColors(Member<COLORREF>(look, "BARS/TOOLBAR/BottomLineColor"), RGB(255, 255, 255), 95);
+    ASSERT_NE(toolbarLine, Member<COLORREF>(look, "MENU/Separator1"));
+    const int line = channel.top + channel.Height() / 2 - 1;
+    EXPECT_EQ(canvas.At(60, line), toolbarLine);
+    EXPECT_EQ(canvas.At(60, line + 1), Member<COLORREF>(look, "MENU/Separator2"));
 
     canvas.Clear();
     look->OnDrawSliderChannel(&canvas.dc, &ranged, FALSE, channel, FALSE);
@@ -267,24 +276,48 @@ TEST_F(ControlsProbeTest, CalendarColours) {
 TEST_F(ControlsProbeTest, BrowseAndClearButtons) {
     MakeSolidRenderer(Member<CRuzaControlRenderer>(look, "RIBBON/PANEL/BUTTONS/BUTTON_PUSH"), looksdraw::TagRow(7, 70, 7),
                       2);
+    COLORREF text = 0;
     for (int state : {0, 1, 2}) {
         canvas.Clear();
-        EXPECT_TRUE(look->OnDrawBrowseButton(&canvas.dc, CRect(0, 0, 30, 30), NULL, state, 0));
+        EXPECT_TRUE(look->OnDrawBrowseButton(&canvas.dc, CRect(0, 0, 30, 30), NULL, state, text));
         EXPECT_EQ(canvas.At(15, 15), looksdraw::TagAt(state == 1 ? 2 : state == 2 ? 1 : 0, 70, 7)) << state;
     }
     CRuzaEdit edit;
     ASSERT_TRUE(edit.Create(WS_CHILD | WS_DISABLED, CRect(0, 0, 100, 20), &parent, 4));
     edit.SendMessage(RUZA_ONSETCONTROLVMMODE, TRUE);
     canvas.Clear();
-    EXPECT_TRUE(look->OnDrawBrowseButton(&canvas.dc, CRect(0, 0, 30, 30), &edit, 1, 0));
+    EXPECT_TRUE(look->OnDrawBrowseButton(&canvas.dc, CRect(0, 0, 30, 30), &edit, 1, text));
     EXPECT_EQ(canvas.At(15, 15), looksdraw::TagAt(6, 70, 7));
     edit.SendMessage(RUZA_ONSETCONTROLVMMODE, FALSE);
     DrawCanvas theirs;
     canvas.Clear();
-    look->OnDrawBrowseButton(&canvas.dc, CRect(0, 0, 30, 30), &edit, 1, 0);
-    look->CRuzaVisualManager2003::OnDrawBrowseButton(&theirs.dc, CRect(0, 0, 30, 30), &edit, 1, 0);
+    look->OnDrawBrowseButton(&canvas.dc, CRect(0, 0, 30, 30), &edit, 1, text);
+    look->CRuzaVisualManager2003::OnDrawBrowseButton(&theirs.dc, CRect(0, 0, 30, 30), &edit, 1, text);
     EXPECT_TRUE(canvas.Pixels() == theirs.Pixels());
     edit.DestroyWindow();
+
+    // The label's colour on the picture: bar text, the style's highlighted
+    // button text while hot, its disabled text on a disabled edit.
+    Member<COLORREF>(look, "RIBBON/PANEL/BUTTONS/TextHighlighted") = RGB(71, 7, 1);
+    Member<COLORREF>(look, "RIBBON/PANEL/BUTTONS/TextDisabled") = RGB(71, 7, 2);
+    CRuzaEdit labelled;
+    ASSERT_TRUE(labelled.Create(WS_CHILD, CRect(0, 0, 100, 20), &parent, 5));
+    labelled.SendMessage(RUZA_ONSETCONTROLVMMODE, TRUE);
+    const struct {
+        BOOL disabled;
+        int state;
+        COLORREF text;
+    } labels[] = {{FALSE, 0, GetGlobalData().colorBarText},
+                  {FALSE, 1, GetGlobalData().colorBarText},
+                  {FALSE, 2, RGB(71, 7, 1)},
+                  {TRUE, 2, RGB(71, 7, 2)}};
+    for (const auto& label : labels) {
+        labelled.EnableWindow(!label.disabled);
+        COLORREF text = RGB(9, 9, 9);
+        EXPECT_TRUE(look->OnDrawBrowseButton(&canvas.dc, CRect(0, 0, 30, 30), &labelled, label.state, text));
+        EXPECT_EQ(label.text, text) << label.state << " disabled " << label.disabled;
+    }
+    labelled.DestroyWindow();
 
     Member<COLORREF>(look, "RIBBON/PANEL/EDIT/Normal") = RGB(80, 8, 8);
     CRuzaControlRenderer& image = Member<CRuzaControlRenderer>(look, "RIBBON/PANEL/EDIT/BUTTON/IMAGE");

@@ -755,7 +755,7 @@ std::vector<vmtest::NamedOperation> PanesOperations(LookProbe* look, bool base =
         PANES_OP("control border", V3, OnDrawControlBorder(dc, CRect(0, 0, 60, 40), NULL, FALSE)),
         PANES_OP("calculator button", V3, OnFillCalculatorButton(dc, CRect(0, 0, 30, 20), &calc, 2, FALSE, FALSE)),
         PANES_OP("calculator display", V3, OnDrawCalculatorDisplay(dc, CRect(0, 0, 100, 20), _T("12"), FALSE, NULL)),
-        PANES_OP("browse button", V3, OnDrawBrowseButton(dc, CRect(0, 0, 20, 20), NULL, 1, 0)),
+        {"browse button", [=](CDC* dc) { COLORREF text = 0; if (base) (void)look->V3::OnDrawBrowseButton(dc, CRect(0, 0, 20, 20), NULL, 1, text); else (void)look->OnDrawBrowseButton(dc, CRect(0, 0, 20, 20), NULL, 1, text); }},
         PANES_OP("clear button", VXP, OnDrawClearButton(dc, &button, CRect(0, 0, 20, 20))),
         PANES_OP("spin", VXP, OnDrawSpinButtons(dc, CRect(0, 0, 20, 40), 4, FALSE, &spin)),
         PANES_OP("spin horizontal", VXP, OnDrawSpinButtons(dc, CRect(0, 0, 40, 20), 18, TRUE, &spin)),

@@ -9,6 +9,7 @@
 #include "VisualManagerHarness.h"
 
 #include "ui/frames/RuzaFrameWnd.h"
+#include "ui/foundation/RuzaMenuGlyphImages.h"
 #include "ui/ribbon/RuzaRibbonBar.h"
 #include "ui/ribbon/RuzaRibbonButtonsGroup.h"
 #include "ui/ribbon/RuzaRibbonQuickAccessToolbar.h"
@@ -282,6 +283,30 @@ TEST_F(RibbonFrameDrawTest, CategoryScrollButtonsByState) {
             look->OnDrawRibbonCategoryScroll(&canvas.dc, &scroll);
             EXPECT_EQ(canvas.At(12, 12), RibbonTag(c.index, green));
         }
+    }
+}
+
+// The arrow points the way the button scrolls; right to left the two
+// arrows change places, as in the other looks.
+TEST_F(RibbonFrameDrawTest, CategoryScrollArrowFollowsTheLayoutDirection) {
+    const CRect rect(10, 10, 40, 40);
+    const struct {
+        BOOL left, rtl;
+        int glyph;
+    } cases[] = {{TRUE, FALSE, 17}, {FALSE, FALSE, 14}, {TRUE, TRUE, 14}, {FALSE, TRUE, 17}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "left " << c.left << " rtl " << c.rtl);
+        CRuzaRibbonCategoryScroll scroll;
+        scroll.SetLeftScroll(c.left);
+        scroll.SetRect(rect);
+        GetGlobalData().isRTL = c.rtl ? WS_EX_LAYOUTRTL : 0;
+        canvas.Clear();
+        look->OnDrawRibbonCategoryScroll(&canvas.dc, &scroll);
+        GetGlobalData().isRTL = 0;
+        DrawCanvas expected;
+        expected.dc.FillSolidRect(rect, RibbonTag(0, c.left ? 3 : 4));
+        CRuzaMenuGlyphImages::DrawCentered(&expected.dc, c.glyph, rect, 0);
+        EXPECT_TRUE(canvas.Pixels() == expected.Pixels());
     }
 }
 
