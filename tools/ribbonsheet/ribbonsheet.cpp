@@ -211,6 +211,14 @@ public:
         disabled->SetState(CRuzaBaseRibbonElement::StateDisabled, TRUE);
         m_dropDown.AddSubItem(disabled);
         m_dropDown.OnShowPopupMenu();
+        // The popup shows copies, whose states a frame's command update
+        // sets; the sheet has no frame, so it sets them as one would.
+        if (auto* popup = DYNAMIC_DOWNCAST(CRuzaRibbonPanelMenu, m_dropDown.GetPopupMenu())) {
+            if (CRuzaRibbonPanel* panel = popup->GetPanelMenuBar()->GetPanel()) {
+                if (auto* e = panel->FindByID(205)) e->SetState(CRuzaBaseRibbonElement::StateChecked, TRUE);
+                if (auto* e = panel->FindByID(206)) e->SetState(CRuzaBaseRibbonElement::StateDisabled, TRUE);
+            }
+        }
 
         // The undo list, two actions highlighted.
         m_undo.SetParentCategory(m_category);
@@ -872,7 +880,7 @@ public:
         }
         bar.SetActiveCategory(bar.GetCategory(0));
         auto* main = new CRuzaRibbonMainButton;
-        MakeStrip(main->GetImage(), 24, 1);
+        MakeStrip(main->GetImage(), 16, 1);  // drawn at its size: the round button shows around it
         main->SetKeys(L"F");
         if (row == 3) {
             bar.SetScenicLook(TRUE);

@@ -8,6 +8,7 @@
 #include "core/geometry.h"
 #include "ole/oleacc.h"
 #include "ui/ribbon/RuzaRibbonButtonsGroup.h"
+#include "ui/ribbon/RuzaRibbonCaptionButton.h"
 #include "ui/ribbon/RuzaRibbonCustomizationData.h"
 #include "ui/ribbon/RuzaRibbonQuickAccessToolbar.h"
 
@@ -40,6 +41,13 @@ public:
         m_nScenicLook = scenic ? 1 : 0;
         SetRecalcPending(FALSE);
     }
+    // The application button's scenic text is drawn on glass only with
+    // both flags set.
+    void SetGlassText(BOOL caption, BOOL button) {
+        m_bGlassTextCaption = caption;
+        m_bGlassTextButton = button;
+    }
+    BOOL IsButtonTextOnGlass() const { return m_bGlassTextCaption && m_bGlassTextButton; }
     // With NULL, clears the current tooltip help command.
     void UpdateToolTipHelpID(CObject* element);
     UINT GetToolTipHelpID() const { return m_nToolTipHelpID; }
@@ -365,6 +373,12 @@ protected:
 
     // Named steps of the layout and the painting.
     void LayoutCaptionAndButton(CDC* pDC, int width);
+    // The frame's minimize, maximize or restore and close buttons at the
+    // caption's right end, as the frame's style has them; returns the
+    // caption's free right edge.
+    int LayoutFrameCaptionButtons(int width);
+    // The left of those buttons; the caption's right without them.
+    int FrameButtonsLeft() const;
     CSize MainButtonSize() const;
     // Each shown tab's text measured once a layout: the full and least
     // widths the caption row and the tab row both use.
@@ -444,6 +458,8 @@ private:
     DWORD m_dwHideFlags = 0;
     int m_nTabTruncateRatio = 0;
     BOOL m_bIsOnGlass = FALSE;
+    BOOL m_bGlassTextCaption = FALSE;
+    BOOL m_bGlassTextButton = FALSE;
     CSize m_sizeMainButton = CSize(0, 0);       // as asked; (0, 0): by the bar's heights
     CSize m_sizeMainButtonShown = CSize(0, 0);  // as laid out
     BOOL m_bReplaceFrameCaption = FALSE;
@@ -519,6 +535,9 @@ private:
     CRect m_rectBackstageOffset = CRect(0, 0, 0, 0);
     CArray<CRuzaBaseRibbonElement*, CRuzaBaseRibbonElement*> m_arContextCaptions;
     CRuzaRibbonQuickAccessToolbar m_QAToolbar;
+    // The frame's caption buttons while the bar draws its caption:
+    // minimize, maximize (restore when zoomed) and close.
+    CRuzaRibbonCaptionButton m_FrameButtons[3];
     BOOL m_bBackstageMode = FALSE;
     int m_nBackstageHorzOffset = 0;
     int m_nBackstageStartPage = 0;

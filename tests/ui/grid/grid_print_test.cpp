@@ -394,6 +394,43 @@ TEST_F(GridPrint, TextOfAColumnCutAtTheEdgeStaysOffTheNextPagesMargin) {
     EndJob(*g, printer.dc, info);
 }
 
+// A column cut at the page's edge goes on at the next page's left edge:
+// the ink of the two pages, put side by side at their offsets, is the ink
+// of the same rows printed on one page wide enough for them (no letter at
+// the cut lost, none printed twice).
+TEST_F(GridPrint, ACutColumnsTextGoesOnAtTheNextPageWithNothingLost) {
+    auto inkColumns = [&](const CPageImage& page, int nFrom, int nTo, int nShift, std::vector<int>& ink) {
+        const CRect list = List();
+        const int top = g->GetPrintState().m_rectHeader.top, bottom = g->GetRow(2)->GetRect().bottom;
+        for (int x = std::max<int>(nFrom, list.left); x < std::min<int>(nTo, list.right); ++x) {
+            int n = 0;
+            for (int y = top; y < bottom; ++y) n += page.At(x, y) == kPrintBlack;
+            const int strip = x - list.left + nShift;
+            if (strip >= 0 && strip < (int)ink.size()) ink[(size_t)strip] = std::max(ink[(size_t)strip], n);
+        }
+    };
+    std::vector<int> whole(1200, 0), cut(1200, 0);
+    for (const BOOL wide : {TRUE, FALSE}) {
+        g = std::make_unique<CHookGrid>();
+        CreateIn(*g, owner, CRect(0, 0, 400, 300));
+        AddColumns(*g, 2, 50);  // 312 printer pixels each: the cut falls in the second
+        AddTextRows(3, 2, _T("Colour Colour"));
+        CPrinter printer(600, wide ? 1503 : 503, 1500);
+        CPrintInfo info;
+        const int nPages = BeginCutJob(printer, info);
+        ASSERT_EQ(nPages, wide ? 1 : 2);
+        for (int i = 1; i <= nPages; ++i) PrintPage(*g, printer.dc, info, i);
+        for (int i = 0; i < nPages; ++i) {
+            const CRuzaGridPage& page = GridPeer::GetPrintPages(*g)[i];
+            const CPageImage image(TavGetPrinterPage(printer.dc.GetSafeHdc(), i));
+            inkColumns(image, List().left, List().left + page.m_nWidth, page.m_nOffsetX, wide ? whole : cut);
+        }
+        EndAndForget(printer, info);
+    }
+    ASSERT_GT(std::count_if(whole.begin(), whole.end(), [](int n) { return n > 0; }), 0);
+    for (size_t x = 0; x < whole.size(); ++x) EXPECT_EQ(cut[x], whole[x]) << "at " << x;
+}
+
 // A colour or check column cut at the page's edge: its swatch or check
 // mark is drawn only up to the cut and goes on at the next page's left
 // edge, never into either page's margin.

@@ -160,11 +160,16 @@ TEST_F(RibbonBackstageTest, TheViewCoversThePanelsAndLeavesTheTabRowToTheBar) {
     CRect before, paste = bar.GetCategory(0)->GetPanel(0)->GetElement(0)->GetLayoutRect();
     bar.GetWindowRect(before);
     bar.ClientToScreen(paste);
-    // The Paste button's image is the category's colour-tagged first image.
-    auto pasteShows = [&paste]() {
+    // The Paste button's image is the category's colour-tagged first image;
+    // the round application button (an image of that colour too) reaches
+    // over the button's corner and is not counted.
+    CRect round = main->GetLayoutRect();
+    bar.ClientToScreen(round);
+    auto pasteShows = [&paste, &round]() {
         int seen = 0;
         for (int y = paste.top; y < paste.bottom; ++y)
-            for (int x = paste.left; x < paste.right; ++x) seen += TavGetScreenPixel(x, y) == RGB(40, 90, 200);
+            for (int x = paste.left; x < paste.right; ++x)
+                seen += !round.PtInRect(CPoint(x, y)) && TavGetScreenPixel(x, y) == RGB(40, 90, 200);
         return seen > 0;
     };
     bar.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);

@@ -27,6 +27,7 @@
 #include "ui/ribbon/RuzaRibbonPanelMenu.h"
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
 #include "ui/foundation/RuzaVisualManager.h"
+#include "ui/toolbars/RuzaDrawOnGlass.h"
 #include "ui/visualmanager/RuzaVisualManager2003.h"
 
 #include "user/dwmapi.h"
@@ -517,6 +518,53 @@ TEST_F(RibbonBarTest, APressOnTheScenicSystemAreaShowsTheFramesSystemMenuFittedT
     frame.GetSystemMenu(TRUE);
 }
 
+// The caption the bar draws for the frame holds the frame's own buttons at
+// its right end, as the frame's style has them (restore for a zoomed
+// frame); a click on one sends its command to the frame.
+TEST_F(RibbonBarTest, TheCaptionTheBarDrawsHoldsTheFramesButtonsAndTheyWork) {
+    bar.SetReplaceFrameCaption(TRUE);
+    const DWORD boxes = WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_MAXIMIZE;
+    struct Case {
+        DWORD style;
+        std::vector<WPARAM> shown;  // left to right
+    };
+    const Case cases[] = {
+        {WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX, {SC_MINIMIZE, SC_MAXIMIZE, SC_CLOSE}},
+        {WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_MAXIMIZE, {SC_MINIMIZE, SC_RESTORE, SC_CLOSE}},
+        {WS_SYSMENU | WS_MINIMIZEBOX, {SC_MINIMIZE, SC_CLOSE}},
+        {WS_SYSMENU, {SC_CLOSE}},
+        {0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.style);
+        frame.ModifyStyle(boxes, c.style);
+        bar.SetRecalcPending(FALSE);
+        Relayout();
+        const CRect caption = bar.GetCaptionRect();
+        ASSERT_FALSE(caption.IsRectEmpty());
+        std::vector<CRuzaRibbonCaptionButton*> found;
+        for (int x = caption.left; x < caption.right; ++x) {
+            auto* button = DYNAMIC_DOWNCAST(CRuzaRibbonCaptionButton, bar.HitTest(CPoint(x, caption.CenterPoint().y)));
+            if (button != NULL && (found.empty() || found.back() != button)) found.push_back(button);
+        }
+        std::vector<WPARAM> ids;
+        for (CRuzaRibbonCaptionButton* button : found) ids.push_back(button->GetID());
+        EXPECT_EQ(ids, c.shown);
+        if (found.empty()) continue;
+        EXPECT_EQ(found.back()->GetLayoutRect().right, caption.right);
+        for (CRuzaRibbonCaptionButton* button : found) {
+            EXPECT_TRUE(caption.PtInRect(button->GetLayoutRect().TopLeft()));
+            frame.sysCommands.clear();
+            const CPoint at = button->GetLayoutRect().CenterPoint();
+            ctltest::MouseMove(bar, at);
+            ctltest::Click(bar, at);
+            ctltest::Pump();
+            EXPECT_EQ(frame.sysCommands, std::vector<WPARAM>{button->GetID()});
+        }
+    }
+    frame.ModifyStyle(boxes, 0);
+}
+
 TEST_F(RibbonBarTest, PendingLayoutRunsBeforePaintingNeverInsideIt) {
     bar.SetRecalcPending(FALSE);
     EXPECT_TRUE(bar.IsRecalcPending());
@@ -774,6 +822,33 @@ TEST_F(RibbonBarTest, DrawMenuImageDrawsTheCommandsSmallImageCentredAndMapsThePs
 namespace {
 
 // A bar whose frame may refuse the application menu (its popups).
+// A look that counts the texts drawn on glass.
+class CGlassTextProbe : public CRuzaVisualManager {
+    DECLARE_DYNCREATE(CGlassTextProbe)
+public:
+    BOOL OnDrawTextOnGlass(CDC*, CString, CRect, DWORD, int, COLORREF) override {
+        ++texts;
+        return TRUE;
+    }
+    static int texts;
+};
+IMPLEMENT_DYNCREATE(CGlassTextProbe, CRuzaVisualManager)
+int CGlassTextProbe::texts = 0;
+
+// A look that fills the application button grey and gives the scenic
+// text the colour asked.
+class CScenicTextProbe : public CRuzaVisualManager {
+    DECLARE_DYNCREATE(CScenicTextProbe)
+public:
+    void OnFillRibbonMainButton(CDC* pDC, CRuzaRibbonMainButton* button) override {
+        pDC->FillSolidRect(button->GetRect(), RGB(0x90, 0x90, 0x90));
+    }
+    COLORREF GetRibbonScenicMainButtonTextColor(CRuzaRibbonMainButton*) override { return text; }
+    static COLORREF text;
+};
+IMPLEMENT_DYNCREATE(CScenicTextProbe, CRuzaVisualManager)
+COLORREF CScenicTextProbe::text = RGB(255, 255, 255);
+
 class RibbonBarMainButton : public RibbonBarTest {
 protected:
     void SetUp() override {
@@ -795,7 +870,7 @@ protected:
     }
     // The button drawn alone on white over the bar's client area: the box
     // of the pixels that match.
-    CRect DrawnBox(const std::function<bool(COLORREF)>& match) {
+    CRect DrawnBox(const std::function<bool(COLORREF)>& match, CRect within = CRect()) {
         CRect client;
         bar.GetClientRect(client);
         HDC screen = ::GetDC(NULL);
@@ -809,7 +884,8 @@ protected:
         CRect seen;
         for (int y = 0; y < client.Height(); ++y)
             for (int x = 0; x < client.Width(); ++x)
-                if (match(dc.GetPixel(x, y))) seen.UnionRect(seen, CRect(x, y, x + 1, y + 1));
+                if ((within.IsRectEmpty() || within.PtInRect(CPoint(x, y))) && match(dc.GetPixel(x, y)))
+                    seen.UnionRect(seen, CRect(x, y, x + 1, y + 1));
         ::SelectObject(dc.GetSafeHdc(), old);
         ::DeleteObject(bitmap);
         return seen;
@@ -819,32 +895,36 @@ protected:
 
 }  // namespace
 
-// The button reaching into the bar's caption drops the menu from its
-// centre, over the tab row; one lying in the tab row (no caption of the
-// bar's own) drops it from its bottom, clear of the tab labels.
-TEST_F(RibbonBarMainButton, APressOpensTheApplicationMenuBelowTheCaptionOrTheTabRowAndSetsThePanel) {
-    for (const BOOL replace : {TRUE, FALSE}) {
-        SCOPED_TRACE(replace ? "caption replaced" : "own caption");
-        bar.SetReplaceFrameCaption(replace);
-        Relayout();
-        ASSERT_EQ(bar.GetCaptionHeight() > 0, replace != FALSE);
-        ASSERT_FALSE(main->GetLayoutRect().IsRectEmpty());
-        ctltest::MouseMove(bar, main->GetLayoutRect().CenterPoint());
-        ctltest::MouseDown(bar, main->GetLayoutRect().CenterPoint());
-        ASSERT_TRUE(main->IsDroppedDown());
-        CRuzaPopupMenu* popup = main->GetPopupMenu();
-        ASSERT_NE(popup, nullptr);
-        CRect popupRect;
-        popup->GetWindowRect(popupRect);
-        const CRect screen(ctltest::ToScreen(bar, main->GetLayoutRect().TopLeft()), main->GetLayoutRect().Size());
-        EXPECT_EQ(popupRect.left, screen.left);
-        EXPECT_EQ(popupRect.top, replace ? screen.CenterPoint().y : screen.bottom - 1);
-        EXPECT_EQ(MainPanel()->GetMainButton(), main);
-        EXPECT_EQ(MainPanel()->GetTopMargin(), replace ? screen.Height() / 2 - 2 : -1);
-        ctltest::MouseUp(bar, main->GetLayoutRect().CenterPoint());
-        main->ClosePopupMenu();
-        ctltest::Pump();
-    }
+// The round button drops the menu from its centre, the menu's top band as
+// high as half the button less 2; the scenic button's menu drops from its
+// bottom less the caption's height, its band the caption's height less 1.
+TEST_F(RibbonBarMainButton, APressOpensTheApplicationMenuWhereTheButtonsLookPutsItAndSetsThePanel) {
+    for (const BOOL scenic : {FALSE, TRUE})
+        for (const BOOL replace : {TRUE, FALSE}) {
+            SCOPED_TRACE(testing::Message() << (scenic ? "scenic, " : "round, ")
+                                            << (replace ? "caption replaced" : "own caption"));
+            bar.SetScenicLook(scenic);
+            bar.SetReplaceFrameCaption(replace);
+            Relayout();
+            ASSERT_EQ(bar.GetCaptionHeight() > 0, replace != FALSE);
+            ASSERT_FALSE(main->GetLayoutRect().IsRectEmpty());
+            ctltest::MouseMove(bar, main->GetLayoutRect().CenterPoint());
+            ctltest::MouseDown(bar, main->GetLayoutRect().CenterPoint());
+            ASSERT_TRUE(main->IsDroppedDown());
+            CRuzaPopupMenu* popup = main->GetPopupMenu();
+            ASSERT_NE(popup, nullptr);
+            CRect popupRect;
+            popup->GetWindowRect(popupRect);
+            const CRect screen(ctltest::ToScreen(bar, main->GetLayoutRect().TopLeft()), main->GetLayoutRect().Size());
+            const int caption = bar.GetCaptionHeight();
+            EXPECT_EQ(popupRect.left, screen.left);
+            EXPECT_EQ(popupRect.top, scenic ? screen.bottom - caption - 1 : screen.CenterPoint().y);
+            EXPECT_EQ(MainPanel()->GetMainButton(), main);
+            EXPECT_EQ(MainPanel()->GetTopMargin(), scenic ? caption - 1 : screen.Height() / 2 - 2);
+            ctltest::MouseUp(bar, main->GetLayoutRect().CenterPoint());
+            main->ClosePopupMenu();
+            ctltest::Pump();
+        }
 }
 
 TEST_F(RibbonBarMainButton, AMenuThatCannotOpenIsNotRecordedAndTheButtonStays) {
@@ -888,6 +968,56 @@ TEST_F(RibbonBarMainButton, TheScenicLookSizesTheButtonByItsTextAndDrawsIt) {
     Relayout();
     EXPECT_EQ(main->GetScenicTextSize(), CSize(0, 0));
     EXPECT_EQ(main->GetImageSize(0), CSize(32, 32));
+}
+
+// The scenic text is drawn twice, a shadow one pixel right and down first:
+// white over dark grey where the look's text is white; where the look's
+// fill is light and its text dark, that text over a white shadow.
+TEST_F(RibbonBarMainButton, TheScenicTextHasItsShadowWhateverTheLooksTextColour) {
+    CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CScenicTextProbe));
+    bar.SetScenicLook(TRUE);
+    main->SetScenicText(L"File");
+    Relayout();
+    const CRect button = main->GetLayoutRect();
+    struct Case {
+        COLORREF text, shadow;
+    };
+    for (const Case c : {Case{RGB(255, 255, 255), RGB(0x64, 0x64, 0x64)}, Case{RGB(0, 0, 128), RGB(255, 255, 255)}}) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.text);
+        CScenicTextProbe::text = c.text;
+        const CRect face = DrawnBox([&](COLORREF p) { return p == c.text; }, button);
+        const CRect shadow = DrawnBox([&](COLORREF p) { return p == c.shadow; }, button);
+        ASSERT_FALSE(face.IsRectEmpty()) << "the text";
+        ASSERT_FALSE(shadow.IsRectEmpty()) << "the shadow";
+        EXPECT_TRUE(button.PtInRect(face.CenterPoint()));
+        EXPECT_EQ(shadow.BottomRight(), face.BottomRight() + CPoint(1, 1));
+    }
+    CRuzaVisualManager::SetDefaultManager(NULL);
+}
+
+// While the layer draws on glass, the scenic text goes on glass only with
+// both of the bar's glass-text flags; the glass drawing is kept after it.
+TEST_F(RibbonBarMainButton, TheScenicTextGoesOnGlassOnlyWithBothGlassTextFlags) {
+    CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CGlassTextProbe));
+    bar.SetScenicLook(TRUE);
+    main->SetScenicText(L"File");
+    Relayout();
+    struct Case {
+        BOOL caption, button, glass;
+    };
+    for (const Case c : {Case{FALSE, FALSE, FALSE}, Case{TRUE, FALSE, FALSE}, Case{FALSE, TRUE, FALSE},
+                         Case{TRUE, TRUE, TRUE}}) {
+        SCOPED_TRACE(c.caption * 10 + c.button);
+        bar.SetGlassText(c.caption, c.button);
+        CGlassTextProbe::texts = 0;
+        {
+            CRuzaDrawOnGlass glass(TRUE);
+            DrawnBox([](COLORREF) { return false; });
+            EXPECT_TRUE(CRuzaToolBarImages::IsDrawOnGlass());
+        }
+        EXPECT_EQ(CGlassTextProbe::texts > 0, c.glass != FALSE);
+    }
+    CRuzaVisualManager::SetDefaultManager(NULL);
 }
 
 TEST_F(RibbonBarMaximize, CommandUpdateLeavesCaptionButtonsEnabledAndDisablesCommandsWithoutHandlers) {
@@ -1767,54 +1897,69 @@ TEST_F(RibbonBarMainButton, TheScenicButtonDrawsItsImageSmallInsideItself) {
     EXPECT_EQ(seen, inside);
 }
 
-// An image larger than the room the button gives it is shrunk whole, not
-// cut: the right and bottom edges of the 32 x 32 image (a red band) show
-// inside the button, in the flat scenic button (16 x 16) and in the round
-// one (the square inside the round face the look draws).
-TEST_F(RibbonBarMainButton, AnImageLargerThanItsRoomIsDrawnWholeAndSmaller) {
+// The image is drawn whole, never cut: the scenic button stretches each
+// side other than the small size (16) to it, the other side kept; the round
+// button draws it at its own size, centred. The right and bottom edges of
+// the image (a red band) show.
+TEST_F(RibbonBarMainButton, TheImageIsDrawnWholeStretchedPerSideWhenScenicAndAtItsSizeWhenRound) {
     const COLORREF face = RGB(40, 90, 200), edge = RGB(200, 30, 30);
-    {
+    auto makeImage = [&](CSize size) {
         HDC screen = ::GetDC(NULL);
         HDC dc = ::CreateCompatibleDC(screen);
-        HBITMAP bitmap = ::CreateCompatibleBitmap(screen, 32, 32);
+        HBITMAP bitmap = ::CreateCompatibleBitmap(screen, size.cx, size.cy);
         ::ReleaseDC(NULL, screen);
         HGDIOBJ old = ::SelectObject(dc, bitmap);
         CDC* cdc = CDC::FromHandle(dc);
-        cdc->FillSolidRect(0, 0, 32, 32, edge);
-        cdc->FillSolidRect(0, 0, 28, 28, face);
+        cdc->FillSolidRect(0, 0, size.cx, size.cy, edge);
+        cdc->FillSolidRect(0, 0, size.cx - size.cx / 4, size.cy - size.cy / 4, face);
         ::SelectObject(dc, old);
         ::DeleteDC(dc);
         main->GetImage().Clear();
-        main->GetImage().SetImageSize(CSize(32, 32));
+        main->GetImage().SetImageSize(size);
         main->GetImage().AddImage(bitmap, TRUE);
         ::DeleteObject(bitmap);
-    }
-    for (const BOOL scenic : {TRUE, FALSE}) {
-        SCOPED_TRACE(scenic ? "scenic" : "round");
-        bar.SetScenicLook(scenic);
+    };
+    struct Case {
+        BOOL scenic;
+        CSize image, drawn;
+    };
+    const Case cases[] = {{TRUE, {32, 16}, {16, 16}},
+                          {TRUE, {32, 32}, {16, 16}},
+                          {TRUE, {16, 24}, {16, 16}},
+                          {FALSE, {20, 20}, {20, 20}},
+                          {FALSE, {24, 16}, {24, 16}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.scenic ? "scenic " : "round ") << c.image.cx << "x" << c.image.cy);
+        makeImage(c.image);
+        bar.SetScenicLook(c.scenic);
         Relayout();
         const CRect button = main->GetLayoutRect();
         ASSERT_FALSE(button.IsRectEmpty());
-        // Round: the square on the look's round face, a pixel of the face
-        // round it and as many pixels of it left as right.
-        const CRect round = CRuzaVisualManager::GetInstance()->GetRibbonMainButtonFace(main, button);
-        int side = scenic ? 16 : (std::min(round.Width(), round.Height()) - 2) * 7 / 10;
-        if (!scenic && (round.Width() - side) % 2 != 0) --side;
-        ASSERT_LT(side, 32);
-        const CRect seen = DrawnBox([&](COLORREF pixel) { return pixel == face || pixel == edge; });
-        const CRect seenEdge = DrawnBox([&](COLORREF pixel) { return pixel == edge; });
-        EXPECT_EQ(CSize(side, side), seen.Size());
+        // Near the two colours: a stretched image is resampled.
+        auto near = [](COLORREF a, COLORREF b) {
+            return std::abs(GetRValue(a) - GetRValue(b)) + std::abs(GetGValue(a) - GetGValue(b)) +
+                       std::abs(GetBValue(a) - GetBValue(b)) <
+                   60;
+        };
+        const CRect seen = DrawnBox([&](COLORREF pixel) { return near(pixel, face) || near(pixel, edge); });
+        const CRect seenEdge = DrawnBox([&](COLORREF pixel) { return near(pixel, edge); });
+        EXPECT_EQ(c.drawn, seen.Size());
         EXPECT_EQ(seen.BottomRight(), seenEdge.BottomRight());
         EXPECT_FALSE(seenEdge.IsRectEmpty());
         CRect inside;
         inside.IntersectRect(seen, button);
         EXPECT_EQ(seen, inside);
+        if (!c.scenic) {
+            EXPECT_LE(std::abs(seen.CenterPoint().x - button.CenterPoint().x), 1);
+            EXPECT_LE(std::abs(seen.CenterPoint().y - button.CenterPoint().y), 1);
+        }
     }
 }
 
-// The round button's image stays inside its round face (the button less 2
-// pixels a side): no corner of a square image reaches out of the circle.
+// An image that fits the round face (the button less 2 pixels a side)
+// stays inside it: no corner of a square image reaches out of the circle.
 TEST_F(RibbonBarMainButton, TheRoundButtonsImageStaysInsideItsRoundFace) {
+    ribbontest::FillStrip(main->GetImage(), CSize(16, 16), 1);
     Relayout();
     const CRect button = main->GetLayoutRect();
     ASSERT_FALSE(button.IsRectEmpty());

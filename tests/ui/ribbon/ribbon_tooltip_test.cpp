@@ -4,6 +4,7 @@
 #include "RibbonTestSupport.h"
 
 #include "ui/foundation/RuzaToolTipCtrl.h"
+#include "ui/ribbon/RuzaRibbonCategoryScroll.h"
 #include "ui/ribbon/RuzaRibbonPanelMenu.h"
 #include "ui/ribbon/RuzaRibbonPanelMenuBar.h"
 #include "ui/ribbon/RuzaRibbonQuickAccessToolbar.h"
@@ -159,6 +160,20 @@ TEST_F(RibbonToolTipTest, HoveringAnElementOfTheBarOrTheToolbarShowsItsTipAfterT
     ctltest::MouseMove(frame, CPoint(600, 400));
     ctltest::Advance(300);
     EXPECT_FALSE(tip->IsWindowVisible());
+}
+
+// The mouse reaching a category's scroll button ends the bar's tip.
+TEST_F(RibbonToolTipTest, EnteringACategoryScrollButtonEndsTheBarsTip) {
+    CRuzaRibbonCategory* category = bar.GetActiveCategory();
+    ASSERT_NE(category, nullptr);
+    CRuzaRibbonCategoryScroll& scroll = category->GetScrollButton(FALSE);
+    Hover(bar, open->GetRect().CenterPoint());
+    ASSERT_TRUE(Tip()->IsWindowVisible());
+    scroll.SetRect(CRect(600, 10, 620, 60));
+    scroll.OnMouseMove(CPoint(610, 30));
+    EXPECT_TRUE(scroll.IsHighlighted());
+    EXPECT_FALSE(Tip()->IsWindowVisible());
+    scroll.SetRect(CRect());
 }
 
 TEST_F(RibbonToolTipTest, APressEndsTheTipBeforeTheElementActs) {

@@ -19,6 +19,11 @@ CRuzaRibbonBar::CRuzaRibbonBar()
       m_nToolTipHelpID(0) {
     m_QAToolbar.SetParentRibbonBar(this);
     m_TabElements.SetParentRibbonBar(this);
+    const UINT commands[] = {SC_MINIMIZE, SC_MAXIMIZE, SC_CLOSE};
+    for (int i = 0; i < 3; ++i) {
+        m_FrameButtons[i].SetID(commands[i]);
+        m_FrameButtons[i].SetParentRibbonBar(this);
+    }
 }
 
 BOOL CRuzaRibbonBar::IsScenicLook() const {

@@ -238,6 +238,7 @@ void CRuzaRibbonBar::RecalcLayout() {
         m_rectTabs.SetRectEmpty();
         if (m_pMainButton != NULL) m_pMainButton->SetRect(CRect(0, 0, 0, 0));
         m_QAToolbar.SetRect(CRect(0, 0, 0, 0));
+        for (CRuzaRibbonCaptionButton& button : m_FrameButtons) button.SetRect(CRect(0, 0, 0, 0));
         m_TabElements.SetRect(CRect(0, 0, 0, 0));
         for (int i = 0; i < m_TabElements.GetCount(); ++i) m_TabElements.GetButton(i)->SetRect(CRect(0, 0, 0, 0));
         for (INT_PTR i = 0; i < m_arCategories.GetSize(); ++i) m_arCategories[i]->GetTab().SetRect(CRect(0, 0, 0, 0));
@@ -283,6 +284,42 @@ CSize CRuzaRibbonBar::MainButtonSize() const {
     return CSize(side, side);
 }
 
+int CRuzaRibbonBar::FrameButtonsLeft() const {
+    int left = m_rectCaption.right;
+    for (const CRuzaRibbonCaptionButton& button : m_FrameButtons)
+        if (!button.GetLayoutRect().IsRectEmpty()) left = std::min<int>(left, button.GetLayoutRect().left);
+    return left;
+}
+
+int CRuzaRibbonBar::LayoutFrameCaptionButtons(int width) {
+    for (CRuzaRibbonCaptionButton& button : m_FrameButtons) button.SetRect(CRect(0, 0, 0, 0));
+    CWnd* frame = GetParent();
+    if (m_nCaptionHeight <= 0 || frame == NULL || frame->GetSafeHwnd() == NULL) return width;
+    const DWORD style = (DWORD)frame->GetStyle();
+    if ((style & WS_SYSMENU) == 0) return width;
+    CSize size = CRuzaVisualManager::GetInstance()->GetNcCaptionButtonSize(FALSE);
+    if (size.cx <= 0 || size.cy <= 0) {
+        NONCLIENTMETRICS metrics{};
+        metrics.cbSize = sizeof(metrics);
+        ::SystemParametersInfo(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0);
+        size = CSize(metrics.iCaptionWidth, metrics.iCaptionHeight);
+    }
+    size.cy = std::min<int>(size.cy, m_nCaptionHeight - 2);
+    const int top = std::max(0, (m_nCaptionHeight - size.cy) / 2);
+    m_FrameButtons[1].SetID(frame->IsZoomed() ? SC_RESTORE : SC_MAXIMIZE);
+    const BOOL shown[] = {(style & WS_MINIMIZEBOX) != 0, (style & WS_MAXIMIZEBOX) != 0, TRUE};
+    // Right to left: close, maximize or restore, minimize; a button that
+    // would reach the application button is left out.
+    int right = width;
+    const int least = m_pMainButton != NULL ? m_pMainButton->GetLayoutRect().right : 0;
+    for (int i = 2; i >= 0; --i) {
+        if (!shown[i] || right - size.cx < least) continue;
+        m_FrameButtons[i].SetRect(CRect(right - size.cx, top, right, top + size.cy));
+        right -= size.cx;
+    }
+    return right;
+}
+
 void CRuzaRibbonBar::LayoutCaptionAndButton(CDC* pDC, int width) {
     m_rectCaption = m_nCaptionHeight > 0 ? CRect(0, 0, width, m_nCaptionHeight) : CRect(0, 0, 0, 0);
     const int tabsTop = m_nCaptionHeight;
@@ -304,6 +341,7 @@ void CRuzaRibbonBar::LayoutCaptionAndButton(CDC* pDC, int width) {
         }
         left = m_pMainButton->GetLayoutRect().right + kRibbonBarElementGap;
     }
+    const int captionRight = LayoutFrameCaptionButtons(width);
     m_QAToolbar.SetRect(CRect(0, 0, 0, 0));
     m_QAToolbar.SetParentRibbonBar(this);
     m_TabElements.SetParentRibbonBar(this);
@@ -324,7 +362,7 @@ void CRuzaRibbonBar::LayoutCaptionAndButton(CDC* pDC, int width) {
         // In the tab row the toolbar gives way to the tabs at their full
         // widths, down to its customize button alone.
         CRuzaBaseRibbonElement* customize = m_QAToolbar.GetButton(m_QAToolbar.GetCount() - 1);
-        int limit = width;
+        int limit = m_nCaptionHeight > 0 ? captionRight - kRibbonBarElementGap : width;
         if (m_nCaptionHeight <= 0) {
             const int least = left + (customize != NULL ? customize->GetSize(pDC).cx + 2 : 0);
             limit = std::min(width, std::max(least, width - TabsFullWidth() - 2 * kRibbonBarElementGap));
@@ -444,7 +482,9 @@ void CRuzaRibbonBar::LayoutContextCaptions() {
             if (category->GetContextID() != caption->GetID() || category->GetTab().GetLayoutRect().IsRectEmpty()) continue;
             span.UnionRect(span, category->GetTab().GetLayoutRect());
         }
-        // Above its tabs, in the caption when the ribbon draws it.
+        // Above its tabs, in the caption when the ribbon draws it, clear of
+        // the frame's buttons.
+        span.right = std::min<int>(span.right, FrameButtonsLeft() - kRibbonBarElementGap);
         if (span.IsRectEmpty() || m_nCaptionHeight <= 0)
             caption->SetRect(CRect(0, 0, 0, 0));
         else
@@ -454,6 +494,8 @@ void CRuzaRibbonBar::LayoutContextCaptions() {
 
 CRuzaBaseRibbonElement* CRuzaRibbonBar::HitTest(CPoint point, BOOL checkActiveCategory, BOOL checkPanelCaption) {
     if (m_pMainButton != NULL && m_pMainButton->GetLayoutRect().PtInRect(point)) return m_pMainButton;
+    for (CRuzaRibbonCaptionButton& button : m_FrameButtons)
+        if (button.GetLayoutRect().PtInRect(point)) return &button;
     if (m_QAToolbar.GetLayoutRect().PtInRect(point)) {
         CRuzaBaseRibbonElement* hit = m_QAToolbar.HitTest(point);
         if (hit != NULL && hit != &m_QAToolbar) return hit;
@@ -484,6 +526,8 @@ CRuzaBaseRibbonElement* CRuzaRibbonBar::GetFocused() const {
 void CRuzaRibbonBar::CollectHeldElements(CArray<CRuzaBaseRibbonElement*, CRuzaBaseRibbonElement*>& all) const {
     all.RemoveAll();
     if (m_pMainButton != NULL) all.Add(m_pMainButton);
+    for (const CRuzaRibbonCaptionButton& button : m_FrameButtons)
+        all.Add(const_cast<CRuzaRibbonCaptionButton*>(&button));
     const_cast<CRuzaRibbonQuickAccessToolbar&>(m_QAToolbar).GetElements(all);
     const_cast<CTabRow&>(m_TabElements).GetElements(all);
     for (INT_PTR i = 0; i < m_arContextCaptions.GetSize(); ++i) all.Add(m_arContextCaptions[i]);
@@ -570,10 +614,21 @@ void CRuzaRibbonBar::DrawBar(CDC* pDC) {
         if (m_pMainButton != NULL) text.left = std::max<int>(text.left, m_pMainButton->GetLayoutRect().right);
         if (!m_QAToolbar.GetLayoutRect().IsRectEmpty())
             text.left = std::max<int>(text.left, m_QAToolbar.GetLayoutRect().right);
-        // The title stays clear of the context captions.
+        // The title stays clear of the frame's buttons and of the context
+        // captions; where no more than dots would show, none is drawn.
+        text.right = std::min<int>(text.right, FrameButtonsLeft() - kRibbonBarElementGap);
         for (INT_PTR i = 0; i < m_arContextCaptions.GetSize(); ++i)
             if (!m_arContextCaptions[i]->GetLayoutRect().IsRectEmpty())
                 text.left = std::max<int>(text.left, m_arContextCaptions[i]->GetLayoutRect().right);
+        if (!text.IsRectEmpty()) {
+            CString title;
+            if (CWnd* frame = GetParent()) frame->GetWindowText(title);
+            CFont* old = pDC->SelectObject(look->GetNcCaptionTextFont());
+            // Room for a few letters of it besides the dots.
+            const int least = title.IsEmpty() ? 0 : pDC->GetTextExtent(title.Left(3) + L"...").cx;
+            pDC->SelectObject(old);
+            if (text.Width() < least) text.right = text.left;
+        }
         look->OnDrawRibbonCaption(pDC, this, m_rectCaption, text);
     }
     if (m_pActiveCategory != NULL && !m_bNoActiveCategory && (m_dwHideFlags & kHideMinimized) == 0 &&
@@ -586,6 +641,8 @@ void CRuzaRibbonBar::DrawBar(CDC* pDC) {
     for (int i = 0; i < m_TabElements.GetCount(); ++i)
         if (reaches(m_TabElements.GetButton(i)->GetLayoutRect())) m_TabElements.GetButton(i)->OnDraw(pDC);
     if (reaches(m_QAToolbar.GetLayoutRect())) m_QAToolbar.OnDraw(pDC);
+    for (CRuzaRibbonCaptionButton& button : m_FrameButtons)
+        if (reaches(button.GetLayoutRect())) button.OnDraw(pDC);
     if (m_pMainButton != NULL && reaches(m_pMainButton->GetLayoutRect())) m_pMainButton->OnDraw(pDC);
 }
 

@@ -1,5 +1,6 @@
 #include "ui/ribbon/RuzaRibbonCategoryScroll.h"
 
+#include "ui/ribbon/RuzaRibbonBar.h"
 #include "ui/ribbon/RuzaRibbonCategory.h"
 #include "ui/ribbon/RuzaRibbonPanelMenuBar.h"
 #include "ui/foundation/RuzaVisualManager.h"
@@ -30,6 +31,10 @@ void CRuzaRibbonCategoryScroll::OnMouseMove(CPoint point) {
     const BOOL highlighted = m_rect.PtInRect(point);
     if (highlighted == m_bIsHighlighted) return;
     m_bIsHighlighted = highlighted;
-    if (m_pParent != NULL && m_pParent->GetParentMenuBar() != NULL) m_pParent->GetParentMenuBar()->PopTooltip();
+    // The tooltip of the popup showing the category, else the bar's own.
+    if (m_pParent != NULL && m_pParent->GetParentMenuBar() != NULL)
+        m_pParent->GetParentMenuBar()->PopTooltip();
+    else if (m_pParent != NULL && m_pParent->GetParentRibbonBar() != NULL)
+        m_pParent->GetParentRibbonBar()->PopTooltip();
     Redraw();
 }

@@ -12,7 +12,6 @@
 #include "ui/ribbon/RuzaRibbonPanelMenu.h"
 #include "ui/foundation/RuzaVisualManager.h"
 
-#include <algorithm>
 
 IMPLEMENT_DYNCREATE(CRuzaRibbonMainButton, CRuzaRibbonButton)
 
@@ -78,21 +77,26 @@ void CRuzaRibbonMainButton::DrawScenicText(CDC* pDC, const CRect& rect) {
     rectShadow.OffsetRect(1, 1);
     m_nGlowSize = 0;
     const int oldMode = pDC->SetBkMode(TRANSPARENT);
+    // Glass drawing only with both of the bar's glass-text flags.
+    const BOOL onGlass = CRuzaToolBarImages::IsDrawOnGlass();
+    const CRuzaRibbonBar* bar = GetTopLevelRibbonBar();
+    if (onGlass && (bar == NULL || !bar->IsButtonTextOnGlass())) CRuzaToolBarImages::SetDrawOnGlass(FALSE);
     CString text = m_strScenicText;
     if (CRuzaVisualManager::GetInstance()->IsTopLevelCaptionUpperCase()) text.MakeUpper();
     const UINT flags = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
     if (GetGlobalData().IsHighContrast()) {
         DoDrawText(pDC, text, rectText, flags, GetGlobalData().colorWindow);
-    } else if (const COLORREF clrText = CRuzaVisualManager::GetInstance()->GetRibbonScenicMainButtonTextColor(this);
-               clrText == RGB(0xFF, 0xFF, 0xFF)) {
-        DoDrawText(pDC, text, rectShadow, flags, RGB(0x64, 0x64, 0x64));
-        DoDrawText(pDC, text, rectText, flags, clrText);
     } else {
-        // White would hardly show on the light fill some looks give the
-        // button: the look's darker text, without a shadow.
-        DoDrawText(pDC, text, rectText, flags, clrText);
+        // White over a dark grey shadow; on the light fill some looks give
+        // the button white would not read: the look's dark text over a
+        // white shadow there.
+        const COLORREF clrText = CRuzaVisualManager::GetInstance()->GetRibbonScenicMainButtonTextColor(this);
+        const BOOL white = clrText == RGB(0xFF, 0xFF, 0xFF) || clrText == (COLORREF)-1;
+        DoDrawText(pDC, text, rectShadow, flags, white ? RGB(0x64, 0x64, 0x64) : RGB(0xFF, 0xFF, 0xFF));
+        DoDrawText(pDC, text, rectText, flags, white ? RGB(0xFF, 0xFF, 0xFF) : clrText);
     }
     pDC->SetBkMode(oldMode);
+    CRuzaToolBarImages::SetDrawOnGlass(onGlass);
 }
 
 void CRuzaRibbonMainButton::DrawImage(CDC* pDC, int, CRect rect) {
@@ -105,37 +109,20 @@ void CRuzaRibbonMainButton::DrawImage(CDC* pDC, int, CRect rect) {
     CRuzaToolBarImages* strip = &m_Image;
     if (scenic && m_ImageScenic.GetCount() > 0) strip = &m_ImageScenic;
     if (strip->GetCount() == 0) return;
-    const CSize own = strip->GetImageSize();
-    CSize size = own;
-    CRect face = rect;
+    const double scale = GetGlobalData().GetImageScale();
+    CRect rectImage = rect;
+    int horz = CRuzaToolBarImages::alignNear;
+    int vert = CRuzaToolBarImages::alignNear;
     if (scenic) {
         // The flat button in the tab row shows a small image: a side other
-        // than the small size is drawn resized to it.
-        const int small = (int)(16 * GetGlobalData().GetImageScale());
-        size = CSize(small, small);
-    } else {
-        // The image sits on the round face the look draws, a pixel of the
-        // face and the ring round it showing: one larger than the square
-        // that fits so is drawn that small.
-        face = CRuzaVisualManager::GetInstance()->GetRibbonMainButtonFace(this, rect);
-        int room = (std::min(face.Width(), face.Height()) - 2) * 7 / 10;
-        // As many pixels of the face left as right of it.
-        if ((face.Width() - room) % 2 != 0) --room;
-        if (room > 0 && (size.cx > room || size.cy > room)) {
-            const double scale = std::min((double)room / size.cx, (double)room / size.cy);
-            size = CSize(std::max(1, (int)(size.cx * scale)), std::max(1, (int)(size.cy * scale)));
-        }
-    }
-    // A resized image is resampled smoothly, so that its thin lines stay.
-    CRuzaToolBarImages resized;
-    if (size != own && strip->CopyTo(resized) &&
-        resized.SmoothResize(std::min((double)size.cx / own.cx, (double)size.cy / own.cy)) &&
-        resized.GetImageSize().cx <= size.cx && resized.GetImageSize().cy <= size.cy) {
-        strip = &resized;
-        size = resized.GetImageSize();
-    }
-    CRect rectImage(CPoint(face.CenterPoint().x - size.cx / 2, face.CenterPoint().y - size.cy / 2), size);
-    if (scenic) {
+        // than the small size is stretched to it, the other centred.
+        const int small = (int)(16 * scale);
+        CSize size = strip->GetImageSize();
+        horz = size.cx != small ? CRuzaToolBarImages::alignStretch : CRuzaToolBarImages::alignCentre;
+        vert = size.cy != small ? CRuzaToolBarImages::alignStretch : CRuzaToolBarImages::alignCentre;
+        if (size.cx != small) size.cx = small;
+        if (size.cy != small) size.cy = small;
+        rectImage = CRect(CPoint(rect.CenterPoint().x - size.cx / 2, rect.CenterPoint().y - size.cy / 2), size);
         // A small arrow right of the image, black one pixel lower and then
         // white (grey when disabled).
         const CSize glyph = CRuzaMenuGlyphImages::GetSize();
@@ -143,23 +130,45 @@ void CRuzaRibbonMainButton::DrawImage(CDC* pDC, int, CRect rect) {
         CRuzaMenuGlyphImages::Draw(pDC, 0, at + CPoint(0, 1), 0);
         CRuzaMenuGlyphImages::Draw(pDC, 0, at, IsDisabled() ? 1 : 3);
         rectImage.OffsetRect(-glyph.cx / 2, 0);
+    } else if (scale != 1.0) {
+        // Scaled: a small image is stretched to the rectangle, a large one
+        // centred.
+        const CSize size = strip->GetImageSize();
+        horz = vert = size.cx < 32 || size.cy < 32 ? CRuzaToolBarImages::alignStretch
+                                                   : CRuzaToolBarImages::alignCentre;
     }
-    if (size == strip->GetImageSize()) {
-        strip->DrawAligned(pDC, rectImage, 0, CRuzaToolBarImages::alignCentre, CRuzaToolBarImages::alignCentre,
-                           CRect(), 255);
+    const CSize own = strip->GetImageSize();
+    if (horz != CRuzaToolBarImages::alignStretch && vert != CRuzaToolBarImages::alignStretch) {
+        strip->DrawAligned(pDC, rectImage, 0, horz, vert, CRect(), 255);
         return;
     }
-    // Resized whole: an aligned draw would cut a larger image, not shrink it.
+    // Stretched: the whole image drawn at the size, side by side.
+    const CSize size(horz == CRuzaToolBarImages::alignStretch ? rectImage.Width() : own.cx,
+                     vert == CRuzaToolBarImages::alignStretch ? rectImage.Height() : own.cy);
+    const CPoint at(rectImage.left + (rectImage.Width() - size.cx) / 2, rectImage.top + (rectImage.Height() - size.cy) / 2);
     CRuzaImageDrawScope scope;
     if (!strip->BeginDraw(scope, size.cx, size.cy)) return;
-    strip->Draw(pDC, rectImage.left, rectImage.top, 0);
+    strip->Draw(pDC, at.x, at.y, 0);
     strip->EndDraw(scope);
 }
 
 void CRuzaRibbonMainButton::OnDraw(CDC* pDC) {
     if (pDC == NULL || m_rect.IsRectEmpty()) return;
     CRuzaVisualManager::GetInstance()->OnFillRibbonMainButton(pDC, this);
-    DrawImage(pDC, 0, m_rect);
+    // The image's place: its size centred in the button less its margins,
+    // 0.8 of the scale when images are scaled.
+    CRect inner = m_rect;
+    inner.DeflateRect(GetMargin().cx, GetMargin().cy);
+    CSize size = GetImageSize(0);
+    const double scale = GetGlobalData().GetImageScale();
+    if (scale != 1.0 && m_sizeScenicText.cx <= 0)
+        size = CSize((int)(size.cx * 0.8 * scale), (int)(size.cy * 0.8 * scale));
+    const CRect rectImage(CPoint(inner.CenterPoint().x - size.cx / 2, inner.CenterPoint().y - size.cy / 2), size);
+    // An image larger than the button never draws over its neighbours.
+    const int saved = pDC->SaveDC();
+    pDC->IntersectClipRect(m_rect);
+    DrawImage(pDC, 0, rectImage);
+    pDC->RestoreDC(saved);
 }
 
 // ---------------------------------------------------------------- input
@@ -214,17 +223,13 @@ BOOL CRuzaRibbonMainButton::ShowMainMenu() {
     CRuzaRibbonPanel* panel = category->GetPanel(0);
     const BOOL scenic = IsScenic();
     // The menu's top: the scenic button's menu covers the tab row up to the
-    // caption; the round button reaching into the bar's caption drops it
-    // from its centre, over the tab row. A button without that caption
-    // lies in the tab row itself: its menu drops from its bottom, not
-    // through the middle of the tab labels.
-    const BOOL fromCentre = !scenic && bar->GetCaptionHeight() > 0;
-    const int y = fromCentre ? rect.CenterPoint().y : rect.bottom - bar->GetCaptionHeight() - 1;
+    // caption; the round button's drops from its centre, the menu drawing
+    // the button's lower half in its top band.
+    const int y = scenic ? rect.bottom - bar->GetCaptionHeight() - 1 : rect.CenterPoint().y;
     if (auto* mainPanel = DYNAMIC_DOWNCAST(CRuzaRibbonMainPanel, panel)) {
-        // The band above the commands, where the menu draws the button.
         mainPanel->SetTopMargin(panel->IsBackstageView() ? 6
-                                : fromCentre             ? rect.Height() / 2 - 2
-                                                         : bar->GetCaptionHeight() - 1);
+                                : scenic                 ? bar->GetCaptionHeight() - 1
+                                                         : rect.Height() / 2 - 2);
         mainPanel->SetMainButton(this);
     }
     panel->SetMargins(CRuzaVisualManager::GetInstance()->GetRibbonPanelMargin(category), panel->GetVertMargin());

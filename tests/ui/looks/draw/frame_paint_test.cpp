@@ -1392,42 +1392,50 @@ TEST_F(FrameDrawTest, RibbonTextsLeaveTheLooksBacksShowing) {
 }
 
 // The frame's title in the ribbon's caption starts right of the context
-// captions, even centred over a caption they reach into.
+// captions, even centred over a caption they reach into, and keeps clear of
+// the frame's buttons; a frame too narrow for more than dots there shows
+// none.
 TEST_F(FrameDrawTest, RibbonTitleKeepsClearOfTheContextCaptions) {
     Member<BOOL>(look, "MAINWND/CAPTION/TextCenter") = TRUE;  // the title over the caption's middle
-    CFrameDrawProbe* frame = Open(WS_OVERLAPPEDWINDOW, CRect(100, 100, 520, 500), _T("Repair - damaged.pdf"));
-    CRuzaRibbonBar ribbon;
-    ASSERT_TRUE(ribbon.Create(frame));
-    ribbon.SetReplaceFrameCaption(TRUE);
-    for (LPCTSTR name : {L"Home", L"Insert", L"Review"}) ribbon.AddCategory(new CRuzaRibbonCategory(&ribbon, name));
-    ribbon.SetContextCaption(L"Picture tools and more", 7, 2);
-    auto* context = new CRuzaRibbonCategory(&ribbon, L"Format");
-    context->SetContext(7, context->GetContextColor());
-    ribbon.AddCategory(context);
-    ribbon.SetActiveCategory(context);
-    frame->AddControlBar(&ribbon);
-    frame->SetWindowPos(NULL, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
-    frame->RecalcLayout();
-    ribbon.ForceRecalcLayout();
-    ribbon.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
-    CRuzaBaseRibbonElement* caption = ribbon.FindContextCaption(7);
-    ASSERT_NE(caption, nullptr);
-    const CRect rect = caption->GetLayoutRect();
-    ASSERT_FALSE(rect.IsRectEmpty());
-    CRect client;
-    ribbon.GetClientRect(client);
-    CClientDC dc(&ribbon);
-    int leftOfTheRight = 0, shown = 0;
-    for (int y = client.top; y < ribbon.GetCaptionHeight() + 2; ++y)
-        for (int x = client.left; x < client.right; ++x) {
-            const COLORREF pixel = dc.GetPixel(x, y);
-            if (pixel != kFrameDrawTitle && pixel != kFrameDrawDocument) continue;
-            ++shown;
-            leftOfTheRight += x < rect.right;
-        }
-    EXPECT_GT(shown, 0) << "the title is drawn";
-    EXPECT_EQ(leftOfTheRight, 0);
-    ribbon.DestroyWindow();
+    for (const int width : {420, 330}) {
+        SCOPED_TRACE(width);
+        CFrameDrawProbe* frame = Open(WS_OVERLAPPEDWINDOW, CRect(100, 100, 100 + width, 500), _T("Repair - damaged.pdf"));
+        CRuzaRibbonBar ribbon;
+        ASSERT_TRUE(ribbon.Create(frame));
+        ribbon.SetReplaceFrameCaption(TRUE);
+        for (LPCTSTR name : {L"Home", L"Insert", L"Review"}) ribbon.AddCategory(new CRuzaRibbonCategory(&ribbon, name));
+        ribbon.SetContextCaption(L"Picture tools and more", 7, 2);
+        auto* context = new CRuzaRibbonCategory(&ribbon, L"Format");
+        context->SetContext(7, context->GetContextColor());
+        ribbon.AddCategory(context);
+        ribbon.SetActiveCategory(context);
+        frame->AddControlBar(&ribbon);
+        frame->SetWindowPos(NULL, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+        frame->RecalcLayout();
+        ribbon.ForceRecalcLayout();
+        ribbon.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+        CRuzaBaseRibbonElement* caption = ribbon.FindContextCaption(7);
+        ASSERT_NE(caption, nullptr);
+        const CRect rect = caption->GetLayoutRect();
+        ASSERT_FALSE(rect.IsRectEmpty());
+        CRect client;
+        ribbon.GetClientRect(client);
+        CClientDC dc(&ribbon);
+        int leftOfTheRight = 0, shown = 0;
+        CRect title;
+        for (int y = client.top; y < ribbon.GetCaptionHeight() + 2; ++y)
+            for (int x = client.left; x < client.right; ++x) {
+                const COLORREF pixel = dc.GetPixel(x, y);
+                if (pixel != kFrameDrawTitle && pixel != kFrameDrawDocument) continue;
+                ++shown;
+                leftOfTheRight += x < rect.right;
+                title.UnionRect(title, CRect(x, y, x + 1, y + 1));
+            }
+        if (width == 420) EXPECT_GT(shown, 0) << "the title is drawn";
+        EXPECT_EQ(leftOfTheRight, 0);
+        EXPECT_TRUE(shown == 0 || title.Width() >= 12) << "a title, not dots alone: " << title.Width();
+        ribbon.DestroyWindow();
+    }
 }
 
 TEST_F(FrameDrawTest, MaximizedFramesGetNoBorders) {

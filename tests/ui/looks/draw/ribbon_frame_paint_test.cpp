@@ -492,10 +492,10 @@ TEST_F(RibbonStyleArtTest, IdleTabsAndQuickAccessButtonsDrawNothingTheAppButtonI
         EXPECT_NE(kDrawSentinel, canvas.At(38, 30)) << "the application button's middle";
         EXPECT_EQ(kDrawSentinel, canvas.At(main.GetLayoutRect().left + 2, main.GetLayoutRect().bottom - 4))
             << "its corner";
-        // An image nearly as large as the button is drawn smaller: the round
-        // button shows around it.
+        // An image smaller than the button is drawn at its size in the
+        // middle: the round button shows around it.
         constexpr COLORREF kImage = RGB(9, 200, 9);
-        looksdraw::MakeSolidStrip(main.GetImage(), {kImage}, 32, 32);
+        looksdraw::MakeSolidStrip(main.GetImage(), {kImage}, 24, 24);
         canvas.Clear();
         main.OnDraw(&canvas.dc);
         EXPECT_EQ(kImage, canvas.At(38, 30)) << "the image in the middle";
@@ -771,7 +771,7 @@ TEST_F(RibbonStyleArtTest, TheRoundButtonSmallerThanItsArtStaysWholeOnTheButton)
 }
 
 // The application image lies on the round face the look draws, the face
-// and its ring showing beyond it all round: an image of 32 pixels on the
+// and its ring showing beyond it all round: an image of 12 pixels on the
 // button of the tab row alone (30) and on the one spanning the caption too
 // (51), in every look.
 TEST_F(RibbonStyleArtTest, TheApplicationImageLeavesTheRoundFaceAndItsRingInSight) {
@@ -788,7 +788,7 @@ TEST_F(RibbonStyleArtTest, TheApplicationImageLeavesTheRoundFaceAndItsRingInSigh
         }
         SCOPED_TRACE(l < 3 ? plainNames[l] : looksdraw::kOfficeStyles[l - 3].name);
         CRuzaRibbonMainButton main;
-        looksdraw::MakeSolidRow(main.GetImage(), {tag}, 32, 32);
+        looksdraw::MakeSolidRow(main.GetImage(), {tag}, 12, 12);
         for (const CRect button : {CRect(20, 15, 50, 45), CRect(60, 4, 111, 55)}) {
             SCOPED_TRACE(testing::Message() << "button " << button.Width());
             main.SetRect(button);
