@@ -470,7 +470,7 @@ void CRuzaVisualManager2007::OnDrawRibbonCaption(CDC* pDC, CRuzaRibbonBar* bar, 
             if (renderer.IsValid()) {
                 const CRuzaControlRendererParams& params = renderer.GetParams();
                 CRect back(q.left - (params.m_rectCorners.left - 2), q.top - 1,
-                           q.right + 1 + GetRibbonQuickAccessToolbarImage(), q.bottom + 1);
+                           qat.GetCommandsRect().right + 1 + GetRibbonQuickAccessToolbarImage(), q.bottom + 1);
                 if (back.Height() < params.m_rectImage.Height()) back.top = back.bottom - params.m_rectImage.Height();
                 if (glass) {
                     back.left++;

@@ -362,6 +362,38 @@ TEST_F(RibbonFrameDrawTest, CaptionBackByStyleTypeAndActivation) {
     frame->DestroyWindow();
 }
 
+// The quick access toolbar's back in the caption ends beside its commands:
+// the back's right side is what the customize button sits on, not a strip
+// past it.
+TEST_F(RibbonFrameDrawTest, QuickAccessBackEndsBesideTheToolbarCommands) {
+    auto* frame = new CRuzaFrameWnd;  // deletes itself with its window
+    ASSERT_TRUE(frame->Create(NULL, _T("Report - Taviro"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(50, 50, 650, 450)));
+    CRuzaRibbonBar captionBar;
+    ASSERT_TRUE(captionBar.Create(frame));
+    MakeSolidRenderer(Member<CRuzaControlRenderer>(look, "MAINWND/CAPTION/BORDER"), RibbonTags(2, 90), 3);
+    MakeSolidRenderer(Member<CRuzaControlRenderer>(look, "RIBBON/CAPTION/QA"), RibbonTags(2, 91), 3);
+    look->m_nType = 20;
+    const int image = look->IsWindowActive(frame) ? 0 : 1;
+    CRuzaRibbonQuickAccessToolbar& qat = captionBar.GetQuickAccessToolbar();
+    captionBar.SetReplaceFrameCaption(TRUE);
+    qat.AddButton(new CRuzaRibbonButton(101, L"Save"));
+    qat.AddButton(new CRuzaRibbonButton(102, L"Undo"));
+    qat.SetRect(CRect(25, 6, 85, 24));
+    qat.OnAfterChangeRect(&canvas.dc);
+    const int side = look->GetRibbonQuickAccessToolbarImage();
+    const int end = qat.GetCommandsRect().right + 1 + side;  // the back's right edge
+    ASSERT_GT(side, 0);
+    ASSERT_LT(end + 2, qat.GetRect().right + 1 + side) << "the customize button lies past the commands";
+    canvas.Clear();
+    // The title kept clear of the back.
+    look->OnDrawRibbonCaption(&canvas.dc, &captionBar, CRect(0, 0, 120, 30), CRect(110, 0, 120, 30));
+    EXPECT_EQ(canvas.At(30, 12), RibbonTag(image, 91)) << "the back under the commands";
+    EXPECT_EQ(canvas.At(end - 1, 12), RibbonTag(image, 91)) << "the back's right side";
+    EXPECT_EQ(canvas.At(end + 1, 12), RibbonTag(image, 90)) << "the caption beside the back";
+    captionBar.DestroyWindow();
+    frame->DestroyWindow();
+}
+
 // Every operation of this file, by the look or (base) by the look it
 // falls back to.
 std::vector<vmtest::NamedOperation> RibbonFrameOperations(LookProbe* look, CRuzaRibbonCategory* category,
