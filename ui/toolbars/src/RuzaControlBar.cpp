@@ -495,8 +495,17 @@ BOOL CRuzaControlBar::OnShowPositionMenu(CPoint point) {
     miniFrame = IsFloating() ? GetParentMiniFrame() : NULL;
     switch (command) {
     case kPositionTabbed:
-        if (!IsMDITabbed())
+        if (IsMDITabbed()) {
+            // Shown as a document: its MDI frame takes it back to docking.
+            CWnd* child = GetParent();
+            CRuzaFrameSite* site =
+                CRuzaFrameSite::IsMDIChildSite(child) ? CRuzaFrameSite::Of(GetDockSiteFrameWnd()) : NULL;
+            if (site == NULL || !CRuzaFrameSite::IsMDIFrameSite(GetDockSiteFrameWnd()))
+                return FALSE;
+            site->SiteTabbedDocumentToBar(child);
+        } else {
             ConvertToTabbedDocument(TRUE);
+        }
         break;
     case kPositionHide:
         OnPressCloseButton();
