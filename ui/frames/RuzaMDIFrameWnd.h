@@ -80,6 +80,7 @@ public:
     BOOL SiteAllowsTabbedDocuments() const override { return AreTabbedDocumentsAllowed(); }
     BOOL SiteShowsMDITabs() const override { return AreMDITabs(); }
     CWnd* SiteMakeTabbedDocument(CRuzaControlBar* bar) override;
+    BOOL SiteTabbedDocumentToBar(CWnd* child) override;
     BOOL m_bCanConvertControlBarToMDIChild = FALSE;
 
     // The windows-dialog command of window lists

@@ -213,6 +213,9 @@ protected:
     // The five items of the position menu, greyed (or removed) and
     // checked as the bar stands.
     void PreparePositionMenu(CMenu& menu, BOOL floatingFrame);
+    // The tab window holding the bar lets its active tab go (Floating in
+    // the position menu); FALSE when nothing was detached.
+    BOOL DetachActiveTab();
     // A bar floated by mouse: its frame moves so that the grab point lies
     // under the cursor.
     void PlaceFrameUnderCursor(CRuzaFloatFrame* frame);

@@ -66,6 +66,9 @@ public:
     virtual BOOL SiteAllowsTabbedDocuments() const { return FALSE; }
     virtual BOOL SiteShowsMDITabs() const { return FALSE; }
     virtual CWnd* SiteMakeTabbedDocument(CRuzaControlBar*) { return NULL; }
+    // Takes a bar shown as a document (in the MDI child given) back to
+    // docking; FALSE when the child holds no bar.
+    virtual BOOL SiteTabbedDocumentToBar(CWnd*) { return FALSE; }
 
     // ---- the MDI child frame
     // The docking bar the child shows as a tabbed document; NULL when none.

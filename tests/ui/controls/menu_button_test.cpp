@@ -5,8 +5,11 @@
 #include "ui/controls/RuzaMenuButton.h"
 
 #include "ControlsTestSupport.h"
+#include "ui/toolbars/RuzaContextMenuManager.h"
+#include "ui/toolbars/RuzaPopupMenu.h"
 
 #include <deque>
+#include <memory>
 
 using namespace ctltest;
 
@@ -158,6 +161,34 @@ TEST_F(MenuButtonTest, StayPressedKeepsThePressedLookWhileTheMenuIsOpen) {
     EXPECT_TRUE(button->pushedWhileOpen) << "pressed after losing the focus too";
     EXPECT_FALSE(button->IsPushed());
     EXPECT_FALSE(button->IsMenuOpen());
+}
+
+TEST_F(MenuButtonTest, WithoutThePlatformMenuTheContextMenuManagerShowsIt) {
+    const CRuzaPopupMenu::ANIMATION_TYPE savedAnimation = CRuzaPopupMenu::m_AnimationType;
+    CRuzaPopupMenu::SetAnimationType(CRuzaPopupMenu::NO_ANIMATION);
+    struct Case {
+        BOOL osMenu;
+        BOOL manager;
+        BOOL layerMenu;
+    } cases[] = {{TRUE, TRUE, FALSE}, {FALSE, FALSE, FALSE}, {FALSE, TRUE, TRUE}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.osMenu << c.manager);
+        std::unique_ptr<CRuzaContextMenuManager> manager(c.manager ? new CRuzaContextMenuManager : nullptr);
+        button->SetOSMenu(c.osMenu);
+        parent.notices.clear();
+        BOOL layerMenuShown = FALSE;
+        button->steps.push_back([&layerMenuShown] { layerMenuShown = CRuzaPopupMenu::GetActiveMenu() != nullptr; });
+        ChooseFirst();
+        Click(*button, CPoint(30, 15));
+        Pump();
+        EXPECT_EQ(c.layerMenu, layerMenuShown);
+        EXPECT_EQ(button->GetMenuResult(), (int)kMenuBtnFirst);
+        EXPECT_EQ(Clicks(), 1u);
+        EXPECT_EQ(::GetFocus(), hwnd);
+        if (CRuzaPopupMenu* open = CRuzaPopupMenu::GetActiveMenu()) open->SendMessage(WM_CLOSE);
+        Pump();
+    }
+    CRuzaPopupMenu::SetAnimationType(savedAnimation);
 }
 
 TEST_F(MenuButtonTest, ParentMayDestroyTheButtonInItsHandler) {

@@ -1,6 +1,7 @@
 // The entries of a toolbar's "Add or Remove Buttons" menu clicked in an open
 // popup, the entries after their toolbar died, and the sub-menu id pool.
 #include "CustomizeTestSupport.h"
+#include "../foundation/StripTestSupport.h"
 
 #include "afx/controlbar.h"
 #include "ui/customize/RuzaCustomizeMenuButton.h"
@@ -10,6 +11,7 @@
 #include "ui/toolbars/RuzaPopupMenu.h"
 #include "ui/toolbars/RuzaPopupMenuBar.h"
 #include "ui/toolbars/RuzaToolBar.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include <string>
 #include <vector>
@@ -194,6 +196,35 @@ TEST_F(AddRemoveEntries, TheRowsEntryDrawsAndSizesAsAMenuButton) {
     ClickEntry(0);
     ctltest::Pump();
     EXPECT_EQ(BarIds(), (std::vector<UINT>{kCmdA, 0, kCmdC, kCmdD})) << "the rows entry leaves the buttons alone";
+}
+
+TEST_F(AddRemoveEntries, AShownEntrysCheckAreaIsFramedAsACheckedImage) {
+    CRuzaCustomizeMenuButton::m_pWndToolBar = bar;
+    CRuzaVisualManager* look = CRuzaVisualManager::GetInstance();
+    ASSERT_FALSE(look->IsCheckedMenuImageUnframed());
+    const CRuzaSystemData& data = GetGlobalData();
+    ASSERT_NE(data.colorBarShadow, data.colorBarHighlight);
+    const int margin = look->GetMenuImageMargin();
+    const CSize image = CRuzaToolBar::GetMenuImageSize();
+    // The check area of an entry drawn in (0, 0, 200, 24), as drawn: its
+    // top-left and bottom-right corners.
+    const CRect area(margin + 1, 1, margin + 1 + image.cx + margin + 2 - 1, 24 - 1 - 1 - 1);
+    struct Case {
+        int index;
+        BOOL exists;
+        BOOL framed;
+    } cases[] = {{0, TRUE, TRUE}, {1, FALSE, FALSE}};
+    for (const Case& c : cases) {
+        CRuzaCustomizeMenuButton entry(kCmdA, NULL, -1, _T("Alpha"));
+        entry.SetItem(c.index, c.exists, FALSE);
+        ASSERT_EQ(entry.IsShown(), c.framed) << c.index;
+        striptest::Canvas canvas(200, 24);
+        entry.OnDraw(canvas.Dc(), CRect(0, 0, 200, 24), NULL, TRUE, FALSE, FALSE, TRUE, TRUE);
+        // A pressed (sunken) frame: shadow at the top-left, highlight at the
+        // bottom-right.
+        EXPECT_EQ(c.framed, canvas.At(area.left, area.top) == data.colorBarShadow) << c.index;
+        EXPECT_EQ(c.framed, canvas.At(area.right - 1, area.bottom - 1) == data.colorBarHighlight) << c.index;
+    }
 }
 
 TEST_F(AddRemoveEntries, EntriesOfADeletedToolbarDoNothing) {

@@ -20,6 +20,7 @@
 #include "ui/foundation/RuzaRegistryHolder.h"
 #include "ui/frames/RuzaFrameWnd.h"
 #include "ui/panes/RuzaTabWnd.h"
+#include "ui/toolbars/RuzaContextMenuManager.h"
 #include "user/display.h"
 #include "user/input.h"
 
@@ -759,4 +760,33 @@ TEST(TabbedBar, TheTabWindowIsTheActiveGroupWhileTheFocusIsInsideTheBar) {
     site.frame->SetFocus();
     tabbed->OnUpdateCmdUI(site.frame, FALSE);
     EXPECT_FALSE(tabs->IsActiveTabGroup());
+}
+
+
+namespace {
+
+// A context-menu manager that answers the position menu with "Floating".
+class CFloatingAnswer : public CRuzaContextMenuManager {
+public:
+    UINT TrackPopupMenu(HMENU, int, int, CWnd*, BOOL) override { return (UINT)-102; }
+};
+
+}  // namespace
+
+// "Floating" in the position menu of a tab: the tab leaves its tabbed bar
+// and floats; the bar keeps only its other tab.
+TEST(TabbedBar, FloatingFromATabsPositionMenuTakesTheTabOutOfItsBar) {
+    TabbedBarSite site;
+    ASSERT_TRUE(site.created);
+    CRuzaDockingControlBar* pane = site.AddPane(L"Second");
+    CRuzaBaseTabbedBar* tabbed = site.Tab(pane, site.target);
+    ASSERT_NE(tabbed, nullptr);
+    ASSERT_EQ(tabbed->GetTabsNum(), 2);
+    ASSERT_EQ(tabbed->GetUnderlinedWindow()->GetActiveWnd(), pane);
+    CFloatingAnswer menus;
+    EXPECT_TRUE(pane->OnShowPositionMenu(CPoint(200, 200)));
+    dockingtest::Pump();
+    EXPECT_TRUE(pane->IsFloating());
+    EXPECT_FALSE(pane->IsTabbed());
+    EXPECT_EQ(site.Tabs(tabbed), (std::vector<CWnd*>{site.target})) << "no tab is left for the floating pane";
 }

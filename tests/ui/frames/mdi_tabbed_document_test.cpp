@@ -13,6 +13,7 @@
 #include "ui/frames/RuzaMDITabOptions.h"
 #include "ui/frames/RuzaMainClientAreaWnd.h"
 #include "ui/panes/RuzaTabWnd.h"
+#include "ui/toolbars/RuzaContextMenuManager.h"
 
 #include <memory>
 #include <vector>
@@ -130,6 +131,39 @@ TEST_F(MDITabbedDocument, APaneTurnsItselfIntoADocumentUnlessAutoHidden) {
     EXPECT_EQ(child->GetTabbedControlBar(), pane.get());
     EXPECT_TRUE(frame->TabbedDocumentToControlBar(child));
     ctltest::Pump();
+}
+
+// A context-menu manager that answers the position menu with one command
+// and keeps the state it showed for it.
+class CPositionMenuAnswer : public CRuzaContextMenuManager {
+public:
+    explicit CPositionMenuAnswer(UINT command) : answer(command) {}
+    UINT TrackPopupMenu(HMENU menu, int, int, CWnd*, BOOL) override {
+        state = ::GetMenuState(menu, answer, MF_BYCOMMAND);
+        return answer;
+    }
+    UINT answer;
+    UINT state = (UINT)-1;
+};
+
+// In the position menu of a pane shown as a document, "Tabbed Document" is
+// checked, and choosing it takes the pane back to docking.
+TEST_F(MDITabbedDocument, ThePositionMenusTabbedDocumentTakesADocumentBackToDocking) {
+    constexpr UINT kTabbedDocument = (UINT)-106;
+    CRuzaMDIChildWnd* child = frame->ControlBarToTabbedDocument(pane.get());
+    ASSERT_NE(child, nullptr);
+    ctltest::Pump();
+    const HWND childHwnd = child->GetSafeHwnd();
+    ASSERT_TRUE(pane->IsMDITabbed());
+    CPositionMenuAnswer menus(kTabbedDocument);
+    EXPECT_TRUE(pane->OnShowPositionMenu(CPoint(100, 100)));
+    ASSERT_NE(menus.state, (UINT)-1) << "the menu holds the item";
+    EXPECT_NE(menus.state & MF_CHECKED, 0u) << "a document checks Tabbed Document";
+    ctltest::Pump();
+    EXPECT_FALSE(::IsWindow(childHwnd)) << "the document's child is gone";
+    EXPECT_FALSE(pane->IsMDITabbed());
+    EXPECT_EQ(pane->GetTopLevelFrame(), frame);
+    EXPECT_TRUE(pane->IsWindowVisible());
 }
 
 TEST_F(MDITabbedDocument, AChildWithoutABarIsRefusedAndAClosedChildHandsItsBarBackHidden) {

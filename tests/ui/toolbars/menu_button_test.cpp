@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -583,6 +584,42 @@ TEST_F(MenuItemImageDraw, ACheckedItemWithAnImageShowsTheImageNotTheCheck) {
     const int frameAndImage = Ink(checked, column) - Count(checked, column, kMenuImageColour);
     EXPECT_GT(frameAndImage, 0) << "a checked image sits in a pressed frame";
     EXPECT_LT(frameAndImage, Ink(check, column)) << "no check mark beside the image";
+}
+
+// Images kept at their own size on a scaled screen: the item's image sits
+// in the middle of the wider image column, not at its corner.
+TEST_F(MenuItemImageDraw, AnUnscaledImageOnAScaledScreenSitsInTheMiddleOfItsColumn) {
+    struct Scale {
+        double dpi = GetGlobalData().dpiScale;
+        BOOL scaling = GetGlobalData().imageScaling;
+        BOOL noScale = CRuzaToolBar::m_bDontScaleImages;
+        ~Scale() {
+            GetGlobalData().dpiScale = dpi;
+            GetGlobalData().imageScaling = scaling;
+            CRuzaToolBar::m_bDontScaleImages = noScale;
+        }
+    } saved;
+    GetGlobalData().dpiScale = 1.5;
+    GetGlobalData().imageScaling = TRUE;
+    CRuzaToolBar::m_bDontScaleImages = TRUE;
+    const CRect column = ImageColumn();
+    ASSERT_GT(column.Width(), 8 + 4) << "the column is wider than the image";
+    CRuzaToolbarMenuButton item(0x7F33, NULL, 0, L"");
+    item.m_bImage = TRUE;
+    Canvas canvas(200, 22);
+    DrawWithImages(item, canvas);
+    CRect ink(200, 22, -1, -1);
+    for (int y = 0; y < 22; ++y)
+        for (int x = 0; x < 200; ++x)
+            if (canvas.At(x, y) == kMenuImageColour) {
+                ink.left = std::min<int>(ink.left, x);
+                ink.top = std::min<int>(ink.top, y);
+                ink.right = std::max<int>(ink.right, x + 1);
+                ink.bottom = std::max<int>(ink.bottom, y + 1);
+            }
+    EXPECT_EQ(CSize(8, 8), ink.Size()) << "drawn at its own size";
+    EXPECT_EQ(column.left + (column.Width() - 8) / 2, ink.left);
+    EXPECT_EQ((22 - 8) / 2, ink.top);
 }
 
 TEST_F(MenuItemDraw, EllipsisAloneWhenNoPrefixFits) {

@@ -249,6 +249,33 @@ TEST_F(ToolbarMouse, AccessibilityTimerStopsOnABarWithoutItsHandler) {
     data.accessibilitySupport = accessibility;
 }
 
+TEST_F(ToolbarMouse, EachButtonKeepsOneTooltipToolAsTheBarChanges) {
+    AddTextButtons({40001, 0, 40002});
+    CToolTipCtrl* tip = bar.GetToolTip();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->GetToolCount(), 2);
+    bar.AdjustLocations();
+    EXPECT_EQ(tip->GetToolCount(), 2) << "a layout that changed nothing";
+    // A button before the separator moves every later button's place.
+    bar.InsertButton(CRuzaToolbarButton(40003, -1, _T("C3"), FALSE, TRUE), 0);
+    bar.AdjustLocations();
+    EXPECT_EQ(tip->GetToolCount(), 3);
+    bar.RemoveButton(0);
+    bar.AdjustLocations();
+    EXPECT_EQ(tip->GetToolCount(), 2);
+    // Every tool left covers a button that is there.
+    for (int i = 0; i < bar.GetCount(); ++i) {
+        if (bar.GetButtonStyle(i) == TBBS_SEPARATOR)
+            continue;
+        TOOLINFO info = {};
+        info.cbSize = sizeof(info);
+        info.hwnd = bar.GetSafeHwnd();
+        info.uId = (UINT_PTR)(i + 1);
+        ASSERT_TRUE(tip->SendMessage(TTM_GETTOOLINFOW, 0, (LPARAM)&info)) << i;
+        EXPECT_EQ(CRect(info.rect), bar.GetButton(i)->m_rect) << i;
+    }
+}
+
 TEST_F(ToolbarMouse, HoveringShowsTheTooltipAfterItsDelay) {
     AddTextButtons({ID_TEST_CMD1, ID_TEST_CMD2});
     CToolTipCtrl* tip = bar.GetToolTip();

@@ -3,6 +3,7 @@
 #include "ui/foundation/RuzaMenuGlyphImages.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaWindowGuard.h"
+#include "ui/toolbars/RuzaContextMenuManager.h"
 #include "ui/toolbars/RuzaDrawOnGlass.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
 #include "user/user.h"
@@ -76,10 +77,16 @@ void CRuzaMenuButton::OnShowMenu() {
     m_bMenuIsActive = TRUE;
     Invalidate();
 
-    // The layer's context-menu manager is not made in this system: the
-    // platform's menu shows in either case.
+    // The platform's menu, or the layer's context-menu manager when the
+    // button asks for it and the application made one.
     const CRuzaWindowGuard guard(this);
-    m_nMenuResult = (int)::TrackPopupMenu(m_hMenu, TPM_RETURNCMD | TPM_NONOTIFY, x, y, 0, GetSafeHwnd(), NULL);
+    CRuzaContextMenuManager* manager = GetContextMenuManager();
+    if (m_bOSMenu || manager == nullptr) {
+        m_nMenuResult = (int)::TrackPopupMenu(m_hMenu, TPM_RETURNCMD | TPM_NONOTIFY, x, y, 0, GetSafeHwnd(), NULL);
+    } else {
+        m_nMenuResult = (int)manager->TrackPopupMenu(m_hMenu, x, y, this, FALSE);
+        if (guard.IsAlive()) SetFocus();
+    }
     if (!guard.IsAlive()) return;
     if (m_nMenuResult != 0) {
         CWnd* parent = GetParent();

@@ -14,6 +14,8 @@ IMPLEMENT_DYNCREATE(CRuzaCustomizeMenuButton, CRuzaToolbarMenuButton)
 CRuzaToolBar* CRuzaCustomizeMenuButton::m_pWndToolBar = NULL;
 
 namespace {
+constexpr int kCheckedFrameState = 1;  // pressed
+
 CRuzaPopupMenuBar* EntryBar(CWnd* parent) {
     return parent != NULL ? DYNAMIC_DOWNCAST(CRuzaPopupMenuBar, parent) : NULL;
 }
@@ -164,7 +166,8 @@ void CRuzaCustomizeMenuButton::DrawCheckArea(CDC* pDC, CRect rect, BOOL highligh
         const UINT savedStyle = m_nStyle;
         m_nStyle |= TBBS_CHECKED;
         FillInterior(pDC, rect, FALSE, TRUE);
-        look->OnDrawMenuImageRectBorder(pDC, this, rect, 0);
+        // Framed as a menu item frames a checked image: pressed.
+        look->OnDrawMenuImageRectBorder(pDC, this, rect, kCheckedFrameState);
         m_nStyle = savedStyle;
     }
     look->OnDrawMenuCheck(pDC, this, rect, highlight, FALSE);

@@ -300,6 +300,10 @@ CWnd* CRuzaMDIFrameWnd::SiteMakeTabbedDocument(CRuzaControlBar* bar) {
     return ControlBarToTabbedDocument(CRuzaDockingControlBar::Of(bar));
 }
 
+BOOL CRuzaMDIFrameWnd::SiteTabbedDocumentToBar(CWnd* child) {
+    return TabbedDocumentToControlBar(DYNAMIC_DOWNCAST(CRuzaMDIChildWnd, child));
+}
+
 BOOL CRuzaMDIFrameWnd::TabbedDocumentToControlBar(CRuzaMDIChildWnd* child) {
     if (child == NULL || child->GetSafeHwnd() == NULL) return FALSE;
     CRuzaDockingControlBar* bar = child->GetTabbedControlBar();

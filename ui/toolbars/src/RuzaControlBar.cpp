@@ -6,6 +6,7 @@
 #include "ui/foundation/RuzaGlobalUtils.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaWindowGuard.h"
+#include "ui/toolbars/RuzaBaseTabWnd.h"
 #include "ui/toolbars/RuzaContextMenuManager.h"
 #include "ui/toolbars/RuzaDockingLinks.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
@@ -474,6 +475,27 @@ void CRuzaControlBar::PreparePositionMenu(CMenu& menu, BOOL floatingFrame) {
         RemoveOrDisableMenuItem(&menu, kPositionHide);
 }
 
+// The tab window holding this bar lets its active tab go, when that tab can
+// go; a tabbed bar left without a visible tab hides. FALSE when nothing was
+// detached.
+BOOL CRuzaControlBar::DetachActiveTab() {
+    HWND tabHwnd = NULL;
+    CRuzaBaseTabWnd* tabs = IsTabbed() ? GetParentTabWnd(tabHwnd) : NULL;
+    if (tabs == NULL)
+        return FALSE;
+    const int active = tabs->GetActiveTab();
+    if (active < 0 || !tabs->IsTabDetachable(active))
+        return FALSE;
+    auto* host = DYNAMIC_DOWNCAST(CRuzaBaseControlBar, tabs->GetParent());
+    const CRuzaWindowGuard tabsGuard(tabs);
+    const CRuzaWindowGuard hostGuard(host);
+    if (!tabs->DetachTab(RUZA_DM_PLAIN, active, FALSE))
+        return FALSE;
+    if (host != NULL && hostGuard.IsAlive() && tabsGuard.IsAlive() && tabs->GetVisibleTabsNum() == 0)
+        host->ShowControlBar(FALSE, FALSE, FALSE);
+    return TRUE;
+}
+
 BOOL CRuzaControlBar::OnShowPositionMenu(CPoint point) {
     CRuzaContextMenuManager* manager = GetContextMenuManager();
     CRuzaFloatFrame* miniFrame = IsFloating() ? GetParentMiniFrame() : NULL;
@@ -495,8 +517,17 @@ BOOL CRuzaControlBar::OnShowPositionMenu(CPoint point) {
     miniFrame = IsFloating() ? GetParentMiniFrame() : NULL;
     switch (command) {
     case kPositionTabbed:
-        if (!IsMDITabbed())
+        if (IsMDITabbed()) {
+            // Shown as a document: its MDI frame takes it back to docking.
+            CWnd* child = GetParent();
+            CRuzaFrameSite* site =
+                CRuzaFrameSite::IsMDIChildSite(child) ? CRuzaFrameSite::Of(GetDockSiteFrameWnd()) : NULL;
+            if (site == NULL || !CRuzaFrameSite::IsMDIFrameSite(GetDockSiteFrameWnd()))
+                return FALSE;
+            site->SiteTabbedDocumentToBar(child);
+        } else {
             ConvertToTabbedDocument(TRUE);
+        }
         break;
     case kPositionHide:
         OnPressCloseButton();
@@ -509,7 +540,10 @@ BOOL CRuzaControlBar::OnShowPositionMenu(CPoint point) {
             RuzaMiniFrameDockToRecentPos(miniFrame);
         break;
     case kPositionFloating:
-        FloatControlBar(m_recentDockInfo.GetRecentFloatingRect(), RUZA_DM_PLAIN, TRUE);
+        // A tab leaves through the tab window that holds it; a bar that no
+        // tab window let go floats itself.
+        if (!DetachActiveTab() && guard.IsAlive())
+            FloatControlBar(m_recentDockInfo.GetRecentFloatingRect(), RUZA_DM_PLAIN, TRUE);
         break;
     default:
         break;

@@ -470,8 +470,16 @@ void CRuzaToolBar::UpdateTooltips() {
         return;
     m_registeredTools = std::move(tools);
     m_hwndRegisteredToolTip = m_pToolTip->GetSafeHwnd();
-    for (int i = 0; i < m_nTooltipsCount; ++i)
-        m_pToolTip->DelTool(this, i + 1);
+    // Every tool the bar added goes, by its own id: a tool's id is its
+    // button's place + 1, so separators leave gaps that counting the tools
+    // from 1 would step over, leaving tools of places since taken.
+    for (int i = m_pToolTip->GetToolCount() - 1; i >= 0; --i) {
+        TOOLINFO info = {};
+        info.cbSize = sizeof(info);
+        if (m_pToolTip->SendMessage(TTM_ENUMTOOLSW, (WPARAM)i, (LPARAM)&info) && info.hwnd == GetSafeHwnd() &&
+            (info.uFlags & TTF_IDISHWND) == 0)
+            m_pToolTip->DelTool(this, info.uId);
+    }
     m_nTooltipsCount = 0;
     int index = 0;
     for (POSITION pos = m_Buttons.GetHeadPosition(); pos != NULL; ++index) {

@@ -672,6 +672,16 @@ void CRuzaToolbarMenuButton::DrawIcon(CDC* pDC, const CRect& rect, HICON icon) {
 
 namespace {
 
+// Where a strip image goes in the image column. With the shared images kept
+// at their own size while the screen is scaled, the image is narrower than
+// the column, which has the scaled size: it is centred in the column.
+CPoint UnscaledImagePlace(const CRect& column, CSize image, CPoint scaledPlace) {
+    if (!CRuzaToolBar::m_bDontScaleImages || GetGlobalData().GetImageScale() == 1.0)
+        return scaledPlace;
+    return CPoint(column.left + std::max(0, (column.Width() - (int)image.cx) / 2),
+                  column.top + std::max(0, (column.Height() - (int)image.cy) / 2));
+}
+
 // The frame that may draw an item's image: the layer's active frame, else
 // the item's top-level frame, else the main window.
 BOOL MenuFrameDrawsImage(CDC* pDC, const CRuzaToolbarMenuButton* item, CWnd* parent, const CRect& rect) {
@@ -884,11 +894,17 @@ void CRuzaToolbarMenuButton::DrawItemImage(CDC* pDC, ItemPaint& paint, CRuzaTool
             DrawIcon(pDC, CRect(at, paint.imageSize), paint.icon);
         } else if (CRuzaUserTool* tool = FindUserTool()) {
             tool->DrawToolIcon(pDC, CRect(at, paint.imageSize));
-        } else if (shadow) {
-            strip->Draw(pDC, at.x + 1, at.y + 1, imageIndex, FALSE, FALSE, FALSE, TRUE);
-            strip->Draw(pDC, at.x - 1, at.y - 1, imageIndex);
         } else {
-            strip->Draw(pDC, at.x, at.y, imageIndex, FALSE, paint.disabled && grayDisabled, FALSE, FALSE, faded);
+            // Images kept at their own size on a scaled screen are narrower
+            // than the column: they are centred in it.
+            const CPoint place = own == NULL ? UnscaledImagePlace(paint.imageRect, strip->GetImageSize(), at) : at;
+            if (shadow) {
+                strip->Draw(pDC, place.x + 1, place.y + 1, imageIndex, FALSE, FALSE, FALSE, TRUE);
+                strip->Draw(pDC, place.x - 1, place.y - 1, imageIndex);
+            } else {
+                strip->Draw(pDC, place.x, place.y, imageIndex, FALSE, paint.disabled && grayDisabled, FALSE, FALSE,
+                            faded);
+            }
         }
         paint.drawn = TRUE;
     }
