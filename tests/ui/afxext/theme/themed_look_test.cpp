@@ -65,6 +65,8 @@ struct ThemedSeen {
     bool made = false, themed = false;
     FaceText toolbar, hotButton, menuBar, hotMenuBarItem, popup, hotPopupItem, status, header, gridHeader, tab;
     COLORREF hotButtonBar = kMagenta;  // the bar beside the hot button
+    // The 2003 look's bar faces come from the theme too.
+    FaceText menuBar2003, status2003, header2003;
 };
 
 ThemedSeen DrawThemedLook() {
@@ -160,6 +162,31 @@ ThemedSeen DrawThemedLook() {
             }
         }
     }
+    {
+        CMFCVisualManagerOffice2003 look2003;
+        const CRect bar(0, 0, 120, 40);
+        CRuzaMenuBar menuBar;
+        CRuzaToolbarMenuButton item;
+        item.m_pWndParent = &menuBar;
+        ThemedCanvas c(120, 40);
+        look2003.OnFillBarBackground(&c.dc, &menuBar, bar, bar);
+        s.menuBar2003.face = c.At(60, 20);
+        s.menuBar2003.text = look2003.GetToolbarButtonTextColor(&item, 0);
+        CRuzaStatusBar status;
+        ThemedCanvas st(120, 40);
+        look2003.OnFillBarBackground(&st.dc, &status, bar, bar);
+        s.status2003.face = st.At(60, 20);
+        RUZA_STATUSBAR_PANE pane;
+        s.status2003.text = look2003.GetStatusBarPaneTextColor(&status, &pane);
+        ThemedCanvas h(120, 40);
+        h.dc.SetTextColor(GetGlobalData().colorButtonText);
+        CRect cell(0, 0, 60, 40);
+        look2003.OnFillHeaderCtrlBackground(NULL, &h.dc, bar);
+        look2003.OnDrawHeaderCtrlBorder(NULL, &h.dc, cell, FALSE, FALSE);
+        s.header2003.face = h.At(30, 20);
+        const COLORREF own = look2003.GetHeaderTextColor(NULL, FALSE, FALSE);
+        s.header2003.text = own != (COLORREF)-1 ? own : GetGlobalData().colorButtonText;
+    }
     return s;
 }
 
@@ -245,6 +272,13 @@ TEST_F(ThemedLookTest, FacesFollowTheThemeAndTheirTextReads) {
             }
             EXPECT_GE(CRuzaVisualManager::ContrastRatio(e.drawn.text, e.drawn.face), 4.5)
                 << std::hex << "text " << e.drawn.text << " on " << e.drawn.face;
+        }
+        for (const auto& [element, drawn] : {std::pair<const char*, const FaceText&>{"2003 menu bar", seen.menuBar2003},
+                                             {"2003 status bar", seen.status2003},
+                                             {"2003 header", seen.header2003}}) {
+            SCOPED_TRACE(element);
+            EXPECT_GE(CRuzaVisualManager::ContrastRatio(drawn.text, drawn.face), 4.5)
+                << std::hex << "text " << drawn.text << " on " << drawn.face;
         }
         // The hot button shows a face of its own on the bar.
         EXPECT_NE(seen.hotButton.face, seen.hotButtonBar);
