@@ -301,6 +301,10 @@ int CMFCVisualManagerWindows::ToolbarButtonPart(CRuzaToolbarButton* button, int 
 }
 
 void CMFCVisualManagerWindows::OnFillButtonInterior(CDC* pDC, CRuzaToolbarButton* button, CRect rect, int state) {
+    // A checked popup item shows its mark alone, as the theme's menus do.
+    if (IsPopupItem(button) && m_hThemeMenu != NULL) {
+        return;
+    }
     HTHEME theme = NULL;
     int part = 0, themeState = 0;
     const int mine = ToolbarButtonPart(button, state, theme, part, themeState);
@@ -314,7 +318,10 @@ void CMFCVisualManagerWindows::OnFillButtonInterior(CDC* pDC, CRuzaToolbarButton
 void CMFCVisualManagerWindows::OnDrawButtonBorder(CDC* pDC, CRuzaToolbarButton* button, CRect rect, int state) {
     HTHEME theme = NULL;
     int part = 0, themeState = 0;
-    // The theme's face carries its own frame.
+    // The theme's face carries its own frame; its popup items have none.
+    if (IsPopupItem(button) && m_hThemeMenu != NULL) {
+        return;
+    }
     if (ToolbarButtonPart(button, state, theme, part, themeState) < 0) {
         CMFCVisualManager::OnDrawButtonBorder(pDC, button, rect, state);
     }
@@ -377,6 +384,12 @@ void CMFCVisualManagerWindows::OnDrawMenuCheck(CDC* pDC, CRuzaToolbarMenuButton*
                                        disabled && state == CRuzaMenuGlyphImages::stateBlack
                                            ? CRuzaMenuGlyphImages::stateGrey
                                            : state);
+}
+
+BOOL CMFCVisualManagerWindows::IsEmbossDisabledButtonText() const {
+    // The theme dims disabled text itself; a light emboss would blur it on
+    // a dark theme.
+    return m_hThemeMenu == NULL && m_hThemeToolBar == NULL && CMFCVisualManager::IsEmbossDisabledButtonText();
 }
 
 // ---------------------------------------------------------------- tabs

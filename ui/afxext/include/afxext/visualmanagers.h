@@ -55,6 +55,7 @@ public:
     void OnDrawMenuCheck(CDC* pDC, CRuzaToolbarMenuButton* button, CRect rect, BOOL highlighted,
                          BOOL radio) override;
     COLORREF GetToolbarButtonTextColor(CRuzaToolbarButton* button, int state) override;
+    BOOL IsEmbossDisabledButtonText() const override;
 
     void OnEraseTabsArea(CDC* pDC, CRect rect, const CRuzaBaseTabWnd* tabs) override;
 
