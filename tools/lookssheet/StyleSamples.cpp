@@ -4,6 +4,8 @@
 // descriptions (rectangle and corners) and images.
 #include "StyleSamples.h"
 
+#include "afxext/visualmanagers.h"
+
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaTagManager.h"
 #include "ui/foundation/RuzaToolBarImages.h"
@@ -139,7 +141,7 @@ int RowHeight(const Entry& e) {
 
 }  // namespace
 
-const SheetLook kSheetLooks[10] = {
+const SheetLook kSheetLooks[11] = {
     {L"Base", 0, 0},
     {L"XP", 1, 0},
     {L"2003", 2003, 0},
@@ -150,6 +152,7 @@ const SheetLook kSheetLooks[10] = {
     {L"Office 2010 blue", 2010, 0},
     {L"Office 2010 silver", 2010, 1},
     {L"Office 2010 black", 2010, 2},
+    {L"Windows (themed)", 212, 0},
 };
 
 void UseSheetLook(const SheetLook& look) {
@@ -167,6 +170,9 @@ void UseSheetLook(const SheetLook& look) {
     } else if (look.family == 2010) {
         CRuzaVisualManager2010::SetStyle(look.style);
         CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CRuzaVisualManager2010));
+    } else if (look.family == 212) {
+        CMFCVisualManagerWindows::m_b3DTabsXPTheme = TRUE;
+        CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CMFCVisualManagerWindows));
     }
     CRuzaVisualManager::GetInstance();
 }

@@ -11,13 +11,14 @@
 // lists them, and saves the page as a PNG.
 BOOL WriteStylePage(const wchar_t* path, const char* manifest, const char* styleResource);
 
-// The rows of the frame and control pages: the ten looks, the base, XP and
-// 2003 looks, then each Office 2007 and 2010 style.
+// The rows of the frame and control pages: the eleven looks, the base, XP
+// and 2003 looks, each Office 2007 and 2010 style, then the system's themed
+// look.
 struct SheetLook {
     const wchar_t* name;
-    int family;  // 0 base, 1 XP, 2003, 2007 or 2010
+    int family;  // 0 base, 1 XP, 2003, 2007, 2010 or 212 (themed)
     int style;
 };
-extern const SheetLook kSheetLooks[10];
+extern const SheetLook kSheetLooks[11];
 // Makes the look of a row the active one.
 void UseSheetLook(const SheetLook& look);

@@ -2,8 +2,10 @@
 // one sheet and saves it as a PNG for a person to look at; each element in
 // the base look stands beside the same element in the XP and 2003 looks.
 // Beside it, a page per Office style (out_blue.png, out_2010_blue.png and so
-// on) shows every renderer and strip of that style, and two pages show frames
-// and controls as each of the ten looks paints them.
+// on) shows every renderer and strip of that style, a page (out_themed.png)
+// shows every element in the system's themed look as the desktop's theme
+// draws it, and two pages show frames and controls as each of the eleven
+// looks paints them.
 // Usage: lookssheet [out.png]   (default: lookssheet.png in the build folder)
 //        lookssheet --show      (a frame in the blue Office 2007 style on the X
 //                               display named by DISPLAY, until it closes)
@@ -30,6 +32,7 @@
 #include "ui/foundation/RuzaVisualManager.h"
 #include "ui/visualmanager/RuzaVisualManager2003.h"
 #include "ui/visualmanager/RuzaVisualManagerXP.h"
+#include "afxext/visualmanagers.h"
 
 #include "SheetSample.h"
 #include "MenuItemSamples.h"
@@ -304,6 +307,44 @@ std::vector<Sample> Samples(CRuzaVisualManager& vm, CRuzaRibbonBar& bar, CRuzaRi
     return samples;
 }
 
+// The samples in cells of a page, saved as a PNG.
+BOOL WriteSamplesPage(const std::wstring& path, const std::vector<Sample>& samples) {
+    const int rows = ((int)samples.size() + kLooksColumns - 1) / kLooksColumns;
+    const int height = rows * (kLooksCellHeight + kLooksLabelHeight);
+    CDC dc;
+    dc.CreateCompatibleDC(NULL);
+    CBitmap sheet;
+    CClientDC screen(NULL);
+    sheet.CreateCompatibleBitmap(&screen, kLooksSheetWidth, height);
+    CBitmap* old = dc.SelectObject(&sheet);
+    dc.FillSolidRect(CRect(0, 0, kLooksSheetWidth, height), GetGlobalData().colorWindow);
+    CFont* oldFont = dc.SelectObject(&GetGlobalData().fontRegular);
+
+    for (size_t i = 0; i < samples.size(); ++i) {
+        const int column = (int)i % kLooksColumns;
+        const int row = (int)i / kLooksColumns;
+        CRect cell(column * kLooksCellWidth, row * (kLooksCellHeight + kLooksLabelHeight), (column + 1) * kLooksCellWidth,
+                   (row + 1) * (kLooksCellHeight + kLooksLabelHeight));
+        dc.SetTextColor(RGB(0, 0, 0));
+        dc.SetBkMode(TRANSPARENT);
+        dc.DrawText(samples[i].label.c_str(), CRect(cell.left + 2, cell.top, cell.right, cell.top + kLooksLabelHeight),
+                    DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
+        CRect area(cell.left, cell.top + kLooksLabelHeight, cell.right, cell.bottom);
+        dc.FillSolidRect(CRect(area.left + 1, area.top, area.right - 1, area.bottom - 1), GetGlobalData().colorBarFace);
+        const int saved = dc.SaveDC();
+        CRgn clip;
+        clip.CreateRectRgnIndirect(area);
+        dc.SelectClipRgn(&clip);
+        samples[i].draw(&dc, area);
+        dc.RestoreDC(saved);
+    }
+    dc.SelectObject(oldFont);
+    dc.SelectObject(old);
+    const BOOL saved = TavSaveBitmapToPng((HBITMAP)sheet.GetSafeHandle(), path.c_str());
+    fwprintf(saved ? stdout : stderr, saved ? L"%ls\n" : L"cannot write %ls\n", path.c_str());
+    return saved;
+}
+
 }  // namespace
 
 namespace taviro_test {
@@ -339,39 +380,7 @@ int main(int argc, char** argv) {
         samples.push_back({L"2003: " + perLook[2][i].label, perLook[2][i].draw});
     }
 
-    const int rows = ((int)samples.size() + kLooksColumns - 1) / kLooksColumns;
-    const int height = rows * (kLooksCellHeight + kLooksLabelHeight);
-    CDC dc;
-    dc.CreateCompatibleDC(NULL);
-    CBitmap sheet;
-    CClientDC screen(NULL);
-    sheet.CreateCompatibleBitmap(&screen, kLooksSheetWidth, height);
-    CBitmap* old = dc.SelectObject(&sheet);
-    dc.FillSolidRect(CRect(0, 0, kLooksSheetWidth, height), GetGlobalData().colorWindow);
-    CFont* oldFont = dc.SelectObject(&GetGlobalData().fontRegular);
-
-    for (size_t i = 0; i < samples.size(); ++i) {
-        const int column = (int)i % kLooksColumns;
-        const int row = (int)i / kLooksColumns;
-        CRect cell(column * kLooksCellWidth, row * (kLooksCellHeight + kLooksLabelHeight), (column + 1) * kLooksCellWidth,
-                   (row + 1) * (kLooksCellHeight + kLooksLabelHeight));
-        dc.SetTextColor(RGB(0, 0, 0));
-        dc.SetBkMode(TRANSPARENT);
-        dc.DrawText(samples[i].label.c_str(), CRect(cell.left + 2, cell.top, cell.right, cell.top + kLooksLabelHeight),
-                    DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
-        CRect area(cell.left, cell.top + kLooksLabelHeight, cell.right, cell.bottom);
-        dc.FillSolidRect(CRect(area.left + 1, area.top, area.right - 1, area.bottom - 1), GetGlobalData().colorBarFace);
-        const int saved = dc.SaveDC();
-        CRgn clip;
-        clip.CreateRectRgnIndirect(area);
-        dc.SelectClipRgn(&clip);
-        samples[i].draw(&dc, area);
-        dc.RestoreDC(saved);
-    }
-    dc.SelectObject(oldFont);
-    dc.SelectObject(old);
-    BOOL saved = TavSaveBitmapToPng((HBITMAP)sheet.GetSafeHandle(), path.c_str());
-    fwprintf(saved ? stdout : stderr, saved ? L"%ls\n" : L"cannot write %ls\n", path.c_str());
+    BOOL saved = WriteSamplesPage(path, samples);
     // A page per Office style beside the sheet: <sheet>_<style>.png.
     const std::wstring stem = path.size() > 4 && path.substr(path.size() - 4) == L".png"
                                   ? path.substr(0, path.size() - 4)
@@ -389,6 +398,15 @@ int main(int argc, char** argv) {
         const std::wstring page = stem + L"_" + style.page + L".png";
         const BOOL written = WriteStylePage(page.c_str(), taviro_test::kLooksManifest, style.resource);
         fwprintf(written ? stdout : stderr, written ? L"%ls\n" : L"cannot write %ls\n", page.c_str());
+        saved = saved && written;
+    }
+    // Every element in the system's themed look, as the desktop's theme
+    // draws it: <sheet>_themed.png.
+    {
+        CMFCVisualManagerWindows::m_b3DTabsXPTheme = TRUE;
+        CMFCVisualManagerWindows themed;
+        const std::wstring page = stem + L"_themed.png";
+        const BOOL written = WriteSamplesPage(page, Samples(themed, bar, category));
         saved = saved && written;
     }
     // The frames the Office looks paint: <sheet>_frames.png.

@@ -629,8 +629,14 @@ extern "C" bool TavGtkPartColor(int cls, int part, int state, int property, uint
     switch (property) {
     case kTextColor:
     case kGlyphTextColor: {
+        // Text inherits its colour from the window the part sits on, as in
+        // a GTK window; a node without one takes GTK's initial colour.
+        const std::string rooted = std::string("window.background > ") + last.path;
+        GtkStyleContext* text = std::strncmp(last.path, "window.", 7) == 0
+                                    ? ctx
+                                    : ContextFor(rooted.c_str(), LookOf(r->states, state));
         GdkRGBA c{};
-        gtk_style_context_get_color(ctx, flags, &c);
+        gtk_style_context_get_color(text, gtk_style_context_get_state(text), &c);
         *rgb = ToRgb(c);
         return true;
     }

@@ -96,6 +96,8 @@ constexpr COLORREF kMagenta = RGB(255, 0, 255);
 struct Seen {
     bool bound = false, opened = false;
     COLORREF button = 0, buttonHot = 0, thumb = 0, track = 0, tab = 0, buttonText = 0, face = 0;
+    // Text on bars and menus, which take their colour from the window.
+    COLORREF menuItemText = 0, menuBarText = 0, statusText = 0;
     HRESULT textResult = E_FAIL;
     HRESULT nameResult = E_FAIL;
     wchar_t themeName[64] = {}, variant[64] = {};
@@ -158,6 +160,15 @@ void DrawSamples(Seen& s) {
     s.tab = DrawMiddle(e, tab, kTabItem, kTabSelected, 80, 24);
     s.textResult = e.color(button, kPushButton, kPushNormal, TMT_TEXTCOLOR, &s.buttonText);
     s.face = e.sysColor(button, COLOR_BTNFACE);
+    HTHEME menu = e.open(NULL, L"MENU");
+    HTHEME status = e.open(NULL, L"STATUS");
+    if (menu && status) {
+        e.color(menu, 14, 1, TMT_TEXTCOLOR, &s.menuItemText);
+        e.color(menu, 8, 1, TMT_TEXTCOLOR, &s.menuBarText);
+        e.color(status, 1, 0, TMT_TEXTCOLOR, &s.statusText);
+    }
+    for (HTHEME t : {menu, status})
+        if (t) e.close(t);
     s.nameResult = e.name(s.themeName, 64, s.variant, 64, nullptr, 0);
     for (HTHEME t : {button, scroll, tab}) e.close(t);
 }
@@ -204,6 +215,8 @@ TEST_F(ThemeModuleTest, PartsTakeTheLightAndTheDarkThemesColours) {
             EXPECT_LT(Luma(c.seen.tab), 100);
             EXPECT_LT(Luma(c.seen.face), 100);
             EXPECT_GT(Luma(c.seen.buttonText), 180);
+            for (COLORREF text : {c.seen.menuItemText, c.seen.menuBarText, c.seen.statusText})
+                EXPECT_GT(Luma(text), 180);
             // The dark theme's thumb stands out lighter than its track.
             EXPECT_GT(Luma(c.seen.thumb), Luma(c.seen.track) + 40);
         } else {
@@ -212,6 +225,8 @@ TEST_F(ThemeModuleTest, PartsTakeTheLightAndTheDarkThemesColours) {
             EXPECT_GT(Luma(c.seen.tab), 180);
             EXPECT_GT(Luma(c.seen.face), 200);
             EXPECT_LT(Luma(c.seen.buttonText), 100);
+            for (COLORREF text : {c.seen.menuItemText, c.seen.menuBarText, c.seen.statusText})
+                EXPECT_LT(Luma(text), 100);
             EXPECT_LT(Luma(c.seen.thumb), Luma(c.seen.track) - 40);
         }
         EXPECT_NE(c.seen.button, c.seen.buttonHot) << "the hot button looks as the normal one";

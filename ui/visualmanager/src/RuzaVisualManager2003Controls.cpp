@@ -201,6 +201,32 @@ void CRuzaVisualManager2003::OnDrawRadioButton(CDC* pDC, CRect rect, BOOL on, BO
     }
 }
 
+COLORREF CRuzaVisualManager2003::GetHeaderTextColor(CRuzaHeaderCtrl* header, BOOL pressed, BOOL highlighted) {
+    COLORREF clr = 0;
+    const int state = pressed ? 3 : highlighted ? 2 : 1;
+    if (GetThemeColorSafe(m_hThemeHeader, look2003::kHeaderPartItem, state, TMT_TEXTCOLOR, clr)) {
+        // A theme's dimmed header text moves just far enough to read.
+        constexpr double kReadableText = 4.5;
+        COLORREF clrFace = 0;
+        if (GetThemeColorSafe(m_hThemeHeader, look2003::kHeaderPartItem, state, TMT_FILLCOLOR, clrFace) &&
+            ContrastRatio(clr, clrFace) < kReadableText) {
+            clr = ReadableOn(clr, clrFace, kReadableText);
+        }
+        return clr;
+    }
+    return CRuzaVisualManagerXP::GetHeaderTextColor(header, pressed, highlighted);
+}
+
+COLORREF CRuzaVisualManager2003::GetStatusBarPaneTextColor(CRuzaStatusBar* bar, const RUZA_STATUSBAR_PANE* pane) {
+    COLORREF clr = 0;
+    const BOOL plain = pane == NULL || (pane->clrText == (COLORREF)-1 && (pane->dwStyle & SBPS_DISABLED) == 0);
+    if (plain && IsRichColor() && GetThemeColorSafe(m_hThemeStatusBar, look2003::kStatusPartPane, 0, TMT_TEXTCOLOR,
+                                                    clr)) {
+        return clr;
+    }
+    return CRuzaVisualManagerXP::GetStatusBarPaneTextColor(bar, pane);
+}
+
 void CRuzaVisualManager2003::OnDrawHeaderCtrlBorder(CRuzaHeaderCtrl* header, CDC* pDC, CRect& rect, BOOL pressed,
                                                     BOOL highlighted) {
     CRuzaDCStateScope scope(pDC);

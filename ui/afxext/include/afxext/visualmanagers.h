@@ -20,13 +20,77 @@ public:
     CMFCVisualManagerOfficeXP() = default;
 };
 
-// The themed look of the system: the layer has no such look, so it draws as
-// the base look. The tab option is kept for when it comes.
+// The themed look of the system: bars, menus, toolbar buttons, the status
+// bar, headers, 3D tabs (with the tab option on), scroll bars, push and
+// combo buttons, progress and pane captions drawn by the desktop's theme,
+// each text in the colour the theme gives the face it sits on. Where the
+// theme has no class for an element (no display, no theme module), the
+// element draws as in the base look.
 class CMFCVisualManagerWindows : public CMFCVisualManager {
     DECLARE_DYNCREATE(CMFCVisualManagerWindows)
 public:
     CMFCVisualManagerWindows() = default;
     static BOOL m_b3DTabsXPTheme;
+
+    void OnFillBarBackground(CDC* pDC, CRuzaBaseControlBar* bar, CRect rectClient, CRect rectClip,
+                             BOOL ncArea = FALSE) override;
+    void OnDrawBarBorder(CDC* pDC, CRuzaBaseControlBar* bar, CRect& rect) override;
+    void OnDrawMenuBorder(CDC* pDC, CRuzaPopupMenu* menu, CRect rect) override;
+    void OnDrawSeparator(CDC* pDC, CRuzaBaseControlBar* bar, CRect rect, BOOL horizontal) override;
+    COLORREF OnFillDockingBarCaption(CDC* pDC, CRuzaDockingControlBar* bar, BOOL active, CRect rectCaption,
+                                     CRect rectButtons) override;
+    void OnDrawStatusBarPaneBorder(CDC* pDC, CRuzaStatusBar* bar, CRect rect, UINT paneId, UINT paneStyle) override;
+    COLORREF GetStatusBarPaneTextColor(CRuzaStatusBar* bar, const RUZA_STATUSBAR_PANE* pane) override;
+    void OnDrawStatusBarProgress(CDC* pDC, CRuzaStatusBar* bar, CRect rect, int range, int position,
+                                 COLORREF clrBar, COLORREF clrBarEnd, COLORREF clrText, BOOL showPercent) override;
+    void OnDrawComboDropButton(CDC* pDC, CRect rect, BOOL disabled, BOOL pressed, BOOL highlighted,
+                               CRuzaToolbarComboBoxButton* button) override;
+
+    void OnFillButtonInterior(CDC* pDC, CRuzaToolbarButton* button, CRect rect, int state) override;
+    void OnDrawButtonBorder(CDC* pDC, CRuzaToolbarButton* button, CRect rect, int state) override;
+    void OnFillHighlightedMenuItem(CDC* pDC, CRuzaToolbarButton* button, CRect rect, CBrush*& brush) override;
+    COLORREF GetHighlightedMenuItemTextColor(CRuzaToolbarButton* button) override;
+    COLORREF GetMenuItemTextColor(CRuzaToolbarMenuButton* button, BOOL highlighted, BOOL disabled) override;
+    int GetMenuArrowImageState(CRuzaToolbarMenuButton* button, BOOL highlighted, BOOL disabled) override;
+    void OnDrawMenuCheck(CDC* pDC, CRuzaToolbarMenuButton* button, CRect rect, BOOL highlighted,
+                         BOOL radio) override;
+    COLORREF GetToolbarButtonTextColor(CRuzaToolbarButton* button, int state) override;
+    BOOL IsEmbossDisabledButtonText() const override;
+
+    void OnEraseTabsArea(CDC* pDC, CRect rect, const CRuzaBaseTabWnd* tabs) override;
+
+    COLORREF GetHeaderTextColor(CRuzaHeaderCtrl* header, BOOL pressed, BOOL highlighted) override;
+    void OnFillHeaderCtrlBackground(CRuzaHeaderCtrl* header, CDC* pDC, CRect rect) override;
+    void OnDrawHeaderCtrlBorder(CRuzaHeaderCtrl* header, CDC* pDC, CRect& rect, BOOL pressed,
+                                BOOL highlighted) override;
+    void OnFillGridHeaderBackground(CRuzaGridCtrl* grid, CDC* pDC, CRect rect) override;
+    BOOL OnDrawGridHeaderItemBorder(CRuzaGridCtrl* grid, CDC* pDC, CRect rect, BOOL pressed) override;
+
+    BOOL IsOwnerDrawScrollBar() const override;
+    void OnDrawScrollBarThumb(CDC* pDC, CWnd* scrollBar, CRect rect, BOOL horizontal, BOOL highlighted,
+                              BOOL pressed, BOOL disabled) override;
+    void OnDrawScrollBarButton(CDC* pDC, CWnd* scrollBar, CRect rect, BOOL horizontal, BOOL highlighted,
+                               BOOL pressed, BOOL first, BOOL disabled) override;
+    void OnFillScrollBarBackground(CDC* pDC, CWnd* scrollBar, CRect rect, BOOL horizontal, BOOL highlighted,
+                                   BOOL pressed, BOOL first, BOOL disabled) override;
+    BOOL OnDrawPushButton(CDC* pDC, CRect rect, CRuzaButton* button, COLORREF& clrText) override;
+
+protected:
+    BOOL Draw3dTabShape(CDC* pDC, RUZA_TAB_DRAW_DATA& draw) override;
+    void DrawTabLabel(CDC* pDC, RUZA_TAB_DRAW_DATA& draw) override;
+
+private:
+    // The theme's text colour for a part in a state, readable on the
+    // part's face (or, where the part shows none, the face of facePart in
+    // faceState); a disabled text as the theme dims it. The fallback
+    // without the theme.
+    COLORREF ThemeText(HTHEME theme, int part, int state, COLORREF fallback, int facePart = -1, int faceState = 0,
+                       BOOL disabled = FALSE) const;
+    // The theme, part and state of a toolbar or menu bar button.
+    int ToolbarButtonPart(CRuzaToolbarButton* button, int state, HTHEME& theme, int& part, int& themeState) const;
+    // Whether a tab is drawn by the theme: 3D tabs above their pages with
+    // the tab option on.
+    BOOL IsThemedTab(const RUZA_TAB_DRAW_DATA& draw) const;
 };
 
 class CMFCVisualManagerOffice2003 : public CRuzaVisualManager2003 {

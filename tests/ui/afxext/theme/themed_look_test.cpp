@@ -1,0 +1,289 @@
+// The system's themed look with GTK's light and dark themes on a virtual X
+// server: bars, a hot toolbar button, the menu bar and its items, popup
+// items, the status bar, headers and 3D tabs take the theme's faces, and
+// the text on each stands out from its face. GTK starts once a process and
+// keeps its theme, so each theme is drawn in a child process of its own.
+#include "afxext/visualmanagers.h"
+
+#include "tools/xvfb/XvfbServer.h"
+#include "ui/controls/RuzaStatusBar.h"
+#include "ui/foundation/RuzaSystemData.h"
+#include "ui/toolbars/RuzaMenuBar.h"
+#include "ui/toolbars/RuzaPopupMenuBar.h"
+#include "ui/panes/RuzaTabWnd.h"
+#include "ui/toolbars/RuzaToolBar.h"
+#include "ui/toolbars/RuzaToolbarButton.h"
+#include "ui/toolbars/RuzaToolbarMenuButton.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr COLORREF kMagenta = RGB(255, 0, 255);
+
+// A 32-bit memory DC filled with magenta.
+struct ThemedCanvas {
+    CDC dc;
+    CBitmap bitmap;
+    CBitmap* old = nullptr;
+    ThemedCanvas(int w, int h) {
+        dc.CreateCompatibleDC(NULL);
+        CClientDC screen(NULL);
+        bitmap.CreateCompatibleBitmap(&screen, w, h);
+        old = dc.SelectObject(&bitmap);
+        dc.FillSolidRect(CRect(0, 0, w, h), kMagenta);
+    }
+    ~ThemedCanvas() { dc.SelectObject(old); }
+    COLORREF At(int x, int y) { return dc.GetPixel(x, y); }
+};
+
+// The tab window's 3D style with the tabs above a page.
+class ThemedTabs : public CRuzaTabWnd {
+public:
+    ThemedTabs(const CRect& page) {
+        ModifyTabStyle(STYLE_3D);
+        SetLocation(LOCATION_TOP);
+        m_rectWndArea = page;
+        m_nTabsHeight = 20;
+    }
+};
+
+// A face and the colour of the text the look puts on it.
+struct FaceText {
+    COLORREF face = kMagenta, text = kMagenta;
+};
+
+// What one theme's look draws.
+struct ThemedSeen {
+    bool made = false, themed = false;
+    FaceText toolbar, hotButton, menuBar, hotMenuBarItem, popup, hotPopupItem, status, header, gridHeader, tab;
+    COLORREF hotButtonBar = kMagenta;  // the bar beside the hot button
+    // The 2003 look's bar faces come from the theme too.
+    FaceText menuBar2003, status2003, header2003;
+};
+
+ThemedSeen DrawThemedLook() {
+    ThemedSeen s;
+    CMFCVisualManagerWindows::m_b3DTabsXPTheme = TRUE;
+    CMFCVisualManagerWindows look;
+    s.made = true;
+    s.themed = look.m_hThemeToolBar != NULL && look.m_hThemeMenu != NULL && look.m_hThemeHeader != NULL &&
+               look.m_hThemeTab != NULL && look.m_hThemeStatusBar != NULL;
+    const CRect whole(0, 0, 120, 40);
+
+    {  // the toolbar and a hot button on it
+        CRuzaToolBar bar;
+        CRuzaToolbarButton button;
+        button.m_pWndParent = &bar;
+        ThemedCanvas c(120, 40);
+        look.OnFillBarBackground(&c.dc, &bar, whole, whole);
+        s.toolbar.face = c.At(5, 20);
+        s.toolbar.text = look.GetToolbarButtonTextColor(&button, 0);
+        look.OnFillButtonInterior(&c.dc, &button, CRect(40, 6, 80, 34), 2);
+        look.OnDrawButtonBorder(&c.dc, &button, CRect(40, 6, 80, 34), 2);
+        s.hotButton.face = c.At(60, 20);
+        s.hotButton.text = look.GetToolbarButtonTextColor(&button, 2);
+        s.hotButtonBar = c.At(100, 20);
+    }
+    {  // the menu bar and its hot item
+        CRuzaMenuBar bar;
+        CRuzaToolbarMenuButton item;
+        item.m_pWndParent = &bar;
+        ThemedCanvas c(120, 40);
+        look.OnFillBarBackground(&c.dc, &bar, whole, whole);
+        s.menuBar.face = c.At(5, 20);
+        s.menuBar.text = look.GetToolbarButtonTextColor(&item, 0);
+        look.OnFillButtonInterior(&c.dc, &item, CRect(40, 6, 80, 34), 2);
+        look.OnDrawButtonBorder(&c.dc, &item, CRect(40, 6, 80, 34), 2);
+        s.hotMenuBarItem.face = c.At(60, 20);
+        s.hotMenuBarItem.text = look.GetToolbarButtonTextColor(&item, 2);
+    }
+    {  // a popup menu and its highlighted item
+        CRuzaPopupMenuBar bar;
+        CRuzaToolbarMenuButton item;
+        item.m_pWndParent = &bar;
+        ThemedCanvas c(120, 40);
+        look.OnFillBarBackground(&c.dc, &bar, whole, whole);
+        s.popup.face = c.At(5, 20);
+        s.popup.text = look.GetMenuItemTextColor(&item, FALSE, FALSE);
+        CBrush* brush = NULL;
+        look.OnFillHighlightedMenuItem(&c.dc, &item, CRect(40, 6, 80, 34), brush);
+        s.hotPopupItem.face = c.At(60, 20);
+        s.hotPopupItem.text = look.GetHighlightedMenuItemTextColor(&item);
+    }
+    {  // the status bar
+        CRuzaStatusBar bar;
+        ThemedCanvas c(120, 40);
+        look.OnFillBarBackground(&c.dc, &bar, whole, whole);
+        look.OnDrawStatusBarPaneBorder(&c.dc, &bar, CRect(2, 2, 118, 38), 0, 0);
+        s.status.face = c.At(60, 20);
+        RUZA_STATUSBAR_PANE pane;
+        s.status.text = look.GetStatusBarPaneTextColor(&bar, &pane);
+    }
+    {  // a header cell and a grid's column header
+        ThemedCanvas c(120, 40);
+        look.OnFillHeaderCtrlBackground(NULL, &c.dc, whole);
+        CRect cell(0, 0, 60, 40);
+        look.OnDrawHeaderCtrlBorder(NULL, &c.dc, cell, FALSE, FALSE);
+        s.header.face = c.At(30, 20);
+        s.header.text = look.GetHeaderTextColor(NULL, FALSE, FALSE);
+        ThemedCanvas g(120, 40);
+        g.dc.SetTextColor(RGB(0, 0, 0));
+        look.OnFillGridHeaderBackground(NULL, &g.dc, whole);
+        look.OnDrawGridHeaderItemBorder(NULL, &g.dc, CRect(0, 0, 60, 40), FALSE);
+        s.gridHeader.face = g.At(30, 20);
+        s.gridHeader.text = g.dc.GetTextColor();
+    }
+    {  // an active 3D tab above its page, its label read from the pixels
+        ThemedTabs tabs(CRect(0, 40, 200, 80));
+        tabs.AddTab(NULL, L"MMMMMMMM");
+        ThemedCanvas c(200, 80);
+        c.dc.SetTextColor(RGB(0, 0, 0));
+        c.dc.SelectObject(&GetGlobalData().fontRegular);
+        look.OnDrawTab(&c.dc, CRect(10, 10, 190, 40), 0, TRUE, &tabs);
+        s.tab.face = c.At(14, 25);
+        // The label's ink: the pixel inside the tab that stands out most.
+        double best = 0;
+        for (int y = 14; y < 38; ++y) {
+            for (int x = 20; x < 180; ++x) {
+                const COLORREF p = c.At(x, y);
+                const double r = CRuzaVisualManager::ContrastRatio(p, s.tab.face);
+                if (p != kMagenta && r > best) {
+                    best = r;
+                    s.tab.text = p;
+                }
+            }
+        }
+    }
+    {
+        CMFCVisualManagerOffice2003 look2003;
+        const CRect bar(0, 0, 120, 40);
+        CRuzaMenuBar menuBar;
+        CRuzaToolbarMenuButton item;
+        item.m_pWndParent = &menuBar;
+        ThemedCanvas c(120, 40);
+        look2003.OnFillBarBackground(&c.dc, &menuBar, bar, bar);
+        s.menuBar2003.face = c.At(60, 20);
+        s.menuBar2003.text = look2003.GetToolbarButtonTextColor(&item, 0);
+        CRuzaStatusBar status;
+        ThemedCanvas st(120, 40);
+        look2003.OnFillBarBackground(&st.dc, &status, bar, bar);
+        s.status2003.face = st.At(60, 20);
+        RUZA_STATUSBAR_PANE pane;
+        s.status2003.text = look2003.GetStatusBarPaneTextColor(&status, &pane);
+        ThemedCanvas h(120, 40);
+        h.dc.SetTextColor(GetGlobalData().colorButtonText);
+        CRect cell(0, 0, 60, 40);
+        look2003.OnFillHeaderCtrlBackground(NULL, &h.dc, bar);
+        look2003.OnDrawHeaderCtrlBorder(NULL, &h.dc, cell, FALSE, FALSE);
+        s.header2003.face = h.At(30, 20);
+        const COLORREF own = look2003.GetHeaderTextColor(NULL, FALSE, FALSE);
+        s.header2003.text = own != (COLORREF)-1 ? own : GetGlobalData().colorButtonText;
+    }
+    return s;
+}
+
+// Runs the drawing in a child process with GTK_THEME and DISPLAY set.
+ThemedSeen InThemedChild(const char* theme, const std::string& display) {
+    int fds[2];
+    ThemedSeen seen;
+    if (pipe(fds) != 0) return seen;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        setenv("GTK_THEME", theme, 1);
+        setenv("DISPLAY", display.c_str(), 1);
+        unsetenv("WAYLAND_DISPLAY");
+        const ThemedSeen mine = DrawThemedLook();
+        const ssize_t written = write(fds[1], &mine, sizeof(mine));
+        _exit(written == (ssize_t)sizeof(mine) ? 0 : 1);
+    }
+    close(fds[1]);
+    size_t got = 0;
+    while (got < sizeof(seen)) {
+        const ssize_t n = read(fds[0], (char*)&seen + got, sizeof(seen) - got);
+        if (n <= 0) break;
+        got += (size_t)n;
+    }
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (got != sizeof(seen) || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return ThemedSeen{};
+    return seen;
+}
+
+int Luma(COLORREF c) { return (GetRValue(c) * 299 + GetGValue(c) * 587 + GetBValue(c) * 114) / 1000; }
+
+class ThemedLookTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!XvfbServer::Installed("Xvfb")) return;
+        server = new XvfbServer;
+        if (!server->Start()) {
+            delete server;
+            server = nullptr;
+        }
+    }
+    static void TearDownTestSuite() {
+        delete server;
+        server = nullptr;
+    }
+    void SetUp() override {
+        if (!XvfbServer::Installed("Xvfb")) GTEST_SKIP() << "Xvfb is not installed (tools/deps.sh installs it)";
+        ASSERT_NE(server, nullptr) << "the virtual X server did not start";
+    }
+    static XvfbServer* server;
+};
+XvfbServer* ThemedLookTest::server = nullptr;
+
+TEST_F(ThemedLookTest, FacesFollowTheThemeAndTheirTextReads) {
+    const ThemedSeen light = InThemedChild("Adwaita", server->Name());
+    const ThemedSeen dark = InThemedChild("Adwaita:dark", server->Name());
+    for (const auto& [name, seen, isDark] :
+         {std::tuple<const char*, const ThemedSeen&, bool>{"Adwaita", light, false},
+          std::tuple<const char*, const ThemedSeen&, bool>{"Adwaita:dark", dark, true}}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(seen.made);
+        ASSERT_TRUE(seen.themed) << "the theme classes did not open";
+        const struct {
+            const char* element;
+            const FaceText& drawn;
+            bool followsTheme;  // a neutral face: dark in the dark theme, light in the light one
+        } elements[] = {
+            {"toolbar", seen.toolbar, true},          {"hot toolbar button", seen.hotButton, true},
+            {"menu bar", seen.menuBar, true},         {"hot menu bar item", seen.hotMenuBarItem, true},
+            {"popup menu", seen.popup, true},         {"highlighted popup item", seen.hotPopupItem, false},
+            {"status bar", seen.status, true},        {"header", seen.header, true},
+            {"grid column header", seen.gridHeader, true}, {"active tab", seen.tab, true},
+        };
+        for (const auto& e : elements) {
+            SCOPED_TRACE(e.element);
+            EXPECT_NE(e.drawn.face, kMagenta) << "nothing drawn";
+            if (e.followsTheme) {
+                if (isDark) EXPECT_LT(Luma(e.drawn.face), 100);
+                else EXPECT_GT(Luma(e.drawn.face), 180);
+            }
+            EXPECT_GE(CRuzaVisualManager::ContrastRatio(e.drawn.text, e.drawn.face), 4.5)
+                << std::hex << "text " << e.drawn.text << " on " << e.drawn.face;
+        }
+        for (const auto& [element, drawn] : {std::pair<const char*, const FaceText&>{"2003 menu bar", seen.menuBar2003},
+                                             {"2003 status bar", seen.status2003},
+                                             {"2003 header", seen.header2003}}) {
+            SCOPED_TRACE(element);
+            EXPECT_GE(CRuzaVisualManager::ContrastRatio(drawn.text, drawn.face), 4.5)
+                << std::hex << "text " << drawn.text << " on " << drawn.face;
+        }
+        // The hot button shows a face of its own on the bar.
+        EXPECT_NE(seen.hotButton.face, seen.hotButtonBar);
+        EXPECT_EQ(seen.hotButtonBar, seen.toolbar.face);
+    }
+}
+
+}  // namespace
