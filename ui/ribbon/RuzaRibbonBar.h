@@ -355,6 +355,7 @@ protected:
     afx_msg void OnContextMenu(CWnd* wnd, CPoint point);
     afx_msg void OnTimer(UINT_PTR id);
     afx_msg LRESULT OnPostRecalcLayout(WPARAM, LPARAM);
+    afx_msg LRESULT OnDWMCompositionChanged(WPARAM, LPARAM);
     afx_msg LRESULT OnSetFont(WPARAM, LPARAM);
     afx_msg LRESULT OnGetFont(WPARAM, LPARAM);
     afx_msg BOOL OnNeedToolTipText(UINT id, NMHDR* header, LRESULT* result);
@@ -376,6 +377,7 @@ protected:
     void LayoutContextCaptions();
     void DrawBar(CDC* pDC);
     void MeasureHeights(CDC* pDC);
+    void UpdateGlass();
     BOOL IsCategoryShown(const CRuzaRibbonCategory* category) const;
     BOOL IsInSysMenuArea(CPoint point) const;
     BOOL ShowCategoryPopup(CRuzaRibbonCategory* category);
@@ -444,6 +446,7 @@ private:
     DWORD m_dwHideFlags = 0;
     int m_nTabTruncateRatio = 0;
     BOOL m_bIsOnGlass = FALSE;
+    int m_nGlassHeight = 0;  // the frame's top extended into glass for the caption
     CSize m_sizeMainButton = CSize(0, 0);       // as asked; (0, 0): by the bar's heights
     CSize m_sizeMainButtonShown = CSize(0, 0);  // as laid out
     BOOL m_bReplaceFrameCaption = FALSE;
