@@ -236,6 +236,9 @@ public:
     void GetMaximizedRect(CRect& rect) const;
     void OnActivateApp(BOOL active);
     void OnChangeVisualManager();
+    // Composition turned on or off: the frame follows the look again and a
+    // ribbon in the caption's place moves its caption onto the glass or off.
+    void OnDWMCompositionChanged();
     // A frame made with WS_BORDER loses it while the look draws its caption
     // (else the system's caption takes room under the look's); TRUE when
     // removed now.

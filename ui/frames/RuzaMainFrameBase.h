@@ -120,6 +120,7 @@ public:
     afx_msg LRESULT OnCreateUserToolbar(WPARAM, LPARAM lParam);
     afx_msg LRESULT OnDeleteUserToolbar(WPARAM, LPARAM lParam);
     afx_msg LRESULT OnChangeVisualManager(WPARAM, LPARAM);
+    afx_msg LRESULT OnDWMCompositionChanged(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
 
 protected:

@@ -363,6 +363,7 @@ protected:
     afx_msg void OnContextMenu(CWnd* wnd, CPoint point);
     afx_msg void OnTimer(UINT_PTR id);
     afx_msg LRESULT OnPostRecalcLayout(WPARAM, LPARAM);
+    afx_msg LRESULT OnDWMCompositionChanged(WPARAM, LPARAM);
     afx_msg LRESULT OnSetFont(WPARAM, LPARAM);
     afx_msg LRESULT OnGetFont(WPARAM, LPARAM);
     afx_msg BOOL OnNeedToolTipText(UINT id, NMHDR* header, LRESULT* result);
@@ -390,6 +391,7 @@ protected:
     void LayoutContextCaptions();
     void DrawBar(CDC* pDC);
     void MeasureHeights(CDC* pDC);
+    void UpdateGlass();
     BOOL IsCategoryShown(const CRuzaRibbonCategory* category) const;
     BOOL IsInSysMenuArea(CPoint point) const;
     BOOL ShowCategoryPopup(CRuzaRibbonCategory* category);
@@ -460,6 +462,7 @@ private:
     BOOL m_bIsOnGlass = FALSE;
     BOOL m_bGlassTextCaption = FALSE;
     BOOL m_bGlassTextButton = FALSE;
+    int m_nGlassHeight = 0;  // the frame's top extended into glass for the caption
     CSize m_sizeMainButton = CSize(0, 0);       // as asked; (0, 0): by the bar's heights
     CSize m_sizeMainButtonShown = CSize(0, 0);  // as laid out
     BOOL m_bReplaceFrameCaption = FALSE;

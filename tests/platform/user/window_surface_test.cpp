@@ -164,4 +164,52 @@ TEST_F(LayeredSurface, ADirtyRectangleTakesOnlyThatPartAndANewSizeTakesAll) {
     for (uint32_t p : px) ASSERT_EQ(p, blue);
 }
 
+// What a program gives UpdateLayeredWindow is the window's whole picture:
+// showing or invalidating the window never erases or paints over it, nor
+// sends it the messages that would.
+TEST_F(LayeredSurface, APerPixelPictureOutlivesShowingAndInvalidating) {
+    static const bool registered = [] {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = RecordingProc;
+        wc.lpszClassName = L"LayeredBrushClass";
+        wc.hbrBackground = (HBRUSH)GetStockObject(WHITE_BRUSH);
+        return RegisterClassW(&wc) != 0;
+    }();
+    ASSERT_TRUE(registered);
+    const struct {
+        const char* way;
+        void (*show)(HWND);
+    } ways[] = {
+        {"ShowWindow", [](HWND h) { ShowWindow(h, SW_SHOWNOACTIVATE); }},
+        {"SetWindowPos",
+         [](HWND h) { SetWindowPos(h, nullptr, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE); }},
+        {"shown, then invalidated",
+         [](HWND h) {
+             ShowWindow(h, SW_SHOWNOACTIVATE);
+             InvalidateRect(h, nullptr, TRUE);
+             RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+         }},
+    };
+    const uint32_t half = 0x80000080u;
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        HWND h = CreateWindowExW(WS_EX_NOACTIVATE | WS_EX_LAYERED, L"LayeredBrushClass", L"", WS_POPUP, 300, 300, 40,
+                                 30, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(h, nullptr);
+        made.push_back(h);
+        Colours() = {{h, RGB(0, 255, 0)}};
+        ASSERT_TRUE(Put(h, SIZE{40, 30}, half, 40, 30, POINT{0, 0}, nullptr));
+        Log().clear();
+        way.show(h);
+        ASSERT_TRUE(IsWindowVisible(h));
+        Pump();
+        UpdateWindow(h);
+        const std::vector<uint32_t> px = SurfaceOf(h);
+        ASSERT_EQ(px.size(), 40u * 30u);
+        for (size_t i = 0; i < px.size(); ++i) ASSERT_EQ(px[i], half) << i;
+        EXPECT_TRUE(Seen(h, {WM_ERASEBKGND, WM_PAINT, WM_NCPAINT}).empty());
+        DestroyWindow(h);
+    }
+}
+
 }  // namespace

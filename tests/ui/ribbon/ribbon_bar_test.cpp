@@ -440,6 +440,12 @@ HRESULT WINAPI RibbonCompositionOn(BOOL* enabled) {
     *enabled = TRUE;
     return S_OK;
 }
+// The frame's top extended into glass, as the stand-in module was asked.
+int g_ribbonGlassTop = -1;
+HRESULT WINAPI RibbonExtendFrame(HWND, const MARGINS* margins) {
+    g_ribbonGlassTop = margins->cyTopHeight;
+    return S_OK;
+}
 }  // namespace
 
 // The caption the bar draws lies on the glass exactly while the desktop
@@ -453,12 +459,22 @@ TEST_F(RibbonBarTest, TheCaptionIsOnGlassOnlyWhileCompositionIsOnAndTheBarDrawsI
     for (const Case& c : cases) {
         TavRegisterExport(TAV_COMPOSITION_MODULE, "DwmIsCompositionEnabled",
                           c.composition ? (void*)&RibbonCompositionOn : nullptr);
+        TavRegisterExport(TAV_COMPOSITION_MODULE, "DwmExtendFrameIntoClientArea",
+                          c.composition ? (void*)&RibbonExtendFrame : nullptr);
         GetGlobalData().Resume();
         bar.SetReplaceFrameCaption(c.replace);
         Relayout();
         EXPECT_EQ(bar.IsOnGlass(), c.glass) << c.composition << c.replace;
+        // On glass the frame is extended down to the caption's bottom.
+        if (c.glass) {
+            CRect window;
+            bar.GetWindowRect(window);
+            bar.GetParent()->ScreenToClient(window);
+            EXPECT_EQ(g_ribbonGlassTop, window.top + bar.GetCaptionRect().bottom);
+        }
     }
     TavRegisterExport(TAV_COMPOSITION_MODULE, "DwmIsCompositionEnabled", nullptr);
+    TavRegisterExport(TAV_COMPOSITION_MODULE, "DwmExtendFrameIntoClientArea", nullptr);
     GetGlobalData().Resume();
 }
 

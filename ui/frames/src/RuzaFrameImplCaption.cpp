@@ -376,6 +376,14 @@ void CRuzaFrameImpl::OnSysColorChange() {
     m_pFrame->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
+void CRuzaFrameImpl::OnDWMCompositionChanged() {
+    if (LiveFrame() == NULL) return;
+    OnChangeVisualManager();
+    if (LiveFrame() == NULL) return;
+    if (m_pRibbonBar != NULL && CRuzaWindowGuard::HasLiveWindow(m_pRibbonBar->FrameRibbonWnd()))
+        m_pRibbonBar->FrameRibbonWnd()->SendMessage(WM_DWMCOMPOSITIONCHANGED, 0, 0);
+}
+
 BOOL CRuzaFrameImpl::RemoveSystemBorder() {
     if (!m_bHasBorder || (m_pFrame->GetStyle() & WS_BORDER) == 0 || m_bIsMDIChildFrame) return FALSE;
     m_bIsWindowRgnBusy = TRUE;

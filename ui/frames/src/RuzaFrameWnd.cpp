@@ -32,6 +32,7 @@ BEGIN_TEMPLATE_MESSAGE_MAP(CRuzaMainFrameBase, Base, Base)
     ON_REGISTERED_MESSAGE(VERUDAVODU_DELETE, &ThisClass::OnDeleteUserToolbar)
     ON_REGISTERED_MESSAGE(RUZA_CHANGEVISUALMANAGER, &ThisClass::OnChangeVisualManager)
     ON_MESSAGE(WM_POWERBROADCAST, &ThisClass::OnPowerBroadcast)
+    ON_MESSAGE(WM_DWMCOMPOSITIONCHANGED, &ThisClass::OnDWMCompositionChanged)
     ON_WM_SYSCOLORCHANGE()
     ON_WM_MENUCHAR()
     ON_WM_CREATE()
@@ -221,6 +222,11 @@ void CRuzaMainFrameBase<Base>::OnUpdateViewBar(CCmdUI* pCmdUI) {
 template <class Base>
 LRESULT CRuzaMainFrameBase<Base>::OnChangeVisualManager(WPARAM, LPARAM) {
     Impl().OnChangeVisualManager();
+    return 0;
+}
+template <class Base>
+LRESULT CRuzaMainFrameBase<Base>::OnDWMCompositionChanged(WPARAM, LPARAM) {
+    Impl().OnDWMCompositionChanged();
     return 0;
 }
 template <class Base>

@@ -59,6 +59,7 @@ BEGIN_MESSAGE_MAP(CRuzaRibbonBar, CRuzaControlBar)
     ON_WM_CONTEXTMENU()
     ON_WM_TIMER()
     ON_REGISTERED_MESSAGE(RUZA_POSTRECALCLAYOUT, &CRuzaRibbonBar::OnPostRecalcLayout)
+    ON_MESSAGE(WM_DWMCOMPOSITIONCHANGED, &CRuzaRibbonBar::OnDWMCompositionChanged)
     ON_MESSAGE(WM_SETFONT, &CRuzaRibbonBar::OnSetFont)
     ON_MESSAGE(WM_GETFONT, &CRuzaRibbonBar::OnGetFont)
     ON_WM_KEYDOWN()
@@ -172,6 +173,47 @@ void CRuzaRibbonBar::SetRecalcPending(BOOL now) {
         Invalidate();
 }
 
+// The frame's top, down to the bottom of the caption the bar draws, is
+// extended into glass while the bar's caption lies on it; the frame gets
+// its whole client area back when it no longer does. Where the frame cannot
+// be extended the caption is painted.
+void CRuzaRibbonBar::UpdateGlass() {
+    CWnd* frame = GetParent();
+    if (frame == NULL || frame->GetSafeHwnd() == NULL) {
+        m_bIsOnGlass = FALSE;
+        return;
+    }
+    int height = 0;
+    if (m_bIsOnGlass && m_nCaptionHeight > 0) {
+        CRect bar;
+        GetWindowRect(bar);
+        frame->ScreenToClient(bar);
+        height = std::max<int>(0, bar.top) + m_nCaptionHeight;
+    }
+    if (height == m_nGlassHeight) return;
+    MARGINS margins = {0, 0, height, 0};
+    if (height > 0) {
+        if (!GetGlobalData().DwmExtendFrameIntoClientArea(frame->GetSafeHwnd(), &margins)) {
+            m_bIsOnGlass = FALSE;
+            height = 0;
+        }
+    } else {
+        // Fails once composition is off: the glass went with it.
+        GetGlobalData().DwmExtendFrameIntoClientArea(frame->GetSafeHwnd(), &margins);
+    }
+    m_nGlassHeight = height;
+}
+
+// Composition turned on or off: the caption goes onto the glass or back to
+// the painted one.
+LRESULT CRuzaRibbonBar::OnDWMCompositionChanged(WPARAM, LPARAM) {
+    // Going off ended the glass; coming on again extends the frame anew.
+    m_nGlassHeight = 0;
+    RecalcLayout();
+    RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    return 0;
+}
+
 LRESULT CRuzaRibbonBar::OnPostRecalcLayout(WPARAM, LPARAM) {
     if (CFrameWnd* frame = GetParentFrame()) frame->RecalcLayout();
     RecalcLayout();
@@ -230,6 +272,7 @@ void CRuzaRibbonBar::RecalcLayout() {
     CClientDC dc(this);
     CFont* old = dc.SelectObject(CFont::FromHandle((HFONT)SendMessage(WM_GETFONT)));
     MeasureHeights(&dc);
+    UpdateGlass();
     CRect client;
     GetClientRect(client);
 
@@ -607,6 +650,8 @@ void CRuzaRibbonBar::DrawBar(CDC* pDC) {
     auto reaches = [&area](const CRect& rect) { return !rect.IsRectEmpty() && CRect().IntersectRect(rect, area); };
     CRuzaVisualManager* look = CRuzaVisualManager::GetInstance();
     pDC->FillRect(client, &GetGlobalData().brushBarFace);
+    // Black is glass: the caption shows what lies beneath the frame.
+    if (m_bIsOnGlass && m_nGlassHeight > 0) pDC->FillSolidRect(m_rectCaption, RGB(0, 0, 0));
     look->OnDrawRibbonBarBackground(pDC, this, client);
     if ((m_dwHideFlags & kHideTooSmall) != 0) return;
     if (reaches(m_rectCaption)) {

@@ -1,0 +1,190 @@
+// A ribbon that takes the frame's caption, on a real screen: while a
+// compositing manager runs, its caption lies on glass and shows another
+// program's window beneath; without one it is painted.
+#include "ui/foundation/RuzaSystemData.h"
+#include "ui/foundation/RuzaVisualManager.h"
+#include "ui/frames/RuzaFrameWnd.h"
+#include "ui/ribbon/RuzaRibbonBar.h"
+#include "ui/ribbon/RuzaRibbonCategory.h"
+
+#include "display/xdisplay.h"
+#include "tools/xvfb/XvfbServer.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <functional>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+void Pump() {
+    MSG m;
+    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&m);
+        DispatchMessageW(&m);
+    }
+}
+
+// Pumps until `done`, at most `seconds`.
+bool PumpUntil(const std::function<bool()>& done, int seconds = 5) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+        Pump();
+        if (done()) return true;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+    return false;
+}
+
+class CGlassFrame : public CRuzaFrameWnd {
+public:
+    void PostNcDestroy() override {}
+};
+
+class RibbonGlassCaption : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!XvfbServer::Installed("Xvfb") || !XvfbServer::Installed("xcompmgr"))
+            GTEST_SKIP() << "Xvfb or xcompmgr is not installed (tools/deps.sh installs them)";
+        ASSERT_TRUE(server.Start());
+        setenv("DISPLAY", server.Name().c_str(), 1);
+        ASSERT_TRUE(TavStartDisplay());
+        x = XOpenDisplay(server.Name().c_str());
+        ASSERT_NE(x, nullptr);
+    }
+    void TearDown() override {
+        StopCompositor();
+        if (bar.GetSafeHwnd() != NULL) bar.DestroyWindow();
+        if (frame.GetSafeHwnd() != NULL) frame.DestroyWindow();
+        Pump();
+        if (x != nullptr) {
+            if (under) XDestroyWindow(x, under);
+            XCloseDisplay(x);
+        }
+        TavStopDisplay();
+        server.Stop();
+    }
+
+    bool StartCompositor() {
+        compositor = fork();
+        if (compositor == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            const int null = open("/dev/null", O_RDWR);
+            dup2(null, 1);
+            dup2(null, 2);
+            execlp("xcompmgr", "xcompmgr", "-d", server.Name().c_str(), (char*)nullptr);
+            _exit(127);
+        }
+        return compositor > 0;
+    }
+    void StopCompositor() {
+        if (compositor > 0) {
+            kill(compositor, SIGKILL);
+            waitpid(compositor, nullptr, 0);
+        }
+        compositor = -1;
+    }
+    static BOOL Composed() {
+        BOOL on = FALSE;
+        return DwmIsCompositionEnabled(&on) == S_OK && on;
+    }
+
+    // Another program's window of one colour, beneath ours.
+    void Beneath(int left, int top, int width, int height, unsigned long rgb) {
+        XSetWindowAttributes a{};
+        a.override_redirect = True;
+        a.background_pixel = rgb;
+        under = XCreateWindow(x, DefaultRootWindow(x), left, top, width, height, 0, CopyFromParent, InputOutput,
+                              CopyFromParent, CWOverrideRedirect | CWBackPixel, &a);
+        XMapWindow(x, under);
+        XLowerWindow(x, under);
+        XSync(x, False);
+    }
+    void Recolour(unsigned long rgb) {
+        XSetWindowBackground(x, under, rgb);
+        XClearWindow(x, under);
+        XSync(x, False);
+    }
+    // What the screen shows there (the root window, as composed).
+    COLORREF ScreenAt(int sx, int sy) {
+        XImage* image = XGetImage(x, DefaultRootWindow(x), sx, sy, 1, 1, AllPlanes, ZPixmap);
+        if (!image) return CLR_INVALID;
+        const unsigned long p = XGetPixel(image, 0, 0);
+        XDestroyImage(image);
+        return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+    }
+    // `top` at `alpha` over `beneath`, channel by channel, within 3.
+    static bool Near(COLORREF shown, COLORREF top, unsigned alpha, COLORREF beneath) {
+        auto ch = [&](int shift) {
+            const int t = (top >> shift) & 0xFF, u = (beneath >> shift) & 0xFF, s = (shown >> shift) & 0xFF;
+            return std::abs(s - (int)((t * alpha + u * (255 - alpha)) / 255)) <= 3;
+        };
+        return shown != CLR_INVALID && ch(0) && ch(8) && ch(16);
+    }
+
+    XvfbServer server;
+    Display* x = nullptr;
+    ::Window under = 0;
+    pid_t compositor = -1;
+    CGlassFrame frame;
+    CRuzaRibbonBar bar;
+};
+
+}  // namespace
+
+TEST_F(RibbonGlassCaption, TheCaptionIsGlassWhileAManagerComposesAndPaintedWithoutOne) {
+    // The frame at (100, 100), 500 x 400, over another program's red window.
+    Beneath(100, 100, 500, 400, 0xFF0000);
+    ASSERT_TRUE(frame.Create(NULL, _T("Glass"), WS_POPUP | WS_VISIBLE, CRect(100, 100, 600, 500)));
+    ASSERT_TRUE(bar.Create(&frame));
+    frame.AddControlBar(&bar);
+    bar.SetReplaceFrameCaption(TRUE);
+    bar.AddCategory(new CRuzaRibbonCategory(&bar, L"Home"));
+    frame.RecalcLayout();
+    Pump();
+    CRect caption = bar.GetCaptionRect();
+    ASSERT_GT(caption.Height(), 4);
+    // In the caption, clear of its centred title; and below it, in the
+    // bar's panels.
+    const CPoint inCaption(100 + caption.right - 20, 100 + caption.top + 2);
+    CRect window;
+    bar.GetWindowRect(window);
+    const CPoint belowCaption(inCaption.x, window.bottom - 4);
+    const COLORREF face = GetGlobalData().colorBarFace;
+
+    // No manager: the caption is painted.
+    EXPECT_FALSE(Composed());
+    EXPECT_TRUE(PumpUntil([&] { return ScreenAt(inCaption.x, inCaption.y) == face; }))
+        << std::hex << ScreenAt(inCaption.x, inCaption.y);
+    EXPECT_FALSE(bar.IsOnGlass());
+    const COLORREF panels = ScreenAt(belowCaption.x, belowCaption.y);
+
+    // A manager starts: the frame's top becomes glass down to the caption's
+    // bottom, and the window beneath shows through it.
+    ASSERT_TRUE(StartCompositor());
+    ASSERT_TRUE(PumpUntil(Composed, 20));
+    const COLORREF glass = GetSysColor(COLOR_ACTIVECAPTION);
+    EXPECT_TRUE(PumpUntil([&] { return Near(ScreenAt(inCaption.x, inCaption.y), glass, 0x80, RGB(255, 0, 0)); }))
+        << std::hex << ScreenAt(inCaption.x, inCaption.y);
+    EXPECT_TRUE(bar.IsOnGlass());
+    Recolour(0x0000FF);
+    EXPECT_TRUE(PumpUntil([&] { return Near(ScreenAt(inCaption.x, inCaption.y), glass, 0x80, RGB(0, 0, 255)); }))
+        << std::hex << ScreenAt(inCaption.x, inCaption.y);
+    EXPECT_EQ(ScreenAt(belowCaption.x, belowCaption.y), panels);
+
+    // The manager ends: the caption is painted again.
+    StopCompositor();
+    EXPECT_TRUE(PumpUntil([&] { return !Composed() && ScreenAt(inCaption.x, inCaption.y) == face; }))
+        << std::hex << ScreenAt(inCaption.x, inCaption.y);
+    EXPECT_FALSE(bar.IsOnGlass());
+    EXPECT_EQ(ScreenAt(belowCaption.x, belowCaption.y), panels);
+}
