@@ -85,6 +85,16 @@ TEST_F(GridAccess, TheGridIsATableOfItsRows) {
     EXPECT_EQ(acc->get_accDefaultAction(GridAccId(0), &action), DISP_E_MEMBERNOTFOUND);
 }
 
+// A client (a screen reader's "grab focus") moves the focus into the grid
+// through the window's own answer.
+TEST_F(GridAccess, ASelectTakingTheFocusGivesTheGridTheFocus) {
+    owner.SetFocus();
+    ASSERT_NE(::GetFocus(), grid.GetSafeHwnd());
+    EXPECT_EQ(acc->accSelect(SELFLAG_TAKEFOCUS, GridAccId(0)), S_OK);
+    EXPECT_EQ(::GetFocus(), grid.GetSafeHwnd());
+    EXPECT_EQ(acc->accSelect(SELFLAG_TAKEFOCUS | 0x1000, GridAccId(0)), E_INVALIDARG);
+}
+
 TEST_F(GridAccess, IdsBeyondTheRowsAreRefusedWithOutputsCleared) {
     for (long id : {4L, 99L, -1L}) {
         SCOPED_TRACE(id);

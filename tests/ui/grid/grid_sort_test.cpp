@@ -232,6 +232,21 @@ TEST(GridDisplayList, OneSortKeepsEqualRowsInInsertionOrder) {
     EXPECT_EQ(DataOf(grid.GetTerminalRows()), (std::vector<DWORD_PTR>{5, 1, 3, 2, 4, 6}));
 }
 
+// A selection names rows by their place: a new order would put it on other
+// rows, so setting a sort column drops it, with or without a window.
+TEST(GridDisplayList, SettingASortColumnDropsTheSelection) {
+    CRuzaGridCtrl grid;
+    grid.InsertColumn(0, _T("v"), 50);
+    DWORD_PTR data = 0;
+    for (LONG v : {3, 1, 2}) grid.AddRow(RowOf({I4(v)}, ++data), FALSE);
+    grid.ReposRows();
+    grid.SelectRow(0, FALSE);
+    ASSERT_EQ(grid.GetSelectionCount(), 1);
+    grid.SetSortColumn(0, TRUE, FALSE);
+    EXPECT_EQ(grid.GetSelectionCount(), 0);
+    EXPECT_EQ(grid.GetCurSel(), nullptr);
+}
+
 TEST(GridDisplayList, GroupingMakesGroupRowsThatKeepTheirExpandedState) {
     CRuzaGridCtrl grid;
     grid.InsertColumn(0, _T("City"), 50);

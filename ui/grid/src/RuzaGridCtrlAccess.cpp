@@ -217,6 +217,12 @@ HRESULT CRuzaGridCtrl::get_accDefaultAction(VARIANT, BSTR* pszDefaultAction) {
     return DISP_E_MEMBERNOTFOUND;
 }
 
+// Selection and focus are the window's: its standard object answers.
+HRESULT CRuzaGridCtrl::accSelect(long flagsSelect, VARIANT varChild) {
+    if (FAILED(EnsureStdObj()) || m_pStdObject == NULL) return E_INVALIDARG;
+    return m_pStdObject->accSelect(flagsSelect, varChild);
+}
+
 HRESULT CRuzaGridCtrl::accLocation(long* pxLeft, long* pyTop, long* pcxWidth, long* pcyHeight, VARIANT varChild) {
     if (pxLeft == NULL || pyTop == NULL || pcxWidth == NULL || pcyHeight == NULL || varChild.vt != VT_I4)
         return E_INVALIDARG;

@@ -261,6 +261,10 @@ BOOL CRuzaGridCtrl::IsSorting() const { return m_Columns.GetSortColumnCount() > 
 
 void CRuzaGridCtrl::SetSortColumn(int nColumn, BOOL bAscending, BOOL bAdd) {
     CWaitCursor wait;
+    // The selection names rows by their place, which the new order changes.
+    const CRuzaWindowGuard guard(this);
+    SelectRowAfterUpdate(NULL, TRUE);
+    if (!guard.IsAlive()) return;
     m_Columns.SetSortColumn(nColumn, bAscending, bAdd);
     if (GetSafeHwnd() != NULL) {
         m_bRebuildTerminalItems = TRUE;
