@@ -1116,8 +1116,8 @@ def layout():
         ("MAIN", [("Bkgnd", C("main_pane")), ("BACK", R("RB_PNL_MAIN", 16, 16, (3, 3, 3, 3))),
                   ("BORDER", R("RB_PNL_MAIN_BRD", 16, 16, (3, 3, 3, 3))),
                   ("BUTTON", R("RB_BTN_PNL_MAIN", 16, 16, (3, 3, 3, 3), 3))]),
-        ("CAPTION", [("QA", R("RB_CAPTION_QA", 16, 20, (4, 4, 4, 4), 2)),
-                     ("QA_GLASS", R("RB_CAPTION_QA_GLASS", 16, 20, (4, 4, 4, 4), 2))]),
+        ("CAPTION", [("QA", R("RB_CAPTION_QA", 16, 20, (4, 4, 4, 4), 2, fills=ACTIVE_INACTIVE)),
+                     ("QA_GLASS", R("RB_CAPTION_QA_GLASS", 16, 20, (4, 4, 4, 4), 2, fills=ACTIVE_INACTIVE))]),
         ("STATUS", [
             ("PANE_BUTTON", R("RB_BTN_STATUS_PANE", 12, 18, (2, 2, 2, 2), 3)),
             ("SLIDER", [(n, R("RB_SLIDER_" + n, 10, 12, (1, 1, 1, 1), 3))

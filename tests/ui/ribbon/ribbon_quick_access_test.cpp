@@ -173,6 +173,24 @@ TEST_F(RibbonQuickAccessTest, AnOverflowPopupThatCannotBeMadeLeavesTheButtonClos
     EXPECT_TRUE(Customize().IsDroppedDown()) << "the next press opens it";
 }
 
+// The commands sit 2 pixels below the toolbar's top under the ribbon, and
+// at its top when the toolbar is in the caption the bar draws for the frame.
+TEST_F(RibbonQuickAccessTest, TheCommandsTopOffsetIsDroppedInTheCaption) {
+    AddCommands(2);
+    const struct {
+        BOOL caption;
+        int offset;
+    } cases[] = {{FALSE, 2}, {TRUE, 0}, {FALSE, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        bar.SetReplaceFrameCaption(c.caption);
+        Relayout();
+        ASSERT_FALSE(Qat().GetRect().IsRectEmpty());
+        for (int i = 0; i < Commands(); ++i)
+            EXPECT_EQ(Qat().GetButton(i)->GetLayoutRect().top - Qat().GetRect().top, c.offset) << i;
+    }
+}
+
 TEST_F(RibbonQuickAccessTest, ThePlaceOfTheArrowBelowTheRibbonAndAloneInTheToolbar) {
     CRuzaRibbonQuickAccessToolbar qat;
     qat.SetParentCategory(category);

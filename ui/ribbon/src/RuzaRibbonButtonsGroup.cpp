@@ -113,10 +113,14 @@ void CRuzaRibbonButtonsGroup::OnAfterChangeRect(CDC* pDC) {
     CRuzaBaseRibbonElement::OnAfterChangeRect(pDC);
     const BOOL qat = IsQuickAccessToolbar();
     int topOffset = 0;
-    if (qat)
-        topOffset = 2;
-    else if (m_bIsOnStatusBar)
+    if (qat) {
+        // In the caption the bar draws for the frame the toolbar starts at
+        // its top.
+        const CRuzaRibbonBar* bar = GetTopLevelRibbonBar();
+        topOffset = bar != NULL && bar->IsReplaceFrameCaption() && bar->IsQuickAccessToolbarOnTop() ? 0 : 2;
+    } else if (m_bIsOnStatusBar) {
         topOffset = 1;
+    }
     const int leftOffset = qat ? 2 : 0;
     const int bottomOffset = qat || m_bIsOnStatusBar ? 1 : 0;
     CRect rectGroup = m_rect;

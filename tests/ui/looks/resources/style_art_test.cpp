@@ -1,5 +1,6 @@
 // The pictures and colours of the styles we make (res/looks): captions,
-// borders and the status bar hold an image for the active window and one
+// borders, the status bar and the quick access toolbar's back in the
+// ribbon's caption hold an image for the active window and one
 // for the inactive window, and the inactive one is a paler shade of the
 // active one, never the hot colour that marks a button under the mouse;
 // popup menu texts and the states of its items stand out from the menu in
@@ -77,7 +78,8 @@ TEST_F(FrameArtTest, InactiveFramePartsArePalerShadesOfTheActiveOnes) {
         int pairs;  // active and inactive images, in pairs
     } parts[] = {{"MAINWND/CAPTION/BORDER", 1}, {"MAINWND/CAPTION/APP_BORDER", 2}, {"MAINWND/BORDER", 1},
                  {"MAINWND/BORDER_MDICHILD", 1}, {"MAINWND/BORDER_DIALOG", 1},   {"BARS/STATUSBAR/BACK", 1},
-                 {"BARS/STATUSBAR/BACK_EXT", 1}};
+                 {"BARS/STATUSBAR/BACK_EXT", 1},    {"RIBBON/CAPTION/QA", 1},
+                 {"RIBBON/CAPTION/QA_GLASS", 1}};
     for (int style = 0; style < 4; ++style) {
         lookstest::LookProbe* look = Load(style);
         ASSERT_TRUE(look->IsStyleLoaded());
