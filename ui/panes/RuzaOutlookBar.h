@@ -35,7 +35,10 @@ public:
     BOOL LoadsTabBarStates() const override { return IsTabsStateLoaded(); }
     // FALSE while the outlook window holds at most one page.
     BOOL AddTab(CWnd* bar, BOOL visible = TRUE, BOOL activate = TRUE, BOOL detachable = TRUE) override;
-    virtual BOOL IsCaptionFromActiveTab() const { return m_bIsMode2003 ? TRUE : GetCaptionFromActiveTab(); }
+    virtual BOOL IsCaptionFromActiveTab() const {
+        return m_bIsMode2003 ? TRUE : CRuzaBaseTabbedBar::GetCaptionFromActiveTab();
+    }
+    BOOL GetCaptionFromActiveTab() const override { return IsCaptionFromActiveTab(); }
     // Called by the outlook window's scroll buttons; nothing here.
     virtual void OnScroll(BOOL down) {}
     virtual BOOL Create(LPCTSTR name, CWnd* parent, const RECT& rect, UINT id, DWORD style,

@@ -12,7 +12,9 @@
 #include "ui/docking/RuzaMiniFrameWnd.h"
 #include "ui/frames/RuzaFrameWnd.h"
 #include "ui/toolbars/RuzaBaseToolBar.h"
+#include "ui/toolbars/RuzaTabbedToolbar.h"
 #include "ui/toolbars/RuzaToolBar.h"
+#include "ui/toolbars/RuzaToolbarButton.h"
 #include "afx/floatframe.h"
 #include "controls/commctrl.h"
 #include "core/file.h"
@@ -326,6 +328,55 @@ TEST_F(MiniFrame, CloseMaximizeRestoreAndPinThroughInput) {
     Click(ButtonCentre(mini, CRuzaMiniFrameWnd::kHitClose));
     EXPECT_FALSE(mini->IsWindowVisible());
     EXPECT_FALSE(pane->IsWindowVisible()) << "the frame and then its bar hide";
+}
+
+// Sizing a floating toolbar's frame snaps it to the toolbar's wrapped
+// size; a tabbed toolbar's frame keeps its size whatever the edge.
+TEST_F(MiniFrame, SizingSnapsAFloatingToolbarAndKeepsATabbedOne) {
+    auto buttons = [](CRuzaToolBar& bar, UINT id) {
+        for (int i = 0; i < 8; ++i)
+            bar.InsertButtonObject(new CRuzaToolbarButton(id + 1 + (UINT)i, -1, _T("Button"), FALSE, TRUE), -1);
+        bar.AdjustLocations();
+    };
+    auto* plain = Keep(new CRuzaToolBar);
+    ASSERT_TRUE(plain->Create(frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0xE960));
+    buttons(*plain, 0xE960);
+    plain->EnableDocking(CBRS_ALIGN_ANY);
+    frame->DockControlBar(plain);
+    auto* tabbed = Keep(new CRuzaTabbedToolbar);
+    ASSERT_TRUE(tabbed->Create(frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0xE980, RUZA_BAR_CAN_FLOAT));
+    tabbed->EnableDocking(CBRS_ALIGN_ANY);
+    auto* hosted = Keep(new CRuzaToolBar);
+    ASSERT_TRUE(hosted->Create(frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0xE990));
+    hosted->SetWindowText(_T("Hosted"));
+    buttons(*hosted, 0xE990);
+    ASSERT_TRUE(tabbed->AddTab(hosted, TRUE, TRUE, FALSE));
+    frame->DockControlBar(tabbed);
+    dockingtest::Pump();
+    struct Case {
+        CRuzaToolBar* bar;
+        BOOL keeps;
+    };
+    for (const Case c : {Case{plain, FALSE}, Case{tabbed, TRUE}}) {
+        ASSERT_TRUE(c.bar->FloatControlBar(CRect(300, 300, 700, 360), RUZA_DM_PLAIN, TRUE));
+        dockingtest::Pump();
+        CRuzaMiniFrameWnd* mini = CRuzaMiniFrameWnd::Of(c.bar->GetParentMiniFrame());
+        ASSERT_NE(nullptr, mini);
+        const CRect window = MfWindowRect(mini);
+        for (const UINT edge : {(UINT)WMSZ_RIGHT, (UINT)WMSZ_BOTTOM}) {
+            CRect proposed = window;
+            if (edge == WMSZ_RIGHT)
+                proposed.right = proposed.left + window.Width() / 2;
+            else
+                proposed.bottom += 3 * window.Height();
+            CRect sized = proposed;
+            mini->SendMessage(WM_SIZING, edge, (LPARAM)(RECT*)&sized);
+            if (c.keeps)
+                EXPECT_EQ(window, sized) << edge;
+            else
+                EXPECT_NE(proposed, sized) << edge;
+        }
+    }
 }
 
 TEST_F(MiniFrame, RollsUpAwayFromTheCursorUnlessPinned) {

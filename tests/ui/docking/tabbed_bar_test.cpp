@@ -193,6 +193,50 @@ TEST(TabbedBar, AClickedTabsLabelBecomesTheCaptionUnlessTheCaptionIsFixed) {
     }
 }
 
+// A renamed active tab renames the caption only while the caption follows
+// the tabs; a renamed other tab never does.
+TEST(TabbedBar, ARenamedActiveTabRenamesTheCaptionUnlessTheCaptionIsFixed) {
+    struct Case {
+        BOOL follow;
+        int renamed;
+        const wchar_t* caption;
+    };
+    for (const Case c : {Case{TRUE, 1, L"Renamed"}, Case{FALSE, 1, L"Fixed"}, Case{TRUE, 0, L"Fixed"}}) {
+        TabbedBarSite site;
+        ASSERT_TRUE(site.created);
+        CRuzaDockingControlBar* pane = site.AddPane(L"Second");
+        CRuzaBaseTabbedBar* tabbed = site.Tab(pane, site.target);
+        ASSERT_NE(tabbed, nullptr);
+        ASSERT_EQ(tabbed->GetUnderlinedWindow()->GetActiveTab(), 1);
+        tabbed->SetCaptionFromActiveTab(c.follow);
+        tabbed->SetWindowText(L"Fixed");
+        ASSERT_TRUE(tabbed->GetUnderlinedWindow()->SetTabLabel(c.renamed, L"Renamed"));
+        EXPECT_EQ(TabbedBarSite::Text(tabbed), c.caption) << c.follow << " " << c.renamed;
+    }
+}
+
+// A floating tabbed bar's frame rolls up while its active tab's pane asks
+// for it (its pin shows), and stops when a tab that does not ask is active.
+TEST(TabbedBar, TheFloatingFrameRollsUpAsTheActiveTabAsks) {
+    TabbedBarSite site;
+    ASSERT_TRUE(site.created);
+    CRuzaDockingControlBar* rolling = site.AddPane(L"Rolling");
+    rolling->SetControlBarStyle(rolling->GetControlBarStyle() | 0x10);
+    CRuzaBaseTabbedBar* tabbed = site.Tab(rolling, site.target);
+    ASSERT_NE(tabbed, nullptr);
+    ASSERT_TRUE(tabbed->FloatControlBar(CRect(300, 200, 520, 380), RUZA_DM_PLAIN, TRUE));
+    site.Layout();
+    CRuzaMiniFrameWnd* mini = CRuzaMiniFrameWnd::Of(tabbed->GetParentMiniFrame(TRUE));
+    ASSERT_NE(mini, nullptr);
+    CRuzaBaseTabWnd* tabs = tabbed->GetUnderlinedWindow();
+    for (const int tab : {0, 1, 0}) {
+        ASSERT_TRUE(tabs->SetActiveTab(tab));
+        const BOOL rolls = tabs->GetTabWnd(tab) == rolling;
+        EXPECT_EQ(rolls, (tabbed->GetControlBarStyle() & 0x10) != 0) << tab;
+        EXPECT_EQ(rolls, mini->FindButton(CRuzaMiniFrameWnd::kHitPin) != nullptr) << tab;
+    }
+}
+
 TEST(TabbedBar, ATabDraggedOutOfTheStripFloatsItsPaneAndALoneTabStays) {
     TabbedBarSite site;
     ASSERT_TRUE(site.created);

@@ -10,6 +10,7 @@
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/toolbars/RuzaControlBar.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
+#include "ui/toolbars/RuzaTabbedToolbar.h"
 #include "ui/toolbars/RuzaToolBar.h"
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
 #include "RuzaMiniFrameWndParts.h"
@@ -226,6 +227,11 @@ void CRuzaMiniFrameWnd::OnSizing(UINT edge, LPRECT rect) {
     }
     CRect window;
     GetWindowRect(window);
+    // A tabbed toolbar keeps its size.
+    if (DYNAMIC_DOWNCAST(CRuzaTabbedToolbar, GetControlBar()) != NULL) {
+        *rect = window;
+        return;
+    }
     auto* toolbar = DYNAMIC_DOWNCAST(CRuzaToolBar, GetControlBar());
     if (toolbar == NULL) {
         return;

@@ -619,9 +619,9 @@ BOOL CRuzaBaseTabWnd::SetTabLabel(int iTab, const CString& strLabel) {
     RecalcLayout();
     if (iTab == m_iActiveTab && GetSafeHwnd() != NULL) {
         if (auto* tabbed = DYNAMIC_DOWNCAST(CRuzaBaseTabbedBar, GetParent())) {
-            // The bar's caption follows its active tab (the tabbed bar's
-            // option for it is on by default and not built yet).
-            tabbed->SetWindowText(strLabel);
+            // A bar whose caption follows its active tab shows the new label.
+            if (tabbed->GetCaptionFromActiveTab())
+                tabbed->SetWindowText(strLabel);
             CWnd* redraw = tabbed->IsDocked() ? (CWnd*)tabbed : tabbed->GetParent();
             if (redraw != NULL)
                 redraw->RedrawWindow(NULL, NULL, RDW_FRAME | RDW_INVALIDATE);

@@ -153,14 +153,8 @@ void CRuzaOutlookBar::SetButtonsFont(CFont* font, BOOL redraw) {
 // ---------------------------------------------------------------- pages
 
 BOOL CRuzaOutlookBar::AddTab(CWnd* bar, BOOL visible, BOOL activate, BOOL detachable) {
-    if (m_pTabWnd == NULL || m_pTabWnd->GetTabsNum() <= 1 || bar == NULL) return FALSE;
-    CString label;
-    bar->GetWindowText(label);
-    m_pTabWnd->AddTab(bar, label, (UINT)-1, detachable);
-    const int tab = m_pTabWnd->GetTabsNum() - 1;
-    if (!visible) m_pTabWnd->ShowTab(tab, FALSE);
-    if (activate) m_pTabWnd->SetActiveTab(tab);
-    return TRUE;
+    if (m_pTabWnd == NULL || m_pTabWnd->GetTabsNum() <= 1) return FALSE;
+    return CRuzaBaseTabbedBar::AddTab(bar, visible, activate, detachable);
 }
 
 BOOL CRuzaOutlookBar::AddPage(CWnd* page) {

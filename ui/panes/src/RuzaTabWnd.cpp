@@ -1074,6 +1074,13 @@ BOOL CRuzaTabWnd::SetActiveTab(int iTab) {
         if (auto* bar = DYNAMIC_DOWNCAST(CRuzaBaseControlBar, TabAt(m_iActiveTab)->m_pWnd)) {
             const DWORD rollUp = bar->GetControlBarStyle() & 0x10;
             tabbed->SetControlBarStyle((tabbed->GetControlBarStyle() & ~0x10) | rollUp);
+            // A floating bar's frame rolls up as its active tab asks.
+            if (CRuzaMiniFrameWnd* mini = CRuzaMiniFrameWnd::Of(tabbed->GetParentMiniFrame(TRUE))) {
+                if (rollUp != 0)
+                    mini->IsRollDown();
+                else
+                    mini->IsRollUp();
+            }
         }
     }
     return TRUE;

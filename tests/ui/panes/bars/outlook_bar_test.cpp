@@ -303,6 +303,45 @@ TEST_F(OutlookBarTest, AddTabNeedsTwoPagesAlready) {
     }
 }
 
+// A renamed active page renames the bar when its caption follows the
+// pages: always in the navigation pane, else as the bar's option says.
+TEST_F(OutlookBarTest, ARenamedActivePageRenamesTheBarWhereTheCaptionFollowsThePages) {
+    struct Case {
+        BOOL navigationPane;
+        BOOL follow;
+        const wchar_t* caption;
+    };
+    for (const Case c : {Case{TRUE, FALSE, L"Renamed"}, Case{FALSE, FALSE, L"Fixed"}, Case{FALSE, TRUE, L"Renamed"}}) {
+        Make(3);
+        bar->SetMode2003(c.navigationPane);
+        bar->SetCaptionFromActiveTab(c.follow);
+        bar->SetWindowText(L"Fixed");
+        ASSERT_TRUE(Wnd()->SetTabLabel(Wnd()->GetActiveTab(), L"Renamed"));
+        CString caption;
+        bar->GetWindowText(caption);
+        EXPECT_STREQ(c.caption, caption) << c.navigationPane << " " << c.follow;
+        TearDown();
+        panes.clear();
+        bar = nullptr;
+    }
+}
+
+// A bar added as a page is taken in as every tabbed bar takes one: it
+// moves into the outlook window and keeps no gripper.
+TEST_F(OutlookBarTest, ABarAddedAsAPageMovesIntoTheOutlookWindow) {
+    Make(2);
+    CRuzaOutlookBarPane extra;
+    ASSERT_TRUE(extra.Create(&frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0x7778, 0));
+    extra.SetWindowText(L"Extra");
+    ASSERT_TRUE(bar->AddTab(&extra, TRUE, TRUE, FALSE));  // not detachable: not wrapped
+    ASSERT_EQ(3, Wnd()->GetTabsNum());
+    EXPECT_EQ(&extra, Wnd()->GetTabWnd(2));
+    EXPECT_EQ(Wnd(), extra.GetParent());
+    EXPECT_EQ(2, Wnd()->GetActiveTab());
+    Wnd()->RemoveTab(2);
+    extra.DestroyWindow();
+}
+
 // ---------------------------------------------------------------- navigation pane
 
 TEST_F(OutlookBarTest, NavigationPaneLaysOutCaptionPageSplitterStackAndToolbar) {
