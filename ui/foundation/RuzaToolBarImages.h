@@ -58,9 +58,9 @@ public:
     BOOL DrawAligned(CDC* dc, CRect rect, int index, int horizontal, int vertical, CRect source = CRect(),
                      BYTE alpha = 255, BOOL ignoreAlpha = FALSE);
     // Where DrawAligned puts a source inside a rectangle: each axis placed
-    // near, centred, far or stretched, then clipped to the rectangle with
-    // the source cut to match (a stretched axis is cut, not shrunk, when
-    // the source is the longer).
+    // near, centred or far, then clipped to the rectangle with the source
+    // cut to match; a stretched axis is the whole rectangle and the whole
+    // source.
     static void PlaceAligned(const CRect& rect, int horizontal, int vertical, CRect& placed, CRect& source);
     void CreateMask(int index, BOOL withHighlight, BOOL embossed);
     static void BlitTransparent(HDC dest, int x, int y, int width, int height, CDC* source, int xSource,

@@ -444,6 +444,62 @@ TEST_F(ToolBarImagesTest, DrawAlignedPlacesAndCutsTheImage) {
     }
 }
 
+TEST_F(ToolBarImagesTest, DrawAlignedStretchesTheWholeImageEveryWay) {
+    // A 32 x 32 image of four coloured quarters, stretched into rectangles
+    // smaller, larger or both, shows all four quarters scaled; drawn by
+    // AlphaBlend (32 bits), StretchBlt (24 bits) and a draw scope (a key
+    // colour).
+    constexpr COLORREF kQuarters[2][2] = {{kRed, RGB(0, 255, 0)}, {RGB(0, 0, 255), RGB(255, 255, 0)}};
+    const auto quartered = [&](BYTE alpha) {
+        void* bits = NULL;
+        HBITMAP bitmap = CRuzaDrawManager::CreateBitmap32(CSize(32, -32), &bits);
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                const COLORREF c = kQuarters[y / 16][x / 16];
+                ((DWORD*)bits)[y * 32 + x] =
+                    (DWORD)alpha << 24 | (DWORD)GetRValue(c) << 16 | (DWORD)GetGValue(c) << 8 | GetBValue(c);
+            }
+        return bitmap;
+    };
+    struct Kind {
+        const char* name;
+        BYTE alpha;
+        COLORREF key;
+        int bits;
+    } kinds[] = {
+        {"32 bits", 255, (COLORREF)-1, 32},
+        {"24 bits", 0, (COLORREF)-1, 24},
+        {"24 bits keyed", 0, kMagenta, 24},
+    };
+    const CSize sizes[] = {{16, 16}, {64, 64}, {64, 16}, {16, 64}, {20, 40}};
+    for (const Kind& k : kinds) {
+        CRuzaToolBarImages strip;
+        ASSERT_TRUE(strip.SetImageSize(CSize(32, 32)));
+        HBITMAP bitmap = quartered(k.alpha);
+        ASSERT_EQ(0, strip.AddImage(bitmap, TRUE));
+        ::DeleteObject(bitmap);
+        ASSERT_EQ(k.bits, strip.GetBitsPerPixel()) << k.name;
+        strip.SetTransparentColor(k.key);
+        for (const CSize& size : sizes) {
+            Canvas canvas(70, 70);
+            const CRect rect(CPoint(3, 2), size);
+            ASSERT_TRUE(strip.DrawAligned(canvas.Dc(), rect, 0, CRuzaToolBarImages::alignStretch,
+                                          CRuzaToolBarImages::alignStretch));
+            int wrong = 0;
+            for (int y = 0; y < 70; ++y)
+                for (int x = 0; x < 70; ++x) {
+                    const CPoint at(x, y);
+                    const COLORREF want = rect.PtInRect(at) ? kQuarters[(y - rect.top) * 2 / size.cy][(x - rect.left) * 2 / size.cx]
+                                                            : kSentinel;
+                    if (canvas.At(x, y) != want && ++wrong <= 3)
+                        ADD_FAILURE() << k.name << " into " << size.cx << " x " << size.cy << " at (" << x << ", " << y
+                                      << ")";
+                }
+            EXPECT_EQ(0, wrong) << k.name << " into " << size.cx << " x " << size.cy;
+        }
+    }
+}
+
 TEST_F(ToolBarImagesTest, SmoothResizeAndResetScale) {
     CRuzaToolBarImages low;
     LoadSixteen(low, IDB_TEST_STRIP4);

@@ -286,12 +286,11 @@ void CRuzaControlRenderer::DrawPiece(CDC* pDC, const CRect& dest, Piece which, U
 
 namespace {
 // The source pixel a point of a placed piece is drawn from along one axis:
-// one to one where the placed span and its source agree (the strip cuts
-// rather than shrinks), else stretched, read at the point's middle as a
-// stretching blit reads it.
+// one to one where the placed span and its source agree, else grown or
+// shrunk, read at the point's middle as a stretching blit reads it.
 LONG RendererSourceAlong(LONG v, LONG lo, LONG hi, LONG srcLo, LONG srcHi) {
     const long long size = srcHi - srcLo, span = hi - lo;
-    if (size >= span) return srcLo + (v - lo);
+    if (size == span) return srcLo + (v - lo);
     return srcLo + (LONG)std::min(size - 1, (2LL * (v - lo) + 1) * size / (2 * span));
 }
 }  // namespace

@@ -1303,8 +1303,10 @@ void CRuzaToolBarImages::BlitTransparent(HDC dest, int x, int y, int width, int 
 void CRuzaToolBarImages::PlaceAligned(const CRect& rect, int horizontal, int vertical, CRect& placed, CRect& source) {
     placed = rect;
     // One axis: near, centre or far alignment, then clipped to the rectangle
-    // with the source cut to match.
+    // with the source cut to match. A stretched axis takes the whole
+    // rectangle and the whole source, shrunk or grown.
     auto align = [](LONG& lo, LONG& hi, LONG outerLo, LONG outerHi, LONG& srcLo, LONG& srcHi, int mode) {
+        if (mode == alignStretch) return;
         const LONG size = srcHi - srcLo;
         if (mode == alignNear) {
             hi = lo + size;
