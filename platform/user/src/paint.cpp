@@ -89,18 +89,10 @@ bool CoversRect(const Region& r, const RECT& rc) {
     return y >= rc.bottom;
 }
 
-// A window whose top-level window shows the picture given to
-// UpdateLayeredWindow is never painted: that picture is all it shows.
-bool PictureGiven(Window* w) {
-    const Window* top = TopLevelOf(w);
-    return top && (top->exStyle & WS_EX_LAYERED) && top->layeredUpdate;
-}
-
 // One rectangle (window coordinates) added to w's update region: cut to the
 // window and added without region arithmetic when the update region is
 // empty or holds it already (as Combine would). Under the lock.
 void AddUpdateRect(Window* w, const RECT& area, bool erase) {
-    if (PictureGiven(w)) return;
     RECT add;
     const RECT whole = WholeRect(w);
     if (!IntersectRect(&add, &area, &whole)) return;
@@ -115,7 +107,7 @@ void AddUpdateRect(Window* w, const RECT& area, bool erase) {
 }  // namespace
 
 void AddUpdate(Window* w, const Region& area, bool erase) {
-    if (area.empty() || PictureGiven(w)) return;
+    if (area.empty()) return;
     std::lock_guard<std::recursive_mutex> g(Lock());
     if (area.size() == 1) {
         AddUpdateRect(w, area[0], erase);
@@ -149,7 +141,6 @@ bool InvalidateOneRect(Window* w, const RECT& area, UINT flags, bool isRoot) {
     if (!(flags & RDW_INVALIDATE) || (flags & ~kOneRectFlags) != 0 ||
         (!w->children.empty() && !(flags & RDW_NOCHILDREN)))
         return false;
-    if (PictureGiven(w)) return true;
     const RECT whole = WholeRect(w), client = ClientInWindow(w);
     RECT add{};
     if (!IntersectRect(&add, &area, &whole)) return true;
@@ -210,7 +201,6 @@ private:
 // the flags ask, its children.
 void RedrawTree(Window* w, const Region& area, UINT flags, bool isRoot) {
     if (!(w->style & WS_VISIBLE)) return;
-    if ((flags & (RDW_INVALIDATE | RDW_INTERNALPAINT)) && PictureGiven(w)) return;
     if (area.size() == 1 && InvalidateOneRect(w, area[0], flags, isRoot)) return;
     const bool toClient = !(flags & RDW_FRAME) && isRoot;
     // One rectangle stays one rectangle (or none) cut to the client area.

@@ -1630,12 +1630,6 @@ BOOL UpdateLayeredWindowIndirect(HWND hwnd, const UPDATELAYEREDWINDOWINFO* info)
     const bool same = w->layeredUpdate && w->layeredKey == info->crKey && w->layeredAlpha == alpha &&
                       w->layeredFlags == info->dwFlags;
     w->layeredUpdate = true;
-    {
-        // Painting that was due is not: the picture replaces it.
-        std::lock_guard<std::recursive_mutex> g(Lock());
-        w->update.clear();
-        w->erase = w->ncPaint = w->internalPaint = false;
-    }
     w->layeredKey = info->crKey;
     w->layeredAlpha = alpha;
     w->layeredFlags = info->dwFlags;
