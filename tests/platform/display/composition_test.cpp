@@ -6,6 +6,7 @@
 #include "tests/platform/display/display_fixture.h"
 
 #include "user/dwmapi.h"
+#include "tools/xvfb/Compositor.h"
 
 #include <X11/Xutil.h>
 
@@ -20,34 +21,6 @@ namespace {
 
 using dtest::Pump;
 using dtest::PumpUntil;
-
-// The compositing manager, a child of the test.
-class Compositor {
-public:
-    bool Start(const std::string& display) {
-        pid_ = fork();
-        if (pid_ == 0) {
-            prctl(PR_SET_PDEATHSIG, SIGKILL);
-            const int null = open("/dev/null", O_RDWR);
-            dup2(null, 1);
-            dup2(null, 2);
-            execlp("xcompmgr", "xcompmgr", "-d", display.c_str(), (char*)nullptr);
-            _exit(127);
-        }
-        return pid_ > 0;
-    }
-    void Stop() {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-        pid_ = -1;
-    }
-    ~Compositor() { Stop(); }
-
-private:
-    pid_t pid_ = -1;
-};
 
 int g_compositionChanges = 0;
 
@@ -110,29 +83,15 @@ protected:
 
     // Another program's window of one colour, above ours until lowered.
     ::Window Foreign(int left, int top, int width, int height, unsigned long rgb) {
-        XSetWindowAttributes a{};
-        a.override_redirect = True;
-        a.background_pixel = rgb;
-        ::Window w = XCreateWindow(x, DefaultRootWindow(x), left, top, width, height, 0, CopyFromParent, InputOutput,
-                                   CopyFromParent, CWOverrideRedirect | CWBackPixel, &a);
-        XMapWindow(x, w);
-        XLowerWindow(x, w);
-        XSync(x, False);
+        const ::Window w = Compositor::Foreign(x, left, top, width, height, rgb);
         foreign.push_back(w);
         return w;
     }
-    void Recolour(::Window w, unsigned long rgb) {
-        XSetWindowBackground(x, w, rgb);
-        XClearWindow(x, w);
-        XSync(x, False);
-    }
+    void Recolour(::Window w, unsigned long rgb) { Compositor::Recolour(x, w, rgb); }
     // What the screen shows (the root window, as composed).
     COLORREF ScreenAt(int sx, int sy) {
-        XImage* image = XGetImage(x, DefaultRootWindow(x), sx, sy, 1, 1, AllPlanes, ZPixmap);
-        if (!image) return CLR_INVALID;
-        const unsigned long p = XGetPixel(image, 0, 0);
-        XDestroyImage(image);
-        return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+        const unsigned long p = Compositor::ScreenAt(x, sx, sy);
+        return p == ~0ul ? CLR_INVALID : RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
     }
     int Depth(HWND h) {
         XWindowAttributes a{};
@@ -146,11 +105,7 @@ protected:
     }
     // `top` at `alpha` (0..255) over `under`, channel by channel, within 3.
     static bool Near(COLORREF shown, COLORREF top, unsigned alpha, COLORREF under) {
-        auto ch = [&](int shift) {
-            const int t = (top >> shift) & 0xFF, u = (under >> shift) & 0xFF, s = (shown >> shift) & 0xFF;
-            return std::abs(s - (int)((t * alpha + u * (255 - alpha)) / 255)) <= 3;
-        };
-        return shown != CLR_INVALID && ch(0) && ch(8) && ch(16);
+        return shown != CLR_INVALID && Compositor::Blended(shown, top, alpha, under);
     }
 
     Compositor compositor;

@@ -4,6 +4,8 @@
 // drawn in a child process of its own.
 #include <gtest/gtest.h>
 
+#include "tests/SharedXvfb.h"
+
 #include "core/module.h"
 #include "gdi/gdi.h"
 #include "tools/xvfb/XvfbServer.h"
@@ -173,27 +175,7 @@ void DrawSamples(Seen& s) {
     for (HTHEME t : {button, scroll, tab}) e.close(t);
 }
 
-class ThemeModuleTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        if (!XvfbServer::Installed("Xvfb")) return;
-        server = new XvfbServer;
-        if (!server->Start()) {
-            delete server;
-            server = nullptr;
-        }
-    }
-    static void TearDownTestSuite() {
-        delete server;
-        server = nullptr;
-    }
-    void SetUp() override {
-        if (!XvfbServer::Installed("Xvfb")) GTEST_SKIP() << "Xvfb is not installed (tools/deps.sh installs it)";
-        ASSERT_NE(server, nullptr) << "the virtual X server did not start";
-    }
-    static XvfbServer* server;
-};
-XvfbServer* ThemeModuleTest::server = nullptr;
+class ThemeModuleTest : public SharedXvfbTest {};
 
 TEST_F(ThemeModuleTest, PartsTakeTheLightAndTheDarkThemesColours) {
     const Seen light = InChild("Adwaita", server->Name(), DrawSamples);

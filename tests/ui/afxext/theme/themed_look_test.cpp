@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/SharedXvfb.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -221,27 +223,7 @@ ThemedSeen InThemedChild(const char* theme, const std::string& display) {
 
 int Luma(COLORREF c) { return (GetRValue(c) * 299 + GetGValue(c) * 587 + GetBValue(c) * 114) / 1000; }
 
-class ThemedLookTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        if (!XvfbServer::Installed("Xvfb")) return;
-        server = new XvfbServer;
-        if (!server->Start()) {
-            delete server;
-            server = nullptr;
-        }
-    }
-    static void TearDownTestSuite() {
-        delete server;
-        server = nullptr;
-    }
-    void SetUp() override {
-        if (!XvfbServer::Installed("Xvfb")) GTEST_SKIP() << "Xvfb is not installed (tools/deps.sh installs it)";
-        ASSERT_NE(server, nullptr) << "the virtual X server did not start";
-    }
-    static XvfbServer* server;
-};
-XvfbServer* ThemedLookTest::server = nullptr;
+class ThemedLookTest : public SharedXvfbTest {};
 
 TEST_F(ThemedLookTest, FacesFollowTheThemeAndTheirTextReads) {
     const ThemedSeen light = InThemedChild("Adwaita", server->Name());

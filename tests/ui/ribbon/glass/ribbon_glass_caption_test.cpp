@@ -8,6 +8,7 @@
 #include "ui/ribbon/RuzaRibbonCategory.h"
 
 #include "display/xdisplay.h"
+#include "tools/xvfb/Compositor.h"
 #include "tools/xvfb/XvfbServer.h"
 
 #include <gtest/gtest.h>
@@ -74,25 +75,8 @@ protected:
         server.Stop();
     }
 
-    bool StartCompositor() {
-        compositor = fork();
-        if (compositor == 0) {
-            prctl(PR_SET_PDEATHSIG, SIGKILL);
-            const int null = open("/dev/null", O_RDWR);
-            dup2(null, 1);
-            dup2(null, 2);
-            execlp("xcompmgr", "xcompmgr", "-d", server.Name().c_str(), (char*)nullptr);
-            _exit(127);
-        }
-        return compositor > 0;
-    }
-    void StopCompositor() {
-        if (compositor > 0) {
-            kill(compositor, SIGKILL);
-            waitpid(compositor, nullptr, 0);
-        }
-        compositor = -1;
-    }
+    bool StartCompositor() { return compositor.Start(server.Name()); }
+    void StopCompositor() { compositor.Stop(); }
     static BOOL Composed() {
         BOOL on = FALSE;
         return DwmIsCompositionEnabled(&on) == S_OK && on;
@@ -100,41 +84,23 @@ protected:
 
     // Another program's window of one colour, beneath ours.
     void Beneath(int left, int top, int width, int height, unsigned long rgb) {
-        XSetWindowAttributes a{};
-        a.override_redirect = True;
-        a.background_pixel = rgb;
-        under = XCreateWindow(x, DefaultRootWindow(x), left, top, width, height, 0, CopyFromParent, InputOutput,
-                              CopyFromParent, CWOverrideRedirect | CWBackPixel, &a);
-        XMapWindow(x, under);
-        XLowerWindow(x, under);
-        XSync(x, False);
+        under = Compositor::Foreign(x, left, top, width, height, rgb);
     }
-    void Recolour(unsigned long rgb) {
-        XSetWindowBackground(x, under, rgb);
-        XClearWindow(x, under);
-        XSync(x, False);
-    }
+    void Recolour(unsigned long rgb) { Compositor::Recolour(x, under, rgb); }
     // What the screen shows there (the root window, as composed).
     COLORREF ScreenAt(int sx, int sy) {
-        XImage* image = XGetImage(x, DefaultRootWindow(x), sx, sy, 1, 1, AllPlanes, ZPixmap);
-        if (!image) return CLR_INVALID;
-        const unsigned long p = XGetPixel(image, 0, 0);
-        XDestroyImage(image);
-        return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+        const unsigned long p = Compositor::ScreenAt(x, sx, sy);
+        return p == ~0ul ? CLR_INVALID : RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
     }
     // `top` at `alpha` over `beneath`, channel by channel, within 3.
     static bool Near(COLORREF shown, COLORREF top, unsigned alpha, COLORREF beneath) {
-        auto ch = [&](int shift) {
-            const int t = (top >> shift) & 0xFF, u = (beneath >> shift) & 0xFF, s = (shown >> shift) & 0xFF;
-            return std::abs(s - (int)((t * alpha + u * (255 - alpha)) / 255)) <= 3;
-        };
-        return shown != CLR_INVALID && ch(0) && ch(8) && ch(16);
+        return shown != CLR_INVALID && Compositor::Blended(shown, top, alpha, beneath);
     }
 
     XvfbServer server;
     Display* x = nullptr;
     ::Window under = 0;
-    pid_t compositor = -1;
+    Compositor compositor;
     CGlassFrame frame;
     CRuzaRibbonBar bar;
 };
