@@ -8,10 +8,11 @@
 #include "ui/ribbon/RuzaRibbonCategory.h"
 
 #include "display/xdisplay.h"
-#include "tools/xvfb/Compositor.h"
 #include "tools/xvfb/XvfbServer.h"
 
 #include <gtest/gtest.h>
+
+#include "tools/xvfb/Compositor.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
