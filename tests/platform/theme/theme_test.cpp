@@ -108,34 +108,7 @@ struct Seen {
 // Runs `work` in a child process with GTK_THEME set to `theme` (unset when
 // null) and DISPLAY to `display` (unset when empty), and answers what it saw.
 Seen InChild(const char* theme, const std::string& display, const std::function<void(Seen&)>& work) {
-    int fds[2];
-    Seen seen;
-    if (pipe(fds) != 0) return seen;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        if (theme) setenv("GTK_THEME", theme, 1);
-        else unsetenv("GTK_THEME");
-        if (display.empty()) unsetenv("DISPLAY");
-        else setenv("DISPLAY", display.c_str(), 1);
-        unsetenv("WAYLAND_DISPLAY");
-        Seen mine;
-        work(mine);
-        const ssize_t written = write(fds[1], &mine, sizeof(mine));
-        _exit(written == (ssize_t)sizeof(mine) ? 0 : 1);
-    }
-    close(fds[1]);
-    size_t got = 0;
-    while (got < sizeof(seen)) {
-        const ssize_t n = read(fds[0], (char*)&seen + got, sizeof(seen) - got);
-        if (n <= 0) break;
-        got += (size_t)n;
-    }
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (got != sizeof(seen) || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return Seen{};
-    return seen;
+    return InThemeChild<Seen>(theme, display, work);
 }
 
 // Draws one part on magenta and answers the middle pixel.

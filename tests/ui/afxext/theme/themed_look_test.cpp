@@ -194,31 +194,7 @@ ThemedSeen DrawThemedLook() {
 
 // Runs the drawing in a child process with GTK_THEME and DISPLAY set.
 ThemedSeen InThemedChild(const char* theme, const std::string& display) {
-    int fds[2];
-    ThemedSeen seen;
-    if (pipe(fds) != 0) return seen;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        setenv("GTK_THEME", theme, 1);
-        setenv("DISPLAY", display.c_str(), 1);
-        unsetenv("WAYLAND_DISPLAY");
-        const ThemedSeen mine = DrawThemedLook();
-        const ssize_t written = write(fds[1], &mine, sizeof(mine));
-        _exit(written == (ssize_t)sizeof(mine) ? 0 : 1);
-    }
-    close(fds[1]);
-    size_t got = 0;
-    while (got < sizeof(seen)) {
-        const ssize_t n = read(fds[0], (char*)&seen + got, sizeof(seen) - got);
-        if (n <= 0) break;
-        got += (size_t)n;
-    }
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (got != sizeof(seen) || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return ThemedSeen{};
-    return seen;
+    return InThemeChild<ThemedSeen>(theme, display, [](ThemedSeen& out) { out = DrawThemedLook(); });
 }
 
 int Luma(COLORREF c) { return (GetRValue(c) * 299 + GetGValue(c) * 587 + GetBValue(c) * 114) / 1000; }
