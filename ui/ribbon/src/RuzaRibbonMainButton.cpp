@@ -137,19 +137,7 @@ void CRuzaRibbonMainButton::DrawImage(CDC* pDC, int, CRect rect) {
         horz = vert = size.cx < 32 || size.cy < 32 ? CRuzaToolBarImages::alignStretch
                                                    : CRuzaToolBarImages::alignCentre;
     }
-    const CSize own = strip->GetImageSize();
-    if (horz != CRuzaToolBarImages::alignStretch && vert != CRuzaToolBarImages::alignStretch) {
-        strip->DrawAligned(pDC, rectImage, 0, horz, vert, CRect(), 255);
-        return;
-    }
-    // Stretched: the whole image drawn at the size, side by side.
-    const CSize size(horz == CRuzaToolBarImages::alignStretch ? rectImage.Width() : own.cx,
-                     vert == CRuzaToolBarImages::alignStretch ? rectImage.Height() : own.cy);
-    const CPoint at(rectImage.left + (rectImage.Width() - size.cx) / 2, rectImage.top + (rectImage.Height() - size.cy) / 2);
-    CRuzaImageDrawScope scope;
-    if (!strip->BeginDraw(scope, size.cx, size.cy)) return;
-    strip->Draw(pDC, at.x, at.y, 0);
-    strip->EndDraw(scope);
+    strip->DrawAligned(pDC, rectImage, 0, horz, vert, CRect(), 255);
 }
 
 void CRuzaRibbonMainButton::OnDraw(CDC* pDC) {
