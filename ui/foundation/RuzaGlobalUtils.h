@@ -96,3 +96,9 @@ private:
 
 // The one instance, made on first use.
 CRuzaGlobalUtils& GetGlobalUtils();
+
+// The framework's window flags (WF_STAYACTIVE among them), kept by the
+// window object.
+struct CRuzaWndFlagsAccess : CWnd {
+    static int& Of(CWnd& wnd) { return wnd.*(&CRuzaWndFlagsAccess::m_nFlags); }
+};

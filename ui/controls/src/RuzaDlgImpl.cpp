@@ -38,12 +38,6 @@
 
 namespace {
 
-// The framework's window flags (the stay-active flag among them) are kept
-// by the window object; the dialog implementation works on its owner's.
-struct CRuzaWndFlagsAccess : CWnd {
-    static int& Of(CWnd& wnd) { return wnd.*(&CRuzaWndFlagsAccess::m_nFlags); }
-};
-
 // Window class names are read up to this many characters.
 constexpr int kMaxClassName = 255;
 // The group-box button type.

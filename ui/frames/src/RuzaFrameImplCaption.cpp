@@ -19,16 +19,6 @@
 
 #include <algorithm>
 
-namespace {
-
-// The frame's WF_ flags (the stay-active one is set while a popup it owns
-// is tracked).
-struct FrameImplFlagsReader : CWnd {
-    static int Of(const CWnd& wnd) { return wnd.*(&FrameImplFlagsReader::m_nFlags); }
-};
-
-}  // namespace
-
 BOOL CRuzaFrameImpl::IsOwnerDrawCaption() const {
     if (m_pFrame == NULL || m_pFrame->GetSafeHwnd() == NULL) return FALSE;
     return CRuzaVisualManager::GetInstance()->IsOwnerDrawCaption() && !m_bIsOleInPlaceActive && !m_bHasWindowsMenu &&
@@ -153,7 +143,7 @@ BOOL CRuzaFrameImpl::OnNcActivate(BOOL active) {
     const BOOL ribbonCaption = ribbon != NULL && CRuzaWindowGuard::HasLiveWindow(ribbon->FrameRibbonWnd()) &&
                                ribbon->FrameRibbonReplacesCaption() && ribbon->FrameRibbonWnd()->IsWindowVisible();
     if (ribbonCaption) {
-        ribbon->FrameRibbonSetFrameActive(active || (FrameImplFlagsReader::Of(*m_pFrame) & WF_STAYACTIVE) != 0);
+        ribbon->FrameRibbonSetFrameActive(active || (CRuzaWndFlagsAccess::Of(*m_pFrame) & WF_STAYACTIVE) != 0);
         if (LiveFrame() == NULL) return handled;
         if (handled) RedrawFrame();
     } else if (IsOwnerDrawCaption()) {

@@ -40,11 +40,6 @@ constexpr int kFrame2007RowHighlighted = 1;
 constexpr int kFrame2007RowPressed = 2;
 constexpr int kFrame2007RowInactive = 3;
 
-// The window object's flags (WF_STAYACTIVE) are the class library's own.
-struct CRuzaFrame2007FlagsReader : CWnd {
-    static int Of(const CWnd& wnd) { return wnd.*(&CRuzaFrame2007FlagsReader::m_nFlags); }
-};
-
 BOOL Frame2007IsDialog(CWnd* wnd) {
     return wnd != NULL &&
            (wnd->IsKindOf(RUNTIME_CLASS(CRuzaDialog)) || wnd->IsKindOf(RUNTIME_CLASS(CRuzaPropertySheet)));
@@ -142,7 +137,7 @@ BOOL CRuzaVisualManager2007::OnNcActivate(CWnd* wnd, BOOL active) {
     BOOL state = active;
     if (!wnd->IsWindowEnabled()) {
         state = FALSE;
-    } else if ((CRuzaFrame2007FlagsReader::Of(*wnd) & WF_STAYACTIVE) != 0) {
+    } else if ((CRuzaWndFlagsAccess::Of(*wnd) & WF_STAYACTIVE) != 0) {
         state = TRUE;
     }
     m_ActivateFlag.SetAt(wnd->GetSafeHwnd(), state);
