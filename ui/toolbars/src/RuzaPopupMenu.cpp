@@ -272,8 +272,9 @@ int CRuzaPopupMenu::CreateWithOwnBar(LPCREATESTRUCT lpCreateStruct, BOOL enabled
         return -1;
     }
     DWORD style = kOwnBarStyle;
-    // The opening animation reveals the bar.
-    if (GetAnimationType() != NO_ANIMATION && !CRuzaToolBar::IsCustomizeMode()) style &= ~WS_VISIBLE;
+    // The opening animation reveals the bar; a popup that will not animate
+    // (a right-to-left parent, animation switched off for it) shows it now.
+    if (WillAnimate()) style &= ~WS_VISIBLE;
     if (!createBar(style | CBRS_TOOLTIPS | CBRS_FLYBY)) {
         AbandonCreate();
         return -1;
