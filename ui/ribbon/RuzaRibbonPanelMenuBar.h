@@ -185,6 +185,10 @@ private:
     // The popup frame of this bar; NULL outside one.
     CRuzaPopupMenu* GetPopupFrame() const;
     void ActivateParentPopup();
+    // The visible elements of the shown category and of the panel.
+    void GetAccElements(CRuzaRibbonElementArray& category, CRuzaRibbonElementArray& panel) const;
+    // A mini toolbar shows tooltips only while the system setting allows.
+    BOOL WantsToolTips() const;
     int m_nAccHitIndex = -1;
     const CRuzaBaseRibbonElement* m_pToolTipElement = NULL;  // compared only
     BOOL m_bInKeyNavigation = FALSE;

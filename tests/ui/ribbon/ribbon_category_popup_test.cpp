@@ -258,3 +258,53 @@ TEST_F(RibbonCategoryPopup, AHandlerThatEmptiesOrRebuildsItsPanelDuringTheClick)
     }
     target.DestroyWindow();
 }
+
+// A screen reader walks the elements of the category the popup shows: their
+// count, the one under a point and what each one says.
+TEST_F(RibbonCategoryPopup, AScreenReaderSeesTheShownCategorysElements) {
+    CRuzaRibbonPanelMenu* menu = Open(1000);
+    ASSERT_NE(menu, nullptr);
+    CRuzaRibbonCategory* shown = Shown(menu);
+    ASSERT_NE(shown, nullptr);
+    CRuzaRibbonPanelMenuBar& menuBar = menu->GetRibbonMenuBar();
+    CArray<CRuzaBaseRibbonElement*, CRuzaBaseRibbonElement*> visible;
+    shown->GetVisibleElements(visible);
+    ASSERT_GE(visible.GetSize(), 9);
+    long count = 0;
+    ASSERT_EQ(menuBar.get_accChildCount(&count), S_OK);
+    EXPECT_EQ(count, (long)visible.GetSize());
+
+    CRuzaBaseRibbonElement* target = shown->GetPanel(1)->GetElement(2);
+    long index = -1;
+    for (INT_PTR i = 0; i < visible.GetSize(); ++i)
+        if (visible[i] == target) index = (long)i;
+    ASSERT_GE(index, 0);
+    CPoint at = target->GetLayoutRect().CenterPoint();
+    menuBar.ClientToScreen(&at);
+    VARIANT child;
+    VariantInit(&child);
+    ASSERT_EQ(menuBar.accHitTest(at.x, at.y, &child), S_OK);
+    ASSERT_EQ(child.vt, VT_I4);
+    EXPECT_EQ(child.lVal, index + 1);
+    BSTR name = NULL;
+    ASSERT_EQ(menuBar.get_accName(child, &name), S_OK);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(CString(name), CString(L"Clear all"));
+    SysFreeString(name);
+    menu->DestroyWindow();
+    Drain();
+}
+
+// Escape closes the category popup and gives the keyboard to the frame,
+// wherever the focus was.
+TEST_F(RibbonCategoryPopup, EscapeGivesTheKeyboardBackToTheFrame) {
+    CRuzaRibbonPanelMenu* menu = Open(1000);
+    ASSERT_NE(menu, nullptr);
+    const HWND hwnd = menu->GetSafeHwnd();
+    bar.SetFocus();
+    ASSERT_EQ(::GetFocus(), bar.GetSafeHwnd());
+    menu->SendMessage(WM_KEYDOWN, VK_ESCAPE);
+    Drain();
+    EXPECT_FALSE(::IsWindow(hwnd));
+    EXPECT_EQ(::GetFocus(), frame.GetSafeHwnd());
+}

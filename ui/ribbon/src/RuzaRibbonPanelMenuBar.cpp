@@ -511,8 +511,15 @@ int CRuzaRibbonPanelMenuBar::OnCreate(LPCREATESTRUCT lpCreateStruct) {
         if (bar->GetKeyTipLevel() >= 0) m_bShowKeyTipsOnUpdate = TRUE;
     }
     // The ribbon's tooltip replaces the one the toolbar made.
-    CRuzaRibbonToolTips::Create(m_pToolTip, this);
+    if (WantsToolTips())
+        CRuzaRibbonToolTips::Create(m_pToolTip, this);
+    else
+        CRuzaTooltipFactory::DeleteToolTip(m_pToolTip);
     return 0;
+}
+
+BOOL CRuzaRibbonPanelMenuBar::WantsToolTips() const {
+    return !m_bFloatyMode || m_bQuickAccessOverflow || GetGlobalData().panelMenuTooltips;
 }
 
 // ---------------------------------------------------------------- tooltips
@@ -523,6 +530,7 @@ void CRuzaRibbonPanelMenuBar::OnSize(UINT nType, int cx, int cy) {
 }
 
 LRESULT CRuzaRibbonPanelMenuBar::OnUpdateToolTips(WPARAM wParam, LPARAM) {
+    if (!WantsToolTips()) return 0;
     CRuzaRibbonToolTips::OnUpdateToolTips(wParam, m_pToolTip, this, m_pToolTipElement);
     return 0;
 }
@@ -1031,11 +1039,18 @@ void CRuzaRibbonPanelMenuBar::OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoH
     CRuzaPopupMenu::UpdateAllShadows();
 }
 
+// The accessible children: the visible elements of the shown category,
+// followed by those of the panel (empty in category mode).
+void CRuzaRibbonPanelMenuBar::GetAccElements(CRuzaRibbonElementArray& category, CRuzaRibbonElementArray& panel) const {
+    if (m_pCategory != NULL) m_pCategory->GetVisibleElements(category);
+    if (m_pPanel != NULL) m_pPanel->GetVisibleElements(panel);
+}
+
 HRESULT CRuzaRibbonPanelMenuBar::get_accChildCount(long* pcountChildren) {
-    if (pcountChildren == NULL || m_pPanel == NULL) return E_INVALIDARG;
-    CRuzaRibbonElementArray visible;
-    m_pPanel->GetVisibleElements(visible);
-    *pcountChildren = (long)visible.GetSize();
+    if (pcountChildren == NULL || (m_pPanel == NULL && m_pCategory == NULL)) return E_INVALIDARG;
+    CRuzaRibbonElementArray category, panel;
+    GetAccElements(category, panel);
+    *pcountChildren = (long)(m_pCategory != NULL ? category.GetSize() : panel.GetSize());
     return S_OK;
 }
 
@@ -1046,21 +1061,25 @@ HRESULT CRuzaRibbonPanelMenuBar::accHitTest(long xLeft, long yTop, VARIANT* pvar
     CPoint point(xLeft, yTop);
     ScreenToClient(&point);
     CRuzaBaseRibbonElement* element = HitTest(point);
-    if (element == NULL || m_pPanel == NULL) return S_OK;
-    CRuzaRibbonElementArray visible;
-    m_pPanel->GetVisibleElements(visible);
+    if (element == NULL) return S_OK;
+    CRuzaRibbonElementArray category, panel;
+    GetAccElements(category, panel);
+    category.Append(panel);
     pvarChild->lVal = 1;
-    for (INT_PTR i = 0; i < visible.GetSize(); ++i)
-        if (visible[i] == element) pvarChild->lVal = (long)i + 1;
+    for (INT_PTR i = 0; i < category.GetSize(); ++i)
+        if (category[i] == element) {
+            pvarChild->lVal = (long)i + 1;
+            break;
+        }
     element->GetAccData(this, m_AccData);
     return S_OK;
 }
 
 BOOL CRuzaRibbonPanelMenuBar::UpdateAccChildData(long childId) {
     m_AccData.Clear();
-    if (m_pPanel == NULL) return FALSE;
-    CRuzaRibbonElementArray visible;
-    m_pPanel->GetVisibleElements(visible);
-    if (childId < 1 || childId > visible.GetSize()) return FALSE;
-    return visible[childId - 1]->GetAccData(this, m_AccData);
+    CRuzaRibbonElementArray category, panel;
+    GetAccElements(category, panel);
+    if (childId >= 1 && childId <= category.GetSize()) return category[childId - 1]->GetAccData(this, m_AccData);
+    if (childId < 1 || childId > panel.GetSize()) return FALSE;
+    return panel[childId - 1]->GetAccData(this, m_AccData);
 }
