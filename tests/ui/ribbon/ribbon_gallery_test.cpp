@@ -714,3 +714,34 @@ TEST_F(RibbonGalleryTest, ASelectedAndAHotItemShowOverAnImageThatFillsTheCell) {
     }
     CRuzaVisualManager::SetDefaultManager(NULL);
 }
+
+// A large-icon gallery asks its panel for six columns, three in a popup's
+// bar; a category shown in a popup is laid out as on the ribbon.
+TEST_F(RibbonGalleryTest, ALargeIconGalleryAsksForThreeColumnsInAPopupAndSixInACategory) {
+    auto* panel = new CRuzaRibbonPanel(L"Styles");
+    category->AddPanel(panel);
+    CRuzaRibbonPanelMenuBar panelPopup(panel);
+    CRuzaRibbonElementArray none;
+    CRuzaRibbonPanelMenuBar buttonPopup(&bar, none, FALSE);
+    CRuzaRibbonPanelMenuBar categoryPopup(category, CSize(480, 100));
+    struct Case {
+        const char* name;
+        CRuzaRibbonPanelMenuBar* shownBy;
+        int columns;
+    };
+    const Case cases[] = {{"on the ribbon", NULL, 6},
+                          {"in a collapsed panel's popup", &panelPopup, 3},
+                          {"in a button's popup", &buttonPopup, 3},
+                          {"in a category's popup", &categoryPopup, 6}};
+    CClientDC dc(&bar);
+    for (const Case& c : cases) {
+        CRuzaRibbonPaletteButton target(900, L"Styles");
+        Fill(target, 12, CSize(32, 32));
+        target.SetParentCategory(category);
+        target.SetParentMenu(c.shownBy);
+        target.SetInitialMode(FALSE);
+        target.GetRegularSize(&dc);
+        ASSERT_FALSE(CRuzaRibbonPaletteButtonTestPeer::HasSmallIcons(target)) << c.name;
+        EXPECT_EQ(CRuzaRibbonPaletteButtonTestPeer::PanelColumns(target), c.columns) << c.name;
+    }
+}
