@@ -308,3 +308,80 @@ TEST_F(RibbonCategoryPopup, EscapeGivesTheKeyboardBackToTheFrame) {
     EXPECT_FALSE(::IsWindow(hwnd));
     EXPECT_EQ(::GetFocus(), frame.GetSafeHwnd());
 }
+
+namespace {
+
+// A look that notes the control's fill and border.
+class CControlLookProbe : public CRuzaVisualManager {
+    DECLARE_DYNCREATE(CControlLookProbe)
+public:
+    static std::vector<CString> calls;
+    void OnFillRibbonMenuArea(CDC* pDC, CRuzaRibbonPanelMenu* menu, CRect rect) override {
+        calls.push_back(L"fill");
+        CRuzaVisualManager::OnFillRibbonMenuArea(pDC, menu, rect);
+    }
+    void OnDrawControlBorder(CDC*, CRect, CWnd*, BOOL) override { calls.push_back(L"border"); }
+};
+IMPLEMENT_DYNCREATE(CControlLookProbe, CRuzaVisualManager)
+std::vector<CString> CControlLookProbe::calls;
+
+}  // namespace
+
+// A bar in control mode is a child control: framed, its elements inside
+// the frame, the arrows, Home and End walk its elements and Tab does not,
+// and a click runs the command while the bar stays and keeps the focus. In
+// a popup the same bar walks with Tab only.
+TEST_F(RibbonCategoryPopup, AControlModeBarStaysFocusedWalksByArrowsAndFramesItself) {
+    CRuzaRibbonElementArray elements;
+    for (UINT i = 0; i < 3; ++i) {
+        elements.Add(new CRuzaRibbonButton(3000 + i, i == 0 ? L"Cut" : i == 1 ? L"Copy" : L"Paste", 0, -1));
+        elements[i]->SetParentCategory(category);
+    }
+    for (const BOOL control : {TRUE, FALSE}) {
+        CRuzaRibbonPanelMenuBar ctl(&bar, elements, FALSE);
+        ctl.SetControlMode(control);
+        ASSERT_TRUE(ctl.Create(AfxRegisterWndClass(0), _T(""), WS_CHILD | WS_VISIBLE, CRect(20, 150, 220, 260), &frame, 7));
+        ctl.AdjustLocations();
+        CRuzaRibbonPanel* panel = ctl.GetPanel();
+        ASSERT_EQ(panel->GetCount(), 3);
+        CRuzaBaseRibbonElement* first = panel->GetElement(0);
+        ASSERT_FALSE(first->GetLayoutRect().IsRectEmpty());
+        if (control) EXPECT_GE(first->GetLayoutRect().left, 1) << "inside the frame";
+
+        panel->SetFocused(first);
+        struct KeyCase {
+            UINT vk;
+            BOOL offered;
+            int focused;  // the element focused after an offered key
+        };
+        const KeyCase keys[] = {{VK_END, control, 2}, {VK_HOME, control, 0}, {VK_DOWN, control, 1}, {VK_TAB, !control, 1}};
+        for (const KeyCase& k : keys) {
+            MSG msg = {ctl.GetSafeHwnd(), WM_KEYDOWN, k.vk, 0};
+            const CRuzaBaseRibbonElement* before = panel->GetFocused();
+            const BOOL eaten = ctl.PreTranslateMessage(&msg);
+            EXPECT_EQ(eaten, k.offered) << control << " key " << k.vk;
+            if (k.offered)
+                EXPECT_EQ(panel->GetFocused(), panel->GetElement(k.focused)) << control << " key " << k.vk;
+            else
+                EXPECT_EQ(panel->GetFocused(), before) << control << " key " << k.vk;
+        }
+
+        if (control) {
+            CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CControlLookProbe));
+            CControlLookProbe::calls.clear();
+            ctl.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+            EXPECT_EQ(CControlLookProbe::calls, (std::vector<CString>{L"fill", L"border"}));
+            CRuzaVisualManager::SetDefaultManager(NULL);
+
+            frame.SetFocus();
+            ctltest::MouseMove(ctl, first->GetLayoutRect().CenterPoint());
+            ctltest::Click(ctl, first->GetLayoutRect().CenterPoint());
+            Drain();
+            EXPECT_TRUE(::IsWindow(ctl.GetSafeHwnd())) << "the control stays";
+            EXPECT_EQ(::GetFocus(), ctl.GetSafeHwnd());
+            EXPECT_EQ(frame.commands, (std::vector<UINT>{3000}));
+        }
+        ctl.DestroyWindow();
+    }
+    for (INT_PTR i = 0; i < elements.GetSize(); ++i) delete elements[i];
+}

@@ -42,6 +42,7 @@ BEGIN_MESSAGE_MAP(CRuzaRibbonPanelMenuBar, CRuzaPopupMenuBar)
     ON_WM_VSCROLL()
     ON_WM_SIZE()
     ON_WM_CONTEXTMENU()
+    ON_WM_SETFOCUS()
     ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTW, 0, 0xFFFF, &CRuzaRibbonPanelMenuBar::OnNeedToolTipText)
     ON_REGISTERED_MESSAGE(RUZA_UPDATETOOLTIPS, &CRuzaRibbonPanelMenuBar::OnUpdateToolTips)
 END_MESSAGE_MAP()
@@ -416,6 +417,8 @@ void CRuzaRibbonPanelMenuBar::AdjustLocations() {
     if (m_bResizeTracking && GetPaletteButton() == NULL) return;
     CRect rectClient;
     GetClientRect(&rectClient);
+    // A control keeps a one-pixel border round its elements.
+    if (m_bControlMode) rectClient.DeflateRect(1, 1);
     // A bar not sized yet has nothing to show.
     if (rectClient.IsRectEmpty()) return;
     // The same rectangle and scroll position as the last layout, with
@@ -433,8 +436,8 @@ void CRuzaRibbonPanelMenuBar::AdjustLocations() {
         if (m_nRowLayoutWidth > 0) rectClient.right = rectClient.left + m_nRowLayoutWidth;
         rectClient.bottom = kPanelMenuInfinite;
     }
-    // A gallery's rows fill the popup's client area.
-    if (GetPaletteButton() != NULL) m_pPanel->SetFixedSize(TRUE);
+    // A gallery's rows fill the popup's client area; a control keeps its size.
+    if (GetPaletteButton() != NULL || m_bControlMode) m_pPanel->SetFixedSize(TRUE);
     m_pPanel->Reposition(&dc, rectClient);
     m_pPanel->OnAfterChangeRect(&dc);
     m_pPanel->SetFixedSize(fixed);
@@ -477,7 +480,10 @@ void CRuzaRibbonPanelMenuBar::DoPaint(CDC* pDCPaint) {
         pDC->SelectObject(oldFont);
         return;
     }
-    if (m_pPanel != NULL && m_pPanel->GetParentCategory() != NULL && m_pPanelOrigin != NULL) {
+    if (m_bControlMode) {
+        CRuzaVisualManager::GetInstance()->OnFillRibbonMenuArea(pDC, DYNAMIC_DOWNCAST(CRuzaRibbonPanelMenu, GetPopupFrame()),
+                                                                rectClient);
+    } else if (m_pPanel != NULL && m_pPanel->GetParentCategory() != NULL && m_pPanelOrigin != NULL) {
         CRect rect = rectClient;
         rect.InflateRect(3, 3);
         CRuzaVisualManager::GetInstance()->OnDrawRibbonCategory(pDC, m_pPanel->GetParentCategory(), rect);
@@ -488,6 +494,7 @@ void CRuzaRibbonPanelMenuBar::DoPaint(CDC* pDCPaint) {
         CRuzaVisualManager::GetInstance()->OnFillBarBackground(pDC, this, rectClient, rectClient, FALSE);
     }
     if (m_pPanel != NULL) m_pPanel->DoPaint(pDC);
+    if (m_bControlMode) CRuzaVisualManager::GetInstance()->OnDrawControlBorder(pDC, rectClient, this, FALSE);
     pDC->SetBkMode(oldMode);
     pDC->SelectObject(oldFont);
 }
@@ -566,7 +573,7 @@ BOOL CRuzaRibbonPanelMenuBar::OnNeedToolTipText(UINT, NMHDR* pNMHDR, LRESULT* pR
     }
     // A popup that drops from a panel shows its tips below itself.
     CPoint location(-1, -1);
-    if (element != NULL && !m_bIsButtonMenu && !IsMainPanel()) {
+    if (element != NULL && !m_bIsButtonMenu && !IsMainPanel() && !m_bControlMode) {
         CRect rectClient;
         GetClientRect(rectClient);
         location = CPoint(element->GetRect().left, rectClient.bottom);
@@ -686,6 +693,7 @@ void CRuzaRibbonPanelMenuBar::OnLButtonDown(UINT nFlags, CPoint point) {
         m_bAutoRepeat = TRUE;
         m_rectAutoRepeat = pressed->GetLayoutRect();
     }
+    if (m_bControlMode) SetFocus();
 }
 
 void CRuzaRibbonPanelMenuBar::OnLButtonUp(UINT nFlags, CPoint point) {
@@ -709,6 +717,7 @@ void CRuzaRibbonPanelMenuBar::OnLButtonUp(UINT nFlags, CPoint point) {
     ::GetCursorPos(&cursor);
     ScreenToClient(&cursor);
     OnMouseMove(0, cursor);
+    if (guard.IsAlive() && m_bControlMode) RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
 
 void CRuzaRibbonPanelMenuBar::OnLButtonDblClk(UINT nFlags, CPoint point) {
@@ -744,6 +753,8 @@ void CRuzaRibbonPanelMenuBar::OnClickMenuItem(CRuzaBaseRibbonElement* pElement, 
     }
     // The command is posted: its handler runs after this popup is gone.
     const BOOL sent = pElement->NotifyCommand(TRUE);
+    // A control stays, whatever the command did.
+    if (m_bControlMode) return;
     CRuzaPopupMenu* frame = GetPopupFrame();
     if (m_bFloatyMode) {
         CRuzaRibbonFloaty* floaty = DYNAMIC_DOWNCAST(CRuzaRibbonFloaty, frame);
@@ -929,7 +940,15 @@ void CRuzaRibbonPanelMenuBar::OnTimer(UINT_PTR nIDEvent) {
 // ---------------------------------------------------------------- keys
 
 BOOL CRuzaRibbonPanelMenuBar::PreTranslateMessage(MSG* pMsg) {
-    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_TAB && OnKey(VK_TAB)) return TRUE;
+    if (pMsg->message == WM_KEYDOWN) {
+        // A control walks its elements with the arrows, Home and End; Tab
+        // leaves it as in a dialog. A popup's Tab walks its elements.
+        const UINT vk = (UINT)pMsg->wParam;
+        const BOOL offered = m_bControlMode ? vk == VK_END || vk == VK_HOME || vk == VK_LEFT || vk == VK_UP ||
+                                                  vk == VK_RIGHT || vk == VK_DOWN
+                                            : vk == VK_TAB;
+        if (offered && OnKey(vk)) return TRUE;
+    }
     // ---- ribbon edits: a click away from an edit that has the focus gives it back
     if (pMsg->message == WM_LBUTTONDOWN) {
         auto* pEditWnd = DYNAMIC_DOWNCAST(CRuzaRibbonEditCtrl, CWnd::FromHandlePermanent(::GetFocus()));
@@ -977,6 +996,16 @@ BOOL CRuzaRibbonPanelMenuBar::OnKey(UINT vk) {
     const BOOL handled = m_pPanel->OnKey(vk);
     if (guard.IsAlive()) m_bInKeyNavigation = FALSE;
     return handled;
+}
+
+void CRuzaRibbonPanelMenuBar::OnSetFocus(CWnd* pOldWnd) {
+    // A control keeps the focus as a dialog's control does: the window it
+    // came from is not remembered for giving it back.
+    if (m_bControlMode) {
+        CWnd::OnSetFocus(pOldWnd);
+        return;
+    }
+    CRuzaPopupMenuBar::OnSetFocus(pOldWnd);
 }
 
 void CRuzaRibbonPanelMenuBar::OnContextMenu(CWnd* pWnd, CPoint point) {
