@@ -819,6 +819,13 @@ public:
                     // As typed: the box shows the text it searches for.
                     if (shown->GetSearchBox() != NULL) shown->GetSearchBox()->SetEditText(L"co");
                     shown->OnSearch(L"co");
+                    // Checked as the frame's command update would (the
+                    // sheet runs no idle updates).
+                    CRuzaRibbonElementArray found;
+                    shown->GetElementsByID(2113, found);
+                    for (INT_PTR f = 0; f < found.GetSize(); ++f)
+                        found[f]->SetState(CRuzaBaseRibbonElement::StateChecked, TRUE);
+                    popup->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
                 }
             }
             frame->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
@@ -869,6 +876,9 @@ public:
             editing->Add(new CRuzaRibbonButton(base + 10, L"Find", 3, 3));
             editing->Add(new CRuzaRibbonButton(base + 11, L"Replace", 4, -1));
             editing->Add(new CRuzaRibbonButton(base + 12, L"Select", 5, -1));
+            // Without an image, on a tab not shown: the search for "co"
+            // finds it, checked, and shows its check as a menu does.
+            if (c == 1) editing->Add(new CRuzaRibbonButton(base + 13, L"Show Comments", -1, -1));
             category->AddPanel(editing);
             for (int p = 0; p < 2; ++p)
                 for (int e = 0; e < 3; ++e) {
