@@ -385,3 +385,45 @@ TEST_F(RibbonCategoryPopup, AControlModeBarStaysFocusedWalksByArrowsAndFramesIts
     }
     for (INT_PTR i = 0; i < elements.GetSize(); ++i) delete elements[i];
 }
+
+namespace {
+
+// A look that notes which popup bar a category names while it is drawn.
+class CCategoryBackProbe : public CRuzaVisualManager {
+    DECLARE_DYNCREATE(CCategoryBackProbe)
+public:
+    static std::vector<CRuzaRibbonPanelMenuBar*> shownBy;
+    void OnDrawRibbonCategory(CDC* pDC, CRuzaRibbonCategory* category, CRect rect) override {
+        shownBy.push_back(category->GetParentMenuBar());
+        CRuzaVisualManager::OnDrawRibbonCategory(pDC, category, rect);
+    }
+};
+IMPLEMENT_DYNCREATE(CCategoryBackProbe, CRuzaVisualManager)
+std::vector<CRuzaRibbonPanelMenuBar*> CCategoryBackProbe::shownBy;
+
+}  // namespace
+
+// A collapsed panel's popup has its category drawn as its background, the
+// category naming the popup's bar while the look draws it (the looks draw a
+// popup's background from it), and nothing after.
+TEST_F(RibbonCategoryPopup, APanelPopupsCategoryBackgroundNamesThePopupWhileDrawn) {
+    CRuzaRibbonPanel* panel = category->GetPanel(0);
+    ASSERT_NE(panel, nullptr);
+    auto* menu = new CRuzaRibbonPanelMenu(panel);
+    CPoint at(0, 130);
+    bar.ClientToScreen(&at);
+    ASSERT_TRUE(menu->Create(&bar, at.x, at.y, (HMENU)NULL));
+    ctltest::Pump();
+    CRuzaRibbonPanelMenuBar& menuBar = menu->GetRibbonMenuBar();
+    CRuzaRibbonCategory* drawn = menuBar.GetPanel()->GetParentCategory();
+    ASSERT_NE(drawn, nullptr);
+    CRuzaRibbonPanelMenuBar* before = drawn->GetParentMenuBar();
+    CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CCategoryBackProbe));
+    CCategoryBackProbe::shownBy.clear();
+    menuBar.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+    CRuzaVisualManager::SetDefaultManager(NULL);
+    EXPECT_EQ(CCategoryBackProbe::shownBy, (std::vector<CRuzaRibbonPanelMenuBar*>{&menuBar}));
+    EXPECT_EQ(drawn->GetParentMenuBar(), before) << "the link is given back";
+    menu->DestroyWindow();
+    Drain();
+}

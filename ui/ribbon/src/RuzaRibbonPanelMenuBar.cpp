@@ -486,7 +486,12 @@ void CRuzaRibbonPanelMenuBar::DoPaint(CDC* pDCPaint) {
     } else if (m_pPanel != NULL && m_pPanel->GetParentCategory() != NULL && m_pPanelOrigin != NULL) {
         CRect rect = rectClient;
         rect.InflateRect(3, 3);
-        CRuzaVisualManager::GetInstance()->OnDrawRibbonCategory(pDC, m_pPanel->GetParentCategory(), rect);
+        // The look draws the category as the background of this popup.
+        CRuzaRibbonCategory* category = m_pPanel->GetParentCategory();
+        CRuzaRibbonPanelMenuBar* shownBy = category->GetParentMenuBar();
+        category->LinkToMenuBar(this);
+        CRuzaVisualManager::GetInstance()->OnDrawRibbonCategory(pDC, category, rect);
+        category->LinkToMenuBar(shownBy);
     } else if (m_bQuickAccessOverflow) {
         CRuzaVisualManager::GetInstance()->OnFillRibbonMenuFrame(pDC, DYNAMIC_DOWNCAST(CRuzaRibbonPanelMenu, GetPopupFrame()),
                                                                  rectClient);
