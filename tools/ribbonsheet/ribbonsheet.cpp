@@ -178,6 +178,7 @@ class CRibbonSheet : public CWnd {
 public:
     ~CRibbonSheet() override {
         if (m_floaty != NULL && ::IsWindow(m_floatyHwnd)) ::DestroyWindow(m_floatyHwnd);
+        if (::IsWindow(m_panelMenuHwnd)) ::DestroyWindow(m_panelMenuHwnd);
         m_dropDown.ClosePopupMenu();
         m_undo.ClosePopupMenu();
         m_galleryOpen.ClosePopupMenu();
@@ -249,6 +250,26 @@ public:
         m_colorOpen.EnableOtherButton(L"More Colors...");
         m_colorOpen.SetColor(RGB(0, 128, 128));
         m_colorOpen.OnShowPopupMenu();
+        // A collapsed panel opened as a popup: the category is its background.
+        auto* clipboard = new CRuzaRibbonPanel(L"Clipboard");
+        clipboard->Add(new CRuzaRibbonButton(401, L"Paste", 0, 0));
+        clipboard->Add(new CRuzaRibbonButton(402, L"Cut", 1, -1));
+        clipboard->Add(new CRuzaRibbonButton(403, L"Copy", 2, -1));
+        m_category->AddPanel(clipboard);
+        {
+            // Measured as the ribbon would before it collapses the panel.
+            CClientDC dc(this);
+            CFont* oldFont = dc.SelectObject(&GetGlobalData().fontRegular);
+            clipboard->RecalcWidths(&dc, clipboard->GetHeight(&dc));
+            dc.SelectObject(oldFont);
+        }
+        auto* panelMenu = new CRuzaRibbonPanelMenu(clipboard);
+        CPoint atPanel(170, 374);
+        ClientToScreen(&atPanel);
+        if (panelMenu->Create(this, atPanel.x, atPanel.y, (HMENU)NULL))
+            m_panelMenuHwnd = panelMenu->GetSafeHwnd();
+        else
+            delete panelMenu;
 
         m_floatyElements.Add(new CRuzaRibbonButton(301, L"Bold", 0, -1));
         m_floatyElements.Add(new CRuzaRibbonButton(302, L"Italic", 1, -1));
@@ -422,6 +443,7 @@ private:
         // Groups of one to three, and customization list entries.
         const int yGroups = 330;
         Label(dc, 160, yGroups - 14, L"groups of 1, 2, 3");
+        Label(dc, 160, 358, L"open panel popup");
         int x = 160;
         for (int count = 1; count <= 3; ++count) {
             CRuzaRibbonButtonsGroup group;
@@ -550,10 +572,13 @@ private:
     CRuzaRibbonElementArray m_floatyElements;
     CRuzaRibbonFloaty* m_floaty = NULL;
     HWND m_floatyHwnd = NULL;
+    HWND m_panelMenuHwnd = NULL;  // the collapsed panel's popup
 
 public:
     void DestroyAll() {
         if (m_floaty != NULL && ::IsWindow(m_floatyHwnd)) ::DestroyWindow(m_floatyHwnd);
+        if (::IsWindow(m_panelMenuHwnd)) ::DestroyWindow(m_panelMenuHwnd);
+        m_panelMenuHwnd = NULL;
         m_floaty = NULL;
         m_dropDown.ClosePopupMenu();
         m_undo.ClosePopupMenu();
