@@ -372,7 +372,13 @@ CSize CRuzaRibbonPanelMenuBar::MeasurePanel() {
         size = m_pPanel->GetRect().Size();
         if (m_sizePreferred != CSize(0, 0)) {
             size.cx = std::max<int>(size.cx, m_sizePreferred.cx);
-            if (m_sizePreferred.cy > 0) size.cy = m_sizePreferred.cy;
+            // Items taller than the place the popup is given: it keeps that
+            // height and scrolls, so that none is out of reach.
+            CRuzaPopupMenu* popup = GetPopupFrame();
+            if (m_sizePreferred.cy > 0 && size.cy > m_sizePreferred.cy && popup != NULL)
+                popup->SetMaxHeight(m_sizePreferred.cy + 2 * popup->GetBorderSize());
+            else if (m_sizePreferred.cy > 0)
+                size.cy = m_sizePreferred.cy;
         }
         dc.SelectObject(oldFont);
         return size;
