@@ -582,6 +582,19 @@ TEST_F(RibbonGalleryTest, AHostedGalleryOpensOnlyWithTheMainWindowsRibbonBar) {
     EXPECT_EQ(hosted.GetTopLevelRibbonBar(), &bar);
     hosted.ClosePopupMenu();
     ctltest::Pump();
+
+    // Showing its rows in the host, the gallery's popup covers them as on
+    // the ribbon: from the host's top-left corner, 3 pixels down.
+    hosted.SetButtonMode(FALSE);
+    hosted.OnShowPopupMenu();
+    ctltest::Pump();
+    popup = DYNAMIC_DOWNCAST(CRuzaRibbonPanelMenu, hosted.GetDroppedDown() != NULL ? hosted.GetDroppedDown()->GetPopupMenu() : NULL);
+    ASSERT_NE(popup, nullptr);
+    popup->GetWindowRect(&rectPopup);
+    EXPECT_EQ(rectPopup.TopLeft(), rectHost.TopLeft() + CPoint(0, 3)) << "over the host's rows";
+    CRuzaBaseRibbonElement* owner = hosted.GetDroppedDown();
+    owner->ClosePopupMenu();
+    ctltest::Pump();
     CRuzaFrameTestPeer::Impl(frame).m_pRibbonBar = NULL;
     app.m_pMainWnd = NULL;
     host.DestroyWindow();

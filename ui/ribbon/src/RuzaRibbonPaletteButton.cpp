@@ -716,7 +716,8 @@ void CRuzaRibbonPaletteButton::OnShowPopupMenu() {
         x = bRTL ? rectScreen.left : rectScreen.right;
         y = rectScreen.top;
     }
-    if (!bButtonView && m_pParentControl == NULL) {
+    // The in-ribbon rows, on the ribbon or in a host, are covered by the popup.
+    if (!bButtonView) {
         x = bRTL ? rectScreen.right : rectScreen.left;
         y = rectScreen.top + 3;
     }
