@@ -600,6 +600,15 @@ void CRuzaRibbonPanelMenuBar::OnDestroy() {
     KillTimer(kTimerAutoRepeat);
     KillTimer(kTimerAccFocus);
     m_pPendingElement = m_pClosingElement = m_pAutoRepeatElement = NULL;
+    // Key tips shown for this popup's elements go with them: the ribbon bar
+    // leaves its keyboard mode first.
+    CRuzaRibbonBar* bar = GetTopLevelRibbonBar();
+    if (bar != NULL && bar->GetSafeHwnd() != NULL && bar->GetKeyTipLevel() >= 0) {
+        const CCmdTarget* target = bar->GetKeyTipTarget();
+        const CCmdTarget* back = bar->GetKeyTipReturnLevel();
+        const CCmdTarget* shown = m_pCategory != NULL ? static_cast<CCmdTarget*>(m_pCategory) : m_pPanel;
+        if (shown != NULL && (target == shown || back == shown)) bar->DeactivateKeyboardFocus(FALSE);
+    }
     // Sub-menus opened from the copies close with this popup.
     if (m_pPanel != NULL) {
         CRuzaBaseRibbonElement* dropped = m_pPanel->GetDroppedDown();
