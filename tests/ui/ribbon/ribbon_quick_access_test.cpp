@@ -663,6 +663,26 @@ TEST_F(RibbonContextMenuTest, ADropDownClosedWhileItsKeyTipsShowEndsTheKeyTipMod
     EXPECT_FALSE(bar.ProcessKey('Z'));
     ctltest::Pump();
     EXPECT_TRUE(frame.commands.empty());
+
+    // Escape in the popup's key tips closes it and steps back to the
+    // category's key tips.
+    ASSERT_TRUE(bar.ShowKeyTips(bar.GetActiveCategory(), FALSE));
+    ASSERT_TRUE(bar.ProcessKey('Y'));
+    ctltest::Pump();
+    popup = DYNAMIC_DOWNCAST(CRuzaRibbonPanelMenu, more->GetPopupMenu());
+    ASSERT_NE(popup, nullptr);
+    frame.m_bAutoMenuEnable = TRUE;
+    popup->GetRibbonMenuBar().SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+    frame.m_bAutoMenuEnable = FALSE;
+    ASSERT_EQ(bar.GetKeyTipTarget(), popup->GetRibbonMenuBar().GetPanel());
+    const CRuzaRibbonPanelMenuBar* closed = &popup->GetRibbonMenuBar();
+    bar.SendMessage(WM_KEYDOWN, VK_ESCAPE);
+    ctltest::Pump();
+    EXPECT_EQ(more->GetPopupMenu(), nullptr);
+    EXPECT_GE(bar.GetKeyTipLevel(), 0);
+    EXPECT_EQ(bar.GetKeyTipTarget(), bar.GetActiveCategory()) << "back at the category's key tips";
+    for (INT_PTR i = 0; i < bar.GetKeyTips().GetSize(); ++i)
+        EXPECT_NE(bar.GetKeyTips()[i]->GetElement()->GetParentMenu(), closed);
 }
 
 }  // namespace
