@@ -409,6 +409,10 @@ public:
     static CRuzaToolBarImages& GetColdImages();
     static CRuzaToolBarImages& GetUserImages();
     static CRuzaToolBarImages& GetMenuImages();
+    // Makes the strip's derived (lighter and shadow) images again when the
+    // button face has changed since they were made, or when they are
+    // missing: every drawer of a strip calls it before drawing.
+    static void RefreshDerivedImages(CRuzaToolBarImages* strip);
     static CRuzaToolBarImages& GetDisabledImages();
     static CRuzaToolBarImages& GetDisabledMenuImages();
     static CRuzaToolBarImages& GetLargeImages();
