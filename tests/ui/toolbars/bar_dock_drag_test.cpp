@@ -5,6 +5,8 @@
 #include "ui/toolbars/RuzaBaseToolBar.h"
 #include "ui/toolbars/RuzaToolBar.h"
 #include "ui/toolbars/RuzaTabbedToolbar.h"
+#include "ToolbarTestSupport.h"
+#include "res/ruza_customize_art.h"
 #include "ui/panes/RuzaTabWnd.h"
 
 #include "res/samplebars/bars.h"
@@ -743,4 +745,59 @@ TEST(TabbedToolbarFloating, TheMiniFrameFollowsTheTabsAndDockingBackKeepsThem) {
     if (::IsWindow(siteHwnd)) site->DestroyWindow();
     PumpDockMessages();
     TavSetManualClock(FALSE);
+}
+
+
+// A toolbar docked at a side lies along the top of the frame it is floated
+// into, and a customize button given to it there brings the frame's menu
+// caption button along (and takes it away again).
+TEST_F(BarDockDrag, ASideToolbarFloatsHorizontallyWithTheCustomizeButtonInItsCaption) {
+    CRuzaToolBar toolbar;
+    ASSERT_TRUE(toolbar.Create(frame, WS_CHILD | WS_VISIBLE | CBRS_LEFT, kOtherBarId));
+    ASSERT_TRUE(toolbar.LoadToolBar(IDR_TEST_BAR, IDB_TEST_BAR_COLD, 0, FALSE, IDB_TEST_BAR_DISABLED));
+    toolbar.EnableDocking(CBRS_ALIGN_ANY);
+    frame->DockControlBar(&toolbar, 0xE81C);  // the left dock bar
+    PumpDockMessages();
+    ASSERT_EQ((DWORD)CBRS_ALIGN_LEFT, toolbar.GetCurrentAlignment());
+
+    ASSERT_TRUE(toolbar.FloatControlBar(CRect(300, 300, 500, 340), RUZA_DM_PLAIN, TRUE));
+    PumpDockMessages();
+    EXPECT_EQ((DWORD)CBRS_ALIGN_TOP, toolbar.GetCurrentAlignment());
+    EXPECT_TRUE(toolbar.IsHorizontal());
+    const CRect floating = WindowRectOf(&toolbar);
+    EXPECT_GT(floating.Width(), floating.Height()) << "one row of buttons";
+
+    CRuzaMiniFrameWnd* miniFrame = CRuzaMiniFrameWnd::Of(toolbar.GetParentMiniFrame());
+    ASSERT_NE(nullptr, miniFrame);
+    ASSERT_EQ(CRuzaMiniFrameWnd::kButtonClose, miniFrame->GetCaptionButtonFlags());
+    toolbar.EnableCustomizeButton(TRUE, 0xE902, _T("Customize..."), FALSE);
+    EXPECT_EQ(CRuzaMiniFrameWnd::kButtonClose | CRuzaMiniFrameWnd::kButtonMenu, miniFrame->GetCaptionButtonFlags());
+    toolbar.EnableCustomizeButton(FALSE, 0, NULL, FALSE);
+    EXPECT_EQ(CRuzaMiniFrameWnd::kButtonClose, miniFrame->GetCaptionButtonFlags());
+    toolbar.DestroyWindow();
+}
+
+// A button deleted from a docked toolbar in customize mode gives its room
+// back at once: the bar shrinks to its buttons.
+TEST_F(BarDockDrag, AButtonDeletedFromADockedToolbarTakesItsRoomAlong) {
+    tbtest::CProbeToolBar toolbar;
+    ASSERT_TRUE(toolbar.Create(frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, kOtherBarId));
+    ASSERT_TRUE(toolbar.LoadToolBar(IDR_TEST_BAR, IDB_TEST_BAR_COLD, 0, FALSE, IDB_TEST_BAR_DISABLED));
+    toolbar.EnableDocking(CBRS_ALIGN_ANY);
+    frame->DockControlBar(&toolbar, 0xE81B);  // the top dock bar
+    PumpDockMessages();
+    const int before = WindowRectOf(&toolbar).Width();
+    ASSERT_EQ(toolbar.CalcFixedLayout(FALSE, TRUE).cx, before);
+
+    CRuzaToolBar::SetCustomizeMode(TRUE);
+    toolbar.SetSelected(0);
+    toolbar.SendMessage(WM_COMMAND, ID_RUZA_CUSTOMIZE_DELETE);
+    PumpDockMessages();
+    CRuzaToolBar::SetCustomizeMode(FALSE);
+    PumpDockMessages();
+    ASSERT_EQ(7, toolbar.GetCount());
+    const int after = WindowRectOf(&toolbar).Width();
+    EXPECT_LT(after, before);
+    EXPECT_EQ(toolbar.CalcFixedLayout(FALSE, TRUE).cx, after);
+    toolbar.DestroyWindow();
 }

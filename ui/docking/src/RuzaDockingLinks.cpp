@@ -36,6 +36,11 @@ BOOL RuzaMiniFrameStartTearOff(CRuzaFloatFrame* miniFrame, CRuzaPopupMenu* menu)
     return CRuzaMiniFrameWnd::Of(miniFrame)->StartTearOff(menu);
 }
 
+void RuzaMiniFrameShowCustomizeButton(CRuzaFloatFrame* miniFrame, BOOL customize) {
+    CRuzaMiniFrameWnd::Of(miniFrame)->SetCaptionButtons(
+        customize ? CRuzaMiniFrameWnd::kButtonClose | CRuzaMiniFrameWnd::kButtonMenu : CRuzaMiniFrameWnd::kButtonClose);
+}
+
 BOOL RuzaFitMiniFrameToContent(CWnd* wnd) {
     auto* miniFrame = DYNAMIC_DOWNCAST(CRuzaMiniFrameWnd, wnd);
     if (miniFrame == NULL)

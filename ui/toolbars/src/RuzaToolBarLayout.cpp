@@ -477,7 +477,13 @@ void CRuzaToolBar::AdjustSizeToLayout() {
         static_cast<CFrameWnd*>(frame)->RecalcLayout(TRUE);
 }
 
-void CRuzaToolBar::RecalcLayoutNow() { AdjustLayout(); }
+void CRuzaToolBar::RecalcLayoutNow() {
+    AdjustLayout();
+    // A docked bar takes its new length too: the layout above keeps the
+    // window's length along its row.
+    if (!IsFloating())
+        AdjustSizeImmediate(TRUE);
+}
 
 void CRuzaToolBar::GetButtonPaintRect(CRuzaToolbarButton* button, CRect& rect, BOOL wrapStrip) const {
     rect = button->m_rect;
@@ -548,7 +554,10 @@ void CRuzaToolBar::OnBeforeChangeParent(CWnd* newParent, BOOL delay) {
 }
 
 void CRuzaToolBar::OnAfterFloat() {
+    // The base lays the bar along the top of its floating frame.
+    CRuzaBaseToolBar::OnAfterFloat();
     CalcSize(m_nMRUWidth, FALSE);
+    RuzaFitMiniFrameToContent(GetParent());
     m_bFloating = TRUE;
 }
 
