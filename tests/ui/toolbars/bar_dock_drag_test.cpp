@@ -801,3 +801,51 @@ TEST_F(BarDockDrag, AButtonDeletedFromADockedToolbarTakesItsRoomAlong) {
     EXPECT_EQ(toolbar.CalcFixedLayout(FALSE, TRUE).cx, after);
     toolbar.DestroyWindow();
 }
+
+namespace {
+// A frame that gives the second test command a tooltip of its own.
+class CTooltipFrame : public CRuzaFrameWnd {
+public:
+    BOOL GetToolbarButtonToolTipText(CRuzaToolbarButton* button, CString& text) override {
+        if (button->m_nID != ID_TEST_CMD2)
+            return FALSE;
+        text = _T("The frame's own");
+        return TRUE;
+    }
+};
+
+CString ToolTipAt(const CRuzaToolBar& bar, int index) {
+    TOOLINFO info = {};
+    info.cbSize = sizeof(info);
+    if (bar.OnToolHitTest(bar.GetButton(index)->m_rect.CenterPoint(), &info) < 0 || info.lpszText == NULL ||
+        info.lpszText == LPSTR_TEXTCALLBACK)
+        return CString();
+    CString text = info.lpszText;
+    free(info.lpszText);
+    return text;
+}
+}  // namespace
+
+// The frame a toolbar docks in, or floats from, may give a button its own
+// tooltip; the other buttons keep theirs.
+TEST(ToolbarFrameTooltips, TheOwningFrameGivesAButtonItsOwnTooltipDockedAndFloating) {
+    auto* frame = new CTooltipFrame;  // deletes itself with its window
+    ASSERT_TRUE(frame->Create(NULL, _T("tips"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(100, 100, 700, 500)));
+    ASSERT_TRUE(frame->EnableDocking(CBRS_ALIGN_ANY));
+    CRuzaToolBar toolbar;
+    ASSERT_TRUE(toolbar.Create(frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, kOtherBarId));
+    ASSERT_TRUE(toolbar.LoadToolBar(IDR_TEST_BAR, IDB_TEST_BAR_COLD, 0, FALSE, IDB_TEST_BAR_DISABLED));
+    toolbar.EnableDocking(CBRS_ALIGN_ANY);
+    frame->DockControlBar(&toolbar);
+    PumpDockMessages();
+    ASSERT_EQ(ID_TEST_CMD2, toolbar.GetItemID(1));
+    EXPECT_STREQ(_T("The frame's own"), ToolTipAt(toolbar, 1).GetString());
+    EXPECT_STRNE(_T("The frame's own"), ToolTipAt(toolbar, 0).GetString());
+    ASSERT_TRUE(toolbar.FloatControlBar(CRect(300, 300, 500, 340), RUZA_DM_PLAIN, TRUE));
+    PumpDockMessages();
+    ASSERT_TRUE(toolbar.IsFloating());
+    EXPECT_STREQ(_T("The frame's own"), ToolTipAt(toolbar, 1).GetString()) << "asked through the floating frame";
+    toolbar.DestroyWindow();
+    frame->DestroyWindow();
+    PumpDockMessages();
+}
