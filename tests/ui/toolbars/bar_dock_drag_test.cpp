@@ -7,6 +7,7 @@
 #include "ui/toolbars/RuzaTabbedToolbar.h"
 #include "ToolbarTestSupport.h"
 #include "res/ruza_customize_art.h"
+#include "ui/docking/RuzaCaptionButton.h"
 #include "ui/panes/RuzaTabWnd.h"
 
 #include "res/samplebars/bars.h"
@@ -23,6 +24,7 @@
 #include "ui/toolbars/RuzaBarGlobals.h"
 #include "ui/toolbars/RuzaContextMenuManager.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
+#include "ui/toolbars/RuzaPopupMenuBar.h"
 #include "user/input.h"
 #include "user/timers.h"
 
@@ -848,4 +850,37 @@ TEST(ToolbarFrameTooltips, TheOwningFrameGivesAButtonItsOwnTooltipDockedAndFloat
     toolbar.DestroyWindow();
     frame->DestroyWindow();
     PumpDockMessages();
+}
+
+// The menu caption button of a floating toolbar stays pushed while its menu
+// is open and comes up again as the menu closes, whether by Escape or by a
+// command.
+TEST_F(BarDockDrag, TheFloatingFramesMenuButtonComesUpWhenItsMenuCloses) {
+    CRuzaToolBar toolbar;
+    ASSERT_TRUE(toolbar.Create(frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, kOtherBarId));
+    ASSERT_TRUE(toolbar.LoadToolBar(IDR_TEST_BAR, IDB_TEST_BAR_COLD, 0, FALSE, IDB_TEST_BAR_DISABLED));
+    toolbar.EnableDocking(CBRS_ALIGN_ANY);
+    toolbar.EnableCustomizeButton(TRUE, 0xE902, _T("Customize..."), TRUE);
+    frame->DockControlBar(&toolbar);
+    ASSERT_TRUE(toolbar.FloatControlBar(CRect(300, 300, 500, 340), RUZA_DM_PLAIN, TRUE));
+    PumpDockMessages();
+    CRuzaMiniFrameWnd* miniFrame = CRuzaMiniFrameWnd::Of(toolbar.GetParentMiniFrame());
+    ASSERT_NE(nullptr, miniFrame);
+    CRuzaCaptionButton* menuButton = miniFrame->FindButton(CRuzaMiniFrameWnd::kHitMenu);
+    ASSERT_NE(nullptr, menuButton);
+    for (const BOOL byCommand : {FALSE, TRUE}) {
+        miniFrame->OnPressButton(CRuzaMiniFrameWnd::kHitMenu);
+        PumpDockMessages();
+        CRuzaPopupMenu* menu = CRuzaPopupMenu::GetActiveMenu();
+        ASSERT_NE(nullptr, menu) << byCommand;
+        EXPECT_TRUE(menuButton->IsPushed()) << byCommand;
+        if (byCommand)
+            menu->GetMenuBar()->SendMenuCommand(0xE902, NULL);  // the customize command chosen
+        else
+            menu->SendMessage(WM_KEYDOWN, VK_ESCAPE);
+        PumpDockMessages();
+        EXPECT_EQ(nullptr, CRuzaPopupMenu::GetActiveMenu()) << byCommand;
+        EXPECT_FALSE(menuButton->IsPushed()) << byCommand;
+    }
+    toolbar.DestroyWindow();
 }
