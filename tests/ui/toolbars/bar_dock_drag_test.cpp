@@ -884,3 +884,36 @@ TEST_F(BarDockDrag, TheFloatingFramesMenuButtonComesUpWhenItsMenuCloses) {
     }
     toolbar.DestroyWindow();
 }
+
+// A toolbar shown as a tab of a tabbed toolbar keeps to the tab window's
+// page when it lays itself out again: it never spreads over the tabs.
+TEST_F(BarDockDrag, AToolbarInATabKeepsToThePageWhenItsLayoutChanges) {
+    CRuzaTabbedToolbar tabbed;
+    ASSERT_TRUE(tabbed.Create(frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0x7E40));
+    tabbed.EnableDocking(CBRS_ALIGN_ANY);
+    frame->DockControlBar(&tabbed);
+    tbtest::CProbeToolBar hosted;
+    ASSERT_TRUE(hosted.Create(frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0x7E00));
+    hosted.SetWindowText(_T("Hosted"));
+    for (UINT i = 0; i < 3; ++i)
+        hosted.AddButton(new CRuzaToolbarButton(0x7E01 + i, -1, _T("Button"), FALSE, TRUE));
+    hosted.AdjustLocations();
+    ASSERT_TRUE(tabbed.AddTab(&hosted, TRUE, TRUE, FALSE));
+    PumpDockMessages();
+    CRuzaTabWnd* tabs = tabbed.GetTabWnd();
+    ASSERT_EQ(static_cast<CWnd*>(tabs), hosted.GetParent());
+    auto placed = [&] {
+        CRect rect;
+        hosted.GetWindowRect(&rect);
+        tabs->ScreenToClient(&rect);
+        return rect;
+    };
+    CRect page;
+    tabs->GetWndArea(page);
+    ASSERT_EQ(page, placed());
+    hosted.AdjustLayout();
+    PumpDockMessages();
+    EXPECT_EQ(page, placed());
+    hosted.DestroyWindow();
+    tabbed.DestroyWindow();
+}

@@ -5,6 +5,7 @@
 
 #include "ui/toolbars/RuzaDockingLinks.h"
 #include "ui/foundation/RuzaSystemData.h"
+#include "ui/toolbars/RuzaBaseTabWnd.h"
 #include "ui/toolbars/RuzaTabWndQuery.h"
 #include "ui/toolbars/CustomizeButton.h"
 #include "ui/toolbars/RuzaDropDownToolBar.h"
@@ -453,8 +454,10 @@ void CRuzaToolBar::AdjustSizeToLayout() {
     CRect window;
     GetWindowRect(&window);
     if (RuzaIsTabWnd(parent)) {
+        // The page the tab window shows its bars in, not its whole client
+        // area with the tabs.
         CRect area;
-        parent->GetClientRect(&area);
+        static_cast<CRuzaBaseTabWnd*>(parent)->GetWndArea(area);
         CWnd::SetWindowPos(NULL, 0, 0, area.Width(), area.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         return;
     }
