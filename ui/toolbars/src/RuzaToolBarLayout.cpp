@@ -484,7 +484,7 @@ void CRuzaToolBar::RecalcLayoutNow() {
     AdjustLayout();
     // A docked bar takes its new length too: the layout above keeps the
     // window's length along its row.
-    if (!IsFloating())
+    if (GetParentDockBar() != NULL)
         AdjustSizeImmediate(TRUE);
 }
 
