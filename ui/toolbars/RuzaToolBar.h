@@ -91,7 +91,8 @@ public:
     virtual void OnGlobalFontsChanged();
     virtual void AdjustLocations();
     // The owning frame's custom tooltip; FALSE when it has none.
-    virtual BOOL GetButtonToolTipText(CRuzaToolbarButton* button, CString& text) { return FALSE; }
+    // The tooltip the owning frame gives the button; FALSE: none.
+    virtual BOOL GetButtonToolTipText(CRuzaToolbarButton* button, CString& text);
     BOOL IsAutoHideMode() const override { return FALSE; }
     virtual void OnChangeHot(int index);
     // The default visual manager changed: the bar takes the new look.
