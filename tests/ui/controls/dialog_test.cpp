@@ -210,6 +210,26 @@ public:
 };
 IMPLEMENT_DYNCREATE(CDlgThinFrameLook, CDlgCaptionLook)
 
+// The captioned look that lays the caption buttons out itself: each one
+// square from the left of the caption it is given.
+class CDlgLayingOutLook : public CDlgCaptionLook {
+    DECLARE_DYNCREATE(CDlgLayingOutLook)
+public:
+    static CRect given;
+    BOOL OnLayoutCaptionButtons(CWnd*, CObList& buttons, CRect caption) override {
+        given = caption;
+        int x = caption.left;
+        for (POSITION pos = buttons.GetHeadPosition(); pos != NULL;) {
+            auto* button = static_cast<CRuzaFrameCaptionButton*>(buttons.GetNext(pos));
+            button->m_rect = CRect(x, caption.top, x + caption.Height(), caption.bottom);
+            x += caption.Height();
+        }
+        return TRUE;
+    }
+};
+IMPLEMENT_DYNCREATE(CDlgLayingOutLook, CDlgCaptionLook)
+CRect CDlgLayingOutLook::given;
+
 // The popup a dialog is hosted in, as the dialog sees it.
 struct DlgCloserLog {
     std::vector<std::string> calls;
@@ -345,6 +365,24 @@ TEST_F(DialogTest, ChildrenAreSubclassedByClassNameExceptExcludedOnes) {
     held.UnsubclassWindow();
 }
 
+// Windows of other parts of the program find the dialog messages by name.
+TEST_F(DialogTest, DialogMessagesAreRegisteredUnderTheirNames) {
+    const struct {
+        UINT message;
+        const wchar_t* name;
+    } cases[] = {
+        {RUZA_ONSETCONTROLVMMODE, L"RUZA_ONSETCONTROLVMMODE"},
+        {RUZA_ONSETCONTROLAERO, L"RUZA_ONSETCONTROLAERO"},
+        {RUZA_ONSETCONTROBACKSTAGEMMODE, L"RUZA_ONSETCONTROBACKSTAGEMMODE"},
+        {RUZA_ONAFTERUPDATECAPTION, L"RUZA_ONAFTERUPDATECAPTION"},
+        {RUZA_ON_CLOSEPOPUPWINDOW, L"RUZA_ON_CLOSEPOPUPWINDOW"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_GE(c.message, 0xC000u) << c.name;
+        EXPECT_EQ(c.message, ::RegisterWindowMessageW(c.name)) << c.name;
+    }
+}
+
 TEST_F(DialogTest, ChangeOfLookReachesOnlyChildrenWithAWindowObject) {
     CDlgTestDialog& dlg = NewDialog();
     ASSERT_TRUE(dlg.CreateFrom(WS_POPUP | WS_VISIBLE | WS_CAPTION));
@@ -399,6 +437,65 @@ TEST_F(DialogTest, ControlColoursFollowClassStyleAndBackground) {
         EXPECT_EQ(got, expected);
     }
     GetGlobalData().isWhiteHighContrast = FALSE;
+}
+
+// ---------------------------------------------------------------- background
+
+// A colour fills the dialog; a picture sits in the corner its place names,
+// or tiles the whole client area; either makes the statics transparent.
+TEST_F(DialogTest, BackgroundColourAndPictureFollowTheirPlace) {
+    CDlgTestDialog& dlg = NewDialog();
+    ASSERT_TRUE(dlg.CreateFrom(WS_POPUP | WS_VISIBLE | WS_CAPTION));
+    CRect client;
+    dlg.GetClientRect(client);
+    const COLORREF colour = RGB(10, 200, 30), ink = RGB(250, 20, 20);
+    CClientDC screen(&dlg);
+    CDC picture;
+    picture.CreateCompatibleDC(&screen);
+    CBitmap tile;
+    tile.CreateCompatibleBitmap(&screen, 10, 10);
+    CBitmap* oldTile = picture.SelectObject(&tile);
+    picture.FillSolidRect(0, 0, 10, 10, ink);
+    picture.SelectObject(oldTile);
+
+    CDC mem;
+    mem.CreateCompatibleDC(&screen);
+    CBitmap surface;
+    surface.CreateCompatibleBitmap(&screen, client.Width(), client.Height());
+    CBitmap* old = mem.SelectObject(&surface);
+    const auto erase = [&] {
+        mem.FillSolidRect(client, RGB(1, 2, 3));
+        dlg.SendMessage(WM_ERASEBKGND, (WPARAM)mem.GetSafeHdc());
+    };
+    const CPoint topLeft(3, 3), topRight(client.right - 4, 3), bottomLeft(3, client.bottom - 4),
+        bottomRight(client.right - 4, client.bottom - 4), centre = client.CenterPoint();
+
+    dlg.SetBackgroundColor(colour);
+    erase();
+    EXPECT_EQ(mem.GetPixel(centre), colour);
+    HWND text = MakeDlgChild(dlg, L"Static", SS_LEFT, 1);
+    EXPECT_EQ((HBRUSH)dlg.SendMessage(WM_CTLCOLORSTATIC, (WPARAM)mem.GetSafeHdc(), (LPARAM)text),
+              (HBRUSH)::GetStockObject(NULL_BRUSH));
+
+    struct Case {
+        int location;
+        CPoint inked;
+    } cases[] = {{-1, topLeft}, {1, topLeft}, {2, topRight}, {3, bottomLeft}, {4, bottomRight}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.location);
+        dlg.SetBackgroundImage((HBITMAP)tile.GetSafeHandle(), c.location);
+        erase();
+        for (const CPoint corner : {topLeft, topRight, bottomLeft, bottomRight})
+            EXPECT_EQ(mem.GetPixel(corner), corner == c.inked ? ink : colour) << corner.x << "," << corner.y;
+        EXPECT_EQ(mem.GetPixel(centre), colour);
+    }
+    dlg.SetBackgroundImage((HBITMAP)tile.GetSafeHandle(), 0);
+    erase();
+    for (const CPoint point : {topLeft, topRight, bottomLeft, bottomRight, centre})
+        EXPECT_EQ(mem.GetPixel(point), ink) << point.x << "," << point.y;
+    mem.SelectObject(old);
+    dlg.SetBackgroundImage(NULL);
+    dlg.SetBackgroundColor((COLORREF)-1);
 }
 
 // ---------------------------------------------------------------- glass
@@ -702,7 +799,6 @@ TEST_F(DialogPlacementTest, BadStoredPlacementsOpenAtTheTemplatesPlaceAndStaySto
         {"rectangle of the wrong type", [&] { WriteRaw(L"WindowRect", REG_DWORD, &one, sizeof(one)); }},
         {"empty rectangle", [&] { WriteRect(CRect(300, 200, 300, 400)); }},
         {"inverted rectangle", [&] { WriteRect(CRect(600, 500, 300, 200)); }},
-        {"off every monitor", [&] { WriteRect(CRect(5000, 5000, 5300, 5200)); }},
         {"huge rectangle over the screen", [&] { WriteRect(CRect(0, 0, INT_MAX, INT_MAX)); }},
         {"huge rectangle around the screen", [&] { WriteRect(CRect(INT_MIN + 1, INT_MIN + 1, 400, 300)); }},
         {"rectangle past the coordinate range", [&] { WriteRect(CRect(100, 100, 40000, 300)); }},
@@ -734,6 +830,36 @@ TEST_F(DialogPlacementTest, BadStoredPlacementsOpenAtTheTemplatesPlaceAndStaySto
         EXPECT_FALSE(dlg.GetImpl().IsPlacementRestored());
         EXPECT_EQ(StoredBytes(), stored) << "nothing stored changes while loading";
         // Leave no trace for the next case.
+        dlg.GetImpl().SetSavePlacement(FALSE);
+        dlg.DestroyWindow();
+    }
+}
+
+// A place on a monitor that is gone is not taken, but the way the dialog
+// was shown is.
+TEST_F(DialogPlacementTest, PlaceOffEveryMonitorIsLeftButItsShowCommandTaken) {
+    CDlgTestDialog& fresh = Open();
+    CRect templatePlace;
+    fresh.GetWindowRect(templatePlace);
+    fresh.GetImpl().SetSavePlacement(FALSE);
+    fresh.DestroyWindow();
+    for (const int showCmd : {SW_SHOWNORMAL, SW_SHOWMAXIMIZED}) {
+        SCOPED_TRACE(showCmd);
+        {
+            CRuzaRegistryHolder holder;
+            CRuzaRegistry& reg = holder.Create(FALSE, FALSE);
+            ASSERT_TRUE(reg.CreateKey(_T("RuzaDialog-130")));
+            reg.WriteRect(_T("WindowRect"), CRect(5000, 5000, 5300, 5200));
+            reg.WriteInt(_T("Flags"), 0);
+            reg.WriteInt(_T("ShowCmd"), showCmd);
+        }
+        CDlgTestDialog& dlg = Open();
+        EXPECT_TRUE(dlg.GetImpl().IsPlacementRestored());
+        EXPECT_EQ(dlg.IsZoomed() != FALSE, showCmd == SW_SHOWMAXIMIZED);
+        WINDOWPLACEMENT wp{};
+        wp.length = sizeof(wp);
+        dlg.GetWindowPlacement(&wp);
+        EXPECT_EQ(CRect(wp.rcNormalPosition), templatePlace);
         dlg.GetImpl().SetSavePlacement(FALSE);
         dlg.DestroyWindow();
     }
@@ -949,6 +1075,22 @@ TEST_F(DialogCaptionTest, ButtonsFollowTheStyleRightToLeft) {
     }
 }
 
+// A look that lays the buttons out gets the caption rectangle, and its
+// places are kept and hit-tested.
+TEST_F(DialogCaptionTest, LookThatLaysOutTheButtonsGetsTheCaptionAndKeepsItsPlaces) {
+    CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CDlgLayingOutLook));
+    CDlgLayingOutLook::given.SetRectEmpty();
+    CDlgTestDialog& dlg = OpenCaptioned(WS_SYSMENU | WS_MINIMIZEBOX);
+    const CRect caption = dlg.GetImpl().GetCaptionRect();
+    ASSERT_FALSE(caption.IsRectEmpty());
+    EXPECT_EQ(CDlgLayingOutLook::given, caption);
+    const CRect close = dlg.GetImpl().FindCaptionButton(19)->GetRect();
+    const CRect minimize = dlg.GetImpl().FindCaptionButton(27)->GetRect();
+    EXPECT_EQ(close, CRect(caption.left, caption.top, caption.left + caption.Height(), caption.bottom));
+    EXPECT_EQ(minimize.left, close.right);
+    EXPECT_EQ(Hit(dlg, CaptionToScreen(dlg, minimize.CenterPoint())), 27);
+}
+
 TEST_F(DialogCaptionTest, HitTestFindsButtonsIconAndCaption) {
     CDlgTestDialog& dlg = OpenCaptioned(WS_SYSMENU | WS_MINIMIZEBOX);
     const CRect caption = dlg.GetImpl().GetCaptionRect();
@@ -1040,6 +1182,24 @@ TEST_F(DialogCaptionTest, GreyedSystemMenuItemDisablesItsButton) {
     const CPoint onMax = CaptionToScreen(dlg, dlg.GetImpl().FindCaptionButton(26)->GetRect().CenterPoint());
     dlg.SendMessage(WM_NCMOUSEMOVE, HTMAXBUTTON, MAKELPARAM(onMax.x, onMax.y));
     EXPECT_EQ(dlg.GetImpl().GetHotCaptionButton(), 0u) << "a disabled button is never hot";
+}
+
+// The caption buttons follow the system menu also after a look that draws
+// no caption took over: their states are read again and the owner told,
+// and they go when the system menu goes.
+TEST_F(DialogCaptionTest, CaptionButtonsFollowTheSystemMenuUnderALookThatDrawsNoCaption) {
+    CDlgTestDialog& dlg = OpenCaptioned(WS_SYSMENU | WS_MAXIMIZEBOX);
+    ASSERT_EQ(Hits(dlg), (std::vector<UINT>{19, 26}));
+    CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CRuzaVisualManager));
+    ASSERT_FALSE(dlg.GetImpl().IsOwnerDrawCaption());
+    dlg.GetSystemMenu(FALSE)->EnableMenuItem(SC_MAXIMIZE, MF_BYCOMMAND | MF_GRAYED);
+    dlg.captionUpdates = 0;
+    dlg.SendMessage(RUZA_CHANGEVISUALMANAGER);
+    EXPECT_GT(dlg.captionUpdates, 0);
+    EXPECT_FALSE(dlg.GetImpl().FindCaptionButton(26)->m_bEnabled);
+    dlg.ModifyStyle(WS_SYSMENU, 0);
+    dlg.SendMessage(RUZA_CHANGEVISUALMANAGER);
+    EXPECT_TRUE(Hits(dlg).empty());
 }
 
 TEST_F(DialogCaptionTest, BorderlessDialogMaximizesIntoTheWorkAreaBesideAutoHideEdges) {
@@ -1364,3 +1524,27 @@ TEST_F(DialogCaptionTest, ResizableDialogWithADrawnCaptionKeepsItsDesignedClient
 }
 
 }  // namespace
+
+// While a popup menu shown from a dialog is up, the mouse over a caption
+// button makes it neither hot nor takes the mouse from the menu.
+TEST_F(DialogCaptionTest, CaptionButtonsStayColdWhileAMenuIsShown) {
+    CDlgTestDialog& dlg = OpenCaptioned(WS_SYSMENU);
+    CRuzaDlgImpl& impl = dlg.GetImpl();
+    const CPoint onClose = CaptionToScreen(dlg, impl.FindCaptionButton(19)->GetRect().CenterPoint());
+    auto* menu = new CRuzaPopupMenu;
+    const HWND menuWnd = MakeRoutedWindow(WS_POPUP | WS_VISIBLE, NULL);
+    ASSERT_TRUE(menu->Attach(menuWnd));
+    impl.SetActiveMenu(menu);
+    dlg.SendMessage(WM_NCMOUSEMOVE, HTCLOSE, MAKELPARAM(onClose.x, onClose.y));
+    EXPECT_EQ(impl.GetHotCaptionButton(), 0u);
+    EXPECT_FALSE(impl.FindCaptionButton(19)->IsHighlighted());
+    EXPECT_NE(::GetCapture(), dlg.GetSafeHwnd());
+
+    impl.SetActiveMenu(nullptr);
+    menu->Detach();
+    ::DestroyWindow(menuWnd);
+    delete menu;
+    dlg.SendMessage(WM_NCMOUSEMOVE, HTCLOSE, MAKELPARAM(onClose.x, onClose.y));
+    EXPECT_EQ(impl.GetHotCaptionButton(), 19u) << "without the menu the button is hot again";
+    impl.StopCaptionButtonsTracking();
+}
