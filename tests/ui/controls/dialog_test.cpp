@@ -835,6 +835,42 @@ TEST_F(DialogPlacementTest, BadStoredPlacementsOpenAtTheTemplatesPlaceAndStaySto
     }
 }
 
+// A stored normal placement moves the dialog; only a laid-out dialog takes
+// the stored size as well.
+TEST_F(DialogPlacementTest, OnlyALaidOutDialogTakesTheStoredSize) {
+    for (const BOOL layout : {FALSE, TRUE}) {
+        SCOPED_TRACE(layout ? "laid out" : "no layout");
+        TavRegistrySetStore(":memory:");
+        auto open = [&]() -> CDlgTestDialog& {
+            CDlgTestDialog& dlg = NewDialog(130);
+            dlg.EnableSavePlacement(TRUE);
+            if (layout) dlg.EnableLayout(TRUE, RUNTIME_CLASS(CDlgCountingLayout), FALSE);
+            EXPECT_TRUE(dlg.CreateFrom(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME));
+            dlg.ShowWindow(SW_SHOW);
+            Pump();
+            return dlg;
+        };
+        CDlgTestDialog& first = open();
+        CRect designed;
+        first.GetWindowRect(designed);
+        first.SetWindowPos(NULL, 300, 200, designed.Width() + 80, designed.Height() + 60,
+                           SWP_NOZORDER | SWP_NOACTIVATE);
+        CRect placed;
+        first.GetWindowRect(placed);
+        ASSERT_NE(placed.Size(), designed.Size());
+        first.DestroyWindow();
+
+        CDlgTestDialog& again = open();
+        EXPECT_TRUE(again.GetImpl().IsPlacementRestored());
+        CRect now;
+        again.GetWindowRect(now);
+        EXPECT_EQ(now.TopLeft(), placed.TopLeft());
+        EXPECT_EQ(now.Size(), layout ? placed.Size() : designed.Size());
+        again.GetImpl().SetSavePlacement(FALSE);
+        again.DestroyWindow();
+    }
+}
+
 // A place on a monitor that is gone is not taken, but the way the dialog
 // was shown is.
 TEST_F(DialogPlacementTest, PlaceOffEveryMonitorIsLeftButItsShowCommandTaken) {
