@@ -498,6 +498,32 @@ TEST_F(DialogTest, BackgroundColourAndPictureFollowTheirPlace) {
     dlg.SetBackgroundColor((COLORREF)-1);
 }
 
+// Colour and setting changes read the system data again only through the
+// dialog that is the application's main window.
+TEST_F(DialogTest, OnlyTheMainWindowReadsTheSystemDataAgain) {
+    CWinApp app;
+    CDlgTestDialog& main = NewDialog();
+    CDlgTestDialog& other = NewDialog();
+    ASSERT_TRUE(main.CreateFrom(WS_POPUP | WS_VISIBLE | WS_CAPTION));
+    ASSERT_TRUE(other.CreateFrom(WS_POPUP | WS_VISIBLE | WS_CAPTION));
+    app.m_pMainWnd = &main;
+    CRuzaSystemData& data = GetGlobalData();
+    const COLORREF text = data.colorBarText;
+    const CSize icon = data.smallIconSize;
+    for (CDlgTestDialog* dlg : {&other, &main}) {
+        SCOPED_TRACE(dlg == &main ? "main window" : "other dialog");
+        data.colorBarText = RGB(1, 2, 3);
+        data.smallIconSize = CSize(1, 1);
+        dlg->SendMessage(WM_SYSCOLORCHANGE);
+        dlg->SendMessage(WM_SETTINGCHANGE);
+        EXPECT_EQ(data.colorBarText, dlg == &main ? text : RGB(1, 2, 3));
+        EXPECT_EQ(data.smallIconSize, dlg == &main ? icon : CSize(1, 1));
+    }
+    app.m_pMainWnd = NULL;
+    data.colorBarText = text;
+    data.smallIconSize = icon;
+}
+
 // ---------------------------------------------------------------- glass
 
 TEST_F(DialogTest, GlassStripsTellTheChildrenOnThemAndPaintBlack) {
@@ -1205,6 +1231,20 @@ TEST_F(DialogCaptionTest, ACloseClickWithoutAHoverFirstSendsTheCommand) {
         TavMouseInput(MOUSEEVENTF_MOVE, 0, 0);
         Pump();
     }
+}
+
+// While the system settings are being read again the look does not paint
+// the frame; the platform's painting does.
+TEST_F(DialogCaptionTest, FrameIsNotDrawnByTheLookWhileSettingsAreRead) {
+    CDlgTestDialog& dlg = OpenCaptioned(WS_SYSMENU);
+    for (const BOOL updating : {TRUE, FALSE}) {
+        SCOPED_TRACE(updating ? "settings being read" : "settings read");
+        GetGlobalData().updatingSettings = updating;
+        const int paints = CDlgCaptionLook::ncPaints;
+        dlg.SendMessage(WM_NCPAINT, 1);
+        EXPECT_EQ(CDlgCaptionLook::ncPaints - paints, updating ? 0 : 1);
+    }
+    GetGlobalData().updatingSettings = FALSE;
 }
 
 TEST_F(DialogCaptionTest, GreyedSystemMenuItemDisablesItsButton) {

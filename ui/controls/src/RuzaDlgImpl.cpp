@@ -980,7 +980,8 @@ BOOL CRuzaDlgImpl::OnNcCalcSize(BOOL, NCCALCSIZE_PARAMS* params) {
 }
 
 BOOL CRuzaDlgImpl::OnNcPaint() {
-    if (!IsOwnerDrawCaption()) return FALSE;
+    // While the system settings are read again the platform paints.
+    if (GetGlobalData().updatingSettings || !IsOwnerDrawCaption()) return FALSE;
     return CRuzaVisualManager::GetInstance()->OnNcPaint(&m_Dlg, m_lstCaptionSysButtons, m_rectRedraw);
 }
 
