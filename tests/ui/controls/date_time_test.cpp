@@ -409,3 +409,74 @@ TEST_F(DateTimeCtrlTest, LastPartEndsClearOfTheDropButton) {
     for (int y = last.top + 1; y < last.bottom - 1; ++y)
         EXPECT_EQ(dc.GetPixel(button.left - 1, y), ground) << "y " << y;
 }
+
+// Clicks pick the part at or right of the point; a click past the last part
+// leaves none current; an unchecked control takes clicks on its check box
+// only; every resize goes back to the first part after the check box.
+TEST_F(DateTimeCtrlTest, ClicksAndResizesPickTheirPart) {
+    Make(DtDay(2024, 3, 15, 14, 45));
+    ASSERT_EQ(dt.GetPartType(0), DT::PartCheck);
+    ASSERT_GE(dt.GetPartCount(), 4);
+    const auto click = [this](CPoint point) {
+        dt.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(point.x, point.y));
+        dt.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(point.x, point.y));
+        Pump();
+    };
+    const CRect second = dt.GetPartRect(2), third = dt.GetPartRect(3);
+    const int y = second.CenterPoint().y;
+    ASSERT_LT(second.right + 1, third.left) << "a separator lies between the parts";
+    struct Case {
+        const char* name;
+        CPoint point;
+        int index;  // -1: the type only is checked
+        int type;
+    } cases[] = {
+        {"on a part", second.CenterPoint(), 2, dt.GetPartType(2)},
+        {"on the separator after it", CPoint(second.right + 1, y), 3, dt.GetPartType(3)},
+        {"past the last part", CPoint(dt.GetPartRect(dt.GetPartCount() - 1).right + 1, y), -1, DT::PartNone},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        click(c.point);
+        if (c.index >= 0) EXPECT_EQ(dt.GetCurrentPartIndex(), c.index);
+        EXPECT_EQ(dt.GetCurrentPartType(), c.type);
+    }
+
+    click(third.CenterPoint());
+    CRect window;
+    dt.GetWindowRect(window);
+    dt.SetWindowPos(NULL, 0, 0, window.Width() + 10, window.Height(), SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_EQ(dt.GetCurrentPartIndex(), 1) << "a resize starts again after the check box";
+
+    click(dt.GetCheckBoxRect().CenterPoint());
+    ASSERT_EQ(dt.GetDate(), 0.0) << "unchecked";
+    click(third.CenterPoint());
+    EXPECT_EQ(dt.GetCurrentPartIndex(), 0) << "an unchecked control takes only its check box";
+}
+
+// Without the date parts no drop-down button is shown nor room kept for it;
+// with auto-resize the control is the font's height and 8 pixels high.
+TEST_F(DateTimeCtrlTest, DropButtonRoomOnlyWithTheDateAndAutoResizedHeight) {
+    Make(DtDay(2024, 3, 15, 14, 45));
+    TEXTMETRIC tm{};
+    {
+        CClientDC dc(&dt);
+        CFont* old = dc.SelectObject(CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT)));
+        dc.GetTextMetrics(&tm);
+        dc.SelectObject(old);
+    }
+    const auto width = [this, &tm](UINT flags) {
+        dt.SetState(flags | DT::kSpin | DT::kChecked, 0x1FF);
+        CRect window;
+        dt.GetWindowRect(window);
+        EXPECT_EQ(window.Height(), tm.tmHeight + 8);
+        return window.Width();
+    };
+    const int timeOnly = width(DT::kTime);
+    EXPECT_EQ(width(DT::kTime | DT::kDropButton), timeOnly);
+    EXPECT_TRUE(dt.GetDropButtonRect().IsRectEmpty());
+    const int dateOnly = width(DT::kDate);
+    const int withButton = width(DT::kDate | DT::kDropButton);
+    EXPECT_FALSE(dt.GetDropButtonRect().IsRectEmpty());
+    EXPECT_GE(withButton - dateOnly, dt.GetDropButtonRect().Width());
+}
