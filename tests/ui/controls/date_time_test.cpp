@@ -480,3 +480,47 @@ TEST_F(DateTimeCtrlTest, DropButtonRoomOnlyWithTheDateAndAutoResizedHeight) {
     EXPECT_FALSE(dt.GetDropButtonRect().IsRectEmpty());
     EXPECT_GE(withButton - dateOnly, dt.GetDropButtonRect().Width());
 }
+
+// The drop-down opens right-aligned under the control and is moved back
+// into the monitor's work area at its edges, overlapping the control
+// rather than flipping above it.
+TEST_F(DateTimeCtrlTest, DropDownStaysInsideTheWorkArea) {
+    const RECT monitor{0, 0, 1024, 768};
+    const RECT work{0, 0, 1024, 728};
+    ASSERT_TRUE(TavSetMonitors(1, &monitor, &work));
+    Make(DtDay(2024, 3, 15, 14, 45));
+    CRect control;
+    dt.GetWindowRect(control);
+    const CSize size = control.Size();
+    struct Case {
+        const char* name;
+        CPoint at;  // the control's top-left on the screen
+    } cases[] = {
+        {"in the middle", CPoint(400, 200)},
+        {"at the bottom", CPoint(400, work.bottom - size.cy - 2)},
+        {"at the left", CPoint(0, 200)},
+        {"past the right", CPoint(work.right - size.cx / 2, 200)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        parent.SetWindowPos(NULL, c.at.x - 10, c.at.y - 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        dt.GetWindowRect(control);
+        ASSERT_EQ(control.TopLeft(), c.at);
+        dt.ToggleDropDown();
+        CRuzaCalendar* popup = dt.GetDropCalendar();
+        ASSERT_NE(popup, nullptr);
+        CRect rect;
+        popup->GetWindowRect(rect);
+        CRect wanted(control.right - rect.Width(), control.bottom, control.right, control.bottom + rect.Height());
+        if (wanted.left < work.left) wanted.OffsetRect(work.left - wanted.left, 0);
+        else if (wanted.right > work.right) wanted.OffsetRect(work.right - wanted.right, 0);
+        if (wanted.bottom > work.bottom) wanted.OffsetRect(0, work.bottom - wanted.bottom);
+        EXPECT_EQ(rect, wanted);
+        EXPECT_TRUE(CRect(work).PtInRect(rect.TopLeft()));
+        EXPECT_LE(rect.bottom, work.bottom);
+        EXPECT_LE(rect.right, work.right);
+        dt.ToggleDropDown();
+        ASSERT_EQ(dt.GetDropCalendar(), nullptr);
+    }
+    TavSetMonitors(0, nullptr, nullptr);
+}
