@@ -661,3 +661,42 @@ TEST_F(CalendarTest, SelectedColouredAndMarkedDaysPaintOnTheirDayBeforeAndAfter1
         cal.SetDateColor(CalDay(year, 3, 20), (COLORREF)-1);
     }
 }
+
+// A new font sets the spacing of a popup calendar from its size; a child
+// calendar keeps its spacing of 5 and 2.
+TEST_F(CalendarTest, NewFontSpacesOnlyAPopup) {
+    LOGFONT lf{};
+    GetGlobalData().fontRegular.GetLogFont(&lf);
+    lf.lfHeight = -30;
+    CFont big;
+    ASSERT_TRUE(big.CreateFontIndirect(&lf));
+    int maxW = 0, maxH = 0;
+    TEXTMETRIC tm{};
+    {
+        CClientDC dc(&parent);
+        CFont* old = dc.SelectObject(&big);
+        for (int digit = 0; digit <= 9; ++digit) {
+            CString text;
+            text.Format(_T("%d"), digit);
+            const CSize size = dc.GetTextExtent(text);
+            maxW = std::max(maxW, (int)size.cx);
+            maxH = std::max(maxH, (int)size.cy);
+        }
+        dc.GetTextMetrics(&tm);
+        dc.SelectObject(old);
+    }
+    ASSERT_NE(std::max(1, (int)tm.tmMaxCharWidth / 3), 5);
+
+    Make();
+    cal.SendMessage(WM_SETFONT, (WPARAM)big.GetSafeHandle(), FALSE);
+    cal.RecalcLayout(FALSE);
+    EXPECT_EQ(cal.GetCellSize(), CSize(5 + 2 * maxW, maxH + 2));
+
+    auto* popup = new CRuzaCalendar;  // deletes itself with its window
+    ASSERT_TRUE(popup->Create(WS_POPUP | WS_VISIBLE, CRect(50, 50, 50, 50), &parent, 0));
+    popup->SendMessage(WM_SETFONT, (WPARAM)big.GetSafeHandle(), FALSE);
+    popup->RecalcLayout(FALSE);
+    EXPECT_EQ(popup->GetCellSize(),
+              CSize(std::max(1, (int)tm.tmMaxCharWidth / 3) + 2 * maxW, maxH + std::max(1, (int)tm.tmHeight / 3)));
+    popup->DestroyWindow();
+}
