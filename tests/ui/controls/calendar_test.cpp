@@ -700,3 +700,50 @@ TEST_F(CalendarTest, NewFontSpacesOnlyAPopup) {
               CSize(std::max(1, (int)tm.tmMaxCharWidth / 3) + 2 * maxW, maxH + std::max(1, (int)tm.tmHeight / 3)));
     popup->DestroyWindow();
 }
+
+// The selection calls notify only on a change; marking takes the shown
+// months only and whole days.
+TEST_F(CalendarTest, SelectionCallsNotifyOnlyOnAChangeAndMarksOnlyShownDays) {
+    Make();
+    cal.SetDate(CalDay(2024, 3, 5));
+    struct Case {
+        const char* name;
+        std::function<void()> call;
+        int notices;
+        int selected;
+    } cases[] = {
+        {"the only selected day again", [&] { cal.SetDate(CalDay(2024, 3, 5, 13, 30)); }, 0, 1},
+        {"a day before the minimum",
+         [&] {
+             cal.SetMinDate(CalDay(2024, 3, 2));
+             cal.SelectDate(CalDay(2024, 3, 1), FALSE, TRUE, TRUE);
+             cal.SetMinDate(COleDateTime());
+         },
+         0, 1},
+        {"unselecting a day not selected", [&] { cal.UnselectDate(CalDay(2024, 3, 6), TRUE, TRUE); }, 0, 1},
+        {"three days with multiple selection",
+         [&] {
+             cal.EnableMultipleSelection(TRUE);
+             cal.SelectDate(CalDay(2024, 3, 6), TRUE, TRUE, TRUE);
+             cal.SelectDate(CalDay(2024, 3, 7), TRUE, TRUE, TRUE);
+         },
+         2, 3},
+        {"a selected day added again", [&] { cal.SelectDate(CalDay(2024, 3, 7), TRUE, TRUE, TRUE); }, 0, 3},
+        {"single selection again empties quietly", [&] { cal.EnableMultipleSelection(FALSE); }, 0, 0},
+        {"clearing nothing", [&] { cal.ClearSelection(TRUE, TRUE); }, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        parent.notices.clear();
+        c.call();
+        EXPECT_EQ(SelChanges(), c.notices);
+        EXPECT_EQ(cal.GetSelectedCount(), c.selected);
+    }
+
+    CArray<DATE, DATE> marks;
+    marks.Add(CalDay(2024, 3, 9, 15, 0).m_dt);  // shown, with a time
+    marks.Add(CalDay(2024, 5, 9).m_dt);         // not shown
+    cal.MarkDates(marks, FALSE);
+    EXPECT_TRUE(cal.IsDateMarked(2024, 3, 9));
+    EXPECT_FALSE(cal.IsDateMarked(2024, 5, 9));
+}
