@@ -1624,3 +1624,26 @@ TEST_F(DialogCaptionTest, CaptionButtonsStayColdWhileAMenuIsShown) {
     EXPECT_EQ(impl.GetHotCaptionButton(), 19u) << "without the menu the button is hot again";
     impl.StopCaptionButtonsTracking();
 }
+
+// Maximized with a drawn caption the dialog has no side borders: the client
+// area is the whole window below the caption, and the caption's buttons
+// are hit where they are drawn.
+TEST_F(DialogCaptionTest, MaximizedDrawnCaptionLeavesNoBorders) {
+    CDlgTestDialog& dlg = OpenCaptioned(WS_SYSMENU | WS_MAXIMIZEBOX | WS_THICKFRAME);
+    dlg.ShowWindow(SW_MAXIMIZE);
+    Pump();
+    ASSERT_TRUE(dlg.IsZoomed());
+    CRect window, client;
+    dlg.GetWindowRect(window);
+    dlg.GetClientRect(client);
+    const int caption = dlg.GetImpl().GetCaptionHeight();
+    ASSERT_GT(caption, 0);
+    EXPECT_EQ(client.Size(), CSize(window.Width(), window.Height() - caption));
+    CPoint origin(0, 0);
+    dlg.ClientToScreen(&origin);
+    EXPECT_EQ(origin, CPoint(window.left, window.top + caption));
+    dlg.GetImpl().UpdateCaption();
+    const CRect close = dlg.GetImpl().FindCaptionButton(19)->GetRect();
+    EXPECT_EQ(Hit(dlg, window.TopLeft() + close.CenterPoint()), 19);
+    EXPECT_EQ(Hit(dlg, CPoint(window.left + 1, window.top + caption / 2)), HTSYSMENU);
+}
