@@ -210,6 +210,14 @@ public:
 };
 IMPLEMENT_DYNCREATE(CDlgThinFrameLook, CDlgCaptionLook)
 
+// The captioned look whose buttons are taller than any caption.
+class CDlgTallButtonLook : public CDlgCaptionLook {
+    DECLARE_DYNCREATE(CDlgTallButtonLook)
+public:
+    CSize GetNcCaptionButtonSize(BOOL) override { return CSize(16, 200); }
+};
+IMPLEMENT_DYNCREATE(CDlgTallButtonLook, CDlgCaptionLook)
+
 // The captioned look that lays the caption buttons out itself: each one
 // square from the left of the caption it is given.
 class CDlgLayingOutLook : public CDlgCaptionLook {
@@ -1646,4 +1654,18 @@ TEST_F(DialogCaptionTest, MaximizedDrawnCaptionLeavesNoBorders) {
     const CRect close = dlg.GetImpl().FindCaptionButton(19)->GetRect();
     EXPECT_EQ(Hit(dlg, window.TopLeft() + close.CenterPoint()), 19);
     EXPECT_EQ(Hit(dlg, CPoint(window.left + 1, window.top + caption / 2)), HTSYSMENU);
+}
+
+// Buttons taller than the caption are cut to its height less 2 pixels and
+// sit one pixel below its top.
+TEST_F(DialogCaptionTest, TallButtonsAreCutToTheCaption) {
+    CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CDlgTallButtonLook));
+    CDlgTestDialog& dlg = OpenCaptioned(WS_SYSMENU | WS_MINIMIZEBOX);
+    const CRect caption = dlg.GetImpl().GetCaptionRect();
+    ASSERT_GT(caption.Height(), 2);
+    for (UINT hit : {19u, 27u}) {
+        const CRect rect = dlg.GetImpl().FindCaptionButton(hit)->GetRect();
+        EXPECT_EQ(rect.Height(), caption.Height() - 2) << hit;
+        EXPECT_EQ(rect.top, caption.top + 1) << hit;
+    }
 }
