@@ -210,6 +210,20 @@ public:
 };
 IMPLEMENT_DYNCREATE(CDlgThinFrameLook, CDlgCaptionLook)
 
+// The captioned look that shapes the window: it keeps the sizes it was
+// asked to shape.
+class CDlgShapingLook : public CDlgCaptionLook {
+    DECLARE_DYNCREATE(CDlgShapingLook)
+public:
+    static std::vector<CSize> shaped;
+    BOOL OnSetWindowRegion(CWnd*, CSize size) override {
+        shaped.push_back(size);
+        return TRUE;
+    }
+};
+IMPLEMENT_DYNCREATE(CDlgShapingLook, CDlgCaptionLook)
+std::vector<CSize> CDlgShapingLook::shaped;
+
 // The captioned look whose buttons are taller than any caption.
 class CDlgTallButtonLook : public CDlgCaptionLook {
     DECLARE_DYNCREATE(CDlgTallButtonLook)
@@ -1667,5 +1681,33 @@ TEST_F(DialogCaptionTest, TallButtonsAreCutToTheCaption) {
         const CRect rect = dlg.GetImpl().FindCaptionButton(hit)->GetRect();
         EXPECT_EQ(rect.Height(), caption.Height() - 2) << hit;
         EXPECT_EQ(rect.top, caption.top + 1) << hit;
+    }
+}
+
+// The look shapes the window again for every new size or frame, with the
+// new size; a move alone leaves the shape.
+TEST_F(DialogCaptionTest, LookShapesTheWindowForEveryNewSizeOrFrame) {
+    CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CDlgShapingLook));
+    CDlgTestDialog& dlg = OpenCaptioned(WS_SYSMENU);
+    CRect window;
+    dlg.GetWindowRect(window);
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool shaped;
+        CSize size;
+    } cases[] = {
+        {"moved", [&] { dlg.SetWindowPos(NULL, 70, 50, 0, 0, SWP_NOSIZE | SWP_NOZORDER); }, false, CSize()},
+        {"resized", [&] { dlg.SetWindowPos(NULL, 0, 0, 300, 200, SWP_NOMOVE | SWP_NOZORDER); }, true, CSize(300, 200)},
+        {"frame changed",
+         [&] { dlg.SetWindowPos(NULL, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED); }, true,
+         CSize(300, 200)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDlgShapingLook::shaped.clear();
+        c.change();
+        EXPECT_EQ(!CDlgShapingLook::shaped.empty(), c.shaped);
+        if (c.shaped && !CDlgShapingLook::shaped.empty()) EXPECT_EQ(CDlgShapingLook::shaped.back(), c.size);
     }
 }
