@@ -224,6 +224,19 @@ public:
 IMPLEMENT_DYNCREATE(CDlgShapingLook, CDlgCaptionLook)
 std::vector<CSize> CDlgShapingLook::shaped;
 
+// The captioned look that keeps the activation it was asked to show.
+class CDlgActivationLook : public CDlgCaptionLook {
+    DECLARE_DYNCREATE(CDlgActivationLook)
+public:
+    static std::vector<BOOL> shown;
+    BOOL OnNcActivate(CWnd*, BOOL active) override {
+        shown.push_back(active);
+        return TRUE;
+    }
+};
+IMPLEMENT_DYNCREATE(CDlgActivationLook, CDlgCaptionLook)
+std::vector<BOOL> CDlgActivationLook::shown;
+
 // The captioned look whose buttons are taller than any caption.
 class CDlgTallButtonLook : public CDlgCaptionLook {
     DECLARE_DYNCREATE(CDlgTallButtonLook)
@@ -1709,5 +1722,30 @@ TEST_F(DialogCaptionTest, LookShapesTheWindowForEveryNewSizeOrFrame) {
         c.change();
         EXPECT_EQ(!CDlgShapingLook::shaped.empty(), c.shaped);
         if (c.shaped && !CDlgShapingLook::shaped.empty()) EXPECT_EQ(CDlgShapingLook::shaped.back(), c.size);
+    }
+}
+
+// The drawn caption shows the activation it is given, and a disabled
+// dialog always shows inactive, also when it is enabled or disabled.
+TEST_F(DialogCaptionTest, DrawnCaptionShowsADisabledDialogInactive) {
+    CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CDlgActivationLook));
+    CDlgTestDialog& dlg = OpenCaptioned(WS_SYSMENU);
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        BOOL shown;
+    } cases[] = {
+        {"activated", [&] { dlg.SendMessage(WM_NCACTIVATE, TRUE); }, TRUE},
+        {"deactivated", [&] { dlg.SendMessage(WM_NCACTIVATE, FALSE); }, FALSE},
+        {"disabled", [&] { dlg.EnableWindow(FALSE); }, FALSE},
+        {"activated while disabled", [&] { dlg.SendMessage(WM_NCACTIVATE, TRUE); }, FALSE},
+        {"enabled", [&] { dlg.EnableWindow(TRUE); }, TRUE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDlgActivationLook::shown.clear();
+        c.change();
+        ASSERT_FALSE(CDlgActivationLook::shown.empty());
+        EXPECT_EQ(CDlgActivationLook::shown.back(), c.shown);
     }
 }
