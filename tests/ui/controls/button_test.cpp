@@ -355,6 +355,31 @@ TEST_F(ButtonTest, EnterClicksAPushButtonOnceButNotACheckBoxNorAButtonOutsideAnA
     EXPECT_EQ(1u, ClickCount());
 }
 
+// In a dialog, Enter on a focused check box or radio button presses the
+// default button (IDOK here); only a push button is pressed itself.
+TEST_F(ButtonTest, EnterInADialogPressesTheDefaultButtonUnlessAPushButtonHasTheFocus) {
+    struct Case {
+        DWORD style;
+        BOOL pressesItself;
+    } cases[] = {{BS_PUSHBUTTON, TRUE},       {BS_CHECKBOX, FALSE},    {BS_AUTOCHECKBOX, FALSE},
+                 {BS_3STATE, FALSE},          {BS_AUTO3STATE, FALSE},  {BS_RADIOBUTTON, FALSE},
+                 {BS_AUTORADIOBUTTON, FALSE}, {BS_AUTOCHECKBOX | BS_PUSHLIKE, FALSE}};
+    for (const Case& c : cases) {
+        Make(c.style);
+        button.SetFocus();
+        MSG msg{button.GetSafeHwnd(), WM_KEYDOWN, VK_RETURN, 0, 0, {0, 0}};
+        EXPECT_TRUE(::IsDialogMessage(parent.GetSafeHwnd(), &msg));
+        const auto commands = parent.Of(WM_COMMAND);
+        ASSERT_EQ(1u, commands.size()) << std::hex << c.style;
+        EXPECT_EQ(c.pressesItself ? (UINT)kId : (UINT)IDOK, LOWORD(commands[0].wParam)) << std::hex << c.style;
+        const UINT code = (UINT)button.SendMessage(WM_GETDLGCODE);
+        EXPECT_EQ(c.pressesItself ? DLGC_UNDEFPUSHBUTTON : 0u, code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))
+            << std::hex << c.style;
+        EXPECT_NE(0u, code & DLGC_BUTTON);
+        button.DestroyWindow();
+    }
+}
+
 // ---------------------------------------------------------------- destroyed by the parent
 
 // Every way a click reaches the parent, with a parent that destroys and

@@ -525,6 +525,9 @@ BOOL CRuzaButton::PreTranslateMessage(MSG* pMsg) {
 
 UINT CRuzaButton::OnGetDlgCode() {
     UINT code = (UINT)Default();
+    // Owner-drawn, every kind answers as a push button; a check box or radio
+    // button is none, so that Enter on it presses the dialog's default button.
+    if (m_bCheckButton || m_bRadioButton) code = (code & ~(DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) | DLGC_BUTTON;
     if (m_bRadioButton) code |= DLGC_RADIOBUTTON;
     return code;
 }
