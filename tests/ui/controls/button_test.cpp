@@ -380,6 +380,36 @@ TEST_F(ButtonTest, EnterInADialogPressesTheDefaultButtonUnlessAPushButtonHasTheF
     }
 }
 
+// The dialog moves its default look from button to button (DM_SETDEFID
+// sends BM_SETSTYLE); each button stays owner-drawn and its default flag,
+// which the looks draw, follows.
+TEST_F(ButtonTest, TheDialogsDefaultMovesBetweenButtonsThatStayOwnerDrawn) {
+    alignas(4) WORD words[32] = {};
+    DLGTEMPLATE* t = reinterpret_cast<DLGTEMPLATE*>(words);
+    t->style = WS_POPUP | WS_VISIBLE;
+    t->cx = 200;
+    t->cy = 100;
+    CDialog dialog;
+    ASSERT_TRUE(dialog.CreateIndirect(t, &parent));
+    CRuzaButton ok, next;
+    ASSERT_TRUE(ok.Create(L"OK", WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON, CRect(10, 10, 80, 30), &dialog, IDOK));
+    ASSERT_TRUE(next.Create(L"Next", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(90, 10, 160, 30), &dialog, 12));
+    dialog.SendMessage(DM_SETDEFID, IDOK);
+    struct Step {
+        UINT defId;
+        CRuzaButton* now;
+        CRuzaButton* before;
+    } steps[] = {{12, &next, &ok}, {IDOK, &ok, &next}};
+    for (const Step& step : steps) {
+        dialog.SendMessage(DM_SETDEFID, step.defId);
+        EXPECT_TRUE(step.now->IsDefaultButton()) << step.defId;
+        EXPECT_FALSE(step.before->IsDefaultButton()) << step.defId;
+        for (CRuzaButton* b : {&ok, &next})
+            EXPECT_EQ((DWORD)BS_OWNERDRAW, b->GetStyle() & BS_TYPEMASK) << step.defId << " " << b->GetDlgCtrlID();
+    }
+    dialog.DestroyWindow();
+}
+
 // ---------------------------------------------------------------- destroyed by the parent
 
 // Every way a click reaches the parent, with a parent that destroys and
