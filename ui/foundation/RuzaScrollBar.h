@@ -74,9 +74,6 @@ public:
 
     BOOL IsHorizontal() const { return (GetStyle() & SBS_VERT) == 0; }
 
-    // Filled by an owner that wants the own-colours style.
-    RUZA_SCROLLBAR_COLOR_DATA m_ColorData;
-
 protected:
     afx_msg void OnPaint();
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
@@ -134,4 +131,8 @@ private:
     CRect m_rectDragThumb;
     CRect m_rectStartThumb;
     int m_nTrackPos;
+
+public:
+    // Filled by an owner that wants the own-colours style.
+    RUZA_SCROLLBAR_COLOR_DATA m_ColorData;
 };

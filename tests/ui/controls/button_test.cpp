@@ -355,6 +355,61 @@ TEST_F(ButtonTest, EnterClicksAPushButtonOnceButNotACheckBoxNorAButtonOutsideAnA
     EXPECT_EQ(1u, ClickCount());
 }
 
+// In a dialog, Enter on a focused check box or radio button presses the
+// default button (IDOK here); only a push button is pressed itself.
+TEST_F(ButtonTest, EnterInADialogPressesTheDefaultButtonUnlessAPushButtonHasTheFocus) {
+    struct Case {
+        DWORD style;
+        BOOL pressesItself;
+    } cases[] = {{BS_PUSHBUTTON, TRUE},       {BS_CHECKBOX, FALSE},    {BS_AUTOCHECKBOX, FALSE},
+                 {BS_3STATE, FALSE},          {BS_AUTO3STATE, FALSE},  {BS_RADIOBUTTON, FALSE},
+                 {BS_AUTORADIOBUTTON, FALSE}, {BS_AUTOCHECKBOX | BS_PUSHLIKE, FALSE}};
+    for (const Case& c : cases) {
+        Make(c.style);
+        button.SetFocus();
+        MSG msg{button.GetSafeHwnd(), WM_KEYDOWN, VK_RETURN, 0, 0, {0, 0}};
+        EXPECT_TRUE(::IsDialogMessage(parent.GetSafeHwnd(), &msg));
+        const auto commands = parent.Of(WM_COMMAND);
+        ASSERT_EQ(1u, commands.size()) << std::hex << c.style;
+        EXPECT_EQ(c.pressesItself ? (UINT)kId : (UINT)IDOK, LOWORD(commands[0].wParam)) << std::hex << c.style;
+        const UINT code = (UINT)button.SendMessage(WM_GETDLGCODE);
+        EXPECT_EQ(c.pressesItself ? DLGC_UNDEFPUSHBUTTON : 0u, code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))
+            << std::hex << c.style;
+        EXPECT_NE(0u, code & DLGC_BUTTON);
+        button.DestroyWindow();
+    }
+}
+
+// The dialog moves its default look from button to button (DM_SETDEFID
+// sends BM_SETSTYLE); each button stays owner-drawn and its default flag,
+// which the looks draw, follows.
+TEST_F(ButtonTest, TheDialogsDefaultMovesBetweenButtonsThatStayOwnerDrawn) {
+    alignas(4) WORD words[32] = {};
+    DLGTEMPLATE* t = reinterpret_cast<DLGTEMPLATE*>(words);
+    t->style = WS_POPUP | WS_VISIBLE;
+    t->cx = 200;
+    t->cy = 100;
+    CDialog dialog;
+    ASSERT_TRUE(dialog.CreateIndirect(t, &parent));
+    CRuzaButton ok, next;
+    ASSERT_TRUE(ok.Create(L"OK", WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON, CRect(10, 10, 80, 30), &dialog, IDOK));
+    ASSERT_TRUE(next.Create(L"Next", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(90, 10, 160, 30), &dialog, 12));
+    dialog.SendMessage(DM_SETDEFID, IDOK);
+    struct Step {
+        UINT defId;
+        CRuzaButton* now;
+        CRuzaButton* before;
+    } steps[] = {{12, &next, &ok}, {IDOK, &ok, &next}};
+    for (const Step& step : steps) {
+        dialog.SendMessage(DM_SETDEFID, step.defId);
+        EXPECT_TRUE(step.now->IsDefaultButton()) << step.defId;
+        EXPECT_FALSE(step.before->IsDefaultButton()) << step.defId;
+        for (CRuzaButton* b : {&ok, &next})
+            EXPECT_EQ((DWORD)BS_OWNERDRAW, b->GetStyle() & BS_TYPEMASK) << step.defId << " " << b->GetDlgCtrlID();
+    }
+    dialog.DestroyWindow();
+}
+
 // ---------------------------------------------------------------- destroyed by the parent
 
 // Every way a click reaches the parent, with a parent that destroys and

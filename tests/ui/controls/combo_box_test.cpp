@@ -185,6 +185,34 @@ TEST_F(ComboBoxTest, DropDownComboShowsItsPromptThroughItsEdit) {
     EXPECT_EQ(0, OnScreen(combo, kComboPromptColor));
 }
 
+// While a prompt or an error shows, the focus marks the drop button hot;
+// leaving takes the mark away. A combo showing its text gets no mark.
+TEST_F(ComboBoxTest, TheFocusMarksTheDropButtonOnlyWhileAPromptOrAnErrorShows) {
+    CreateCombo(CBS_DROPDOWNLIST);
+    combo.SetPrompt(_T("Pick a letter"), kComboPromptColor);
+    combo.SetFocus();
+    Pump();
+    EXPECT_TRUE(CComboRecordingLook::lastHighlighted) << "the prompt shows";
+    other.SetFocus();
+    Pump();
+    EXPECT_FALSE(CComboRecordingLook::lastHighlighted);
+
+    combo.SetErrorMessage(_T("Wrong"), kComboErrorColor);
+    combo.SetFocus();
+    Pump();
+    EXPECT_TRUE(CComboRecordingLook::lastHighlighted) << "the error shows";
+    other.SetFocus();
+    Pump();
+    EXPECT_FALSE(CComboRecordingLook::lastHighlighted);
+
+    combo.SetErrorMessage(nullptr, kComboErrorColor);
+    combo.SetCurSel(0);
+    combo.SetFocus();
+    Pump();
+    combo.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+    EXPECT_FALSE(CComboRecordingLook::lastHighlighted) << "the text shows";
+}
+
 TEST_F(ComboBoxTest, ChoosingOrTypingRemovesTheError) {
     struct Case {
         DWORD kind;

@@ -6,7 +6,10 @@
 
 #include "ControlsTestSupport.h"
 #include "VisualManagerHarness.h"
+#include "ui/foundation/RuzaAppWorkspace.h"
+#include "ui/foundation/RuzaToolBarImages.h"
 
+#include <algorithm>
 #include <climits>
 
 using namespace ctltest;
@@ -444,6 +447,97 @@ TEST_F(ScrollBarTest, PaintingKeepsTheCallersDCState) {
              bar.SetVisualStyle(CRuzaScrollBar::kStyleColors, FALSE);
          }},
     });
+}
+
+TEST_F(ScrollBarTest, ArrowsDisabledThroughTheControlDrawDisabledAndBothLoseTheThumb) {
+    MakeBar();
+    bar.SetScrollPos(50, FALSE);
+    bar.SetVisualStyle(CRuzaScrollBar::kStyleOwner, FALSE);
+    CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CScrollDrawingLook));
+    std::vector<RUZA_SCROLLBAR_DRAW_DATA> drawn;
+    parent.onNotice = [&drawn](const Notice& n) {
+        if (n.message == RUZA_ON_DRAW_SCROLLBAR) drawn.push_back(*(RUZA_SCROLLBAR_DRAW_DATA*)n.lParam);
+    };
+    struct Case {
+        UINT flags;
+        BOOL firstDisabled;
+        BOOL secondDisabled;
+        BOOL thumb;
+    } cases[] = {{ESB_DISABLE_LTUP, TRUE, FALSE, TRUE},
+                 {ESB_DISABLE_RTDN, FALSE, TRUE, TRUE},
+                 {ESB_DISABLE_BOTH, TRUE, TRUE, FALSE},
+                 {ESB_ENABLE_BOTH, FALSE, FALSE, TRUE}};
+    for (const Case& c : cases) {
+        drawn.clear();
+        // The change repaints the bar at once; the last paint shows it.
+        EXPECT_TRUE(bar.EnableScrollBar(c.flags)) << c.flags;
+        const auto last = std::find_if(drawn.rbegin(), drawn.rend(), [](const RUZA_SCROLLBAR_DRAW_DATA& d) {
+            return d.m_nElement == RUZA_SCROLLBAR_DRAW_DATA::kButton && d.m_bFirst;
+        });
+        ASSERT_NE(drawn.rend(), last) << c.flags;
+        const size_t first = drawn.size() - 1 - (last - drawn.rbegin());
+        ASSERT_GE(drawn.size() - first, 3u) << c.flags;
+        EXPECT_EQ(c.firstDisabled, drawn[first].m_bDisabled) << c.flags;
+        EXPECT_EQ(c.secondDisabled, drawn[first + 1].m_bDisabled) << c.flags;
+        const bool thumbDrawn = std::any_of(drawn.begin() + first, drawn.end(), [](const RUZA_SCROLLBAR_DRAW_DATA& d) {
+            return d.m_nElement == RUZA_SCROLLBAR_DRAW_DATA::kThumb;
+        });
+        EXPECT_EQ((bool)c.thumb, thumbDrawn) << c.flags;
+        EXPECT_EQ((bool)c.thumb, !Thumb().IsRectEmpty()) << c.flags;
+        EXPECT_EQ(c.thumb ? CRuzaScrollBar::kPartThumb : CRuzaScrollBar::kPartTrack,
+                  bar.HitTest(ToScreen(bar, CPoint(Thumb().IsRectEmpty() ? 100 : Thumb().CenterPoint().x, 8))))
+            << c.flags;
+    }
+    drawn.clear();
+    EXPECT_FALSE(bar.EnableScrollBar(ESB_ENABLE_BOTH));
+    EXPECT_TRUE(drawn.empty()) << "the same flags repaint nothing";
+}
+
+TEST_F(ScrollBarTest, TheHotPartFollowsTheMouseAndFallsWhenItLeaves) {
+    MakeBar();
+    MouseMove(bar, CPoint(8, 8));
+    EXPECT_EQ(CRuzaScrollBar::kPartFirstArrow, bar.GetHotPart());
+    MouseMove(bar, CPoint(100, 8));
+    EXPECT_EQ(CRuzaScrollBar::kPartPageAfter, bar.GetHotPart());
+    MouseMove(parent, CPoint(5, 5));
+    Advance(200);
+    EXPECT_EQ(CRuzaScrollBar::kPartNone, bar.GetHotPart());
+}
+
+TEST_F(ScrollBarTest, TheReleasedThumbIsPaintedWhereItWasDropped) {
+    MakeBar();
+    bar.SetVisualStyle(CRuzaScrollBar::kStyleOwner, FALSE);
+    CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CScrollDrawingLook));
+    CRect painted;
+    parent.onNotice = [&painted](const Notice& n) {
+        if (n.message == RUZA_ON_DRAW_SCROLLBAR &&
+            ((RUZA_SCROLLBAR_DRAW_DATA*)n.lParam)->m_nElement == RUZA_SCROLLBAR_DRAW_DATA::kThumb)
+            painted = ((RUZA_SCROLLBAR_DRAW_DATA*)n.lParam)->m_rect;
+    };
+    const CRect start = Thumb();
+    const CPoint grip(start.CenterPoint().x, 8);
+    MouseDown(bar, grip);
+    MouseMove(bar, grip + CPoint(60, 0));
+    MouseUp(bar, grip + CPoint(60, 0));
+    ASSERT_EQ(36, bar.GetScrollPos());
+    EXPECT_EQ(Thumb(), painted);
+    EXPECT_NE(start, painted);
+}
+
+TEST_F(ScrollBarTest, PaintingSetsTheGlassFlagOfTheBarAndPutsTheOldOneBack) {
+    MakeBar();
+    bar.SetVisualStyle(CRuzaScrollBar::kStyleOwner, FALSE);
+    CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CScrollDrawingLook));
+    std::vector<BOOL> seen;
+    parent.onNotice = [&seen](const Notice& n) {
+        if (n.message == RUZA_ON_DRAW_SCROLLBAR) seen.push_back(CRuzaToolBarImages::IsDrawOnGlass());
+    };
+    bar.SendMessage(RUZA_ONSETCONTROLAERO, TRUE, 0);
+    vmtest::ProbeCanvas canvas(200, 17);
+    bar.DoPaint(canvas.DC());
+    ASSERT_FALSE(seen.empty());
+    EXPECT_TRUE(std::all_of(seen.begin(), seen.end(), [](BOOL b) { return b; }));
+    EXPECT_FALSE(CRuzaToolBarImages::IsDrawOnGlass());
 }
 
 }  // namespace

@@ -28,6 +28,7 @@ BEGIN_MESSAGE_MAP(CRuzaButton, CButton)
     ON_WM_DESTROY()
     ON_MESSAGE(BM_GETCHECK, &CRuzaButton::OnGetCheck)
     ON_MESSAGE(BM_SETCHECK, &CRuzaButton::OnSetCheck)
+    ON_MESSAGE(BM_SETSTYLE, &CRuzaButton::OnSetStyle)
     ON_MESSAGE(BM_GETIMAGE, &CRuzaButton::OnGetImage)
     ON_MESSAGE(BM_SETIMAGE, &CRuzaButton::OnSetImage)
     ON_REGISTERED_MESSAGE(RUZA_UPDATETOOLTIPS, &CRuzaButton::OnUpdateToolTips)
@@ -523,8 +524,22 @@ BOOL CRuzaButton::PreTranslateMessage(MSG* pMsg) {
     return CButton::PreTranslateMessage(pMsg);
 }
 
+// The dialog manager moves the default look from button to button with
+// BM_SETSTYLE: the push button keeps its owner-drawn type and only the
+// default flag that the looks draw follows.
+LRESULT CRuzaButton::OnSetStyle(WPARAM wParam, LPARAM lParam) {
+    if (!m_bCheckButton && !m_bRadioButton) m_bDefaultButton = (wParam & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+    return DefWindowProc(BM_SETSTYLE, (wParam & ~(WPARAM)BS_TYPEMASK) | BS_OWNERDRAW, lParam);
+}
+
 UINT CRuzaButton::OnGetDlgCode() {
     UINT code = (UINT)Default();
+    // The default push button says so, so that the dialog can take the
+    // default look from it again.
+    if (m_bDefaultButton && (code & DLGC_UNDEFPUSHBUTTON)) code = (code & ~DLGC_UNDEFPUSHBUTTON) | DLGC_DEFPUSHBUTTON;
+    // Owner-drawn, every kind answers as a push button; a check box or radio
+    // button is none, so that Enter on it presses the dialog's default button.
+    if (m_bCheckButton || m_bRadioButton) code = (code & ~(DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) | DLGC_BUTTON;
     if (m_bRadioButton) code |= DLGC_RADIOBUTTON;
     return code;
 }
