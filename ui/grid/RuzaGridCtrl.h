@@ -1212,6 +1212,9 @@ public:
     HRESULT get_accChildCount(long* pcountChildren) override;
     RUZA_ACC_CHILD_QUERIES
     HRESULT get_accHelpTopic(BSTR* pszHelpFile, VARIANT varChild, long* pidTopic) override;
+    // The grid and its rows have no help text and no shortcut.
+    HRESULT get_accHelp(VARIANT varChild, BSTR* pszHelp) override;
+    HRESULT get_accKeyboardShortcut(VARIANT varChild, BSTR* pszKeyboardShortcut) override;
     HRESULT accNavigate(long navDir, VARIANT varStart, VARIANT* pvarEndUpAt) override;
     HRESULT get_accDefaultAction(VARIANT varChild, BSTR* pszDefaultAction) override;
     HRESULT accSelect(long flagsSelect, VARIANT varChild) override;

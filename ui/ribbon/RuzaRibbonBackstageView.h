@@ -70,6 +70,9 @@ public:
     // A view: a button with the text and id whose page is the element
     // (a form as a rule; owned). The new button; NULL when refused.
     CRuzaRibbonButton* AddView(UINT id, LPCTSTR text, CRuzaBaseRibbonElement* page);
+    // Commands and views come only through the two calls above: a plain
+    // element is refused (FALSE, the caller keeps it).
+    BOOL Add(CRuzaBaseRibbonElement* element) override { return FALSE; }
 
     // ---- views
     CRuzaBaseRibbonElement* GetSelectedView() const { return m_pSelected; }

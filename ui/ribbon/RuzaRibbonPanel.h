@@ -74,7 +74,7 @@ public:
     // ---- the elements; the panel owns them
     // Refuses (FALSE, the caller keeps it) NULL and an element another
     // container owns.
-    BOOL Add(CRuzaBaseRibbonElement* element);
+    virtual BOOL Add(CRuzaBaseRibbonElement* element);
     BOOL AddSeparator();
     BOOL InsertSeparator(int index);
     // Deletes every element; an open popup of an element (which shows

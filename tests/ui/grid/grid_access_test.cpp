@@ -85,6 +85,23 @@ TEST_F(GridAccess, TheGridIsATableOfItsRows) {
     EXPECT_EQ(acc->get_accDefaultAction(GridAccId(0), &action), DISP_E_MEMBERNOTFOUND);
 }
 
+// Neither the grid nor a row has a help text or a keyboard shortcut.
+TEST_F(GridAccess, NoHelpAndNoShortcutForTheGridOrItsRows) {
+    BSTR stale = ::SysAllocString(L"stale");
+    for (long id : {0L, 2L}) {
+        SCOPED_TRACE(id);
+        BSTR b = stale;
+        EXPECT_EQ(acc->get_accHelp(GridAccId(id), &b), S_FALSE);
+        EXPECT_EQ(b, nullptr);
+        if (b != stale) ::SysFreeString(b);
+        b = stale;
+        EXPECT_EQ(acc->get_accKeyboardShortcut(GridAccId(id), &b), S_FALSE);
+        EXPECT_EQ(b, nullptr);
+        if (b != stale) ::SysFreeString(b);
+    }
+    ::SysFreeString(stale);
+}
+
 // A client (a screen reader's "grab focus") moves the focus into the grid
 // through the window's own answer.
 TEST_F(GridAccess, ASelectTakingTheFocusGivesTheGridTheFocus) {

@@ -153,6 +153,26 @@ TEST_F(GridUrlItem, HandCursorAndNoEditWithCtrl) {
     EXPECT_EQ(::GetCursor(), GetGlobalData().GetHandCursor());
 }
 
+// The grid's cursor over a link: the link's hand, but not while a drag of
+// ranges is over the grid (a read-only grid refuses it: no drop frame).
+TEST_F(GridUrlItem, ADragOverTheGridKeepsTheWindowsCursor) {
+    grid.SetReadOnly(TRUE);
+    CPoint pt = link->GetItemRect().CenterPoint();
+    grid.ClientToScreen(&pt);
+    ::SetCursorPos(pt.x, pt.y);
+    auto cursorShown = [this] {
+        ::SetCursor(NULL);
+        grid.SendMessage(WM_SETCURSOR, (WPARAM)grid.GetSafeHwnd(), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        return ::GetCursor();
+    };
+    EXPECT_EQ(cursorShown(), GetGlobalData().GetHandCursor());
+    COleDataObject data;
+    grid.OnDragEnter(&data, 0, link->GetItemRect().CenterPoint());
+    EXPECT_NE(cursorShown(), GetGlobalData().GetHandCursor());
+    grid.OnDragLeave();
+    EXPECT_EQ(cursorShown(), GetGlobalData().GetHandCursor());
+}
+
 TEST_F(GridUrlItem, DrawnUnderlinedInTheLinkColourAndCut) {
     TaggedColors colors;
     grid.InitColors();

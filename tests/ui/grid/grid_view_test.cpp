@@ -89,6 +89,34 @@ TEST_F(GridView, GridFillsTheViewAndTakesTheFocus) {
     EXPECT_EQ(::GetFocus(), grid->GetSafeHwnd());
 }
 
+// The view hands the focus straight back to its grid: an edit open while
+// the grid held the focus goes on, with its text, through that round trip.
+TEST_F(GridView, TheViewTakingTheFocusKeepsTheGridsEditOpen) {
+    CRuzaGridCtrl* grid = view->GetGridCtrl();
+    AddColumns(*grid, 2, 80);
+    AddRows(*grid, 3, 2);
+    grid->AdjustLayout();
+    grid->SetCurSel(CRuzaGridItemID(1, 1), 0x88, FALSE);
+    grid->SetEditReason(0x400);
+    ASSERT_TRUE(grid->EditItem(grid->GetRow(1), NULL));
+    CWnd* edit = grid->GetRow(1)->GetInPlaceEditWnd();
+    ASSERT_NE(edit, nullptr);
+    edit->SetWindowText(_T("77"));
+    grid->SetFocus();
+    ASSERT_TRUE(grid->GetRow(1)->IsInPlaceEditing()) << "the grid itself keeps an edit open";
+    view->SetFocus();
+    EXPECT_EQ(::GetFocus(), grid->GetSafeHwnd());
+    ASSERT_TRUE(grid->GetRow(1)->IsInPlaceEditing());
+    ASSERT_TRUE(grid->EndEditItem(TRUE));
+    EXPECT_EQ(grid->GetRow(1)->GetItem(1)->GetLabel(), CString(_T("77")));
+
+    // A window outside the grid and its view ends the edit.
+    ASSERT_TRUE(grid->EditItem(grid->GetRow(1), NULL));
+    grid->SetFocus();
+    frame->SetFocus();
+    EXPECT_FALSE(grid->GetRow(1)->IsInPlaceEditing());
+}
+
 TEST_F(GridView, PrintsTwiceThroughThePrintDialogBackToTheScreenLayout) {
     CRuzaGridCtrl* grid = view->GetGridCtrl();
     AddColumns(*grid, 3, 80);

@@ -215,6 +215,23 @@ TEST_F(RibbonBackstageTest, TheViewFollowsTheFramesSize) {
     }
 }
 
+// The panel takes commands and views only through their own calls: a plain
+// element given to the generic add stays the caller's, and the view opens
+// with the commands and views alone.
+TEST_F(RibbonBackstageTest, APlainElementIsNotTakenIntoTheLeftColumn) {
+    FillViews();
+    CRuzaRibbonPanel* panel = source;
+    auto* plain = new CRuzaRibbonButton(4050, L"Plain");
+    EXPECT_FALSE(panel->Add(plain));
+    EXPECT_EQ(plain->GetOwnerContainer(), nullptr);
+    EXPECT_EQ(source->GetCount(), 4);
+    delete plain;
+    CRuzaRibbonBackstageViewPanel* open = Open();
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(open->GetCount(), 4);
+    EXPECT_EQ(open->GetViewCount(), 3);
+}
+
 TEST_F(RibbonBackstageTest, StartPage) {
     FillViews();
     struct Case {

@@ -207,6 +207,16 @@ HRESULT CRuzaGridCtrl::get_accHelpTopic(BSTR* pszHelpFile, VARIANT, long* pidTop
     return S_FALSE;
 }
 
+HRESULT CRuzaGridCtrl::get_accHelp(VARIANT, BSTR* pszHelp) {
+    if (pszHelp != NULL) *pszHelp = NULL;
+    return S_FALSE;
+}
+
+HRESULT CRuzaGridCtrl::get_accKeyboardShortcut(VARIANT, BSTR* pszKeyboardShortcut) {
+    if (pszKeyboardShortcut != NULL) *pszKeyboardShortcut = NULL;
+    return S_FALSE;
+}
+
 HRESULT CRuzaGridCtrl::accNavigate(long, VARIANT, VARIANT* pvarEndUpAt) {
     if (pvarEndUpAt != NULL) VariantInit(pvarEndUpAt);
     return S_FALSE;

@@ -9,6 +9,7 @@
 #include "ui/foundation/RuzaToolTipRelay.h"
 #include "ui/grid/RuzaGridColumnChooser.h"
 #include "ui/grid/RuzaGridItem.h"
+#include "ui/grid/RuzaGridView.h"
 
 #include <list>
 #include <memory>
@@ -432,9 +433,14 @@ void CRuzaGridCtrl::InvalidateSelection() {
 
 void CRuzaGridCtrl::OnKillFocus(CWnd* pNewWnd) {
     const HWND hwndNew = pNewWnd != NULL ? pNewWnd->GetSafeHwnd() : NULL;
+    // The hosting view hands the focus straight back; a child or the column
+    // chooser keeps it inside.
+    CWnd* pParent = GetParent();
+    const BOOL bToView = hwndNew != NULL && pParent != NULL && pParent->GetSafeHwnd() == hwndNew &&
+                         pParent->IsKindOf(RUNTIME_CLASS(CRuzaGridView));
     const BOOL bKeepEditing =
-        hwndNew != NULL && (::IsChild(GetSafeHwnd(), hwndNew) ||
-                            (m_pColumnChooser != NULL && m_pColumnChooser->GetSafeHwnd() == hwndNew));
+        bToView || (hwndNew != NULL && (::IsChild(GetSafeHwnd(), hwndNew) ||
+                                        (m_pColumnChooser != NULL && m_pColumnChooser->GetSafeHwnd() == hwndNew)));
     if (!bKeepEditing) {
         CRuzaGridRow* pRow = GetCurSel();
         const CRuzaWindowGuard guard = GuardRowSet();

@@ -665,7 +665,9 @@ BOOL CRuzaGridCtrl::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) {
         ::SetCursor(::LoadCursor(NULL, IDC_SIZEALL));
         return TRUE;
     }
-    if (!m_rectDropFrame.IsRectEmpty()) return (BOOL)Default();
+    // A drag of ranges over the grid keeps the window's cursor, whether or
+    // not this place takes the drop.
+    if (m_bDragInside) return (BOOL)Default();
     CRuzaGridItemID id;
     CRuzaGridItem* pItem = NULL;
     int nArea = -1;
