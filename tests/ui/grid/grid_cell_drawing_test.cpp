@@ -4,6 +4,7 @@
 // items that meet the page, in the printing text colour, and no row marker.
 #include "GridWindowSupport.h"
 
+#include "ui/grid/RuzaGridColorItem.h"
 #include "ui/grid/RuzaGridDataStateIconSet.h"
 #include "ui/grid/RuzaReportCtrl.h"
 #include "tests/ui/grid/GridTestPeer.h"
@@ -117,6 +118,38 @@ TEST(GridPrintDrawing, ItemTextInThePrintColourOnlyOnThePage) {
     item->OnPrintValue(sheet.DC(), CRect(20, 70, 100, 90));
     EXPECT_EQ(sheet.Count(CRect(20, 70, 100, 90), kInk), 0) << "off the page";
     EXPECT_EQ(sheet.DC()->GetTextColor(), RGB(0, 0, 0)) << "the colour is given back";
+}
+
+TEST(GridPrintDrawing, APrintedColourSwatchIsInsetByThePrintersScale) {
+    // The swatch's square is shrunk by the printed item margins (the
+    // printer pixels per screen pixel, at least 1) and moved right and down
+    // by them: it starts twice the margin inside the cell.
+    struct Case {
+        int scale;
+        int inset;
+    };
+    const Case cases[] = {{0, 2}, {1, 2}, {3, 6}, {5, 10}};
+    for (const Case& c : cases) {
+        CRuzaGridCtrl grid;
+        CRuzaGridRow* row = new CRuzaGridRow;
+        auto* color = new CRuzaGridColorItem;
+        color->SetColor(RGB(0, 160, 0));
+        row->AddItem(color);
+        grid.AddRow(row, FALSE);
+        GridPeer::SetPrintTextColor(grid, kInk);
+        GridPeer::PrintState(grid).m_info.rectClip = CRect(10, 10, 110, 60);
+        GridPeer::PrintState(grid).m_info.nScaleX = c.scale;
+        GridPeer::PrintState(grid).m_info.nScaleY = c.scale;
+        CSheet sheet;
+        color->OnPrintValue(sheet.DC(), CRect(20, 20, 100, 40));
+        int left = 20;
+        while (left < 40 && sheet.At(left, 30) == kPaper) ++left;
+        int top = 20;
+        while (top < 40 && sheet.At(30, top) == kPaper) ++top;
+        EXPECT_EQ(left, 20 + c.inset) << "scale " << c.scale;
+        EXPECT_EQ(top, 20 + c.inset) << "scale " << c.scale;
+        EXPECT_EQ(sheet.At(33, 33), RGB(0, 160, 0)) << "scale " << c.scale;
+    }
 }
 
 TEST(GridPrintDrawing, NoRowMarkerOnPaper) {
