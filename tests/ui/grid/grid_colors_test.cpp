@@ -37,3 +37,57 @@ TEST(GridColors, LinePensTakeTheRecordOrButtonFace) {
     EXPECT_EQ(RGB(1, 2, 3), grid.HLine());
     EXPECT_EQ(GetGlobalData().colorButtonFace, grid.VLine());
 }
+
+TEST(GridColors, ABlockPaintsItsFillThenItsFrameUnlessTheFrameIsLeftOut) {
+    // A 20 x 20 white sheet; what a block paints on it.
+    const COLORREF kWhite = RGB(255, 255, 255), kRed = RGB(200, 0, 0), kBlue = RGB(0, 0, 200);
+    struct Case {
+        const char* name;
+        COLORREF fill, gradient, border;
+        BOOL noBorder;
+        BOOL painted;
+        COLORREF middle, edge;  // at (10, 10) and on the left edge (0, 10)
+    };
+    const Case cases[] = {
+        {"a frame without a fill draws nothing", (COLORREF)-1, (COLORREF)-1, kBlue, FALSE, FALSE, kWhite, kWhite},
+        {"fill and frame", kRed, (COLORREF)-1, kBlue, FALSE, TRUE, kRed, kBlue},
+        {"the frame left out", kRed, (COLORREF)-1, kBlue, TRUE, TRUE, kRed, kRed},
+        {"a fill alone", kRed, (COLORREF)-1, (COLORREF)-1, FALSE, TRUE, kRed, kRed},
+    };
+    for (const Case& c : cases) {
+        CDC dc;
+        dc.CreateCompatibleDC(NULL);
+        CBitmap bitmap;
+        bitmap.CreateBitmap(20, 20, 1, 32, NULL);
+        CBitmap* pOld = dc.SelectObject(&bitmap);
+        dc.FillSolidRect(CRect(0, 0, 20, 20), kWhite);
+        RUZA_GRID_COLOR_DATA::ColorData block;
+        block.m_clrFill = c.fill;
+        block.m_clrFillGradient = c.gradient;
+        block.m_clrBorder = c.border;
+        EXPECT_EQ(block.Draw(&dc, CRect(0, 0, 20, 20), c.noBorder), c.painted) << c.name;
+        EXPECT_EQ(dc.GetPixel(10, 10), c.middle) << c.name;
+        EXPECT_EQ(dc.GetPixel(0, 10), c.edge) << c.name;
+        dc.SelectObject(pOld);
+    }
+
+    // A gradient at 90 degrees runs from top to bottom: each line is one
+    // colour, the two ends are the two colours' sides.
+    CDC dc;
+    dc.CreateCompatibleDC(NULL);
+    CBitmap bitmap;
+    bitmap.CreateBitmap(20, 20, 1, 32, NULL);
+    CBitmap* pOld = dc.SelectObject(&bitmap);
+    RUZA_GRID_COLOR_DATA::ColorData block;
+    block.m_clrFill = kRed;
+    block.m_clrFillGradient = kBlue;
+    ASSERT_TRUE(block.Draw(&dc, CRect(0, 0, 20, 20)));
+    for (int y : {1, 10, 18}) {
+        EXPECT_EQ(dc.GetPixel(2, y), dc.GetPixel(17, y)) << "line " << y;
+    }
+    const COLORREF top = dc.GetPixel(10, 0), bottom = dc.GetPixel(10, 19);
+    EXPECT_NE(top, bottom);
+    const bool topRed = GetRValue(top) > GetBValue(top), bottomRed = GetRValue(bottom) > GetBValue(bottom);
+    EXPECT_NE(topRed, bottomRed) << "one end leans to each colour";
+    dc.SelectObject(pOld);
+}
