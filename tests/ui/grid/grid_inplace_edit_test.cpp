@@ -6,6 +6,7 @@
 
 #include "afx/lbcombo.h"
 #include "ui/controls/RuzaMaskEdit.h"
+#include "ui/controls/RuzaSpinButtonCtrl.h"
 #include "tests/ui/grid/GridTestPeer.h"
 
 using namespace gridinput;
@@ -450,6 +451,39 @@ TEST_F(GridEditTest, AnItemWithAMaskOrValidCharactersEditsInAMaskedEdit) {
         Key(VK_END);
         Type(c.typed);
         EXPECT_STREQ(EditText().GetString(), c.expected);
+        grid.EndEditItem(FALSE);
+        Pump();
+    }
+}
+
+TEST_F(GridEditTest, ASpinItemsEditorHasItsSpinBesideItAndItsRangeOnlyWhenGiven) {
+    // The spin control sits at the editor's right end, the edit is its
+    // buddy, and a range of 0, 0 leaves the control's own range.
+    struct Case {
+        int nMin, nMax;
+        int expectMin, expectMax;
+    };
+    const Case cases[] = {{-3, 9, -3, 9}, {0, 0, 100, 0}, {0, 5, 0, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nMax);
+        CRuzaGridItem* item = Item(3, 2);
+        item->SetFlags(item->GetFlags() | CRuzaGridItem::kHasSpin);
+        item->SetSpinRange(c.nMin, c.nMax);
+        ClickToEdit(3, 2);
+        ASSERT_TRUE(item->IsInPlaceEditing());
+        CSpinButtonCtrl* spin = item->GetSpinWnd();
+        ASSERT_NE(spin, nullptr);
+        ASSERT_NE(spin->GetSafeHwnd(), (HWND)NULL);
+        EXPECT_EQ(spin->GetBuddy(), item->GetEditWnd());
+        int lower = 0, upper = 0;
+        spin->GetRange(lower, upper);
+        EXPECT_EQ(lower, c.expectMin);
+        EXPECT_EQ(upper, c.expectMax);
+        CRect rectSpin, rectEdit;
+        spin->GetWindowRect(rectSpin);
+        item->GetEditWnd()->GetWindowRect(rectEdit);
+        EXPECT_EQ(rectEdit.right, rectSpin.left) << "the edit ends where the spin begins";
+        EXPECT_GT(rectSpin.Width(), 0);
         grid.EndEditItem(FALSE);
         Pump();
     }
