@@ -1,6 +1,8 @@
 // The grid's colour record and the pens the grid makes from it.
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/grid/RuzaGridCtrl.h"
+#include "ui/grid/RuzaGridItem.h"
+#include "ui/grid/RuzaGridRow.h"
 #include "tests/ui/grid/GridTestPeer.h"
 
 #include <gtest/gtest.h>
@@ -90,4 +92,71 @@ TEST(GridColors, ABlockPaintsItsFillThenItsFrameUnlessTheFrameIsLeftOut) {
     const bool topRed = GetRValue(top) > GetBValue(top), bottomRed = GetRValue(bottom) > GetBValue(bottom);
     EXPECT_NE(topRed, bottomRed) << "one end leans to each colour";
     dc.SelectObject(pOld);
+}
+
+TEST(GridColors, AnEditorTakesTheSchemesColoursOrTheWindowsForAnItemThatCannotBeEdited) {
+    // What an item answers its editor's colour request with: the scheme's
+    // text colour and background brush first; without a background, the
+    // window colour for a typed value that may not be edited; else nothing.
+    const COLORREF kMarker = RGB(9, 9, 9);
+    struct Case {
+        const char* name;
+        bool scheme;
+        VARTYPE vt;
+        BOOL enabled, editable;
+        COLORREF text, back;  // what the DC holds afterwards
+        enum { Grid, Window, None } brush;
+    };
+    CRuzaSystemData& sys = GetGlobalData();
+    ASSERT_NE(sys.hbrWindow, (HBRUSH)NULL);
+    const Case cases[] = {
+        {"scheme colours", true, VT_BSTR, TRUE, TRUE, RGB(1, 2, 3), RGB(4, 5, 6), Case::Grid},
+        {"scheme colours win over a disabled item", true, VT_BSTR, FALSE, TRUE, RGB(1, 2, 3), RGB(4, 5, 6), Case::Grid},
+        {"a disabled text", false, VT_BSTR, FALSE, TRUE, kMarker, sys.colorWindow, Case::Window},
+        {"a number that may not be edited", false, VT_I4, TRUE, FALSE, kMarker, sys.colorWindow, Case::Window},
+        {"a boolean that may not be edited", false, VT_BOOL, TRUE, FALSE, kMarker, sys.colorWindow, Case::Window},
+        {"an editable text", false, VT_BSTR, TRUE, TRUE, kMarker, kMarker, Case::None},
+        {"a disabled date", false, VT_DATE, FALSE, TRUE, kMarker, kMarker, Case::None},
+    };
+    for (const Case& c : cases) {
+        CRuzaGridCtrl grid;
+        if (c.scheme) {
+            RUZA_GRID_COLOR_DATA data;
+            data.m_clrText = RGB(1, 2, 3);
+            data.m_clrBackground = RGB(4, 5, 6);
+            GridPeer::SetColorTheme(grid, data);
+        }
+        grid.InitColors();
+        VARIANT value;
+        VariantInit(&value);
+        value.vt = c.vt;
+        if (c.vt == VT_BSTR) value.bstrVal = SysAllocString(L"x");
+        CRuzaGridItem* item = new CRuzaGridItem(value);
+        VariantClear(&value);
+        item->Enable(c.enabled);
+        item->AllowEdit(c.editable);
+        CRuzaGridRow* row = new CRuzaGridRow;
+        row->AddItem(item);
+        grid.AddRow(row, FALSE);
+
+        CDC dc;
+        dc.CreateCompatibleDC(NULL);
+        dc.SetTextColor(kMarker);
+        dc.SetBkColor(kMarker);
+        const HBRUSH brush = item->OnCtlColor(&dc, CTLCOLOR_EDIT);
+        EXPECT_EQ(dc.GetTextColor(), c.text) << c.name;
+        EXPECT_EQ(dc.GetBkColor(), c.back) << c.name;
+        switch (c.brush) {
+        case Case::Grid:
+            EXPECT_NE(brush, (HBRUSH)NULL) << c.name;
+            EXPECT_NE(brush, sys.hbrWindow) << c.name;
+            break;
+        case Case::Window:
+            EXPECT_EQ(brush, sys.hbrWindow) << c.name;
+            break;
+        case Case::None:
+            EXPECT_EQ(brush, (HBRUSH)NULL) << c.name;
+            break;
+        }
+    }
 }
