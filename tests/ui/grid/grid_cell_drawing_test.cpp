@@ -290,6 +290,47 @@ TEST(GridCellDrawing, StateIconByValueOrderAndSide) {
     EXPECT_EQ(sheet.Count(CRect(0, 0, 200, 120), kPaper), 200 * 120);
 }
 
+TEST(GridCellDrawing, MultiLineItemsKeepTheirLineBreaksAndWrapWithWordWrap) {
+    // The number of text lines an item draws, by its flags: one line
+    // unless multi-line; a multi-line item keeps its line breaks and wraps
+    // long lines with word wrap.
+    struct Case {
+        const char* name;
+        DWORD flags;
+        LPCWSTR text;
+        int width;
+        int lines;
+    };
+    const Case cases[] = {
+        {"single line", 0x20, L"AAAA\nBBBB", 150, 1},
+        {"line breaks kept", 0x210, L"AAAA\nBBBB", 150, 2},
+        {"a long line on one line", 0x20, L"AAAA BBBB CCCC DDDD", 50, 1},
+        {"a long line wrapped", 0x610, L"AAAA BBBB CCCC DDDD", 50, 4},
+    };
+    for (const Case& c : cases) {
+        OneItemGrid g;
+        gridtest::Text value(c.text);
+        g.item->EmptyValue(FALSE);
+        g.item->SetValue(value.v, FALSE);
+        g.item->SetFlags(c.flags);
+        g.item->SetTextColor(kInk, FALSE);
+        CSheet sheet;
+        sheet.DC()->SelectObject(CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT)));
+        sheet.DC()->SetBkMode(TRANSPARENT);
+        g.item->OnDrawValue(sheet.DC(), CRect(10, 10, 10 + c.width, 110));
+        // Bands of pixel rows that hold text: one per drawn line.
+        const COLORREF back = sheet.At(10 + c.width - 1, 109);
+        int bands = 0;
+        bool inBand = false;
+        for (int y = 10; y < 110; ++y) {
+            const bool ink = sheet.Count(CRect(10, y, 10 + c.width, y + 1), back) < c.width;
+            if (ink && !inBand) ++bands;
+            inBand = ink;
+        }
+        EXPECT_EQ(bands, c.lines) << c.name;
+    }
+}
+
 TEST(GridCellDrawing, AnImageThatDoesNotFitIsLeftOut) {
     OneItemGrid g;
     CImageList images;
