@@ -337,8 +337,11 @@ BOOL CRuzaGridRow::ReadFromArchive(CArchive& ar, BOOL bQueryOnly) {
     ar >> bEnabled;
     ar >> bEditable;
     ar >> dwFlags;
+    // Only data of a known older version lacks the line count: a workspace
+    // that read no version (-1) holds the records this program writes.
     const CRuzaAppWorkspace* pWorkspace = GetAppWorkspace();
-    if (pWorkspace == NULL || pWorkspace->GetDataVersion() > kLinesDataVersion) ar >> nLines;
+    const int nVersion = pWorkspace != NULL ? pWorkspace->GetDataVersion() : -1;
+    if (nVersion == -1 || nVersion > kLinesDataVersion) ar >> nLines;
     // A line count from outside is kept to what a row can show.
     nLines = std::max<LONG>(1, std::min<LONG>(nLines, kMaxLines));
     if (bQueryOnly) return TRUE;
