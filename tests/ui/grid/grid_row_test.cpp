@@ -220,6 +220,19 @@ TEST(GridRowOperations, ReplacingTheCurrentItemMakesTheNewOneCurrent) {
     EXPECT_EQ(grid.GetSelItem(), nullptr);
 }
 
+TEST(GridRowOperations, ReplacingAnItemByItselfKeepsIt) {
+    CRuzaGridCtrl grid;
+    CRuzaGridRow* row = RowOf({I4(0), I4(1)});
+    grid.AddRow(row, FALSE);
+    CRuzaGridItem* item = row->GetItem(1);
+    GridPeer::SetSelItem(grid, item);
+    EXPECT_TRUE(row->ReplaceItem(1, item));
+    ASSERT_EQ(row->GetItem(1), item);
+    EXPECT_EQ(item->GetLabel(), CString(_T("1"))) << "the item is whole";
+    EXPECT_EQ(item->GetOwnerRow(), row);
+    EXPECT_EQ(grid.GetSelItem(), item);
+}
+
 TEST(GridRowOperations, ExpandChangesNothingWithoutSubRows) {
     CExpandProbe row;
     row.SetGroup(TRUE);

@@ -111,6 +111,8 @@ BOOL CRuzaGridRow::CanReplaceItem(int nColumn, CRuntimeClass* pSourceClass) {
 BOOL CRuzaGridRow::ReplaceItem(int nColumn, CRuzaGridItem* pNewItem, BOOL bRedraw, BOOL bRepos) {
     if (nColumn < 0 || nColumn >= m_arrItems.GetSize() || pNewItem == NULL) return FALSE;
     CRuzaGridItem* pOldItem = m_arrItems[nColumn];
+    // The item in place already: deleting the old one would delete it.
+    if (pNewItem == pOldItem) return TRUE;
     CRuzaGridCtrl* pGrid = m_pOwnerGrid;
     const BOOL bWasCurrent = pGrid != NULL && pGrid->m_pSelItem == pOldItem;
     // The old item's edit ends first, and no pointer of the grid is left on
