@@ -123,6 +123,7 @@ public:
     static CRuzaScrollBar& GetVertScrollBar(CRuzaGridCtrl& g) { return g.m_wndScrollVert; }
     static CRuzaScrollBar& GetHorzScrollBar(CRuzaGridCtrl& g) { return g.m_wndScrollHorz; }
     static RUZA_GRID_PRINT_STATE& PrintState(CRuzaGridCtrl& g) { return g.m_PrintState; }
+    static void SetEditTopMargin(CRuzaGridCtrl& g, int n) { g.m_nEditTopMargin = n; }
 };
 
 using GridPeer = CRuzaGridCtrlTestPeer;

@@ -4,6 +4,7 @@
 // items that meet the page, in the printing text colour, and no row marker.
 #include "GridWindowSupport.h"
 
+#include "ui/grid/RuzaGridColorItem.h"
 #include "ui/grid/RuzaGridDataStateIconSet.h"
 #include "ui/grid/RuzaReportCtrl.h"
 #include "tests/ui/grid/GridTestPeer.h"
@@ -117,6 +118,38 @@ TEST(GridPrintDrawing, ItemTextInThePrintColourOnlyOnThePage) {
     item->OnPrintValue(sheet.DC(), CRect(20, 70, 100, 90));
     EXPECT_EQ(sheet.Count(CRect(20, 70, 100, 90), kInk), 0) << "off the page";
     EXPECT_EQ(sheet.DC()->GetTextColor(), RGB(0, 0, 0)) << "the colour is given back";
+}
+
+TEST(GridPrintDrawing, APrintedColourSwatchIsInsetByThePrintersScale) {
+    // The swatch's square is shrunk by the printed item margins (the
+    // printer pixels per screen pixel, at least 1) and moved right and down
+    // by them: it starts twice the margin inside the cell.
+    struct Case {
+        int scale;
+        int inset;
+    };
+    const Case cases[] = {{0, 2}, {1, 2}, {3, 6}, {5, 10}};
+    for (const Case& c : cases) {
+        CRuzaGridCtrl grid;
+        CRuzaGridRow* row = new CRuzaGridRow;
+        auto* color = new CRuzaGridColorItem;
+        color->SetColor(RGB(0, 160, 0));
+        row->AddItem(color);
+        grid.AddRow(row, FALSE);
+        GridPeer::SetPrintTextColor(grid, kInk);
+        GridPeer::PrintState(grid).m_info.rectClip = CRect(10, 10, 110, 60);
+        GridPeer::PrintState(grid).m_info.nScaleX = c.scale;
+        GridPeer::PrintState(grid).m_info.nScaleY = c.scale;
+        CSheet sheet;
+        color->OnPrintValue(sheet.DC(), CRect(20, 20, 100, 40));
+        int left = 20;
+        while (left < 40 && sheet.At(left, 30) == kPaper) ++left;
+        int top = 20;
+        while (top < 40 && sheet.At(30, top) == kPaper) ++top;
+        EXPECT_EQ(left, 20 + c.inset) << "scale " << c.scale;
+        EXPECT_EQ(top, 20 + c.inset) << "scale " << c.scale;
+        EXPECT_EQ(sheet.At(33, 33), RGB(0, 160, 0)) << "scale " << c.scale;
+    }
 }
 
 TEST(GridPrintDrawing, NoRowMarkerOnPaper) {
@@ -255,6 +288,47 @@ TEST(GridCellDrawing, StateIconByValueOrderAndSide) {
     g.item->OnDrawStateIcon(sheet.DC(), rect);
     EXPECT_EQ(rect, CRect(10, 10, 110, 30));
     EXPECT_EQ(sheet.Count(CRect(0, 0, 200, 120), kPaper), 200 * 120);
+}
+
+TEST(GridCellDrawing, MultiLineItemsKeepTheirLineBreaksAndWrapWithWordWrap) {
+    // The number of text lines an item draws, by its flags: one line
+    // unless multi-line; a multi-line item keeps its line breaks and wraps
+    // long lines with word wrap.
+    struct Case {
+        const char* name;
+        DWORD flags;
+        LPCWSTR text;
+        int width;
+        int lines;
+    };
+    const Case cases[] = {
+        {"single line", 0x20, L"AAAA\nBBBB", 150, 1},
+        {"line breaks kept", 0x210, L"AAAA\nBBBB", 150, 2},
+        {"a long line on one line", 0x20, L"AAAA BBBB CCCC DDDD", 50, 1},
+        {"a long line wrapped", 0x610, L"AAAA BBBB CCCC DDDD", 50, 4},
+    };
+    for (const Case& c : cases) {
+        OneItemGrid g;
+        gridtest::Text value(c.text);
+        g.item->EmptyValue(FALSE);
+        g.item->SetValue(value.v, FALSE);
+        g.item->SetFlags(c.flags);
+        g.item->SetTextColor(kInk, FALSE);
+        CSheet sheet;
+        sheet.DC()->SelectObject(CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT)));
+        sheet.DC()->SetBkMode(TRANSPARENT);
+        g.item->OnDrawValue(sheet.DC(), CRect(10, 10, 10 + c.width, 110));
+        // Bands of pixel rows that hold text: one per drawn line.
+        const COLORREF back = sheet.At(10 + c.width - 1, 109);
+        int bands = 0;
+        bool inBand = false;
+        for (int y = 10; y < 110; ++y) {
+            const bool ink = sheet.Count(CRect(10, y, 10 + c.width, y + 1), back) < c.width;
+            if (ink && !inBand) ++bands;
+            inBand = ink;
+        }
+        EXPECT_EQ(bands, c.lines) << c.name;
+    }
 }
 
 TEST(GridCellDrawing, AnImageThatDoesNotFitIsLeftOut) {

@@ -4,6 +4,7 @@
 // or the item replaced while the popup is open, and its archive record,
 // whole, cut, of another kind or holding values no colour cell writes.
 #include "GridInputFixture.h"
+#include "tests/ui/grid/GridTestPeer.h"
 
 #include "ui/controls/ColorPopup.h"
 #include "ui/controls/RuzaMaskEdit.h"
@@ -159,6 +160,26 @@ TEST_F(GridColorInputTest, TheSwatchIsFramedAndFilledWithTheColourOrTheAutomatic
         EXPECT_TRUE(Color(1)->GetLabel().IsEmpty() || c.color != kNone) << "the label is not kept after drawing";
     }
     EXPECT_EQ(Color(0)->GetRect().left, Color(0)->GetItemRect().left + Color(0)->GetItemRect().Height());
+}
+
+TEST_F(GridColorInputTest, TheEditorsTopFollowsTheVerticalAlignmentWithNoneAsCentred) {
+    // The editor's top, from the top-aligned one: the grid's edit top
+    // margin when centred (an item with no alignment bit counts as
+    // centred), twice it when bottom-aligned.
+    GridPeer::SetEditTopMargin(grid, 3);
+    auto editTop = [&](DWORD flags) {
+        Color(1)->SetFlags(flags);
+        CRect edit, spin;
+        Color(1)->AdjustInPlaceEditRect(edit, spin);
+        return edit.top;
+    };
+    const int top = editTop(0x11);
+    struct Case {
+        DWORD flags;
+        int below;
+    };
+    const Case cases[] = {{0x21, 3}, {0x01, 3}, {0x41, 6}, {0x11, 0}};
+    for (const Case& c : cases) EXPECT_EQ(editTop(c.flags) - top, c.below) << std::hex << c.flags;
 }
 
 // ---------------------------------------------------------------- typed hex

@@ -5,6 +5,8 @@
 #include "GridInputFixture.h"
 
 #include "afx/lbcombo.h"
+#include "ui/controls/RuzaMaskEdit.h"
+#include "ui/controls/RuzaSpinButtonCtrl.h"
 #include "tests/ui/grid/GridTestPeer.h"
 
 using namespace gridinput;
@@ -416,6 +418,75 @@ TEST_F(GridEditTest, TypingIntoADateEndsTheEdit) {
     EXPECT_FALSE(item->PushChar('7'));
     EXPECT_FALSE(item->IsInPlaceEditing());
     EXPECT_EQ(item->GetEditWnd(), nullptr);
+}
+
+TEST_F(GridEditTest, AnItemWithAMaskOrValidCharactersEditsInAMaskedEdit) {
+    // The editor of a masked item answers with its whole text, literals
+    // included; an item with valid characters alone gets a masked edit
+    // without a mask, which refuses other characters.
+    struct Case {
+        LPCTSTR mask, templ, valid, value;
+        bool masked;
+        LPCTSTR typed;     // typed at the end of the text
+        LPCTSTR expected;  // the editor's text afterwards
+    };
+    const Case cases[] = {
+        {_T("DD-DD"), _T("__-__"), _T(""), _T("12-34"), true, _T(""), _T("12-34")},
+        {_T(""), _T(""), _T("0123456789"), _T("12"), true, _T("x3"), _T("123")},
+        {_T(""), _T(""), _T(""), _T("12"), false, _T("x3"), _T("12x3")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        CRuzaGridItem* item = Item(2, 1);
+        item->SetEditMask(c.mask);
+        item->SetEditTemplate(c.templ);
+        item->SetValidChars(c.valid);
+        gridtest::Text value(c.value);
+        item->SetValue(value.v, FALSE);
+        ClickToEdit(2, 1);
+        ASSERT_TRUE(item->IsInPlaceEditing());
+        CWnd* edit = item->GetEditWnd();
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(DYNAMIC_DOWNCAST(CRuzaMaskEdit, edit) != nullptr, c.masked);
+        Key(VK_END);
+        Type(c.typed);
+        EXPECT_STREQ(EditText().GetString(), c.expected);
+        grid.EndEditItem(FALSE);
+        Pump();
+    }
+}
+
+TEST_F(GridEditTest, ASpinItemsEditorHasItsSpinBesideItAndItsRangeOnlyWhenGiven) {
+    // The spin control sits at the editor's right end, the edit is its
+    // buddy, and a range of 0, 0 leaves the control's own range.
+    struct Case {
+        int nMin, nMax;
+        int expectMin, expectMax;
+    };
+    const Case cases[] = {{-3, 9, -3, 9}, {0, 0, 100, 0}, {0, 5, 0, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nMax);
+        CRuzaGridItem* item = Item(3, 2);
+        item->SetFlags(item->GetFlags() | CRuzaGridItem::kHasSpin);
+        item->SetSpinRange(c.nMin, c.nMax);
+        ClickToEdit(3, 2);
+        ASSERT_TRUE(item->IsInPlaceEditing());
+        CSpinButtonCtrl* spin = item->GetSpinWnd();
+        ASSERT_NE(spin, nullptr);
+        ASSERT_NE(spin->GetSafeHwnd(), (HWND)NULL);
+        EXPECT_EQ(spin->GetBuddy(), item->GetEditWnd());
+        int lower = 0, upper = 0;
+        spin->GetRange(lower, upper);
+        EXPECT_EQ(lower, c.expectMin);
+        EXPECT_EQ(upper, c.expectMax);
+        CRect rectSpin, rectEdit;
+        spin->GetWindowRect(rectSpin);
+        item->GetEditWnd()->GetWindowRect(rectEdit);
+        EXPECT_EQ(rectEdit.right, rectSpin.left) << "the edit ends where the spin begins";
+        EXPECT_GT(rectSpin.Width(), 0);
+        grid.EndEditItem(FALSE);
+        Pump();
+    }
 }
 
 TEST_F(GridEditTest, WhatTheEditorKeysDo) {

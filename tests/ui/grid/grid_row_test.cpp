@@ -2,6 +2,7 @@
 // grid's row operations, line counts, the archive record and caption rows.
 #include "GridTestSupport.h"
 
+#include "ui/foundation/RuzaAppWorkspace.h"
 #include "ui/grid/RuzaGridCaptionRow.h"
 #include "tests/ui/grid/GridTestPeer.h"
 
@@ -219,6 +220,19 @@ TEST(GridRowOperations, ReplacingTheCurrentItemMakesTheNewOneCurrent) {
     EXPECT_EQ(grid.GetSelItem(), nullptr);
 }
 
+TEST(GridRowOperations, ReplacingAnItemByItselfKeepsIt) {
+    CRuzaGridCtrl grid;
+    CRuzaGridRow* row = RowOf({I4(0), I4(1)});
+    grid.AddRow(row, FALSE);
+    CRuzaGridItem* item = row->GetItem(1);
+    GridPeer::SetSelItem(grid, item);
+    EXPECT_TRUE(row->ReplaceItem(1, item));
+    ASSERT_EQ(row->GetItem(1), item);
+    EXPECT_EQ(item->GetLabel(), CString(_T("1"))) << "the item is whole";
+    EXPECT_EQ(item->GetOwnerRow(), row);
+    EXPECT_EQ(grid.GetSelItem(), item);
+}
+
 TEST(GridRowOperations, ExpandChangesNothingWithoutSubRows) {
     CExpandProbe row;
     row.SetGroup(TRUE);
@@ -264,6 +278,58 @@ TEST(GridRowRecord, SixValuesWithTheLineCountKeptToWhatARowShows) {
         EXPECT_GE(target.GetLinesNumber(), 1) << lines;
         EXPECT_LE(target.GetLinesNumber(), CRuzaGridRow::kMaxLines) << lines;
     }
+}
+
+TEST(GridRowRecord, TheLineCountIsLeftOutOnlyForDataOfAnOlderKnownVersion) {
+    // A row record and the value that follows it. Data of a version up to
+    // 1.128 (0x18000) has no line count; a workspace that read no data
+    // version (-1) has the records this program writes.
+    CRuzaGridRow row;
+    row.SetLinesNumber(3);
+    const std::vector<BYTE> bytes = Store([&](CArchive& ar) {
+        row.WriteToArchive(ar);
+        ar << (LONG)77;
+    });
+    struct Case {
+        const char* name;
+        bool workspace;
+        int major, minor;
+        int lines;
+    };
+    const Case cases[] = {
+        {"no workspace", false, 0, 0, 3},
+        {"no data version read", true, -1, -1, 3},
+        {"version 1.0", true, 1, 0, 1},
+        {"version 1.1280 (0x18000)", true, 1, 1280, 1},
+        {"version 1.1281", true, 1, 1281, 3},
+        {"version 21.0", true, 21, 0, 3},
+    };
+    CRuzaAppWorkspace* const pOld = GetAppWorkspace();
+    const BOOL bOldAuto = IsAppWorkspaceAutoDeleted();
+    for (const Case& c : cases) {
+        SetAppWorkspace(nullptr);
+        {
+            CRuzaAppWorkspace workspace;
+            if (c.workspace) {
+                SetAppWorkspace(&workspace);
+                workspace.m_nMajorVersion = c.major;
+                workspace.m_nMinorVersion = c.minor;
+            } else {
+                SetAppWorkspace(nullptr);
+            }
+            CRuzaGridRow read;
+            LONG next = 0;
+            Load(bytes, [&](CArchive& ar) {
+                EXPECT_TRUE(read.ReadFromArchive(ar, FALSE)) << c.name;
+                if (c.lines == 1) ar >> next;  // the line count, unread
+                ar >> next;
+            });
+            EXPECT_EQ(read.GetLinesNumber(), c.lines) << c.name;
+            EXPECT_EQ(next, 77) << c.name << ": the value after the record";
+            SetAppWorkspace(nullptr);
+        }
+    }
+    SetAppWorkspace(pOld, bOldAuto);
 }
 
 TEST(GridCaptionRow, KeepsItsCaptionAndTakesNoEditing) {

@@ -24,16 +24,7 @@ constexpr COLORREF kColorItemSwatchFrame = RGB(0, 0, 0);
 const TCHAR kColorItemHexMask[] = _T("AAAAAA");
 const TCHAR kColorItemHexTemplate[] = _T("______");
 const TCHAR kColorItemHexDigits[] = _T("01234567890ABCDEFabcdef");
-// The margins of the printed swatch, in screen pixels.
-constexpr int kColorItemPrintMargin = 2;
 constexpr DWORD kColorItemReadOnlyStyle = ES_READONLY;
-
-int ColorItemPrintedPixels(CDC* pDC, int nValue, int nIndex) {
-    HDC hdc = ::GetDC(NULL);
-    const int nScreen = ::GetDeviceCaps(hdc, nIndex);
-    ::ReleaseDC(NULL, hdc);
-    return ::MulDiv(nValue, pDC->GetDeviceCaps(nIndex), nScreen > 0 ? nScreen : 96);
-}
 
 // A stored colour is none (-1) or red, green and blue with a zero high
 // byte; palette-relative forms have no hex text of their own.
@@ -160,8 +151,9 @@ void CRuzaGridColorItem::OnPrintValue(CDC* pDC, CRect rect) {
     CRuzaGridCtrl* pGrid = GetOwnerList();
     DrawValueText(pDC, rect, TRUE);
     if (pGrid == NULL) return;
-    const int dx = ColorItemPrintedPixels(pDC, kColorItemPrintMargin, LOGPIXELSX);
-    const int dy = ColorItemPrintedPixels(pDC, kColorItemPrintMargin, LOGPIXELSY);
+    // The printed item margins: printer pixels per screen pixel.
+    const int dx = std::max(1, pGrid->GetPrintState().m_info.nScaleX);
+    const int dy = std::max(1, pGrid->GetPrintState().m_info.nScaleY);
     CRect rectSwatch(rect.left, rect.top, rect.left + rect.Height(), rect.bottom);
     rectSwatch.DeflateRect(dx, dy);
     rectSwatch.OffsetRect(dx, dy);
@@ -191,8 +183,9 @@ void CRuzaGridColorItem::AdjustInPlaceEditRect(CRect& rectEdit, CRect& rectSpin)
     rectEdit.right = std::max(rectEdit.left, std::min(rectEdit.right, (LONG)pGrid->GetListRect().right));
     rectEdit.DeflateRect(0, 2);
     rectEdit.left += GetItemRect().Height() + 3 - pGrid->GetEditLeftMargin();
+    // No alignment bit counts as centred.
     const DWORD dwAlign = GetFlags() & kVertAlignMask;
-    if (dwAlign == kAlignVCenter)
+    if (dwAlign == kAlignVCenter || dwAlign == 0)
         rectEdit.top += pGrid->GetEditTopMargin();
     else if (dwAlign == kAlignBottom)
         rectEdit.top += 2 * pGrid->GetEditTopMargin();

@@ -7,6 +7,7 @@
 #include "afx/editctrl.h"
 #include "afx/lbcombo.h"
 #include "ui/controls/RuzaEdit.h"
+#include "ui/controls/RuzaMaskEdit.h"
 #include "ui/controls/RuzaSpinButtonCtrl.h"
 #include "ui/foundation/RuzaAccessibleAnswers.h"
 #include "ui/foundation/RuzaSystemData.h"
@@ -116,8 +117,19 @@ CWnd* CRuzaGridItem::CreateInPlaceEdit(CRect rectEdit, BOOL& bDefaultFormat) {
         const int nRow = m_pOwnerRow != NULL ? m_pOwnerRow->m_nRowId : -1;
         if (!pGrid->PrepareEmptyItemForEdit(nRow, m_nColumn, this)) return NULL;
     }
-    // Masked items get the layer's edit until its masked edit exists.
-    CWnd* pEdit = CreateEditObject();
+    CWnd* pEdit = NULL;
+    if (!m_strMask.IsEmpty() || !m_strMaskTemplate.IsEmpty() || !m_strAllowedChars.IsEmpty()) {
+        CRuzaMaskEdit* pMaskEdit = new CRuzaMaskEdit;
+        if (!m_strMask.IsEmpty() && !m_strMaskTemplate.IsEmpty())
+            pMaskEdit->EnableMask(m_strMask, m_strMaskTemplate, _T(' '), NULL);
+        if (!m_strAllowedChars.IsEmpty()) pMaskEdit->SetValidChars(m_strAllowedChars);
+        // The window's text is the whole text, literals included, both ways.
+        pMaskEdit->m_bReadEnteredOnly = FALSE;
+        pMaskEdit->m_bWriteEnteredOnly = FALSE;
+        pEdit = pMaskEdit;
+    } else {
+        pEdit = CreateEditObject();
+    }
     if (pEdit == NULL) return NULL;
 
     DWORD dwStyle = WS_CHILD | WS_VISIBLE | ES_AUTOVSCROLL;

@@ -111,6 +111,8 @@ BOOL CRuzaGridRow::CanReplaceItem(int nColumn, CRuntimeClass* pSourceClass) {
 BOOL CRuzaGridRow::ReplaceItem(int nColumn, CRuzaGridItem* pNewItem, BOOL bRedraw, BOOL bRepos) {
     if (nColumn < 0 || nColumn >= m_arrItems.GetSize() || pNewItem == NULL) return FALSE;
     CRuzaGridItem* pOldItem = m_arrItems[nColumn];
+    // The item in place already: deleting the old one would delete it.
+    if (pNewItem == pOldItem) return TRUE;
     CRuzaGridCtrl* pGrid = m_pOwnerGrid;
     const BOOL bWasCurrent = pGrid != NULL && pGrid->m_pSelItem == pOldItem;
     // The old item's edit ends first, and no pointer of the grid is left on
@@ -337,8 +339,11 @@ BOOL CRuzaGridRow::ReadFromArchive(CArchive& ar, BOOL bQueryOnly) {
     ar >> bEnabled;
     ar >> bEditable;
     ar >> dwFlags;
+    // Only data of a known older version lacks the line count: a workspace
+    // that read no version (-1) holds the records this program writes.
     const CRuzaAppWorkspace* pWorkspace = GetAppWorkspace();
-    if (pWorkspace == NULL || pWorkspace->GetDataVersion() > kLinesDataVersion) ar >> nLines;
+    const int nVersion = pWorkspace != NULL ? pWorkspace->GetDataVersion() : -1;
+    if (nVersion == -1 || nVersion > kLinesDataVersion) ar >> nLines;
     // A line count from outside is kept to what a row can show.
     nLines = std::max<LONG>(1, std::min<LONG>(nLines, kMaxLines));
     if (bQueryOnly) return TRUE;
