@@ -14,6 +14,7 @@
 #include "ui/foundation/RuzaAppWorkspace.h"
 #include "ui/toolbars/CustomizeButton.h"
 #include "ui/toolbars/RuzaBarGlobals.h"
+#include "ui/toolbars/RuzaDropDownToolbarButton.h"
 #include "ui/toolbars/RuzaMenuBar.h"
 #include "ui/toolbars/RuzaToolbarButton.h"
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
@@ -184,9 +185,10 @@ void CRuzaToolBar::OnLButtonDown(UINT flags, CPoint point) {
         m_iButtonCapture = -1;
         return;
     }
-    // A disabled button is not pressed (the drop-down toolbar's buttons,
-    // which open their bar even when disabled, come with that bar).
-    if ((button->m_nStyle & CRuzaToolbarButton::kStyleDisabled) != 0) {
+    // A disabled button is not pressed, except a drop-down button: held,
+    // it still opens its group when its default command is disabled.
+    if ((button->m_nStyle & CRuzaToolbarButton::kStyleDisabled) != 0 &&
+        !button->IsKindOf(RUNTIME_CLASS(CRuzaDropDownToolbarButton))) {
         m_iButtonCapture = -1;
         return;
     }
