@@ -274,7 +274,9 @@ void CRuzaToolBar::OnMouseMove(UINT flags, CPoint point) {
     if ((hit != oldHot && hit == -1) || (!m_bMenuMode && hit != m_iButtonCapture && m_iButtonCapture >= 0)) {
         if ((m_iButtonCapture == -1 || (m_bMenuMode && hit == -1)) && !m_bHotTrackingHook)
             SendIdlePrompt();
-    } else if (hit >= 0 && hit != oldHot) {
+    } else if (hit >= 0) {
+        // Again on every move over it: another window may have replaced the
+        // prompt meanwhile (a sub-menu's item, for one).
         ShowCommandMessageString(GetItemID(hit));
     }
 
