@@ -869,3 +869,22 @@ TEST(TabbedBar, TheTooltipTextIsTheActiveTabsAnswer) {
         EXPECT_EQ(std::wstring(text), std::wstring(title) + L" 7");
     }
 }
+
+// A tab's bar finds its tabbed bar; a pane docked on its own has none, nor
+// has a pane taken out of the tabs.
+TEST(TabbedBar, ATabsBarFindsItsTabbedBar) {
+    TabbedBarSite site;
+    ASSERT_TRUE(site.created);
+    CRuzaDockingControlBar* pane = site.AddPane(L"Second");
+    EXPECT_EQ(site.target->GetParentTabbedBar(), nullptr);
+    CRuzaBaseTabbedBar* tabbed = site.Tab(pane, site.target);
+    ASSERT_NE(tabbed, nullptr);
+    EXPECT_EQ(pane->GetParentTabbedBar(), tabbed);
+    EXPECT_EQ(site.target->GetParentTabbedBar(), tabbed);
+    EXPECT_EQ(tabbed->GetParentTabbedBar(), nullptr);
+    CFloatingAnswer menus;
+    ASSERT_TRUE(pane->OnShowPositionMenu(CPoint(200, 200)));
+    dockingtest::Pump();
+    ASSERT_FALSE(pane->IsTabbed());
+    EXPECT_EQ(pane->GetParentTabbedBar(), nullptr);
+}
