@@ -16,7 +16,9 @@
 
 namespace {
 
-// The wait for the rasteriser looks at the queue and the stop flag this often.
+// The wait for the rasteriser looks at the stop flag at least this often; a
+// message that arrives ends the wait at once (the window paints, a screen
+// reader's question is answered while the rasteriser works).
 constexpr DWORD kRunRasteriserWaitMs = 500;
 // Names tried for a fresh work folder before giving up.
 constexpr int kRunWorkFolderAttempts = 8;
@@ -343,7 +345,9 @@ RasteriserEnd RunRasteriser(const CString& strProgram, const CString& strInput, 
             end = RasteriserEnd::Stopped;
             break;
         }
-        if (::WaitForSingleObject(info.hProcess, kRunRasteriserWaitMs) != WAIT_TIMEOUT) break;
+        const DWORD dwWait =
+            ::MsgWaitForMultipleObjects(1, &info.hProcess, FALSE, kRunRasteriserWaitMs, QS_ALLINPUT);
+        if (dwWait == WAIT_OBJECT_0 || dwWait == WAIT_FAILED) break;
     }
     DWORD dwExit = 0;
     ::GetExitCodeProcess(info.hProcess, &dwExit);

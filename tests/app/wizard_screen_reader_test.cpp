@@ -266,13 +266,13 @@ TEST(WizardScreenReader, TreeFocusActionsAndTheGridOnTheAccessibilityBus) {
     Shell("xdotool type --delay 20 '" + std::string((LPCSTR)CStringA(dir.Win("out"))) + "'");
     Keys("Return");
     ASSERT_NE(WaitForWindow("Taviro for PDF Repair"), "");
-    // The last row's status cell is heard turning "Done". (The first row's
-    // change is not always heard yet: in some runs its objects read empty
-    // while the grid is hidden during the run, and its end is not told.)
-    EXPECT_TRUE(WaitUntil([&] {
-        return Has(ReadFile(events),
-                   "object:property-change:accessible-value\t0\ttable cell\tRow 2, Column 2\tDone\n");
-    })) << ReadFile(events);
+    // Each row's status cell is heard turning "Done", its value read while
+    // the run goes on.
+    for (const char* cell : {"Row 1, Column 2", "Row 2, Column 2"}) {
+        const std::string line =
+            std::string("object:property-change:accessible-value\t0\ttable cell\t") + cell + "\tDone\n";
+        EXPECT_TRUE(WaitUntil([&] { return Has(ReadFile(events), line); })) << cell << "\n" << ReadFile(events);
+    }
     seen = tree();
     EXPECT_TRUE(Has(seen, "1\tdialog\tTaviro for PDF Repair\t")) << seen;
     EXPECT_TRUE(Has(seen, "4\ttable row\tRow 1\t")) << seen;

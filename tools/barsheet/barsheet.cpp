@@ -460,9 +460,9 @@ private:
         bar->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_FRAME);
     }
 
-    // Three bars under the customize bars: a chosen drop-down list (hot)
-    // and an editable combo showing its prompt; edit boxes typed, prompted
-    // and disabled; the font name and font size combos.
+    // Three bars under the customize bars: a chosen drop-down list (hot),
+    // an editable combo showing its prompt and a disabled list; edit boxes
+    // typed, prompted and disabled; the font name and font size combos.
     void AddComboAndEditButtons(CPoint at) {
         auto makeBar = [this, at](int row, UINT id) {
             auto* bar = new CSheetToolBar;
@@ -473,16 +473,22 @@ private:
             return bar;
         };
         CSheetToolBar* combos = makeBar(0, 0x2320);
-        auto* list = new CRuzaToolbarComboBoxButton(0x2321, -1, CBS_DROPDOWNLIST, 90);
+        auto* list = new CRuzaToolbarComboBoxButton(0x2321, -1, CBS_DROPDOWNLIST, 72);
         for (LPCTSTR text : {_T("Apple"), _T("Banana"), _T("Cherry")}) list->AddItem(text);
         list->SelectItem(0, FALSE);
         combos->InsertButtonObject(list, -1);
-        auto* prompted = new CRuzaToolbarComboBoxButton(0x2322, -1, CBS_DROPDOWN, 110);
+        auto* prompted = new CRuzaToolbarComboBoxButton(0x2322, -1, CBS_DROPDOWN, 100);
         prompted->AddItem(_T("Pear"));
         prompted->SelectItem(-1, FALSE);
         prompted->SetText(_T(""));
         prompted->SetPrompt(_T("Find a fruit"));
         combos->InsertButtonObject(prompted, -1);
+        auto* off = new CRuzaToolbarComboBoxButton(0x232A, -1, CBS_DROPDOWNLIST, 58);
+        off->AddItem(_T("Off"));
+        off->SelectItem(0, FALSE);
+        combos->InsertButtonObject(off, -1);
+        // As command updating disables it: the window follows.
+        off->SetStyle(CRuzaToolbarButton::kStyleDisabled);
         combos->SetHot(0);
 
         CSheetToolBar* edits = makeBar(1, 0x2323);

@@ -4,7 +4,8 @@
 // saves the frames as one PNG for a person to look at.
 // A second page shows pane captions (active, inactive, each button state,
 // scroll buttons) and floating frames' borders and captions (a toolbar, a
-// pane, the docking states 0 to 2) in each look.
+// toolbar floated from the left edge with a customize button, a pane, the
+// docking states 0 to 2) in each look.
 // Usage: docksheet [out.png]   (default: docksheet.png in the build folder;
 //                               writes the two pages below beside it as
 //                               <out>-captions.png and <out>-smart.png)
@@ -180,6 +181,17 @@ public:
         toolbar->EnableDocking(CBRS_ALIGN_ANY);
         m_frame->DockControlBar(toolbar, kTop, NULL);
         toolbar->FloatControlBar(CRect(280, 20, 520, 60), RUZA_DM_PLAIN, TRUE);
+        // A bar floated from the left edge lies in one row; the customize
+        // button it gets afloat puts the menu button into the caption.
+        auto* side = new CRuzaToolBar;
+        m_bars.emplace_back(side);
+        side->Create(m_frame, WS_CHILD | WS_VISIBLE | CBRS_LEFT, 0x2201);
+        side->LoadToolBar(IDR_TEST_BAR, IDB_TEST_BAR_COLD, 0, TRUE, IDB_TEST_BAR_DISABLED);
+        side->SetWindowText(_T("From the left"));
+        side->EnableDocking(CBRS_ALIGN_ANY);
+        m_frame->DockControlBar(side, kLeft, NULL);
+        side->FloatControlBar(CRect(520, 240, 740, 280), RUZA_DM_PLAIN, TRUE);
+        side->EnableCustomizeButton(TRUE, 0xE902, _T("Customize..."), TRUE);
         m_frame->RecalcLayout();
         const wchar_t* titles[] = {L"Pane, state 0", L"Pane, state 1", L"Pane, state 2"};
         for (int state = 0; state < 3; ++state) {

@@ -178,6 +178,7 @@ class CRibbonSheet : public CWnd {
 public:
     ~CRibbonSheet() override {
         if (m_floaty != NULL && ::IsWindow(m_floatyHwnd)) ::DestroyWindow(m_floatyHwnd);
+        if (::IsWindow(m_panelMenuHwnd)) ::DestroyWindow(m_panelMenuHwnd);
         m_dropDown.ClosePopupMenu();
         m_undo.ClosePopupMenu();
         m_galleryOpen.ClosePopupMenu();
@@ -249,6 +250,26 @@ public:
         m_colorOpen.EnableOtherButton(L"More Colors...");
         m_colorOpen.SetColor(RGB(0, 128, 128));
         m_colorOpen.OnShowPopupMenu();
+        // A collapsed panel opened as a popup: the category is its background.
+        auto* clipboard = new CRuzaRibbonPanel(L"Clipboard");
+        clipboard->Add(new CRuzaRibbonButton(401, L"Paste", 0, 0));
+        clipboard->Add(new CRuzaRibbonButton(402, L"Cut", 1, -1));
+        clipboard->Add(new CRuzaRibbonButton(403, L"Copy", 2, -1));
+        m_category->AddPanel(clipboard);
+        {
+            // Measured as the ribbon would before it collapses the panel.
+            CClientDC dc(this);
+            CFont* oldFont = dc.SelectObject(&GetGlobalData().fontRegular);
+            clipboard->RecalcWidths(&dc, clipboard->GetHeight(&dc));
+            dc.SelectObject(oldFont);
+        }
+        auto* panelMenu = new CRuzaRibbonPanelMenu(clipboard);
+        CPoint atPanel(170, 374);
+        ClientToScreen(&atPanel);
+        if (panelMenu->Create(this, atPanel.x, atPanel.y, (HMENU)NULL))
+            m_panelMenuHwnd = panelMenu->GetSafeHwnd();
+        else
+            delete panelMenu;
 
         m_floatyElements.Add(new CRuzaRibbonButton(301, L"Bold", 0, -1));
         m_floatyElements.Add(new CRuzaRibbonButton(302, L"Italic", 1, -1));
@@ -422,6 +443,7 @@ private:
         // Groups of one to three, and customization list entries.
         const int yGroups = 330;
         Label(dc, 160, yGroups - 14, L"groups of 1, 2, 3");
+        Label(dc, 160, 358, L"open panel popup");
         int x = 160;
         for (int count = 1; count <= 3; ++count) {
             CRuzaRibbonButtonsGroup group;
@@ -550,10 +572,13 @@ private:
     CRuzaRibbonElementArray m_floatyElements;
     CRuzaRibbonFloaty* m_floaty = NULL;
     HWND m_floatyHwnd = NULL;
+    HWND m_panelMenuHwnd = NULL;  // the collapsed panel's popup
 
 public:
     void DestroyAll() {
         if (m_floaty != NULL && ::IsWindow(m_floatyHwnd)) ::DestroyWindow(m_floatyHwnd);
+        if (::IsWindow(m_panelMenuHwnd)) ::DestroyWindow(m_panelMenuHwnd);
+        m_panelMenuHwnd = NULL;
         m_floaty = NULL;
         m_dropDown.ClosePopupMenu();
         m_undo.ClosePopupMenu();
@@ -819,6 +844,13 @@ public:
                     // As typed: the box shows the text it searches for.
                     if (shown->GetSearchBox() != NULL) shown->GetSearchBox()->SetEditText(L"co");
                     shown->OnSearch(L"co");
+                    // Checked as the frame's command update would (the
+                    // sheet runs no idle updates).
+                    CRuzaRibbonElementArray found;
+                    shown->GetElementsByID(2113, found);
+                    for (INT_PTR f = 0; f < found.GetSize(); ++f)
+                        found[f]->SetState(CRuzaBaseRibbonElement::StateChecked, TRUE);
+                    popup->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
                 }
             }
             frame->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
@@ -869,6 +901,9 @@ public:
             editing->Add(new CRuzaRibbonButton(base + 10, L"Find", 3, 3));
             editing->Add(new CRuzaRibbonButton(base + 11, L"Replace", 4, -1));
             editing->Add(new CRuzaRibbonButton(base + 12, L"Select", 5, -1));
+            // Without an image, on a tab not shown: the search for "co"
+            // finds it, checked, and shows its check as a menu does.
+            if (c == 1) editing->Add(new CRuzaRibbonButton(base + 13, L"Show Comments", -1, -1));
             category->AddPanel(editing);
             for (int p = 0; p < 2; ++p)
                 for (int e = 0; e < 3; ++e) {

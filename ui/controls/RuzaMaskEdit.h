@@ -61,6 +61,8 @@ private:
     int RunLength(int pos, int groupEnd) const;
     CString DefaultValue() const;
     void Select(int start, int end);
+    // The caret shown at pos while the edit has the focus.
+    void ShowCaretAt(int pos);
     // Selects the group begin..end; beeps when there is none (begin -1)
     // or it is the selection s..e already.
     void SelectGroupOrBeep(int begin, int end, int s, int e);

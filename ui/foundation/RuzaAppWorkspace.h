@@ -126,3 +126,6 @@ extern const UINT RUZA_ONSETCONTROLAERO;
 extern const UINT RUZA_ONSETCONTROBACKSTAGEMMODE;
 // Sent by a dialog to itself after its caption buttons changed.
 extern const UINT RUZA_ONAFTERUPDATECAPTION;
+// Registered with the others for windows outside the layer; nothing in the
+// layer sends or handles it.
+extern const UINT RUZA_ON_CLOSEPOPUPWINDOW;

@@ -524,7 +524,7 @@ public:
     virtual BOOL OnNcPaint(CWnd* wnd, const CObList& captionButtons, CRect rectRedraw);
     virtual BOOL OnNcActivate(CWnd* wnd, BOOL active);
     virtual CSize GetNcCaptionButtonSize(BOOL small);
-    virtual BOOL OnLayoutCaptionButtons(CWnd* wnd, CObList& captionButtons);
+    virtual BOOL OnLayoutCaptionButtons(CWnd* wnd, CObList& captionButtons, CRect caption);
     virtual BOOL OnFillDialogBackground(CDC* pDC, CWnd* dialog, CRect rect);
     virtual CBrush* GetDialogBackgroundBrush(CWnd* dialog);
     virtual void OnDrawDialogSizeBox(CDC* pDC, CWnd* dialog, CRect rect);

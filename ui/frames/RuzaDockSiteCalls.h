@@ -93,6 +93,9 @@ public:                                                                         
     BOOL SiteMenuButtonToolHitTest(CRuzaToolbarButton* button, TOOLINFO* pTI) override {                         \
         return OnMenuButtonToolHitTest(button, pTI);                                                             \
     }                                                                                                            \
+    BOOL SiteToolbarButtonToolTipText(CRuzaToolbarButton* button, CString& text) override {                      \
+        return GetToolbarButtonToolTipText(button, text);                                                        \
+    }                                                                                                            \
     BOOL SiteDrawMenuImage(CDC* pDC, const CRuzaToolbarMenuButton* item, const CRect& rect) override {           \
         return OnDrawMenuImage(pDC, item, rect);                                                                 \
     }                                                                                                            \

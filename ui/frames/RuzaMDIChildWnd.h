@@ -48,6 +48,9 @@ public:
     BOOL IsMinimizedChild() const { return m_bIsMinimized; }
     // Asked by the child's toolbars for a tooltip of their own; FALSE: none.
     virtual BOOL GetToolbarButtonToolTipText(CRuzaToolbarButton*, CString&) { return FALSE; }
+    BOOL SiteToolbarButtonToolTipText(CRuzaToolbarButton* button, CString& text) override {
+        return GetToolbarButtonToolTipText(button, text);
+    }
 
     // Keys wait while a popup menu of the layer is open; Escape while the
     // child's group drags a tab ends the drag.

@@ -149,6 +149,9 @@ public:
     BOOL SiteMenuButtonToolHitTest(CRuzaToolbarButton* button, TOOLINFO* pTI) override {
         return OnMenuButtonToolHitTest(button, pTI);
     }
+    BOOL SiteToolbarButtonToolTipText(CRuzaToolbarButton* button, CString& text) override {
+        return GetToolbarButtonToolTipText(button, text);
+    }
     // The platform's layout, then the docking layout (not while it runs).
     void RecalcLayout(BOOL bNotify = TRUE) override;
 

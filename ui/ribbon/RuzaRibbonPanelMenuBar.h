@@ -114,6 +114,11 @@ public:
     void SetMenuGutter(BOOL set) { m_bMenuGutter = set; }
     void SetQuickAccessOverflow(BOOL set) { m_bQuickAccessOverflow = set; }
     void SetFloatyMode(BOOL set) { m_bFloatyMode = set; }
+    // Control mode: the bar is a focusable child control with a border, not
+    // the item bar of a popup; a click runs its command and the bar stays.
+    // Set before the window is made.
+    BOOL IsControlMode() const { return m_bControlMode; }
+    void SetControlMode(BOOL set) { m_bControlMode = set; }
 
 protected:
     friend class CRuzaRibbonPanelMenuBarTestPeer;
@@ -144,6 +149,7 @@ private:
     CRect m_rectAutoRepeat;
     CPoint m_ptStartCursor;  // (-1, -1) once the cursor moved away
     BOOL m_bUseFirstColumnWidth;
+    BOOL m_bControlMode = FALSE;
 
 protected:
     CRuzaScrollBar m_wndScrollBarVert;  // gallery popups
@@ -167,6 +173,7 @@ protected:
     afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
+    afx_msg void OnSetFocus(CWnd* pOldWnd);
     afx_msg BOOL OnNeedToolTipText(UINT id, NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg LRESULT OnUpdateToolTips(WPARAM wParam, LPARAM);
     // Mouse messages reach the tooltip once the bar has handled them.
@@ -185,6 +192,10 @@ private:
     // The popup frame of this bar; NULL outside one.
     CRuzaPopupMenu* GetPopupFrame() const;
     void ActivateParentPopup();
+    // The visible elements of the shown category and of the panel.
+    void GetAccElements(CRuzaRibbonElementArray& category, CRuzaRibbonElementArray& panel) const;
+    // A mini toolbar shows tooltips only while the system setting allows.
+    BOOL WantsToolTips() const;
     int m_nAccHitIndex = -1;
     const CRuzaBaseRibbonElement* m_pToolTipElement = NULL;  // compared only
     BOOL m_bInKeyNavigation = FALSE;

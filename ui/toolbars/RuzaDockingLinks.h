@@ -34,6 +34,12 @@ void RuzaDockRowSetHeight(CRuzaDockEdge* dockBar, CRuzaDockRow* row, int height,
 CRuntimeClass* RuzaMiniFrameClass();
 void RuzaMiniFrameDockToRecentPos(CRuzaFloatFrame* miniFrame);
 BOOL RuzaMiniFrameStartTearOff(CRuzaFloatFrame* miniFrame, CRuzaPopupMenu* menu);
+// The caption buttons of a floating frame: close, and with `customize` the
+// menu button of a toolbar's customize button.
+void RuzaMiniFrameShowCustomizeButton(CRuzaFloatFrame* miniFrame, BOOL customize);
+// A mini frame's menu caption button is drawn up again; FALSE for any
+// other window.
+BOOL RuzaMiniFrameReleaseMenuButton(CWnd* wnd);
 // A mini frame fits itself to its bars and repaints; FALSE for any other
 // window.
 BOOL RuzaFitMiniFrameToContent(CWnd* wnd);

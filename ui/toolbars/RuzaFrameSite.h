@@ -48,6 +48,9 @@ public:
     virtual BOOL SiteTearOffMenu(CRuzaPopupMenu*, CRuzaToolBar*) { return TRUE; }
     // The main frames and the in-place server frame.
     virtual BOOL SiteMenuButtonToolHitTest(CRuzaToolbarButton*, TOOLINFO*) { return FALSE; }
+    // A toolbar button's tooltip of the application's own (the main, MDI
+    // child and in-place server frames); FALSE: the toolbar's own.
+    virtual BOOL SiteToolbarButtonToolTipText(CRuzaToolbarButton*, CString&) { return FALSE; }
 
     // ---- the main frames (SDI and MDI)
     virtual BOOL IsMainFrameSite() const { return FALSE; }

@@ -68,6 +68,10 @@ public:
     // default one. A bar with neither rebuilds the shown menu from its own
     // items. The customize button and a maximised child's buttons stay.
     BOOL RestoreOriginalState() override;
+    // The images of every menu's list the bar keeps (each document
+    // template's shared menu, then the default menu) go back to their
+    // defaults; the bar shows the current menu's list again.
+    void ResetAllImages() override;
     // The text of the command's item in the current menu, else the base's.
     BOOL LoadButtonTextFromCommand(CRuzaToolbarButton* button) override;
     // The base places the items; the MDI child buttons go to the right

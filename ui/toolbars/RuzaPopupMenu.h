@@ -399,6 +399,7 @@ private:
 
     BOOL m_bInCreate = FALSE;      // Create is making the window
     BOOL m_bCreateFailed = FALSE;  // WM_CREATE answered -1: the caller deletes
+    HWND m_hwndOpenedFor = NULL;   // the window given to Create
     int m_nResizeSavedShadow = 0;
     CBitmap m_bmpScreenUnder;      // the screen under the window for a fade, taken while hidden
     CRect m_rectScreenUnder;       // its place on the screen

@@ -91,7 +91,8 @@ public:
     virtual void OnGlobalFontsChanged();
     virtual void AdjustLocations();
     // The owning frame's custom tooltip; FALSE when it has none.
-    virtual BOOL GetButtonToolTipText(CRuzaToolbarButton* button, CString& text) { return FALSE; }
+    // The tooltip the owning frame gives the button; FALSE: none.
+    virtual BOOL GetButtonToolTipText(CRuzaToolbarButton* button, CString& text);
     BOOL IsAutoHideMode() const override { return FALSE; }
     virtual void OnChangeHot(int index);
     // The default visual manager changed: the bar takes the new look.
@@ -409,6 +410,10 @@ public:
     static CRuzaToolBarImages& GetColdImages();
     static CRuzaToolBarImages& GetUserImages();
     static CRuzaToolBarImages& GetMenuImages();
+    // Makes the strip's derived (lighter and shadow) images again when the
+    // button face has changed since they were made, or when they are
+    // missing: every drawer of a strip calls it before drawing.
+    static void RefreshDerivedImages(CRuzaToolBarImages* strip);
     static CRuzaToolBarImages& GetDisabledImages();
     static CRuzaToolBarImages& GetDisabledMenuImages();
     static CRuzaToolBarImages& GetLargeImages();

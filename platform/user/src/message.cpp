@@ -814,7 +814,12 @@ DWORD MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* handles, DWORD ms, 
             if (r != WAIT_TIMEOUT) return r;
         }
         DrainSent(q);
-        if (GetQueueStatus(wakeMask) >> 16) return WAIT_OBJECT_0 + count;
+        if (GetQueueStatus(wakeMask) >> 16) {
+            // The next PeekMessage looks, even at a timer that came due
+            // before the timer thread marked the queue.
+            MarkPending(q, kPendingQueue);
+            return WAIT_OBJECT_0 + count;
+        }
         auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
         if (ms != INFINITE && elapsed.count() >= (long long)ms) return WAIT_TIMEOUT;
         std::unique_lock<SpinLock> g(q.m);

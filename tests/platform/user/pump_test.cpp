@@ -119,6 +119,33 @@ TEST_F(PumpTest, AWindowTimerComesDueWhileTheThreadOnlyPeeks) {
     EXPECT_GE(second - start, 60u);
 }
 
+// A loop that waits for a process or a message and then peeks: each wake
+// for a due timer is followed by the timer's message, so the loop sleeps
+// until the next one instead of spinning while the timer thread catches up.
+TEST_F(PumpTest, AWakeForADueTimerIsFollowedByItsMessage) {
+    HWND h = Make(WS_POPUP, 0, 0, 10, 10);
+    Pump();
+    HANDLE event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    SetTimer(h, 4, 20, nullptr);
+    int wakes = 0, empty = 0;
+    const auto end = Clock::now() + std::chrono::milliseconds(400);
+    MSG m;
+    while (Clock::now() < end) {
+        if (MsgWaitForMultipleObjects(1, &event, FALSE, 50, QS_ALLINPUT) != WAIT_OBJECT_0 + 1) continue;
+        ++wakes;
+        bool any = false;
+        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+            any = true;
+            DispatchMessageW(&m);
+        }
+        if (!any) ++empty;
+    }
+    KillTimer(h, 4);
+    CloseHandle(event);
+    EXPECT_GE(Count(h, WM_TIMER), 5);
+    EXPECT_EQ(empty, 0) << wakes << " wakes";
+}
+
 TEST_F(PumpTest, PaintingComesAfterTheQueueWasFoundEmpty) {
     HWND h = Make(WS_POPUP | WS_VISIBLE, 0, 0, 40, 40, nullptr, WS_EX_NOACTIVATE);
     Pump();

@@ -661,3 +661,89 @@ TEST_F(CalendarTest, SelectedColouredAndMarkedDaysPaintOnTheirDayBeforeAndAfter1
         cal.SetDateColor(CalDay(year, 3, 20), (COLORREF)-1);
     }
 }
+
+// A new font sets the spacing of a popup calendar from its size; a child
+// calendar keeps its spacing of 5 and 2.
+TEST_F(CalendarTest, NewFontSpacesOnlyAPopup) {
+    LOGFONT lf{};
+    GetGlobalData().fontRegular.GetLogFont(&lf);
+    lf.lfHeight = -30;
+    CFont big;
+    ASSERT_TRUE(big.CreateFontIndirect(&lf));
+    int maxW = 0, maxH = 0;
+    TEXTMETRIC tm{};
+    {
+        CClientDC dc(&parent);
+        CFont* old = dc.SelectObject(&big);
+        for (int digit = 0; digit <= 9; ++digit) {
+            CString text;
+            text.Format(_T("%d"), digit);
+            const CSize size = dc.GetTextExtent(text);
+            maxW = std::max(maxW, (int)size.cx);
+            maxH = std::max(maxH, (int)size.cy);
+        }
+        dc.GetTextMetrics(&tm);
+        dc.SelectObject(old);
+    }
+    ASSERT_NE(std::max(1, (int)tm.tmMaxCharWidth / 3), 5);
+
+    Make();
+    cal.SendMessage(WM_SETFONT, (WPARAM)big.GetSafeHandle(), FALSE);
+    cal.RecalcLayout(FALSE);
+    EXPECT_EQ(cal.GetCellSize(), CSize(5 + 2 * maxW, maxH + 2));
+
+    auto* popup = new CRuzaCalendar;  // deletes itself with its window
+    ASSERT_TRUE(popup->Create(WS_POPUP | WS_VISIBLE, CRect(50, 50, 50, 50), &parent, 0));
+    popup->SendMessage(WM_SETFONT, (WPARAM)big.GetSafeHandle(), FALSE);
+    popup->RecalcLayout(FALSE);
+    EXPECT_EQ(popup->GetCellSize(),
+              CSize(std::max(1, (int)tm.tmMaxCharWidth / 3) + 2 * maxW, maxH + std::max(1, (int)tm.tmHeight / 3)));
+    popup->DestroyWindow();
+}
+
+// The selection calls notify only on a change; marking takes the shown
+// months only and whole days.
+TEST_F(CalendarTest, SelectionCallsNotifyOnlyOnAChangeAndMarksOnlyShownDays) {
+    Make();
+    cal.SetDate(CalDay(2024, 3, 5));
+    struct Case {
+        const char* name;
+        std::function<void()> call;
+        int notices;
+        int selected;
+    } cases[] = {
+        {"the only selected day again", [&] { cal.SetDate(CalDay(2024, 3, 5, 13, 30)); }, 0, 1},
+        {"a day before the minimum",
+         [&] {
+             cal.SetMinDate(CalDay(2024, 3, 2));
+             cal.SelectDate(CalDay(2024, 3, 1), FALSE, TRUE, TRUE);
+             cal.SetMinDate(COleDateTime());
+         },
+         0, 1},
+        {"unselecting a day not selected", [&] { cal.UnselectDate(CalDay(2024, 3, 6), TRUE, TRUE); }, 0, 1},
+        {"three days with multiple selection",
+         [&] {
+             cal.EnableMultipleSelection(TRUE);
+             cal.SelectDate(CalDay(2024, 3, 6), TRUE, TRUE, TRUE);
+             cal.SelectDate(CalDay(2024, 3, 7), TRUE, TRUE, TRUE);
+         },
+         2, 3},
+        {"a selected day added again", [&] { cal.SelectDate(CalDay(2024, 3, 7), TRUE, TRUE, TRUE); }, 0, 3},
+        {"single selection again empties quietly", [&] { cal.EnableMultipleSelection(FALSE); }, 0, 0},
+        {"clearing nothing", [&] { cal.ClearSelection(TRUE, TRUE); }, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        parent.notices.clear();
+        c.call();
+        EXPECT_EQ(SelChanges(), c.notices);
+        EXPECT_EQ(cal.GetSelectedCount(), c.selected);
+    }
+
+    CArray<DATE, DATE> marks;
+    marks.Add(CalDay(2024, 3, 9, 15, 0).m_dt);  // shown, with a time
+    marks.Add(CalDay(2024, 5, 9).m_dt);         // not shown
+    cal.MarkDates(marks, FALSE);
+    EXPECT_TRUE(cal.IsDateMarked(2024, 3, 9));
+    EXPECT_FALSE(cal.IsDateMarked(2024, 5, 9));
+}

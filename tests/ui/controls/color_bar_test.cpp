@@ -170,6 +170,49 @@ TEST_F(ColorBarTest, PopupDoesNotOpenInCustomizeMode) {
     frame.DestroyWindow();
 }
 
+// The opening animation reveals the bar; where no animation runs (none set,
+// the system's setting off, a right-to-left frame) the bar shows at once.
+TEST_F(ColorBarTest, TheBarWaitsForAnOpeningAnimationAndOnlyForOne) {
+    CRuzaSystemData& data = GetGlobalData();
+    const CRuzaPopupMenu::ANIMATION_TYPE savedType = CRuzaPopupMenu::m_AnimationType;
+    const BOOL savedSystem = data.menuAnimation;
+    struct Case {
+        const char* name;
+        CRuzaPopupMenu::ANIMATION_TYPE type;
+        BOOL systemAnimation;
+        BOOL rtl;
+        BOOL visibleAtOnce;
+    };
+    const Case cases[] = {
+        {"none", CRuzaPopupMenu::NO_ANIMATION, FALSE, FALSE, TRUE},
+        {"slide", CRuzaPopupMenu::SLIDE, FALSE, FALSE, FALSE},
+        {"the system's, off", CRuzaPopupMenu::SYSTEM_DEFAULT_ANIMATION, FALSE, FALSE, TRUE},
+        {"the system's, on", CRuzaPopupMenu::SYSTEM_DEFAULT_ANIMATION, TRUE, FALSE, FALSE},
+        {"slide in a right-to-left frame", CRuzaPopupMenu::SLIDE, FALSE, TRUE, TRUE},
+    };
+    CList<COLORREF, COLORREF> docColors;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CRuzaPopupMenu::m_AnimationType = c.type;
+        data.menuAnimation = c.systemAnimation;
+        CColorTestFrame frame;
+        ASSERT_TRUE(frame.Create(NULL, _T("frame"), WS_POPUP | WS_VISIBLE, CRect(100, 100, 500, 400), NULL, NULL,
+                                 c.rtl ? WS_EX_LAYOUTRTL : 0));
+        auto* popup = new CColorPopup(Greys(20), (COLORREF)-1, NULL, NULL, NULL, docColors, 0, -1, -1, (COLORREF)-1,
+                                      5, NULL);
+        ASSERT_TRUE(popup->Create(&frame, 200, 200, NULL, FALSE, TRUE));
+        const HWND bar = popup->GetColorBar()->GetSafeHwnd();
+        EXPECT_EQ((::GetWindowLong(bar, GWL_STYLE) & WS_VISIBLE) != 0, c.visibleAtOnce);
+        Advance(1000);
+        EXPECT_TRUE(::GetWindowLong(bar, GWL_STYLE) & WS_VISIBLE) << "the bar shows once the popup is open";
+        popup->DestroyWindow();  // deletes the popup
+        Pump();
+        frame.DestroyWindow();
+    }
+    CRuzaPopupMenu::m_AnimationType = savedType;
+    data.menuAnimation = savedSystem;
+}
+
 TEST_F(ColorBarTest, DialogStartsWithTheInitialColourAndLeavesACallersPalette) {
     CRuzaColorDialog plain(RGB(10, 20, 30));
     EXPECT_EQ(plain.GetColor(), RGB(10, 20, 30));
@@ -652,6 +695,46 @@ TEST_F(ColorBarWindowTest, CellTooltipNamesTheColourInHex) {
     CRuzaColorBar::GetColorNames().SetAt(RGB(0, 0, 255), _T("Blue"));
     EXPECT_EQ(CRuzaToolBarColorButton::ColorTipText(RGB(0, 0, 255)), _T("Blue"));
     CRuzaColorBar::GetColorNames().RemoveKey(RGB(0, 0, 255));
+}
+
+TEST_F(ColorBarWindowTest, EachButtonsTooltipIsItsTextOrItsColoursName) {
+    // The current colour in no cell: the swatch shows it.
+    auto bar = MakeBar(20, RGB(1, 200, 3), _T("Automatic"), _T("More Colors..."), _T("Document"), 2);
+    struct Case {
+        const char* name;
+        CRuzaToolBarColorButton* button;
+        LPCTSTR expected;
+    };
+    const Case cases[] = {
+        {"plain cell", bar->Cell(2), _T("Hex={01,01,01}")},
+        {"document cell", bar->Find([](auto& b) { return b.IsDocument() && b.IsCell(); }), _T("Hex={C8,00,00}")},
+        {"swatch", bar->Swatch(), _T("Hex={01,C8,03}")},
+        {"automatic", bar->Automatic(), _T("Automatic")},
+        {"other", bar->Other(), _T("More Colors...")},
+        {"caption", bar->Find([](auto& b) { return b.IsLabel(); }), _T("Document")},
+    };
+    const BOOL shown = CRuzaToolBar::m_bShowTooltips;
+    CRuzaToolBar::m_bShowTooltips = TRUE;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.button != NULL);
+        TOOLINFO info = {};
+        ASSERT_TRUE(c.button->OnToolHitTest(bar.get(), &info));
+        ASSERT_TRUE(info.lpszText != NULL);
+        EXPECT_STREQ(info.lpszText, c.expected);
+        free(info.lpszText);
+    }
+    // No tip for a disabled cell, with tooltips off, or without a record.
+    CRuzaToolBarColorButton* cell = bar->Cell(2);
+    TOOLINFO info = {};
+    EXPECT_FALSE(cell->OnToolHitTest(bar.get(), NULL));
+    CRuzaToolBar::m_bShowTooltips = FALSE;
+    EXPECT_FALSE(cell->OnToolHitTest(bar.get(), &info));
+    CRuzaToolBar::m_bShowTooltips = TRUE;
+    cell->m_nStyle |= TBBS_DISABLED;
+    EXPECT_FALSE(cell->OnToolHitTest(bar.get(), &info));
+    CRuzaToolBar::m_bShowTooltips = shown;
+    EXPECT_TRUE(info.lpszText == NULL);
 }
 
 }  // namespace

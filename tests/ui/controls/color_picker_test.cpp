@@ -6,6 +6,8 @@
 #include "ui/controls/RuzaCellObj.h"
 #include "ui/controls/RuzaColorPickerCtrl.h"
 #include "ui/foundation/RuzaDrawManager.h"
+#include "ui/foundation/RuzaSystemData.h"
+#include "user/sysparams.h"
 
 #include <cmath>
 #include <memory>
@@ -243,6 +245,32 @@ TEST_F(ColorPickerTest, FieldPaintsHueAcrossAndSaturationUp) {
     // Away from the marker and the frame: hue x / W, saturation y from the bottom.
     EXPECT_EQ(PixelOf(*field, 60, 20), CRuzaDrawManager::HLSToRGB(0.6, 0.5, 59.0 / 80));
     EXPECT_EQ(PixelOf(*field, 30, 70), CRuzaDrawManager::HLSToRGB(0.3, 0.5, 9.0 / 80));
+}
+
+// On a screen of a palette the field is painted in blocks of 4 by 4 and the
+// hexagons paint with palette indexes; on a true-colour screen every pixel
+// of the field has its own colour and the hexagons their snapped colour.
+TEST_F(ColorPickerTest, OnAPaletteScreenTheFieldIsMadeOfBlocksAndHexagonsUseIndexes) {
+    for (int bits : {8, 32}) {
+        SCOPED_TRACE(bits);
+        ::TavSetScreen(0, 0, bits, 0);
+        GetGlobalData().UpdateSysColors();
+        {
+            auto field = Make(CRuzaColorPickerCtrl::kHueSatField, 100, 80);
+            // Rows 20 to 23 and columns 40 to 43 are one block at 8 bits.
+            const COLORREF corner = PixelOf(*field, 40, 20);
+            const BOOL oneBlock = PixelOf(*field, 43, 20) == corner && PixelOf(*field, 40, 23) == corner &&
+                                  PixelOf(*field, 43, 23) == corner;
+            EXPECT_EQ(oneBlock, bits == 8);
+            auto hexagons = Make(CRuzaColorPickerCtrl::kColourHexagons, 130, 130, RGB(255, 255, 255));
+            ASSERT_GT(hexagons->GetCellCount(), 1);
+            const COLORREF paint = hexagons->GetCell(1)->GetPaintColor();
+            EXPECT_EQ((paint & 0xFF000000) == 0x01000000, bits == 8);
+            if (bits != 8) EXPECT_EQ(paint, hexagons->GetCell(1)->GetColor());
+        }
+        ::TavSetScreen(0, 0, 32, 0);
+        GetGlobalData().UpdateSysColors();
+    }
 }
 
 }  // namespace

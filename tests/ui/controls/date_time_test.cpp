@@ -409,3 +409,118 @@ TEST_F(DateTimeCtrlTest, LastPartEndsClearOfTheDropButton) {
     for (int y = last.top + 1; y < last.bottom - 1; ++y)
         EXPECT_EQ(dc.GetPixel(button.left - 1, y), ground) << "y " << y;
 }
+
+// Clicks pick the part at or right of the point; a click past the last part
+// leaves none current; an unchecked control takes clicks on its check box
+// only; every resize goes back to the first part after the check box.
+TEST_F(DateTimeCtrlTest, ClicksAndResizesPickTheirPart) {
+    Make(DtDay(2024, 3, 15, 14, 45));
+    ASSERT_EQ(dt.GetPartType(0), DT::PartCheck);
+    ASSERT_GE(dt.GetPartCount(), 4);
+    const auto click = [this](CPoint point) {
+        dt.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(point.x, point.y));
+        dt.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(point.x, point.y));
+        Pump();
+    };
+    const CRect second = dt.GetPartRect(2), third = dt.GetPartRect(3);
+    const int y = second.CenterPoint().y;
+    ASSERT_LT(second.right + 1, third.left) << "a separator lies between the parts";
+    struct Case {
+        const char* name;
+        CPoint point;
+        int index;  // -1: the type only is checked
+        int type;
+    } cases[] = {
+        {"on a part", second.CenterPoint(), 2, dt.GetPartType(2)},
+        {"on the separator after it", CPoint(second.right + 1, y), 3, dt.GetPartType(3)},
+        {"past the last part", CPoint(dt.GetPartRect(dt.GetPartCount() - 1).right + 1, y), -1, DT::PartNone},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        click(c.point);
+        if (c.index >= 0) EXPECT_EQ(dt.GetCurrentPartIndex(), c.index);
+        EXPECT_EQ(dt.GetCurrentPartType(), c.type);
+    }
+
+    click(third.CenterPoint());
+    CRect window;
+    dt.GetWindowRect(window);
+    dt.SetWindowPos(NULL, 0, 0, window.Width() + 10, window.Height(), SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_EQ(dt.GetCurrentPartIndex(), 1) << "a resize starts again after the check box";
+
+    click(dt.GetCheckBoxRect().CenterPoint());
+    ASSERT_EQ(dt.GetDate(), 0.0) << "unchecked";
+    click(third.CenterPoint());
+    EXPECT_EQ(dt.GetCurrentPartIndex(), 0) << "an unchecked control takes only its check box";
+}
+
+// Without the date parts no drop-down button is shown nor room kept for it;
+// with auto-resize the control is the font's height and 8 pixels high.
+TEST_F(DateTimeCtrlTest, DropButtonRoomOnlyWithTheDateAndAutoResizedHeight) {
+    Make(DtDay(2024, 3, 15, 14, 45));
+    TEXTMETRIC tm{};
+    {
+        CClientDC dc(&dt);
+        CFont* old = dc.SelectObject(CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT)));
+        dc.GetTextMetrics(&tm);
+        dc.SelectObject(old);
+    }
+    const auto width = [this, &tm](UINT flags) {
+        dt.SetState(flags | DT::kSpin | DT::kChecked, 0x1FF);
+        CRect window;
+        dt.GetWindowRect(window);
+        EXPECT_EQ(window.Height(), tm.tmHeight + 8);
+        return window.Width();
+    };
+    const int timeOnly = width(DT::kTime);
+    EXPECT_EQ(width(DT::kTime | DT::kDropButton), timeOnly);
+    EXPECT_TRUE(dt.GetDropButtonRect().IsRectEmpty());
+    const int dateOnly = width(DT::kDate);
+    const int withButton = width(DT::kDate | DT::kDropButton);
+    EXPECT_FALSE(dt.GetDropButtonRect().IsRectEmpty());
+    EXPECT_GE(withButton - dateOnly, dt.GetDropButtonRect().Width());
+}
+
+// The drop-down opens right-aligned under the control and is moved back
+// into the monitor's work area at its edges, overlapping the control
+// rather than flipping above it.
+TEST_F(DateTimeCtrlTest, DropDownStaysInsideTheWorkArea) {
+    const RECT monitor{0, 0, 1024, 768};
+    const RECT work{0, 0, 1024, 728};
+    ASSERT_TRUE(TavSetMonitors(1, &monitor, &work));
+    Make(DtDay(2024, 3, 15, 14, 45));
+    CRect control;
+    dt.GetWindowRect(control);
+    const CSize size = control.Size();
+    struct Case {
+        const char* name;
+        CPoint at;  // the control's top-left on the screen
+    } cases[] = {
+        {"in the middle", CPoint(400, 200)},
+        {"at the bottom", CPoint(400, work.bottom - size.cy - 2)},
+        {"at the left", CPoint(0, 200)},
+        {"past the right", CPoint(work.right - size.cx / 2, 200)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        parent.SetWindowPos(NULL, c.at.x - 10, c.at.y - 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        dt.GetWindowRect(control);
+        ASSERT_EQ(control.TopLeft(), c.at);
+        dt.ToggleDropDown();
+        CRuzaCalendar* popup = dt.GetDropCalendar();
+        ASSERT_NE(popup, nullptr);
+        CRect rect;
+        popup->GetWindowRect(rect);
+        CRect wanted(control.right - rect.Width(), control.bottom, control.right, control.bottom + rect.Height());
+        if (wanted.left < work.left) wanted.OffsetRect(work.left - wanted.left, 0);
+        else if (wanted.right > work.right) wanted.OffsetRect(work.right - wanted.right, 0);
+        if (wanted.bottom > work.bottom) wanted.OffsetRect(0, work.bottom - wanted.bottom);
+        EXPECT_EQ(rect, wanted);
+        EXPECT_TRUE(CRect(work).PtInRect(rect.TopLeft()));
+        EXPECT_LE(rect.bottom, work.bottom);
+        EXPECT_LE(rect.right, work.right);
+        dt.ToggleDropDown();
+        ASSERT_EQ(dt.GetDropCalendar(), nullptr);
+    }
+    TavSetMonitors(0, nullptr, nullptr);
+}

@@ -210,6 +210,61 @@ public:
 };
 IMPLEMENT_DYNCREATE(CDlgThinFrameLook, CDlgCaptionLook)
 
+// The captioned look that shapes the window: it keeps the sizes it was
+// asked to shape.
+class CDlgShapingLook : public CDlgCaptionLook {
+    DECLARE_DYNCREATE(CDlgShapingLook)
+public:
+    static std::vector<CSize> shaped;
+    BOOL OnSetWindowRegion(CWnd*, CSize size) override {
+        shaped.push_back(size);
+        return TRUE;
+    }
+};
+IMPLEMENT_DYNCREATE(CDlgShapingLook, CDlgCaptionLook)
+std::vector<CSize> CDlgShapingLook::shaped;
+
+// The captioned look that keeps the activation it was asked to show.
+class CDlgActivationLook : public CDlgCaptionLook {
+    DECLARE_DYNCREATE(CDlgActivationLook)
+public:
+    static std::vector<BOOL> shown;
+    BOOL OnNcActivate(CWnd*, BOOL active) override {
+        shown.push_back(active);
+        return TRUE;
+    }
+};
+IMPLEMENT_DYNCREATE(CDlgActivationLook, CDlgCaptionLook)
+std::vector<BOOL> CDlgActivationLook::shown;
+
+// The captioned look whose buttons are taller than any caption.
+class CDlgTallButtonLook : public CDlgCaptionLook {
+    DECLARE_DYNCREATE(CDlgTallButtonLook)
+public:
+    CSize GetNcCaptionButtonSize(BOOL) override { return CSize(16, 200); }
+};
+IMPLEMENT_DYNCREATE(CDlgTallButtonLook, CDlgCaptionLook)
+
+// The captioned look that lays the caption buttons out itself: each one
+// square from the left of the caption it is given.
+class CDlgLayingOutLook : public CDlgCaptionLook {
+    DECLARE_DYNCREATE(CDlgLayingOutLook)
+public:
+    static CRect given;
+    BOOL OnLayoutCaptionButtons(CWnd*, CObList& buttons, CRect caption) override {
+        given = caption;
+        int x = caption.left;
+        for (POSITION pos = buttons.GetHeadPosition(); pos != NULL;) {
+            auto* button = static_cast<CRuzaFrameCaptionButton*>(buttons.GetNext(pos));
+            button->m_rect = CRect(x, caption.top, x + caption.Height(), caption.bottom);
+            x += caption.Height();
+        }
+        return TRUE;
+    }
+};
+IMPLEMENT_DYNCREATE(CDlgLayingOutLook, CDlgCaptionLook)
+CRect CDlgLayingOutLook::given;
+
 // The popup a dialog is hosted in, as the dialog sees it.
 struct DlgCloserLog {
     std::vector<std::string> calls;
@@ -345,6 +400,24 @@ TEST_F(DialogTest, ChildrenAreSubclassedByClassNameExceptExcludedOnes) {
     held.UnsubclassWindow();
 }
 
+// Windows of other parts of the program find the dialog messages by name.
+TEST_F(DialogTest, DialogMessagesAreRegisteredUnderTheirNames) {
+    const struct {
+        UINT message;
+        const wchar_t* name;
+    } cases[] = {
+        {RUZA_ONSETCONTROLVMMODE, L"RUZA_ONSETCONTROLVMMODE"},
+        {RUZA_ONSETCONTROLAERO, L"RUZA_ONSETCONTROLAERO"},
+        {RUZA_ONSETCONTROBACKSTAGEMMODE, L"RUZA_ONSETCONTROBACKSTAGEMMODE"},
+        {RUZA_ONAFTERUPDATECAPTION, L"RUZA_ONAFTERUPDATECAPTION"},
+        {RUZA_ON_CLOSEPOPUPWINDOW, L"RUZA_ON_CLOSEPOPUPWINDOW"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_GE(c.message, 0xC000u) << c.name;
+        EXPECT_EQ(c.message, ::RegisterWindowMessageW(c.name)) << c.name;
+    }
+}
+
 TEST_F(DialogTest, ChangeOfLookReachesOnlyChildrenWithAWindowObject) {
     CDlgTestDialog& dlg = NewDialog();
     ASSERT_TRUE(dlg.CreateFrom(WS_POPUP | WS_VISIBLE | WS_CAPTION));
@@ -399,6 +472,91 @@ TEST_F(DialogTest, ControlColoursFollowClassStyleAndBackground) {
         EXPECT_EQ(got, expected);
     }
     GetGlobalData().isWhiteHighContrast = FALSE;
+}
+
+// ---------------------------------------------------------------- background
+
+// A colour fills the dialog; a picture sits in the corner its place names,
+// or tiles the whole client area; either makes the statics transparent.
+TEST_F(DialogTest, BackgroundColourAndPictureFollowTheirPlace) {
+    CDlgTestDialog& dlg = NewDialog();
+    ASSERT_TRUE(dlg.CreateFrom(WS_POPUP | WS_VISIBLE | WS_CAPTION));
+    CRect client;
+    dlg.GetClientRect(client);
+    const COLORREF colour = RGB(10, 200, 30), ink = RGB(250, 20, 20);
+    CClientDC screen(&dlg);
+    CDC picture;
+    picture.CreateCompatibleDC(&screen);
+    CBitmap tile;
+    tile.CreateCompatibleBitmap(&screen, 10, 10);
+    CBitmap* oldTile = picture.SelectObject(&tile);
+    picture.FillSolidRect(0, 0, 10, 10, ink);
+    picture.SelectObject(oldTile);
+
+    CDC mem;
+    mem.CreateCompatibleDC(&screen);
+    CBitmap surface;
+    surface.CreateCompatibleBitmap(&screen, client.Width(), client.Height());
+    CBitmap* old = mem.SelectObject(&surface);
+    const auto erase = [&] {
+        mem.FillSolidRect(client, RGB(1, 2, 3));
+        dlg.SendMessage(WM_ERASEBKGND, (WPARAM)mem.GetSafeHdc());
+    };
+    const CPoint topLeft(3, 3), topRight(client.right - 4, 3), bottomLeft(3, client.bottom - 4),
+        bottomRight(client.right - 4, client.bottom - 4), centre = client.CenterPoint();
+
+    dlg.SetBackgroundColor(colour);
+    erase();
+    EXPECT_EQ(mem.GetPixel(centre), colour);
+    HWND text = MakeDlgChild(dlg, L"Static", SS_LEFT, 1);
+    EXPECT_EQ((HBRUSH)dlg.SendMessage(WM_CTLCOLORSTATIC, (WPARAM)mem.GetSafeHdc(), (LPARAM)text),
+              (HBRUSH)::GetStockObject(NULL_BRUSH));
+
+    struct Case {
+        int location;
+        CPoint inked;
+    } cases[] = {{-1, topLeft}, {1, topLeft}, {2, topRight}, {3, bottomLeft}, {4, bottomRight}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.location);
+        dlg.SetBackgroundImage((HBITMAP)tile.GetSafeHandle(), c.location);
+        erase();
+        for (const CPoint corner : {topLeft, topRight, bottomLeft, bottomRight})
+            EXPECT_EQ(mem.GetPixel(corner), corner == c.inked ? ink : colour) << corner.x << "," << corner.y;
+        EXPECT_EQ(mem.GetPixel(centre), colour);
+    }
+    dlg.SetBackgroundImage((HBITMAP)tile.GetSafeHandle(), 0);
+    erase();
+    for (const CPoint point : {topLeft, topRight, bottomLeft, bottomRight, centre})
+        EXPECT_EQ(mem.GetPixel(point), ink) << point.x << "," << point.y;
+    mem.SelectObject(old);
+    dlg.SetBackgroundImage(NULL);
+    dlg.SetBackgroundColor((COLORREF)-1);
+}
+
+// Colour and setting changes read the system data again only through the
+// dialog that is the application's main window.
+TEST_F(DialogTest, OnlyTheMainWindowReadsTheSystemDataAgain) {
+    CWinApp app;
+    CDlgTestDialog& main = NewDialog();
+    CDlgTestDialog& other = NewDialog();
+    ASSERT_TRUE(main.CreateFrom(WS_POPUP | WS_VISIBLE | WS_CAPTION));
+    ASSERT_TRUE(other.CreateFrom(WS_POPUP | WS_VISIBLE | WS_CAPTION));
+    app.m_pMainWnd = &main;
+    CRuzaSystemData& data = GetGlobalData();
+    const COLORREF text = data.colorBarText;
+    const CSize icon = data.smallIconSize;
+    for (CDlgTestDialog* dlg : {&other, &main}) {
+        SCOPED_TRACE(dlg == &main ? "main window" : "other dialog");
+        data.colorBarText = RGB(1, 2, 3);
+        data.smallIconSize = CSize(1, 1);
+        dlg->SendMessage(WM_SYSCOLORCHANGE);
+        dlg->SendMessage(WM_SETTINGCHANGE);
+        EXPECT_EQ(data.colorBarText, dlg == &main ? text : RGB(1, 2, 3));
+        EXPECT_EQ(data.smallIconSize, dlg == &main ? icon : CSize(1, 1));
+    }
+    app.m_pMainWnd = NULL;
+    data.colorBarText = text;
+    data.smallIconSize = icon;
 }
 
 // ---------------------------------------------------------------- glass
@@ -702,7 +860,6 @@ TEST_F(DialogPlacementTest, BadStoredPlacementsOpenAtTheTemplatesPlaceAndStaySto
         {"rectangle of the wrong type", [&] { WriteRaw(L"WindowRect", REG_DWORD, &one, sizeof(one)); }},
         {"empty rectangle", [&] { WriteRect(CRect(300, 200, 300, 400)); }},
         {"inverted rectangle", [&] { WriteRect(CRect(600, 500, 300, 200)); }},
-        {"off every monitor", [&] { WriteRect(CRect(5000, 5000, 5300, 5200)); }},
         {"huge rectangle over the screen", [&] { WriteRect(CRect(0, 0, INT_MAX, INT_MAX)); }},
         {"huge rectangle around the screen", [&] { WriteRect(CRect(INT_MIN + 1, INT_MIN + 1, 400, 300)); }},
         {"rectangle past the coordinate range", [&] { WriteRect(CRect(100, 100, 40000, 300)); }},
@@ -734,6 +891,72 @@ TEST_F(DialogPlacementTest, BadStoredPlacementsOpenAtTheTemplatesPlaceAndStaySto
         EXPECT_FALSE(dlg.GetImpl().IsPlacementRestored());
         EXPECT_EQ(StoredBytes(), stored) << "nothing stored changes while loading";
         // Leave no trace for the next case.
+        dlg.GetImpl().SetSavePlacement(FALSE);
+        dlg.DestroyWindow();
+    }
+}
+
+// A stored normal placement moves the dialog; only a laid-out dialog takes
+// the stored size as well.
+TEST_F(DialogPlacementTest, OnlyALaidOutDialogTakesTheStoredSize) {
+    for (const BOOL layout : {FALSE, TRUE}) {
+        SCOPED_TRACE(layout ? "laid out" : "no layout");
+        TavRegistrySetStore(":memory:");
+        auto open = [&]() -> CDlgTestDialog& {
+            CDlgTestDialog& dlg = NewDialog(130);
+            dlg.EnableSavePlacement(TRUE);
+            if (layout) dlg.EnableLayout(TRUE, RUNTIME_CLASS(CDlgCountingLayout), FALSE);
+            EXPECT_TRUE(dlg.CreateFrom(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME));
+            dlg.ShowWindow(SW_SHOW);
+            Pump();
+            return dlg;
+        };
+        CDlgTestDialog& first = open();
+        CRect designed;
+        first.GetWindowRect(designed);
+        first.SetWindowPos(NULL, 300, 200, designed.Width() + 80, designed.Height() + 60,
+                           SWP_NOZORDER | SWP_NOACTIVATE);
+        CRect placed;
+        first.GetWindowRect(placed);
+        ASSERT_NE(placed.Size(), designed.Size());
+        first.DestroyWindow();
+
+        CDlgTestDialog& again = open();
+        EXPECT_TRUE(again.GetImpl().IsPlacementRestored());
+        CRect now;
+        again.GetWindowRect(now);
+        EXPECT_EQ(now.TopLeft(), placed.TopLeft());
+        EXPECT_EQ(now.Size(), layout ? placed.Size() : designed.Size());
+        again.GetImpl().SetSavePlacement(FALSE);
+        again.DestroyWindow();
+    }
+}
+
+// A place on a monitor that is gone is not taken, but the way the dialog
+// was shown is.
+TEST_F(DialogPlacementTest, PlaceOffEveryMonitorIsLeftButItsShowCommandTaken) {
+    CDlgTestDialog& fresh = Open();
+    CRect templatePlace;
+    fresh.GetWindowRect(templatePlace);
+    fresh.GetImpl().SetSavePlacement(FALSE);
+    fresh.DestroyWindow();
+    for (const int showCmd : {SW_SHOWNORMAL, SW_SHOWMAXIMIZED}) {
+        SCOPED_TRACE(showCmd);
+        {
+            CRuzaRegistryHolder holder;
+            CRuzaRegistry& reg = holder.Create(FALSE, FALSE);
+            ASSERT_TRUE(reg.CreateKey(_T("RuzaDialog-130")));
+            reg.WriteRect(_T("WindowRect"), CRect(5000, 5000, 5300, 5200));
+            reg.WriteInt(_T("Flags"), 0);
+            reg.WriteInt(_T("ShowCmd"), showCmd);
+        }
+        CDlgTestDialog& dlg = Open();
+        EXPECT_TRUE(dlg.GetImpl().IsPlacementRestored());
+        EXPECT_EQ(dlg.IsZoomed() != FALSE, showCmd == SW_SHOWMAXIMIZED);
+        WINDOWPLACEMENT wp{};
+        wp.length = sizeof(wp);
+        dlg.GetWindowPlacement(&wp);
+        EXPECT_EQ(CRect(wp.rcNormalPosition), templatePlace);
         dlg.GetImpl().SetSavePlacement(FALSE);
         dlg.DestroyWindow();
     }
@@ -949,6 +1172,22 @@ TEST_F(DialogCaptionTest, ButtonsFollowTheStyleRightToLeft) {
     }
 }
 
+// A look that lays the buttons out gets the caption rectangle, and its
+// places are kept and hit-tested.
+TEST_F(DialogCaptionTest, LookThatLaysOutTheButtonsGetsTheCaptionAndKeepsItsPlaces) {
+    CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CDlgLayingOutLook));
+    CDlgLayingOutLook::given.SetRectEmpty();
+    CDlgTestDialog& dlg = OpenCaptioned(WS_SYSMENU | WS_MINIMIZEBOX);
+    const CRect caption = dlg.GetImpl().GetCaptionRect();
+    ASSERT_FALSE(caption.IsRectEmpty());
+    EXPECT_EQ(CDlgLayingOutLook::given, caption);
+    const CRect close = dlg.GetImpl().FindCaptionButton(19)->GetRect();
+    const CRect minimize = dlg.GetImpl().FindCaptionButton(27)->GetRect();
+    EXPECT_EQ(close, CRect(caption.left, caption.top, caption.left + caption.Height(), caption.bottom));
+    EXPECT_EQ(minimize.left, close.right);
+    EXPECT_EQ(Hit(dlg, CaptionToScreen(dlg, minimize.CenterPoint())), 27);
+}
+
 TEST_F(DialogCaptionTest, HitTestFindsButtonsIconAndCaption) {
     CDlgTestDialog& dlg = OpenCaptioned(WS_SYSMENU | WS_MINIMIZEBOX);
     const CRect caption = dlg.GetImpl().GetCaptionRect();
@@ -1029,6 +1268,20 @@ TEST_F(DialogCaptionTest, ACloseClickWithoutAHoverFirstSendsTheCommand) {
     }
 }
 
+// While the system settings are being read again the look does not paint
+// the frame; the platform's painting does.
+TEST_F(DialogCaptionTest, FrameIsNotDrawnByTheLookWhileSettingsAreRead) {
+    CDlgTestDialog& dlg = OpenCaptioned(WS_SYSMENU);
+    for (const BOOL updating : {TRUE, FALSE}) {
+        SCOPED_TRACE(updating ? "settings being read" : "settings read");
+        GetGlobalData().updatingSettings = updating;
+        const int paints = CDlgCaptionLook::ncPaints;
+        dlg.SendMessage(WM_NCPAINT, 1);
+        EXPECT_EQ(CDlgCaptionLook::ncPaints - paints, updating ? 0 : 1);
+    }
+    GetGlobalData().updatingSettings = FALSE;
+}
+
 TEST_F(DialogCaptionTest, GreyedSystemMenuItemDisablesItsButton) {
     CDlgTestDialog& dlg = OpenCaptioned(WS_SYSMENU | WS_MAXIMIZEBOX);
     CMenu* menu = dlg.GetSystemMenu(FALSE);
@@ -1040,6 +1293,24 @@ TEST_F(DialogCaptionTest, GreyedSystemMenuItemDisablesItsButton) {
     const CPoint onMax = CaptionToScreen(dlg, dlg.GetImpl().FindCaptionButton(26)->GetRect().CenterPoint());
     dlg.SendMessage(WM_NCMOUSEMOVE, HTMAXBUTTON, MAKELPARAM(onMax.x, onMax.y));
     EXPECT_EQ(dlg.GetImpl().GetHotCaptionButton(), 0u) << "a disabled button is never hot";
+}
+
+// The caption buttons follow the system menu also after a look that draws
+// no caption took over: their states are read again and the owner told,
+// and they go when the system menu goes.
+TEST_F(DialogCaptionTest, CaptionButtonsFollowTheSystemMenuUnderALookThatDrawsNoCaption) {
+    CDlgTestDialog& dlg = OpenCaptioned(WS_SYSMENU | WS_MAXIMIZEBOX);
+    ASSERT_EQ(Hits(dlg), (std::vector<UINT>{19, 26}));
+    CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CRuzaVisualManager));
+    ASSERT_FALSE(dlg.GetImpl().IsOwnerDrawCaption());
+    dlg.GetSystemMenu(FALSE)->EnableMenuItem(SC_MAXIMIZE, MF_BYCOMMAND | MF_GRAYED);
+    dlg.captionUpdates = 0;
+    dlg.SendMessage(RUZA_CHANGEVISUALMANAGER);
+    EXPECT_GT(dlg.captionUpdates, 0);
+    EXPECT_FALSE(dlg.GetImpl().FindCaptionButton(26)->m_bEnabled);
+    dlg.ModifyStyle(WS_SYSMENU, 0);
+    dlg.SendMessage(RUZA_CHANGEVISUALMANAGER);
+    EXPECT_TRUE(Hits(dlg).empty());
 }
 
 TEST_F(DialogCaptionTest, BorderlessDialogMaximizesIntoTheWorkAreaBesideAutoHideEdges) {
@@ -1364,3 +1635,117 @@ TEST_F(DialogCaptionTest, ResizableDialogWithADrawnCaptionKeepsItsDesignedClient
 }
 
 }  // namespace
+
+// While a popup menu shown from a dialog is up, the mouse over a caption
+// button makes it neither hot nor takes the mouse from the menu.
+TEST_F(DialogCaptionTest, CaptionButtonsStayColdWhileAMenuIsShown) {
+    CDlgTestDialog& dlg = OpenCaptioned(WS_SYSMENU);
+    CRuzaDlgImpl& impl = dlg.GetImpl();
+    const CPoint onClose = CaptionToScreen(dlg, impl.FindCaptionButton(19)->GetRect().CenterPoint());
+    auto* menu = new CRuzaPopupMenu;
+    const HWND menuWnd = MakeRoutedWindow(WS_POPUP | WS_VISIBLE, NULL);
+    ASSERT_TRUE(menu->Attach(menuWnd));
+    impl.SetActiveMenu(menu);
+    dlg.SendMessage(WM_NCMOUSEMOVE, HTCLOSE, MAKELPARAM(onClose.x, onClose.y));
+    EXPECT_EQ(impl.GetHotCaptionButton(), 0u);
+    EXPECT_FALSE(impl.FindCaptionButton(19)->IsHighlighted());
+    EXPECT_NE(::GetCapture(), dlg.GetSafeHwnd());
+
+    impl.SetActiveMenu(nullptr);
+    menu->Detach();
+    ::DestroyWindow(menuWnd);
+    delete menu;
+    dlg.SendMessage(WM_NCMOUSEMOVE, HTCLOSE, MAKELPARAM(onClose.x, onClose.y));
+    EXPECT_EQ(impl.GetHotCaptionButton(), 19u) << "without the menu the button is hot again";
+    impl.StopCaptionButtonsTracking();
+}
+
+// Maximized with a drawn caption the dialog has no side borders: the client
+// area is the whole window below the caption, and the caption's buttons
+// are hit where they are drawn.
+TEST_F(DialogCaptionTest, MaximizedDrawnCaptionLeavesNoBorders) {
+    CDlgTestDialog& dlg = OpenCaptioned(WS_SYSMENU | WS_MAXIMIZEBOX | WS_THICKFRAME);
+    dlg.ShowWindow(SW_MAXIMIZE);
+    Pump();
+    ASSERT_TRUE(dlg.IsZoomed());
+    CRect window, client;
+    dlg.GetWindowRect(window);
+    dlg.GetClientRect(client);
+    const int caption = dlg.GetImpl().GetCaptionHeight();
+    ASSERT_GT(caption, 0);
+    EXPECT_EQ(client.Size(), CSize(window.Width(), window.Height() - caption));
+    CPoint origin(0, 0);
+    dlg.ClientToScreen(&origin);
+    EXPECT_EQ(origin, CPoint(window.left, window.top + caption));
+    dlg.GetImpl().UpdateCaption();
+    const CRect close = dlg.GetImpl().FindCaptionButton(19)->GetRect();
+    EXPECT_EQ(Hit(dlg, window.TopLeft() + close.CenterPoint()), 19);
+    EXPECT_EQ(Hit(dlg, CPoint(window.left + 1, window.top + caption / 2)), HTSYSMENU);
+}
+
+// Buttons taller than the caption are cut to its height less 2 pixels and
+// sit one pixel below its top.
+TEST_F(DialogCaptionTest, TallButtonsAreCutToTheCaption) {
+    CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CDlgTallButtonLook));
+    CDlgTestDialog& dlg = OpenCaptioned(WS_SYSMENU | WS_MINIMIZEBOX);
+    const CRect caption = dlg.GetImpl().GetCaptionRect();
+    ASSERT_GT(caption.Height(), 2);
+    for (UINT hit : {19u, 27u}) {
+        const CRect rect = dlg.GetImpl().FindCaptionButton(hit)->GetRect();
+        EXPECT_EQ(rect.Height(), caption.Height() - 2) << hit;
+        EXPECT_EQ(rect.top, caption.top + 1) << hit;
+    }
+}
+
+// The look shapes the window again for every new size or frame, with the
+// new size; a move alone leaves the shape.
+TEST_F(DialogCaptionTest, LookShapesTheWindowForEveryNewSizeOrFrame) {
+    CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CDlgShapingLook));
+    CDlgTestDialog& dlg = OpenCaptioned(WS_SYSMENU);
+    CRect window;
+    dlg.GetWindowRect(window);
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool shaped;
+        CSize size;
+    } cases[] = {
+        {"moved", [&] { dlg.SetWindowPos(NULL, 70, 50, 0, 0, SWP_NOSIZE | SWP_NOZORDER); }, false, CSize()},
+        {"resized", [&] { dlg.SetWindowPos(NULL, 0, 0, 300, 200, SWP_NOMOVE | SWP_NOZORDER); }, true, CSize(300, 200)},
+        {"frame changed",
+         [&] { dlg.SetWindowPos(NULL, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED); }, true,
+         CSize(300, 200)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDlgShapingLook::shaped.clear();
+        c.change();
+        EXPECT_EQ(!CDlgShapingLook::shaped.empty(), c.shaped);
+        if (c.shaped && !CDlgShapingLook::shaped.empty()) EXPECT_EQ(CDlgShapingLook::shaped.back(), c.size);
+    }
+}
+
+// The drawn caption shows the activation it is given, and a disabled
+// dialog always shows inactive, also when it is enabled or disabled.
+TEST_F(DialogCaptionTest, DrawnCaptionShowsADisabledDialogInactive) {
+    CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CDlgActivationLook));
+    CDlgTestDialog& dlg = OpenCaptioned(WS_SYSMENU);
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        BOOL shown;
+    } cases[] = {
+        {"activated", [&] { dlg.SendMessage(WM_NCACTIVATE, TRUE); }, TRUE},
+        {"deactivated", [&] { dlg.SendMessage(WM_NCACTIVATE, FALSE); }, FALSE},
+        {"disabled", [&] { dlg.EnableWindow(FALSE); }, FALSE},
+        {"activated while disabled", [&] { dlg.SendMessage(WM_NCACTIVATE, TRUE); }, FALSE},
+        {"enabled", [&] { dlg.EnableWindow(TRUE); }, TRUE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDlgActivationLook::shown.clear();
+        c.change();
+        ASSERT_FALSE(CDlgActivationLook::shown.empty());
+        EXPECT_EQ(CDlgActivationLook::shown.back(), c.shown);
+    }
+}

@@ -7,6 +7,7 @@
 
 #include "ui/controls/RuzaButton.h"
 #include "ui/controls/RuzaListCtrl.h"
+#include "ui/foundation/RuzaSystemData.h"
 
 #include <string>
 #include <vector>
@@ -265,4 +266,50 @@ TEST_F(EditListTest, TheListEmptiedUnderAnOpenEditorLosesNothingElse) {
     Key(VK_ESCAPE);
     Pump();
     EXPECT_EQ(list.GetCount(), 0);
+}
+
+// A button with a key names it after its text; the Delete image tells the
+// 16-colour bitmap (pure red) from the high-colour one (dark red), which the
+// images switch of the system data chooses.
+TEST_F(EditListTest, ButtonTipsNameTheirKeysAndTheImagesFollowTheHighColourSwitch) {
+    Make();
+    const wchar_t* const tips[] = {L"New (Insert)", L"Delete (Delete)", L"Move Item Up (Alt+Up)",
+                                   L"Move Item Down (Alt+Down)"};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_NE(list.GetButton(i)->GetToolTipCtrl(), nullptr);
+        CString tip;
+        list.GetButton(i)->GetToolTipCtrl()->GetText(tip, list.GetButton(i));
+        EXPECT_EQ(std::wstring((LPCTSTR)tip), tips[i]);
+    }
+    list.DestroyWindow();
+
+    CRuzaSystemData& data = GetGlobalData();
+    const BOOL allowed = data.highColorImagesAllowed;
+    const struct {
+        BOOL highColor;
+        COLORREF red, otherRed;
+    } cases[] = {{TRUE, RGB(192, 0, 0), RGB(255, 0, 0)}, {FALSE, RGB(255, 0, 0), RGB(192, 0, 0)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.highColor);
+        data.highColorImagesAllowed = c.highColor;
+        Make();
+        const HBITMAP strip = (HBITMAP)list.GetButton(1)->SendMessage(BM_GETIMAGE, IMAGE_BITMAP);
+        ASSERT_NE(strip, (HBITMAP)NULL);
+        CDC mem;
+        ASSERT_TRUE(mem.CreateCompatibleDC(NULL));
+        HGDIOBJ old = ::SelectObject(mem.GetSafeHdc(), strip);
+        int seen = 0, other = 0;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) {
+                const COLORREF pixel = mem.GetPixel(x, y);
+                seen += pixel == c.red;
+                other += pixel == c.otherRed;
+            }
+        ::SelectObject(mem.GetSafeHdc(), old);
+        EXPECT_GT(seen, 0);
+        EXPECT_EQ(other, 0);
+        list.DestroyWindow();
+    }
+    data.highColorImagesAllowed = allowed;
 }

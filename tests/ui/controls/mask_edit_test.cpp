@@ -338,6 +338,31 @@ TEST_F(MaskEditTest, FocusSelectsTheFirstGroup) {
     EXPECT_EQ(Sel(), std::make_pair(1, 4));
 }
 
+// A selection grown to the left with Shift shows the caret at its start.
+TEST_F(MaskEditTest, ShiftHomeAndShiftLeftShowTheCaretAtTheSelectionStart) {
+    CreatePhone();
+    ASSERT_TRUE(SetText(_T("(123) 456-7890")));
+    struct Case {
+        const char* name;
+        WORD vk;
+        int caret;
+        std::pair<int, int> sel;
+    } cases[] = {
+        {"shift+home", VK_HOME, 8, {6, 8}},
+        {"shift+left", VK_LEFT, 8, {7, 8}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        edit.SetSel(c.caret, c.caret);
+        KeyWith(VK_SHIFT, c.vk);
+        ASSERT_EQ(Sel(), c.sel);
+        CPoint caret;
+        ASSERT_TRUE(::GetCaretPos(&caret));
+        EXPECT_EQ(caret, edit.PosFromChar((UINT)c.sel.first));
+        EXPECT_NE(caret, edit.PosFromChar((UINT)c.sel.second));
+    }
+}
+
 TEST_F(MaskEditTest, TemplateWithoutEditablePositionsTakesNoKey) {
     ASSERT_TRUE(edit.EnableMask(_T("DDD"), _T("A-B"), _T(' ')));
     CreateEdit();

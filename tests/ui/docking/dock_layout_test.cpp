@@ -310,6 +310,15 @@ TEST_F(DockLayout, GroupsTabsFloatingFramesAndAutoHiddenPanesComeBackInASecondFr
     ASSERT_NE(nullptr, toolbar);
     toolbar->SetLastInGroup(FALSE);
     toolbar->SetActiveInGroup(FALSE);
+    // The tabbed pane that holds panes 0 and 6, as the group shows it.
+    auto holderOf = [this](int n) {
+        return DYNAMIC_DOWNCAST(CRuzaBaseTabbedBar, ById(n)->GetParent()->GetParent());
+    };
+    ASSERT_NE(nullptr, holderOf(6));
+    const BOOL holderCaption = holderOf(6)->HasCaption();
+    const int holderCaptionHeight = holderOf(6)->GetCaptionHeight();
+    const DWORD holderAlignment = holderOf(6)->GetCurrentAlignment();
+    ASSERT_TRUE(holderCaption);
     ASSERT_TRUE(Save());
 
     // The program ends; the next run makes the same panes all docked left.
@@ -320,6 +329,11 @@ TEST_F(DockLayout, GroupsTabsFloatingFramesAndAutoHiddenPanesComeBackInASecondFr
     ASSERT_NE(saved, Places(kSamplePanes));
     ASSERT_TRUE(Load());
     EXPECT_EQ(saved, Places(kSamplePanes));
+    // The tabbed pane read back with the group has its caption again.
+    ASSERT_NE(nullptr, holderOf(6));
+    EXPECT_EQ(holderCaption, holderOf(6)->HasCaption());
+    EXPECT_EQ(holderCaptionHeight, holderOf(6)->GetCaptionHeight());
+    EXPECT_EQ(holderAlignment, holderOf(6)->GetCurrentAlignment());
     toolbar = ById(5)->GetAutoHideToolBar();
     ASSERT_NE(nullptr, toolbar);
     EXPECT_TRUE(toolbar->IsFirstInGroup());

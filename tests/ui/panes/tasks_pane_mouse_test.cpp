@@ -189,6 +189,32 @@ TEST_F(TasksPaneMouse, ACaptionClickCollapsesTheGroupWithTheAnimation) {
     EXPECT_EQ(bodyHeight, g->GetBodyRect().Height());
 }
 
+// A remote session sends every frame of a roll over the wire: a pane made
+// there, or one laid out again once the session turned remote, collapses
+// and expands its groups at once.
+TEST_F(TasksPaneMouse, InARemoteSessionGroupsCollapseAtOnce) {
+    struct RemoteSession {
+        BOOL was = GetGlobalData().isRemoteSession;
+        RemoteSession() { GetGlobalData().isRemoteSession = TRUE; }
+        ~RemoteSession() { GetGlobalData().isRemoteSession = was; }
+    } remote;
+    TasksMousePane made;
+    ASSERT_TRUE(made.CreateWithRect(L"Remote", &frame, CRect(220, 0, 400, 500), FALSE, 0x7902,
+                                    WS_CHILD | WS_VISIBLE | CBRS_LEFT));
+    const int mine = made.AddGroup(0, L"Mine");
+    made.AddTask(mine, L"Task", -1, 601);
+    made.RecalcAndRedraw(FALSE);
+    pane->RecalcAndRedraw(FALSE);  // the older pane lays out in the session
+    for (CRuzaTasksPane* each : {(CRuzaTasksPane*)&made, (CRuzaTasksPane*)pane.get()}) {
+        CRuzaTasksPaneGroup* g = each->GetGroup(each == &made ? mine : group);
+        each->ToggleGroup(g);
+        EXPECT_TRUE(g->IsCollapsed());
+        EXPECT_EQ(nullptr, each->GetAnimatedGroup());
+        EXPECT_TRUE(g->GetBodyRect().IsRectEmpty()) << "collapsed without a roll";
+    }
+    made.DestroyWindow();
+}
+
 TEST_F(TasksPaneMouse, GroupsRemovedOrThePaneDestroyedMidAnimation) {
     CRuzaTasksPaneGroup* g = pane->GetGroup(group);
     pane->ToggleGroup(g);
@@ -358,6 +384,8 @@ TEST_F(TasksPaneMouse, AccessibilityServesTheHoverAndTheFocusItemAndRaisesTheirE
     pane->OnHighlightGroup(pane->GetGroup(group));  // the hover is served again
     ASSERT_TRUE(pane->UpdateAccChildData(CRuzaTasksPane::kAccHoverChild));
     EXPECT_EQ(ROLE_SYSTEM_PAGETAB, data.m_nAccRole) << "nothing under the cursor: the page";
+    EXPECT_EQ(CString(L"Tasks"), data.m_strAccName);
+    EXPECT_EQ((DWORD)STATE_SYSTEM_DEFAULT, data.m_dwAccState) << "the page's state";
     CRect content = pane->GetContentRect();
     pane->ClientToScreen(content);
     EXPECT_EQ(content, data.m_rectAccLocation);

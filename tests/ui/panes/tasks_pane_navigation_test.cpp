@@ -8,6 +8,7 @@
 #include "ui/panes/RuzaTaskPaneMiniFrameWnd.h"
 #include "ui/panes/RuzaTasksPane.h"
 #include "ui/panes/RuzaTasksPaneToolBar.h"
+#include "ui/toolbars/RuzaContextMenuManager.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
 #include "ui/toolbars/RuzaPopupMenuBar.h"
 
@@ -143,15 +144,28 @@ TEST_F(TasksPaneNavigation, TheToolbarHoldsBackForwardHomeThePagesButtonAndAHidd
     EXPECT_EQ(CString(L"Forward"), tip);
 }
 
+// The small strip on a screen of few colours, and where the program does
+// not allow high-colour images.
 TEST_F(TasksPaneNavigation, TheSmallStripOnScreensWithoutHighColour) {
     CRuzaSystemData& sys = GetGlobalData();
-    const int bits = sys.bitsPerPixel;
-    sys.bitsPerPixel = 8;
-    Make({L"Home", L"Second"}, true);
-    sys.bitsPerPixel = bits;
-    EXPECT_EQ(4, Bar().m_ImagesLocked.GetCount());
-    EXPECT_EQ(CSize(12, 12), Bar().m_ImagesLocked.GetImageSize());
-    EXPECT_EQ(CSize(16, 16), Bar().GetButtonSize());
+    struct Case {
+        const char* name;
+        int bits;
+        BOOL allowed;
+    } cases[] = {{"8 bits", 8, TRUE}, {"high colour not allowed", 32, FALSE}};
+    for (const Case& c : cases) {
+        const int bits = sys.bitsPerPixel;
+        const BOOL allowed = sys.highColorImagesAllowed;
+        sys.bitsPerPixel = c.bits;
+        sys.highColorImagesAllowed = c.allowed;
+        Make({L"Home", L"Second"}, true);
+        sys.bitsPerPixel = bits;
+        sys.highColorImagesAllowed = allowed;
+        EXPECT_EQ(4, Bar().m_ImagesLocked.GetCount()) << c.name;
+        EXPECT_EQ(CSize(12, 12), Bar().m_ImagesLocked.GetImageSize()) << c.name;
+        EXPECT_EQ(CSize(16, 16), Bar().GetButtonSize()) << c.name;
+        pane->DestroyWindow();
+    }
 }
 
 // The built-in pictures, both sizes, leave what lies under the toolbar
@@ -414,6 +428,53 @@ TEST_F(TasksPaneNavigation, TheFloatingFrameCarriesBackForwardAndPages) {
         ADD_FAILURE() << "the frame has no tooltip control";
     }
 
+    floating->RemoveControlBar(pane.get());
+    pane->SetParent(&frame);
+    floating->DestroyWindow();
+    delete floating;
+}
+
+// Answers every menu with nothing and keeps where and for whom it was
+// dropped.
+class TasksNavMenus : public CRuzaContextMenuManager {
+public:
+    UINT TrackPopupMenu(HMENU, int x, int y, CWnd* owner, BOOL) override {
+        at = CPoint(x, y);
+        to = owner;
+        return 0;
+    }
+    CPoint at = CPoint(-1, -1);
+    CWnd* to = nullptr;
+};
+
+// The pages button of the floating frame's caption drops the pages under
+// itself, for the frame; the docked caption's under itself, for the pane.
+TEST_F(TasksPaneNavigation, ThePagesMenuDropsUnderTheCaptionButtonPressed) {
+    Make({L"Home", L"Second", L"Third"}, false);
+    TasksNavMenus menus;
+    // Docked: the pane's own caption.
+    auto* docked = DYNAMIC_DOWNCAST(CRuzaCaptionMenuButton, Caption(CRuzaTasksPane::kCaptionPages));
+    ASSERT_NE(nullptr, docked);
+    pane->OnPressOtherCaptionButton(CRuzaTasksPane::kCaptionPages);
+    CRect window;
+    pane->GetWindowRect(window);
+    EXPECT_EQ(pane.get(), menus.to);
+    EXPECT_EQ(window.TopLeft() + docked->GetRect().BottomRight(), menus.at) << "docked";
+
+    auto* floating = new CRuzaTaskPaneMiniFrameWnd;
+    ASSERT_TRUE(floating->Create(L"float", WS_POPUP | WS_VISIBLE, CRect(600, 100, 900, 500), nullptr));
+    pane->SetParent(floating);
+    floating->AddControlBar(pane.get());
+    floating->SetCaptionButtons(CRuzaMiniFrameWnd::kButtonClose);
+    floating->SendMessage(WM_NCPAINT, 1);
+    CRuzaCaptionButton* button = floating->FindButton(25);
+    ASSERT_NE(nullptr, button);
+    ASSERT_FALSE(button->m_bHidden);
+    menus.to = nullptr;
+    floating->OnPressButton(25);
+    floating->GetWindowRect(window);
+    EXPECT_EQ(floating, menus.to);
+    EXPECT_EQ(window.TopLeft() + button->GetRect().BottomRight(), menus.at) << "floating";
     floating->RemoveControlBar(pane.get());
     pane->SetParent(&frame);
     floating->DestroyWindow();

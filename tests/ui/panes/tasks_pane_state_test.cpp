@@ -153,11 +153,17 @@ protected:
         ASSERT_TRUE(TavRegisterControlClasses());
         ASSERT_TRUE(frame.CreateEx(0, AfxRegisterWndClass(0), L"frame", WS_POPUP | WS_VISIBLE, 0, 0, 500, 600,
                                    nullptr, nullptr));
+        ForgetStoredPanes();  // what an earlier run left behind
     }
     void TearDown() override {
         panes.clear();
         frame.DestroyWindow();
         TasksStatePump();
+        ForgetStoredPanes();
+    }
+    static void ForgetStoredPanes() {
+        CRuzaRegistryHolder holder;
+        holder.Create(FALSE, FALSE).DeleteKey(Path(), FALSE);
     }
     // A pane at the same place as every other, with pages named as given.
     CRuzaTasksPane* Make(const std::vector<const wchar_t*>& names, CRuzaTasksPane* pane = nullptr) {

@@ -8,6 +8,7 @@ class CRuzaRibbonPaletteButtonTestPeer {
 public:
     static void SetSmallIcons(CRuzaRibbonPaletteButton& g, BOOL set) { g.m_bSmallIcons = set; }
     static void SetPanelColumns(CRuzaRibbonPaletteButton& g, int columns) { g.m_nPanelColumns = columns; }
+    static int PanelColumns(const CRuzaRibbonPaletteButton& g) { return g.m_nPanelColumns; }
     static BOOL HasSmallIcons(const CRuzaRibbonPaletteButton& g) { return g.m_bSmallIcons; }
     static int IconsInRow(const CRuzaRibbonPaletteButton& g) { return g.m_nIconsInRow; }
     static int VisibleRows(const CRuzaRibbonPaletteButton& g) { return g.m_nVisibleRows; }

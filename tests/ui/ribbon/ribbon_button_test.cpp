@@ -483,6 +483,9 @@ public:
     void OnDrawRibbonCheckBoxMark(CDC*, CRuzaBaseRibbonElement*, CRect, BOOL, BOOL) override { marks.push_back(L"check"); }
     void OnDrawRibbonRadioMark(CDC*, CRuzaBaseRibbonElement*, CRect, BOOL, BOOL) override { marks.push_back(L"radio"); }
     void OnDrawDefaultRibbonImage(CDC*, CRect, BOOL, BOOL, BOOL) override { ++defaultImages; }
+    void OnDrawMenuCheck(CDC*, CRuzaToolbarMenuButton*, CRect, BOOL, BOOL radio) override {
+        marks.push_back(radio ? L"menu radio" : L"menu check");
+    }
     static void Clear() {
         fills.clear();
         glyphs.clear();
@@ -572,5 +575,37 @@ TEST(RibbonButtonDraw, DisabledMenusQuickAccessCopiesAndListEntriesAsTheLookSees
     menuLook.OnDraw(dc);
     EXPECT_TRUE(CButtonLookProbe::fills.empty());
     EXPECT_FALSE(canvas.UntouchedInside(menuLook.GetLayoutRect()));
+    CRuzaVisualManager::SetDefaultManager(NULL);
+}
+
+// A found command in the application menu's search results shows its check
+// as a menu item does when it has no image to frame.
+TEST(RibbonButtonDraw, ACheckedSearchResultWithoutAnImageShowsTheMenuCheck) {
+    CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CButtonLookProbe));
+    FontCanvas canvas(200, 40);
+    CRuzaRibbonCategory category;
+    FillCategory(category);
+    struct Case {
+        const char* name;
+        int image;
+        BOOL checked, radio;
+        std::vector<CString> expected;
+    };
+    const Case cases[] = {{"checked", -1, TRUE, FALSE, {L"menu check"}},
+                          {"radio-checked", -1, TRUE, TRUE, {L"menu radio"}},
+                          {"not checked", -1, FALSE, FALSE, {}},
+                          {"checked with an image", 0, TRUE, FALSE, {}}};
+    for (const Case& c : cases) {
+        CRuzaRibbonButton button(7, L"Found", c.image);
+        button.SetParentCategory(&category);
+        button.SetSearchResultMode();
+        button.SetState(CRuzaBaseRibbonElement::StateChecked, c.checked);
+        button.SetState(CRuzaBaseRibbonElement::StateRadio, c.radio);
+        button.SetRect(CRect(0, 0, 150, 22));
+        button.OnAfterChangeRect(canvas.DC());
+        CButtonLookProbe::Clear();
+        button.OnDraw(canvas.DC());
+        EXPECT_EQ(CButtonLookProbe::marks, c.expected) << c.name;
+    }
     CRuzaVisualManager::SetDefaultManager(NULL);
 }

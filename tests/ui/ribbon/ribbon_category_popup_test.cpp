@@ -258,3 +258,172 @@ TEST_F(RibbonCategoryPopup, AHandlerThatEmptiesOrRebuildsItsPanelDuringTheClick)
     }
     target.DestroyWindow();
 }
+
+// A screen reader walks the elements of the category the popup shows: their
+// count, the one under a point and what each one says.
+TEST_F(RibbonCategoryPopup, AScreenReaderSeesTheShownCategorysElements) {
+    CRuzaRibbonPanelMenu* menu = Open(1000);
+    ASSERT_NE(menu, nullptr);
+    CRuzaRibbonCategory* shown = Shown(menu);
+    ASSERT_NE(shown, nullptr);
+    CRuzaRibbonPanelMenuBar& menuBar = menu->GetRibbonMenuBar();
+    CArray<CRuzaBaseRibbonElement*, CRuzaBaseRibbonElement*> visible;
+    shown->GetVisibleElements(visible);
+    ASSERT_GE(visible.GetSize(), 9);
+    long count = 0;
+    ASSERT_EQ(menuBar.get_accChildCount(&count), S_OK);
+    EXPECT_EQ(count, (long)visible.GetSize());
+
+    CRuzaBaseRibbonElement* target = shown->GetPanel(1)->GetElement(2);
+    long index = -1;
+    for (INT_PTR i = 0; i < visible.GetSize(); ++i)
+        if (visible[i] == target) index = (long)i;
+    ASSERT_GE(index, 0);
+    CPoint at = target->GetLayoutRect().CenterPoint();
+    menuBar.ClientToScreen(&at);
+    VARIANT child;
+    VariantInit(&child);
+    ASSERT_EQ(menuBar.accHitTest(at.x, at.y, &child), S_OK);
+    ASSERT_EQ(child.vt, VT_I4);
+    EXPECT_EQ(child.lVal, index + 1);
+    BSTR name = NULL;
+    ASSERT_EQ(menuBar.get_accName(child, &name), S_OK);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(CString(name), CString(L"Clear all"));
+    SysFreeString(name);
+    menu->DestroyWindow();
+    Drain();
+}
+
+// Escape closes the category popup and gives the keyboard to the frame,
+// wherever the focus was.
+TEST_F(RibbonCategoryPopup, EscapeGivesTheKeyboardBackToTheFrame) {
+    CRuzaRibbonPanelMenu* menu = Open(1000);
+    ASSERT_NE(menu, nullptr);
+    const HWND hwnd = menu->GetSafeHwnd();
+    bar.SetFocus();
+    ASSERT_EQ(::GetFocus(), bar.GetSafeHwnd());
+    menu->SendMessage(WM_KEYDOWN, VK_ESCAPE);
+    Drain();
+    EXPECT_FALSE(::IsWindow(hwnd));
+    EXPECT_EQ(::GetFocus(), frame.GetSafeHwnd());
+}
+
+namespace {
+
+// A look that notes the control's fill and border.
+class CControlLookProbe : public CRuzaVisualManager {
+    DECLARE_DYNCREATE(CControlLookProbe)
+public:
+    static std::vector<CString> calls;
+    void OnFillRibbonMenuArea(CDC* pDC, CRuzaRibbonPanelMenu* menu, CRect rect) override {
+        calls.push_back(L"fill");
+        CRuzaVisualManager::OnFillRibbonMenuArea(pDC, menu, rect);
+    }
+    void OnDrawControlBorder(CDC*, CRect, CWnd*, BOOL) override { calls.push_back(L"border"); }
+};
+IMPLEMENT_DYNCREATE(CControlLookProbe, CRuzaVisualManager)
+std::vector<CString> CControlLookProbe::calls;
+
+}  // namespace
+
+// A bar in control mode is a child control: framed, its elements inside
+// the frame, the arrows, Home and End walk its elements and Tab does not,
+// and a click runs the command while the bar stays and keeps the focus. In
+// a popup the same bar walks with Tab only.
+TEST_F(RibbonCategoryPopup, AControlModeBarStaysFocusedWalksByArrowsAndFramesItself) {
+    CRuzaRibbonElementArray elements;
+    for (UINT i = 0; i < 3; ++i) {
+        elements.Add(new CRuzaRibbonButton(3000 + i, i == 0 ? L"Cut" : i == 1 ? L"Copy" : L"Paste", 0, -1));
+        elements[i]->SetParentCategory(category);
+    }
+    for (const BOOL control : {TRUE, FALSE}) {
+        CRuzaRibbonPanelMenuBar ctl(&bar, elements, FALSE);
+        ctl.SetControlMode(control);
+        ASSERT_TRUE(ctl.Create(AfxRegisterWndClass(0), _T(""), WS_CHILD | WS_VISIBLE, CRect(20, 150, 220, 260), &frame, 7));
+        ctl.AdjustLocations();
+        CRuzaRibbonPanel* panel = ctl.GetPanel();
+        ASSERT_EQ(panel->GetCount(), 3);
+        CRuzaBaseRibbonElement* first = panel->GetElement(0);
+        ASSERT_FALSE(first->GetLayoutRect().IsRectEmpty());
+        if (control) EXPECT_GE(first->GetLayoutRect().left, 1) << "inside the frame";
+
+        panel->SetFocused(first);
+        struct KeyCase {
+            UINT vk;
+            BOOL offered;
+            int focused;  // the element focused after an offered key
+        };
+        const KeyCase keys[] = {{VK_END, control, 2}, {VK_HOME, control, 0}, {VK_DOWN, control, 1}, {VK_TAB, !control, 1}};
+        for (const KeyCase& k : keys) {
+            MSG msg = {ctl.GetSafeHwnd(), WM_KEYDOWN, k.vk, 0};
+            const CRuzaBaseRibbonElement* before = panel->GetFocused();
+            const BOOL eaten = ctl.PreTranslateMessage(&msg);
+            EXPECT_EQ(eaten, k.offered) << control << " key " << k.vk;
+            if (k.offered)
+                EXPECT_EQ(panel->GetFocused(), panel->GetElement(k.focused)) << control << " key " << k.vk;
+            else
+                EXPECT_EQ(panel->GetFocused(), before) << control << " key " << k.vk;
+        }
+
+        if (control) {
+            CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CControlLookProbe));
+            CControlLookProbe::calls.clear();
+            ctl.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+            EXPECT_EQ(CControlLookProbe::calls, (std::vector<CString>{L"fill", L"border"}));
+            CRuzaVisualManager::SetDefaultManager(NULL);
+
+            frame.SetFocus();
+            ctltest::MouseMove(ctl, first->GetLayoutRect().CenterPoint());
+            ctltest::Click(ctl, first->GetLayoutRect().CenterPoint());
+            Drain();
+            EXPECT_TRUE(::IsWindow(ctl.GetSafeHwnd())) << "the control stays";
+            EXPECT_EQ(::GetFocus(), ctl.GetSafeHwnd());
+            EXPECT_EQ(frame.commands, (std::vector<UINT>{3000}));
+        }
+        ctl.DestroyWindow();
+    }
+    for (INT_PTR i = 0; i < elements.GetSize(); ++i) delete elements[i];
+}
+
+namespace {
+
+// A look that notes which popup bar a category names while it is drawn.
+class CCategoryBackProbe : public CRuzaVisualManager {
+    DECLARE_DYNCREATE(CCategoryBackProbe)
+public:
+    static std::vector<CRuzaRibbonPanelMenuBar*> shownBy;
+    void OnDrawRibbonCategory(CDC* pDC, CRuzaRibbonCategory* category, CRect rect) override {
+        shownBy.push_back(category->GetParentMenuBar());
+        CRuzaVisualManager::OnDrawRibbonCategory(pDC, category, rect);
+    }
+};
+IMPLEMENT_DYNCREATE(CCategoryBackProbe, CRuzaVisualManager)
+std::vector<CRuzaRibbonPanelMenuBar*> CCategoryBackProbe::shownBy;
+
+}  // namespace
+
+// A collapsed panel's popup has its category drawn as its background, the
+// category naming the popup's bar while the look draws it (the looks draw a
+// popup's background from it), and nothing after.
+TEST_F(RibbonCategoryPopup, APanelPopupsCategoryBackgroundNamesThePopupWhileDrawn) {
+    CRuzaRibbonPanel* panel = category->GetPanel(0);
+    ASSERT_NE(panel, nullptr);
+    auto* menu = new CRuzaRibbonPanelMenu(panel);
+    CPoint at(0, 130);
+    bar.ClientToScreen(&at);
+    ASSERT_TRUE(menu->Create(&bar, at.x, at.y, (HMENU)NULL));
+    ctltest::Pump();
+    CRuzaRibbonPanelMenuBar& menuBar = menu->GetRibbonMenuBar();
+    CRuzaRibbonCategory* drawn = menuBar.GetPanel()->GetParentCategory();
+    ASSERT_NE(drawn, nullptr);
+    CRuzaRibbonPanelMenuBar* before = drawn->GetParentMenuBar();
+    CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CCategoryBackProbe));
+    CCategoryBackProbe::shownBy.clear();
+    menuBar.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+    CRuzaVisualManager::SetDefaultManager(NULL);
+    EXPECT_EQ(CCategoryBackProbe::shownBy, (std::vector<CRuzaRibbonPanelMenuBar*>{&menuBar}));
+    EXPECT_EQ(drawn->GetParentMenuBar(), before) << "the link is given back";
+    menu->DestroyWindow();
+    Drain();
+}

@@ -503,3 +503,47 @@ TEST(RibbonElementAccessibility, NamesShortcutsAndSeparators) {
     long x = 0, y = 0, cx = 0, cy = 0;
     EXPECT_EQ(element.accLocation(&x, &y, &cx, &cy, self), S_FALSE) << "no window shows it";
 }
+
+// The location and hit test go by the window that shows the element: the
+// ribbon bar for an element on it, the popup's bar for a copy in a popup,
+// though a popup copy reaches the ribbon bar too.
+TEST(RibbonElementAccessibility, TheLocationIsOnTheWindowThatShowsTheElement) {
+    CFrameWnd* frame = NewFrame(_T("main"));
+    CRuzaRibbonBar bar;
+    ASSERT_TRUE(bar.Create(AfxRegisterWndClass(0), _T(""), WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 100), frame, 1));
+    CWnd popup;
+    ASSERT_TRUE(popup.CreateEx(0, AfxRegisterWndClass(0), _T("popup"), WS_POPUP | WS_VISIBLE, CRect(250, 180, 350, 260),
+                               frame, 0));
+    CRuzaRibbonPanelMenuBar menuBar;
+    ASSERT_TRUE(menuBar.Create(AfxRegisterWndClass(0), _T(""), WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 80), &popup, 1));
+    CRuzaRibbonPanelMenuBarTestPeer::SetRibbonBar(menuBar, &bar);
+    CRuzaRibbonCategory category;
+    category.LinkToRibbonBar(&bar);
+
+    CProbeElement onBar, inPopup, categoryCopyInPopup;
+    onBar.SetParentRibbonBar(&bar);
+    inPopup.SetParentMenu(&menuBar);
+    categoryCopyInPopup.SetParentCategory(&category);
+    categoryCopyInPopup.SetParentMenu(&menuBar);
+    struct Case {
+        CProbeElement* element;
+        CWnd* shownBy;
+    };
+    const Case cases[] = {{&onBar, &bar}, {&inPopup, &menuBar}, {&categoryCopyInPopup, &menuBar}};
+    VARIANT self;
+    VariantInit(&self);
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    for (const Case& c : cases) {
+        c.element->SetRect(CRect(5, 6, 25, 16));
+        CRect expected(5, 6, 25, 16);
+        c.shownBy->ClientToScreen(&expected);
+        long x = 0, y = 0, cx = 0, cy = 0;
+        ASSERT_EQ(c.element->accLocation(&x, &y, &cx, &cy, self), S_OK);
+        EXPECT_EQ(CRect(x, y, x + cx, y + cy), expected) << "shown by " << (c.shownBy == &bar ? "the bar" : "the popup");
+    }
+    menuBar.DestroyWindow();
+    popup.DestroyWindow();
+    bar.DestroyWindow();
+    frame->DestroyWindow();
+}

@@ -5,6 +5,7 @@
 #include "RibbonTestSupport.h"
 #include "VisualManagerHarness.h"
 
+#include "ui/foundation/RuzaTooltipFactory.h"
 #include "ui/frames/RuzaMDIChildWnd.h"
 #include "ui/frames/RuzaMDIFrameWnd.h"
 #include "ui/ribbon/RuzaRibbonButtonsGroup.h"
@@ -399,4 +400,22 @@ TEST_F(RibbonMiniToolbar, AnOpenDropDownKeepsItOpaqueUntilTheCursorCameBack) {
     EXPECT_EQ(floaty->GetOpacity(), 100) << "the distance counts again (it has been inside)";
     floaty->DestroyWindow();
     ctltest::Pump();
+}
+
+// The system setting for tooltips on the mini toolbar decides whether its
+// bar has a tooltip at all, also after the tooltips are made again.
+TEST_F(RibbonMiniToolbar, TheTooltipSettingDecidesWhetherItsBarHasATooltip) {
+    const BOOL saved = GetGlobalData().panelMenuTooltips;
+    for (const BOOL on : {TRUE, FALSE}) {
+        GetGlobalData().panelMenuTooltips = on;
+        CRuzaRibbonFloaty* floaty = Show();
+        ASSERT_NE(floaty, nullptr);
+        CRuzaRibbonPanelMenuBar& menuBar = floaty->GetRibbonMenuBar();
+        EXPECT_EQ(menuBar.GetToolTip() != NULL && menuBar.GetToolTip()->GetSafeHwnd() != NULL, on) << on;
+        menuBar.SendMessage(RUZA_UPDATETOOLTIPS, RUZA_TOOLTIP_TYPE_RIBBON);
+        EXPECT_EQ(menuBar.GetToolTip() != NULL && menuBar.GetToolTip()->GetSafeHwnd() != NULL, on) << on << ", made again";
+        floaty->DestroyWindow();
+        Drain();
+    }
+    GetGlobalData().panelMenuTooltips = saved;
 }

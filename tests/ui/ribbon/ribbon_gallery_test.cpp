@@ -582,6 +582,19 @@ TEST_F(RibbonGalleryTest, AHostedGalleryOpensOnlyWithTheMainWindowsRibbonBar) {
     EXPECT_EQ(hosted.GetTopLevelRibbonBar(), &bar);
     hosted.ClosePopupMenu();
     ctltest::Pump();
+
+    // Showing its rows in the host, the gallery's popup covers them as on
+    // the ribbon: from the host's top-left corner, 3 pixels down.
+    hosted.SetButtonMode(FALSE);
+    hosted.OnShowPopupMenu();
+    ctltest::Pump();
+    popup = DYNAMIC_DOWNCAST(CRuzaRibbonPanelMenu, hosted.GetDroppedDown() != NULL ? hosted.GetDroppedDown()->GetPopupMenu() : NULL);
+    ASSERT_NE(popup, nullptr);
+    popup->GetWindowRect(&rectPopup);
+    EXPECT_EQ(rectPopup.TopLeft(), rectHost.TopLeft() + CPoint(0, 3)) << "over the host's rows";
+    CRuzaBaseRibbonElement* owner = hosted.GetDroppedDown();
+    owner->ClosePopupMenu();
+    ctltest::Pump();
     CRuzaFrameTestPeer::Impl(frame).m_pRibbonBar = NULL;
     app.m_pMainWnd = NULL;
     host.DestroyWindow();
@@ -713,4 +726,35 @@ TEST_F(RibbonGalleryTest, ASelectedAndAHotItemShowOverAnImageThatFillsTheCell) {
         EXPECT_TRUE(selected.left != hover.left || selected.right != hover.right) << "selected and hot differ";
     }
     CRuzaVisualManager::SetDefaultManager(NULL);
+}
+
+// A large-icon gallery asks its panel for six columns, three in a popup's
+// bar; a category shown in a popup is laid out as on the ribbon.
+TEST_F(RibbonGalleryTest, ALargeIconGalleryAsksForThreeColumnsInAPopupAndSixInACategory) {
+    auto* panel = new CRuzaRibbonPanel(L"Styles");
+    category->AddPanel(panel);
+    CRuzaRibbonPanelMenuBar panelPopup(panel);
+    CRuzaRibbonElementArray none;
+    CRuzaRibbonPanelMenuBar buttonPopup(&bar, none, FALSE);
+    CRuzaRibbonPanelMenuBar categoryPopup(category, CSize(480, 100));
+    struct Case {
+        const char* name;
+        CRuzaRibbonPanelMenuBar* shownBy;
+        int columns;
+    };
+    const Case cases[] = {{"on the ribbon", NULL, 6},
+                          {"in a collapsed panel's popup", &panelPopup, 3},
+                          {"in a button's popup", &buttonPopup, 3},
+                          {"in a category's popup", &categoryPopup, 6}};
+    CClientDC dc(&bar);
+    for (const Case& c : cases) {
+        CRuzaRibbonPaletteButton target(900, L"Styles");
+        Fill(target, 12, CSize(32, 32));
+        target.SetParentCategory(category);
+        target.SetParentMenu(c.shownBy);
+        target.SetInitialMode(FALSE);
+        target.GetRegularSize(&dc);
+        ASSERT_FALSE(CRuzaRibbonPaletteButtonTestPeer::HasSmallIcons(target)) << c.name;
+        EXPECT_EQ(CRuzaRibbonPaletteButtonTestPeer::PanelColumns(target), c.columns) << c.name;
+    }
 }

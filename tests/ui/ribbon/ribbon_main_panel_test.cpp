@@ -319,3 +319,39 @@ TEST_F(RibbonMainPanelTest, EachOpeningRefillsTheRecentFilesAndAClickOpensOne) {
     EXPECT_EQ(main->GetPopupMenu(), nullptr);
     AfxGetApp()->m_pRecentFileList = oldRecent;
 }
+
+// A sub-menu opened over the element on the right keeps to that place; when
+// its items are more than fit it scrolls, and the wheel reaches the last.
+TEST_F(RibbonMainPanelTest, ALongSubMenuOverTheRightElementScrollsToItsLastItem) {
+    ASSERT_TRUE(panel->AddToRight(new CRuzaRibbonButtonsGroup, 300));
+    auto* saveAs = static_cast<CRuzaRibbonButton*>(panel->GetElement(3));
+    for (int i = 0; i < 40; ++i) {
+        CString text;
+        text.Format(L"Format %d", i);
+        ASSERT_TRUE(saveAs->AddSubItem(new CRuzaRibbonButton(6000 + i, text)));
+    }
+    Relayout();
+    CRuzaRibbonMainPanel* shown = Open();
+    ASSERT_NE(shown, nullptr);
+    CRect place;
+    ASSERT_TRUE(shown->GetPreferedMenuLocation(place));
+    CRuzaBaseRibbonElement* copy = shown->GetElement(3);
+    copy->OnShowPopupMenu();
+    ctltest::Pump();
+    auto* sub = DYNAMIC_DOWNCAST(CRuzaRibbonPanelMenu, copy->GetPopupMenu());
+    ASSERT_NE(sub, nullptr);
+    CRect window;
+    sub->GetWindowRect(window);
+    EXPECT_LE(window.Height(), place.Height() + 2 * sub->GetBorderSize()) << "within the place it is given";
+    EXPECT_TRUE(sub->IsScrollable());
+    CRuzaRibbonPanelMenuBar& subBar = sub->GetRibbonMenuBar();
+    CRuzaRibbonPanel* items = subBar.GetPanel();
+    CRuzaBaseRibbonElement* last = items->GetElement(items->GetCount() - 1);
+    CRect client;
+    subBar.GetClientRect(client);
+    EXPECT_GT(last->GetLayoutRect().bottom, client.bottom) << "not shown at first";
+    for (int i = 0; i < 60; ++i) sub->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)-WHEEL_DELTA), 0);
+    EXPECT_FALSE(last->GetLayoutRect().IsRectEmpty());
+    EXPECT_LE(last->GetLayoutRect().bottom, client.bottom) << "the wheel brings the last item in";
+    EXPECT_GE(last->GetLayoutRect().top, client.top);
+}

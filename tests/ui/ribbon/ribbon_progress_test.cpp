@@ -94,9 +94,18 @@ TEST_F(RibbonProgress, RangeAndPosition) {
     EXPECT_EQ(bar.GetPos(), 100);
     bar.SetRange(0, 50);
     EXPECT_EQ(bar.GetPos(), 100) << "the range alone never moves the position";
+    // An inverted range is kept as given (a progress control may hold one)
+    // and shows no progress, whatever the position.
     bar.SetRange(80, 10);
-    EXPECT_EQ(bar.GetRangeMin(), 0) << "an inverted range is refused";
-    EXPECT_EQ(bar.GetRangeMax(), 50);
+    EXPECT_EQ(bar.GetRangeMin(), 80);
+    EXPECT_EQ(bar.GetRangeMax(), 10);
+    EXPECT_EQ(bar.GetPos(), 100) << "the range alone never moves the position";
+    CRect nothing;
+    bar.GetProgressRect(CRect(0, 0, 100, 10), nothing);
+    EXPECT_TRUE(nothing.IsRectEmpty());
+    bar.SetPos(20, FALSE);
+    EXPECT_EQ(bar.GetPos(), 10) << "raised to the lower end, then lowered to the upper";
+    bar.SetRange(0, 50);
     bar.SetPos(20, FALSE);
     EXPECT_EQ(bar.GetPos(), 20);
 

@@ -639,4 +639,50 @@ TEST_F(RibbonContextMenuTest, ADropDownOpenedByItsKeyTipShowsItsItemsKeyTips) {
     EXPECT_TRUE(found) << "the popup's items carry the key tips";
 }
 
+// A drop-down closed while its items' key tips show takes the key tips
+// with it: the ribbon leaves its key-tip mode and their keys do nothing.
+TEST_F(RibbonContextMenuTest, ADropDownClosedWhileItsKeyTipsShowEndsTheKeyTipMode) {
+    more->SetKeys(L"X", L"Y");
+    CRuzaRibbonButton* send = DYNAMIC_DOWNCAST(CRuzaRibbonButton, more->GetSubItems()[1]);
+    ASSERT_NE(send, nullptr);
+    send->SetKeys(L"Z");
+    ASSERT_TRUE(bar.ShowKeyTips(bar.GetActiveCategory(), FALSE));
+    ASSERT_TRUE(bar.ProcessKey('Y'));
+    ctltest::Pump();
+    auto* popup = DYNAMIC_DOWNCAST(CRuzaRibbonPanelMenu, more->GetPopupMenu());
+    ASSERT_NE(popup, nullptr);
+    frame.m_bAutoMenuEnable = TRUE;
+    popup->GetRibbonMenuBar().SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+    frame.m_bAutoMenuEnable = FALSE;
+    ASSERT_EQ(bar.GetKeyTipTarget(), popup->GetRibbonMenuBar().GetPanel()) << "the popup's key tips show";
+    popup->DestroyWindow();
+    ctltest::Pump();
+    EXPECT_LT(bar.GetKeyTipLevel(), 0);
+    EXPECT_EQ(bar.GetKeyTips().GetSize(), 0);
+    EXPECT_EQ(bar.GetKeyTipTarget(), nullptr);
+    EXPECT_FALSE(bar.ProcessKey('Z'));
+    ctltest::Pump();
+    EXPECT_TRUE(frame.commands.empty());
+
+    // Escape in the popup's key tips closes it and steps back to the
+    // category's key tips.
+    ASSERT_TRUE(bar.ShowKeyTips(bar.GetActiveCategory(), FALSE));
+    ASSERT_TRUE(bar.ProcessKey('Y'));
+    ctltest::Pump();
+    popup = DYNAMIC_DOWNCAST(CRuzaRibbonPanelMenu, more->GetPopupMenu());
+    ASSERT_NE(popup, nullptr);
+    frame.m_bAutoMenuEnable = TRUE;
+    popup->GetRibbonMenuBar().SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+    frame.m_bAutoMenuEnable = FALSE;
+    ASSERT_EQ(bar.GetKeyTipTarget(), popup->GetRibbonMenuBar().GetPanel());
+    const CRuzaRibbonPanelMenuBar* closed = &popup->GetRibbonMenuBar();
+    bar.SendMessage(WM_KEYDOWN, VK_ESCAPE);
+    ctltest::Pump();
+    EXPECT_EQ(more->GetPopupMenu(), nullptr);
+    EXPECT_GE(bar.GetKeyTipLevel(), 0);
+    EXPECT_EQ(bar.GetKeyTipTarget(), bar.GetActiveCategory()) << "back at the category's key tips";
+    for (INT_PTR i = 0; i < bar.GetKeyTips().GetSize(); ++i)
+        EXPECT_NE(bar.GetKeyTips()[i]->GetElement()->GetParentMenu(), closed);
+}
+
 }  // namespace

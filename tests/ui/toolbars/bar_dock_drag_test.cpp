@@ -5,6 +5,9 @@
 #include "ui/toolbars/RuzaBaseToolBar.h"
 #include "ui/toolbars/RuzaToolBar.h"
 #include "ui/toolbars/RuzaTabbedToolbar.h"
+#include "ToolbarTestSupport.h"
+#include "res/ruza_customize_art.h"
+#include "ui/docking/RuzaCaptionButton.h"
 #include "ui/panes/RuzaTabWnd.h"
 
 #include "res/samplebars/bars.h"
@@ -21,6 +24,7 @@
 #include "ui/toolbars/RuzaBarGlobals.h"
 #include "ui/toolbars/RuzaContextMenuManager.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
+#include "ui/toolbars/RuzaPopupMenuBar.h"
 #include "user/input.h"
 #include "user/timers.h"
 
@@ -743,4 +747,173 @@ TEST(TabbedToolbarFloating, TheMiniFrameFollowsTheTabsAndDockingBackKeepsThem) {
     if (::IsWindow(siteHwnd)) site->DestroyWindow();
     PumpDockMessages();
     TavSetManualClock(FALSE);
+}
+
+
+// A toolbar docked at a side lies along the top of the frame it is floated
+// into, and a customize button given to it there brings the frame's menu
+// caption button along (and takes it away again).
+TEST_F(BarDockDrag, ASideToolbarFloatsHorizontallyWithTheCustomizeButtonInItsCaption) {
+    CRuzaToolBar toolbar;
+    ASSERT_TRUE(toolbar.Create(frame, WS_CHILD | WS_VISIBLE | CBRS_LEFT, kOtherBarId));
+    ASSERT_TRUE(toolbar.LoadToolBar(IDR_TEST_BAR, IDB_TEST_BAR_COLD, 0, FALSE, IDB_TEST_BAR_DISABLED));
+    toolbar.EnableDocking(CBRS_ALIGN_ANY);
+    frame->DockControlBar(&toolbar, 0xE81C);  // the left dock bar
+    PumpDockMessages();
+    ASSERT_EQ((DWORD)CBRS_ALIGN_LEFT, toolbar.GetCurrentAlignment());
+
+    ASSERT_TRUE(toolbar.FloatControlBar(CRect(300, 300, 500, 340), RUZA_DM_PLAIN, TRUE));
+    PumpDockMessages();
+    EXPECT_EQ((DWORD)CBRS_ALIGN_TOP, toolbar.GetCurrentAlignment());
+    EXPECT_TRUE(toolbar.IsHorizontal());
+    const CRect floating = WindowRectOf(&toolbar);
+    EXPECT_GT(floating.Width(), floating.Height()) << "one row of buttons";
+
+    CRuzaMiniFrameWnd* miniFrame = CRuzaMiniFrameWnd::Of(toolbar.GetParentMiniFrame());
+    ASSERT_NE(nullptr, miniFrame);
+    ASSERT_EQ(CRuzaMiniFrameWnd::kButtonClose, miniFrame->GetCaptionButtonFlags());
+    toolbar.EnableCustomizeButton(TRUE, 0xE902, _T("Customize..."), FALSE);
+    EXPECT_EQ(CRuzaMiniFrameWnd::kButtonClose | CRuzaMiniFrameWnd::kButtonMenu, miniFrame->GetCaptionButtonFlags());
+    toolbar.EnableCustomizeButton(FALSE, 0, NULL, FALSE);
+    EXPECT_EQ(CRuzaMiniFrameWnd::kButtonClose, miniFrame->GetCaptionButtonFlags());
+    toolbar.DestroyWindow();
+}
+
+// A button deleted from a docked toolbar in customize mode gives its room
+// back at once: the bar shrinks to its buttons.
+TEST_F(BarDockDrag, AButtonDeletedFromADockedToolbarTakesItsRoomAlong) {
+    tbtest::CProbeToolBar toolbar;
+    ASSERT_TRUE(toolbar.Create(frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, kOtherBarId));
+    ASSERT_TRUE(toolbar.LoadToolBar(IDR_TEST_BAR, IDB_TEST_BAR_COLD, 0, FALSE, IDB_TEST_BAR_DISABLED));
+    toolbar.EnableDocking(CBRS_ALIGN_ANY);
+    frame->DockControlBar(&toolbar, 0xE81B);  // the top dock bar
+    PumpDockMessages();
+    const int before = WindowRectOf(&toolbar).Width();
+    ASSERT_EQ(toolbar.CalcFixedLayout(FALSE, TRUE).cx, before);
+
+    CRuzaToolBar::SetCustomizeMode(TRUE);
+    toolbar.SetSelected(0);
+    toolbar.SendMessage(WM_COMMAND, ID_RUZA_CUSTOMIZE_DELETE);
+    PumpDockMessages();
+    CRuzaToolBar::SetCustomizeMode(FALSE);
+    PumpDockMessages();
+    ASSERT_EQ(7, toolbar.GetCount());
+    const int after = WindowRectOf(&toolbar).Width();
+    EXPECT_LT(after, before);
+    EXPECT_EQ(toolbar.CalcFixedLayout(FALSE, TRUE).cx, after);
+    toolbar.DestroyWindow();
+}
+
+namespace {
+// A frame that gives the second test command a tooltip of its own.
+class CTooltipFrame : public CRuzaFrameWnd {
+public:
+    BOOL GetToolbarButtonToolTipText(CRuzaToolbarButton* button, CString& text) override {
+        if (button->m_nID != ID_TEST_CMD2)
+            return FALSE;
+        text = _T("The frame's own");
+        return TRUE;
+    }
+};
+
+CString ToolTipAt(const CRuzaToolBar& bar, int index) {
+    TOOLINFO info = {};
+    info.cbSize = sizeof(info);
+    if (bar.OnToolHitTest(bar.GetButton(index)->m_rect.CenterPoint(), &info) < 0 || info.lpszText == NULL ||
+        info.lpszText == LPSTR_TEXTCALLBACK)
+        return CString();
+    CString text = info.lpszText;
+    free(info.lpszText);
+    return text;
+}
+}  // namespace
+
+// The frame a toolbar docks in, or floats from, may give a button its own
+// tooltip; the other buttons keep theirs.
+TEST(ToolbarFrameTooltips, TheOwningFrameGivesAButtonItsOwnTooltipDockedAndFloating) {
+    auto* frame = new CTooltipFrame;  // deletes itself with its window
+    ASSERT_TRUE(frame->Create(NULL, _T("tips"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(100, 100, 700, 500)));
+    ASSERT_TRUE(frame->EnableDocking(CBRS_ALIGN_ANY));
+    CRuzaToolBar toolbar;
+    ASSERT_TRUE(toolbar.Create(frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, kOtherBarId));
+    ASSERT_TRUE(toolbar.LoadToolBar(IDR_TEST_BAR, IDB_TEST_BAR_COLD, 0, FALSE, IDB_TEST_BAR_DISABLED));
+    toolbar.EnableDocking(CBRS_ALIGN_ANY);
+    frame->DockControlBar(&toolbar);
+    PumpDockMessages();
+    ASSERT_EQ(ID_TEST_CMD2, toolbar.GetItemID(1));
+    EXPECT_STREQ(_T("The frame's own"), ToolTipAt(toolbar, 1).GetString());
+    EXPECT_STRNE(_T("The frame's own"), ToolTipAt(toolbar, 0).GetString());
+    ASSERT_TRUE(toolbar.FloatControlBar(CRect(300, 300, 500, 340), RUZA_DM_PLAIN, TRUE));
+    PumpDockMessages();
+    ASSERT_TRUE(toolbar.IsFloating());
+    EXPECT_STREQ(_T("The frame's own"), ToolTipAt(toolbar, 1).GetString()) << "asked through the floating frame";
+    toolbar.DestroyWindow();
+    frame->DestroyWindow();
+    PumpDockMessages();
+}
+
+// The menu caption button of a floating toolbar stays pushed while its menu
+// is open and comes up again as the menu closes, whether by Escape or by a
+// command.
+TEST_F(BarDockDrag, TheFloatingFramesMenuButtonComesUpWhenItsMenuCloses) {
+    CRuzaToolBar toolbar;
+    ASSERT_TRUE(toolbar.Create(frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, kOtherBarId));
+    ASSERT_TRUE(toolbar.LoadToolBar(IDR_TEST_BAR, IDB_TEST_BAR_COLD, 0, FALSE, IDB_TEST_BAR_DISABLED));
+    toolbar.EnableDocking(CBRS_ALIGN_ANY);
+    toolbar.EnableCustomizeButton(TRUE, 0xE902, _T("Customize..."), TRUE);
+    frame->DockControlBar(&toolbar);
+    ASSERT_TRUE(toolbar.FloatControlBar(CRect(300, 300, 500, 340), RUZA_DM_PLAIN, TRUE));
+    PumpDockMessages();
+    CRuzaMiniFrameWnd* miniFrame = CRuzaMiniFrameWnd::Of(toolbar.GetParentMiniFrame());
+    ASSERT_NE(nullptr, miniFrame);
+    CRuzaCaptionButton* menuButton = miniFrame->FindButton(CRuzaMiniFrameWnd::kHitMenu);
+    ASSERT_NE(nullptr, menuButton);
+    for (const BOOL byCommand : {FALSE, TRUE}) {
+        miniFrame->OnPressButton(CRuzaMiniFrameWnd::kHitMenu);
+        PumpDockMessages();
+        CRuzaPopupMenu* menu = CRuzaPopupMenu::GetActiveMenu();
+        ASSERT_NE(nullptr, menu) << byCommand;
+        EXPECT_TRUE(menuButton->IsPushed()) << byCommand;
+        if (byCommand)
+            menu->GetMenuBar()->SendMenuCommand(0xE902, NULL);  // the customize command chosen
+        else
+            menu->SendMessage(WM_KEYDOWN, VK_ESCAPE);
+        PumpDockMessages();
+        EXPECT_EQ(nullptr, CRuzaPopupMenu::GetActiveMenu()) << byCommand;
+        EXPECT_FALSE(menuButton->IsPushed()) << byCommand;
+    }
+    toolbar.DestroyWindow();
+}
+
+// A toolbar shown as a tab of a tabbed toolbar keeps to the tab window's
+// page when it lays itself out again: it never spreads over the tabs.
+TEST_F(BarDockDrag, AToolbarInATabKeepsToThePageWhenItsLayoutChanges) {
+    CRuzaTabbedToolbar tabbed;
+    ASSERT_TRUE(tabbed.Create(frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0x7E40));
+    tabbed.EnableDocking(CBRS_ALIGN_ANY);
+    frame->DockControlBar(&tabbed);
+    tbtest::CProbeToolBar hosted;
+    ASSERT_TRUE(hosted.Create(frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0x7E00));
+    hosted.SetWindowText(_T("Hosted"));
+    for (UINT i = 0; i < 3; ++i)
+        hosted.AddButton(new CRuzaToolbarButton(0x7E01 + i, -1, _T("Button"), FALSE, TRUE));
+    hosted.AdjustLocations();
+    ASSERT_TRUE(tabbed.AddTab(&hosted, TRUE, TRUE, FALSE));
+    PumpDockMessages();
+    CRuzaTabWnd* tabs = tabbed.GetTabWnd();
+    ASSERT_EQ(static_cast<CWnd*>(tabs), hosted.GetParent());
+    auto placed = [&] {
+        CRect rect;
+        hosted.GetWindowRect(&rect);
+        tabs->ScreenToClient(&rect);
+        return rect;
+    };
+    CRect page;
+    tabs->GetWndArea(page);
+    ASSERT_EQ(page, placed());
+    hosted.AdjustLayout();
+    PumpDockMessages();
+    EXPECT_EQ(page, placed());
+    hosted.DestroyWindow();
+    tabbed.DestroyWindow();
 }

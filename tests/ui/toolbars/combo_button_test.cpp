@@ -3,11 +3,13 @@
 // copies, the windows it owns on a toolbar, typing, Enter, and copies of
 // the same command in step.
 #include "ToolbarTestSupport.h"
+#include "VisualManagerHarness.h"
 
 #include "core/file.h"
 #include "ui/controls/RuzaComboBox.h"
 #include "ui/controls/RuzaComboEdit.h"
 #include "ui/foundation/RuzaAppWorkspace.h"
+#include "ui/foundation/RuzaSystemData.h"
 #include "ui/toolbars/RuzaToolbarComboBoxButton.h"
 
 #include <memory>
@@ -386,6 +388,48 @@ TEST_F(ComboButtonOnBars, AVerticalBarShowsAPlainButtonWithoutWindows) {
     EXPECT_FALSE(first->GetEditCtrl()->GetStyle() & WS_VISIBLE);
     EXPECT_FALSE(first->GetComboBox()->GetStyle() & WS_VISIBLE);
     EXPECT_FALSE(first->OnClick(&bar, FALSE));
+}
+
+// A list combo (no edit) paints its text itself: the selected item in the
+// look's combo text colour (grey when disabled), the prompt in its own
+// colour, whatever colour the bar's painting left on the DC.
+TEST_F(ComboButtonOnBars, AListComboPaintsItsTextAndPromptInTheirOwnColours) {
+    constexpr COLORREF kWindowText = RGB(20, 90, 160);
+    constexpr COLORREF kGrayText = RGB(150, 40, 110);
+    constexpr COLORREF kPrompt = RGB(230, 20, 200);
+    struct Case {
+        const char* name;
+        int selected;
+        UINT style;
+        COLORREF shown;
+    };
+    const Case cases[] = {{"an item", 2, 0, kWindowText},
+                          {"a disabled item", 2, CRuzaToolbarButton::kStyleDisabled, kGrayText},
+                          {"the prompt", -1, 0, kPrompt}};
+    auto* list = new CRuzaToolbarComboBoxButton(kCmdCombo + 1, -1, CBS_DROPDOWNLIST, 120);
+    for (LPCTSTR text : {_T("MMMM"), _T("WWWW"), _T("HHHH")}) list->AddItem(text, 0);
+    list->SetPrompt(_T("HHHH"), kPrompt);
+    ASSERT_NE(bar.AddButton(list), nullptr);
+    bar.AdjustLocations();
+    ASSERT_NE(list->GetComboBox(), nullptr);
+    ASSERT_EQ(list->GetEditCtrl(), nullptr);
+    GetGlobalData().colorWindowText = kWindowText;
+    GetGlobalData().colorGrayText = kGrayText;
+    CRect client;
+    bar.GetClientRect(&client);
+    vmtest::ProbeCanvas canvas(client.Width(), client.Height());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        list->SelectItem(c.selected, FALSE);
+        if (c.selected < 0) list->SetText(_T(""));
+        list->m_nStyle = c.style;
+        canvas.Clear();
+        bar.DoPaint(canvas.DC());
+        CRect text = list->GetComboRect();
+        text.right = list->GetDropButtonRect().left;
+        EXPECT_GT(canvas.Count(text, c.shown), 0);
+    }
+    GetGlobalData().UpdateSysColors();
 }
 
 TEST_F(ComboButtonOnBars, AHandlerThatDestroysTheBarLeavesNothingBehind) {

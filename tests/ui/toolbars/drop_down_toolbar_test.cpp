@@ -647,6 +647,30 @@ TEST_F(DropDownButtonTest, DisabledButtonShowsItsDefaultDisabled) {
     dc.SelectObject(old);
 }
 
+// The drop-down bar stays hidden and never paints: the button that draws
+// its images brings their derived (lighter and shadow) copies in line with
+// a changed button face itself.
+TEST_F(DropDownButtonTest, AChangedButtonFaceRemakesTheDerivedImagesTheButtonDraws) {
+    CRuzaToolBarImages& strip = source->m_ImagesLocked;
+    ASSERT_GT(strip.GetCount(), 0);
+    CClientDC screen(&bar);
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(&screen));
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&screen, 40, 30));
+    CBitmap* old = dc.SelectObject(&bitmap);
+    CRuzaSystemData& data = GetGlobalData();
+    const COLORREF face = data.colorButtonFace;
+    button->OnDraw(&dc, CRect(0, 0, 30, 24), NULL, TRUE, FALSE, FALSE, TRUE, FALSE);
+    strip.DeleteDerivedImages();
+    ASSERT_FALSE(strip.HasDerivedImage(CRuzaToolBarImages::derivedShadow));
+    data.colorButtonFace = RGB(210, 200, 150);
+    button->OnDraw(&dc, CRect(0, 0, 30, 24), NULL, TRUE, FALSE, FALSE, TRUE, FALSE);
+    EXPECT_TRUE(strip.HasDerivedImage(CRuzaToolBarImages::derivedShadow));
+    data.colorButtonFace = face;
+    dc.SelectObject(old);
+}
+
 TEST_F(DropDownButtonTest, SizeAddsTheArrowAllowance) {
     CClientDC dc(&bar);
     const CSize base(23, 22);

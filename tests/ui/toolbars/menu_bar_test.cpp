@@ -522,6 +522,37 @@ TEST_F(MenuBarFrame, AStoredListThatCannotBeReadFallsBackToTheMenusItems) {
     g_RuzaMenuHash.DestroyMenu(other);
 }
 
+// Resetting the images reaches the lists the bar keeps for its menus, not
+// only the one it shows.
+TEST_F(MenuBarFrame, ResettingTheImagesResetsTheListOfTheMenuNotShown) {
+    constexpr int kDefaultImage = 3;
+    int before = -1;
+    const BOOL hadDefault = CRuzaToolBar::GetDefaultImage(ID_FILE_NEW, before);
+    CRuzaToolBar::SetDefaultImage(ID_FILE_NEW, kDefaultImage);
+    auto firstOfFile = [this]() -> CRuzaToolbarButton* {
+        auto* file = DYNAMIC_DOWNCAST(CRuzaToolbarMenuButton, bar.GetButton(0));
+        return file != NULL && !file->GetCommands().IsEmpty()
+                   ? static_cast<CRuzaToolbarButton*>(file->GetCommands().GetHead())
+                   : NULL;
+    };
+    HMENU other = ::LoadMenu(AfxGetResourceHandle(), MAKEINTRESOURCE(IDR_MAINFRAME));
+    ASSERT_EQ(bar.GetDefaultMenu(), menu);
+    ASSERT_NE(firstOfFile(), nullptr);
+    ASSERT_EQ(firstOfFile()->m_nID, (UINT)ID_FILE_NEW);
+    firstOfFile()->SetImage(9);  // the user's choice
+    ASSERT_TRUE(bar.CreateFromMenu(other, FALSE, FALSE));  // the default menu's list goes to the hash
+    bar.ResetAllImages();
+    ASSERT_TRUE(bar.CreateFromMenu(menu, FALSE, FALSE));
+    ASSERT_NE(firstOfFile(), nullptr);
+    EXPECT_EQ(firstOfFile()->GetImage(), kDefaultImage);
+    EXPECT_EQ(bar.GetHMenu(), menu);
+    g_RuzaMenuHash.DestroyMenu(other);
+    if (hadDefault)
+        CRuzaToolBar::SetDefaultImage(ID_FILE_NEW, before);
+    else
+        const_cast<CMap<UINT, UINT, int, int>&>(CRuzaToolBar::GetDefaultImages()).RemoveKey(ID_FILE_NEW);
+}
+
 // ---------------------------------------------------------------- restoring the original menus
 
 namespace {

@@ -847,14 +847,16 @@ BOOL CRuzaDlgImpl::ReadPlacement(LPCTSTR section, WINDOWPLACEMENT& placement) {
         work = info.rcWork;
     else
         ::SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+    // Off every monitor (one that is gone): the window keeps its place but
+    // still opens as it was shown.
     CRect common;
-    if (!common.IntersectRect(rect, work)) return FALSE;  // off every monitor
-
-    // Stored in screen coordinates; the placement takes workspace ones.
-    CRect system;
-    ::SystemParametersInfo(SPI_GETWORKAREA, 0, &system, 0);
-    rect.OffsetRect(-system.left, -system.top);
-    placement.rcNormalPosition = rect;
+    if (common.IntersectRect(rect, work)) {
+        // Stored in screen coordinates; the placement takes workspace ones.
+        CRect system;
+        ::SystemParametersInfo(SPI_GETWORKAREA, 0, &system, 0);
+        rect.OffsetRect(-system.left, -system.top);
+        placement.rcNormalPosition = rect;
+    }
     placement.showCmd = (UINT)showCmd;
     return TRUE;
 }
@@ -978,7 +980,8 @@ BOOL CRuzaDlgImpl::OnNcCalcSize(BOOL, NCCALCSIZE_PARAMS* params) {
 }
 
 BOOL CRuzaDlgImpl::OnNcPaint() {
-    if (!IsOwnerDrawCaption()) return FALSE;
+    // While the system settings are read again the platform paints.
+    if (GetGlobalData().updatingSettings || !IsOwnerDrawCaption()) return FALSE;
     return CRuzaVisualManager::GetInstance()->OnNcPaint(&m_Dlg, m_lstCaptionSysButtons, m_rectRedraw);
 }
 
@@ -1004,7 +1007,7 @@ void CRuzaDlgImpl::UpdateCaption() {
     }
     const CRect caption = GetCaptionRect();
     CRuzaVisualManager* manager = CRuzaVisualManager::GetInstance();
-    if (!manager->OnLayoutCaptionButtons(&m_Dlg, m_lstCaptionSysButtons)) {
+    if (!manager->OnLayoutCaptionButtons(&m_Dlg, m_lstCaptionSysButtons, caption)) {
         CSize size = manager->GetNcCaptionButtonSize(FALSE);
         size.cy = std::min<int>(size.cy, caption.Height() - 2);
         const int y = std::max<int>(caption.top, caption.top + (caption.Height() - size.cy) / 2);
@@ -1019,8 +1022,10 @@ void CRuzaDlgImpl::UpdateCaption() {
     RedrawFrame();
 }
 
+// Also for a caption the platform draws: buttons made under a look that
+// drew it follow the system menu, or go with the system menu.
 void CRuzaDlgImpl::UpdateCaptionButtons() {
-    if (!IsOwnerDrawCaption()) return;
+    if (m_Dlg.GetSafeHwnd() == NULL) return;
     if (m_Dlg.GetStyle() & WS_SYSMENU) {
         CMenu* menu = m_Dlg.GetSystemMenu(FALSE);
         if (menu == nullptr) return;
@@ -1067,6 +1072,7 @@ void CRuzaDlgImpl::OnMouseMove(CPoint client) {
 }
 
 void CRuzaDlgImpl::OnTrackCaptionButtons(CPoint screen) {
+    if (GetActiveMenu() != nullptr) return;  // the shown menu has the mouse
     RuzaTrackCaptionButtons(m_lstCaptionSysButtons, (UINT)OnNcHitTest(screen), m_nHotSysButton, m_nHitSysButton, m_Dlg,
                             [this](CRuzaFrameCaptionButton* button) { RedrawCaptionButton(button); });
 }

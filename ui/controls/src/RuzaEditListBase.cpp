@@ -102,7 +102,7 @@ UINT CRuzaEditListBase::GetButtonCommand(int buttonIndex) const {
 BOOL CRuzaEditListBase::SetStandardButtons(UINT flags) {
     if (GetSafeHwnd() == NULL) return FALSE;
     const CRuzaSystemData& data = GetGlobalData();
-    const BOOL highColor = data.bitsPerPixel >= 16 && !data.IsHighContrast();
+    const BOOL highColor = data.highColorImagesAllowed && data.bitsPerPixel >= 16 && !data.IsHighContrast();
     for (const StandardButton& b : kEditListButtons) {
         if ((flags & b.flag) == 0) continue;
         CString tooltip;

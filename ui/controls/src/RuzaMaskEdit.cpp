@@ -399,9 +399,18 @@ void CRuzaMaskEdit::MoveHome(BOOL shift) {
     if (shift) {
         const int last = m_bKeepInGroup ? std::min(e, end) : e;
         Select(begin, last);
+        ShowCaretAt(begin);
     } else {
         Select(begin, begin);
     }
+}
+
+// A selection grown to the left shows the caret at its start, where the
+// next key goes on from.
+void CRuzaMaskEdit::ShowCaretAt(int pos) {
+    if (::GetFocus() != GetSafeHwnd()) return;
+    const CPoint point = PosFromChar((UINT)pos);
+    ::SetCaretPos(point.x, point.y);
 }
 
 void CRuzaMaskEdit::SelectGroupOrBeep(int begin, int end, int s, int e) {
@@ -429,6 +438,7 @@ void CRuzaMaskEdit::MoveLeft(BOOL shift, BOOL ctrl) {
         int start = s - 1;
         if (m_bKeepInGroup) start = std::clamp(start, begin, std::max(begin, end));
         Select(std::max(start, 0), e);
+        ShowCaretAt(std::max(start, 0));
     } else if (ctrl) {
         int b = -1, en = 0;
         if (s > 1) FindGroup(b, en, s - 1, FALSE);

@@ -68,7 +68,8 @@ CString CRuzaToolBarColorButton::ColorTipText(COLORREF color) {
 
 INT_PTR CRuzaToolBarColorButton::OnToolHitTest(const CWnd*, TOOLINFO* pTI) {
     if ((m_nStyle & kStyleDisabled) || !CRuzaToolBar::m_bShowTooltips || pTI == NULL) return FALSE;
-    const CString text = IsCell() && !m_bIsOtherColor ? ColorTipText(m_Color) : m_strText;
+    // A cell, document cell or the swatch is named by its colour.
+    const CString text = IsCell() ? ColorTipText(m_Color) : m_strText;
     // The tooltip machinery frees the copy.
     auto* copy = static_cast<LPTSTR>(malloc((text.GetLength() + 1) * sizeof(TCHAR)));
     if (copy == NULL) return FALSE;

@@ -872,13 +872,18 @@ void CRuzaToolbarComboBoxButton::OnDraw(CDC* pDC, const CRect& rect, CRuzaToolBa
             draw.rcItem = text;
             draw.itemData = (ULONG_PTR)GetItemData(-1);
             m_pWndCombo->DrawItem(&draw);
-        } else if (m_strEdit.IsEmpty()) {
-            const COLORREF clrPrompt =
-                m_clrPrompt == (COLORREF)-1 ? look->GetEditPromptColor(m_pWndCombo) : m_clrPrompt;
-            DrawButtonText(pDC, m_strPrompt, text, DT_SINGLELINE | DT_VCENTER, clrPrompt, 0);
         } else {
-            const COLORREF clrText = look->GetComboTextColor(this, disabled, dropped, highlight);
-            DrawButtonText(pDC, m_strEdit, text, DT_SINGLELINE | DT_VCENTER, clrText, 0);
+            // The text's colour goes on the DC: off glass the text is drawn
+            // in the DC's colour, not in the bar's. On glass the same colour
+            // goes (a disabled combo greys there too).
+            const BOOL prompt = m_strEdit.IsEmpty();
+            const COLORREF clrText =
+                !prompt ? look->GetComboTextColor(this, disabled, dropped, highlight)
+                : m_clrPrompt == (COLORREF)-1 ? look->GetEditPromptColor(m_pWndCombo)
+                                              : m_clrPrompt;
+            const COLORREF clrPrevious = pDC->SetTextColor(clrText);
+            DrawButtonText(pDC, prompt ? m_strPrompt : m_strEdit, text, DT_SINGLELINE | DT_VCENTER, clrText, 0);
+            pDC->SetTextColor(clrPrevious);
         }
     }
 

@@ -1292,10 +1292,12 @@ CRuzaDockingControlBar* CRuzaBarContainer::ReadTabbedBar(CArchive& ar, CList<UIN
     }
     CWnd* site = DockSite();
     const CRect rect = tabbed->GetRecentDockInfo().GetInfo(TRUE).m_rectDockedRect;
-    const CString className = AfxRegisterWndClass(0);
+    // Made as a tabbed pane is made: with its caption, its alignment and
+    // its restored rectangle.
     if (site == NULL || site->GetSafeHwnd() == NULL ||
-        !tabbed->Create(className, (DWORD)style | WS_CHILD, rect, site, (UINT)-1,
-                        RUZA_BAR_CAN_FLOAT | RUZA_BAR_CAN_AUTOHIDE | RUZA_BAR_CAN_RESIZE | RUZA_BAR_CAN_CLOSE)) {
+        !tabbed->CreateWithRect(L"", site, rect, TRUE, (UINT)-1, (DWORD)style | WS_CHILD, tabbed->GetControlBarStyle(),
+                                RUZA_BAR_CAN_FLOAT | RUZA_BAR_CAN_AUTOHIDE | RUZA_BAR_CAN_RESIZE |
+                                    RUZA_BAR_CAN_CLOSE)) {
         idList.RemoveAll();
         delete tabbed;
         return NULL;

@@ -1,5 +1,6 @@
 #include "ui/toolbars/RuzaDockingLinks.h"
 
+#include "ui/docking/RuzaCaptionButton.h"
 #include "ui/docking/RuzaDockBar.h"
 #include "ui/docking/RuzaDockBarRow.h"
 #include "ui/docking/RuzaDockManager.h"
@@ -34,6 +35,23 @@ void RuzaMiniFrameDockToRecentPos(CRuzaFloatFrame* miniFrame) { CRuzaMiniFrameWn
 
 BOOL RuzaMiniFrameStartTearOff(CRuzaFloatFrame* miniFrame, CRuzaPopupMenu* menu) {
     return CRuzaMiniFrameWnd::Of(miniFrame)->StartTearOff(menu);
+}
+
+void RuzaMiniFrameShowCustomizeButton(CRuzaFloatFrame* miniFrame, BOOL customize) {
+    CRuzaMiniFrameWnd::Of(miniFrame)->SetCaptionButtons(
+        customize ? CRuzaMiniFrameWnd::kButtonClose | CRuzaMiniFrameWnd::kButtonMenu : CRuzaMiniFrameWnd::kButtonClose);
+}
+
+BOOL RuzaMiniFrameReleaseMenuButton(CWnd* wnd) {
+    auto* miniFrame = DYNAMIC_DOWNCAST(CRuzaMiniFrameWnd, wnd);
+    if (miniFrame == NULL || miniFrame->GetSafeHwnd() == NULL)
+        return FALSE;
+    CRuzaCaptionButton* button = miniFrame->FindButton(CRuzaMiniFrameWnd::kHitMenu);
+    if (button != NULL && button->m_bPushed) {
+        button->m_bPushed = FALSE;
+        miniFrame->RedrawCaptionButton(button);
+    }
+    return TRUE;
 }
 
 BOOL RuzaFitMiniFrameToContent(CWnd* wnd) {

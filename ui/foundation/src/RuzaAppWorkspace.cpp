@@ -7,6 +7,7 @@ const UINT RUZA_ONSETCONTROLVMMODE = ::RegisterWindowMessageW(L"RUZA_ONSETCONTRO
 const UINT RUZA_ONSETCONTROLAERO = ::RegisterWindowMessageW(L"RUZA_ONSETCONTROLAERO");
 const UINT RUZA_ONSETCONTROBACKSTAGEMMODE = ::RegisterWindowMessageW(L"RUZA_ONSETCONTROBACKSTAGEMMODE");
 const UINT RUZA_ONAFTERUPDATECAPTION = ::RegisterWindowMessageW(L"RUZA_ONAFTERUPDATECAPTION");
+const UINT RUZA_ON_CLOSEPOPUPWINDOW = ::RegisterWindowMessageW(L"RUZA_ON_CLOSEPOPUPWINDOW");
 
 const CString CRuzaAppWorkspace::strControlBarsPostfix(_T("\\ControlBars"));
 const CString CRuzaAppWorkspace::strSizingBarsPostfix(_T("\\SizingBars"));

@@ -73,7 +73,7 @@ void CRuzaFrameImpl::UpdateCaption() {
     }
     const CRect caption = GetCaptionRect();
     CRuzaVisualManager* manager = CRuzaVisualManager::GetInstance();
-    if (!caption.IsRectEmpty() && !manager->OnLayoutCaptionButtons(m_pFrame, m_lstCaptionSysButtons)) {
+    if (!caption.IsRectEmpty() && !manager->OnLayoutCaptionButtons(m_pFrame, m_lstCaptionSysButtons, caption)) {
         CSize size = manager->GetNcCaptionButtonSize(FALSE);
         if (size == CSize(0, 0)) {
             NONCLIENTMETRICS metrics{};

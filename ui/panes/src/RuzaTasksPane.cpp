@@ -6,6 +6,7 @@
 #include "ui/docking/RuzaMiniFrameWnd.h"
 #include "ui/foundation/RuzaGestureConfig.h"
 #include "ui/foundation/RuzaGestureManager.h"
+#include "ui/foundation/RuzaSystemData.h"
 #include "ui/panes/RuzaTaskPaneMiniFrameWnd.h"
 #include "ui/panes/RuzaTasksPaneGroup.h"
 #include "ui/panes/RuzaTasksPaneTask.h"
@@ -49,6 +50,8 @@ END_MESSAGE_MAP()
 
 CRuzaTasksPane::CRuzaTasksPane() {
     m_arrHistoryStack.push_back(0);
+    // A remote session draws every frame over the wire: no rolling there.
+    m_bAnimationEnabled = !GetGlobalData().isRemoteSession;
     m_wndScrollVert.SetVisualStyle(1, TRUE);
 }
 

@@ -34,7 +34,7 @@ void CRuzaTasksPanePage::SetACCData(CRuzaAccessibilityData& data) {
     data.Clear();
     data.m_strAccName = m_strName;
     data.m_nAccRole = ROLE_SYSTEM_PAGETAB;
-    data.m_dwAccState = STATE_SYSTEM_FOCUSABLE;
+    data.m_dwAccState = STATE_SYSTEM_DEFAULT;
 }
 
 void CRuzaTasksPaneGroup::SetACCData(CWnd* pane, CRuzaAccessibilityData& data) {

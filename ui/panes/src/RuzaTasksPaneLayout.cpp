@@ -249,6 +249,7 @@ void CRuzaTasksPane::LayoutGroupTasks(CDC& dc, CRuzaTasksPaneGroup* group, const
 }
 
 int CRuzaTasksPane::LayoutTasks(BOOL calcOnly) {
+    if (GetGlobalData().isRemoteSession) m_bAnimationEnabled = FALSE;
     if (GetSafeHwnd() == NULL || m_lstTaskGroups.IsEmpty() || m_rectTasks.left < 0 || m_rectTasks.top < 0 ||
         m_rectTasks.Width() <= 0 || m_rectTasks.Height() <= 0)
         return 0;

@@ -54,7 +54,7 @@ BOOL CRuzaTasksPane::CreateNavigationToolbar() {
     m_wndToolBar.SetRouteCommandsViaFrame(FALSE);
 
     const CRuzaSystemData& sys = GetGlobalData();
-    const BOOL large = sys.bitsPerPixel >= 16 && !sys.IsHighContrast();
+    const BOOL large = sys.highColorImagesAllowed && sys.bitsPerPixel >= 16 && !sys.IsHighContrast();
     CSize image = large ? CSize(16, 16) : CSize(12, 12);
     CSize button = image + CSize(4, 4);
     UINT bitmap = large ? IDB_RUZA_TASKS_NAV16 : IDB_RUZA_TASKS_NAV12;
@@ -183,10 +183,11 @@ void CRuzaTasksPane::OnPressOtherCaptionButton(UINT hit) {
 
 void CRuzaTasksPane::ShowPagesMenu(CRuzaCaptionMenuButton* button, CWnd* parent) {
     if (button == NULL) return;
-    // The menu's owner is the pane whose pages it lists.
-    (void)parent;
+    // The button lies in the caption of the window given (the pane's own,
+    // or its floating frame's): the menu drops under it there.
+    CWnd* owner = parent != NULL && parent->GetSafeHwnd() != NULL ? parent : this;
     const CRuzaWindowGuard guard(this);
-    button->ShowMenu(m_menuPages.GetSafeHmenu(), this);
+    button->ShowMenu(m_menuPages.GetSafeHmenu(), owner);
     if (!guard.IsAlive()) return;
     // The items are the pages in order: the chosen position is the page.
     if (button->GetChosenCommand() != 0 && CRuzaPopupMenuBar::LastCommandIndex() >= 0)

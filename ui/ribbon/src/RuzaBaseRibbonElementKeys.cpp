@@ -131,7 +131,9 @@ HRESULT CRuzaBaseRibbonElement::accLocation(long* pxLeft, long* pyTop, long* pcx
     if (varChild.vt != VT_I4) return S_FALSE;
     CRect rect;
     if (varChild.lVal == CHILDID_SELF) {
-        CWnd* pWnd = GetTopLevelRibbonBar();
+        // The bar that shows the element itself; a copy in a popup is placed
+        // on the popup's bar, though it reaches the ribbon bar too.
+        CWnd* pWnd = m_pRibbonBar;
         if (pWnd == NULL || pWnd->GetSafeHwnd() == NULL) pWnd = GetParentWnd();
         if (pWnd == NULL || pWnd->GetSafeHwnd() == NULL) return S_FALSE;
         rect = m_rect;

@@ -232,6 +232,17 @@ void CRuzaRibbonButton::DrawStateImage(CDC* pDC, int nType, const CRect& rectIma
         rectFrame.InflateRect(1, 1);
         CRuzaVisualManager::GetInstance()->OnDrawRibbonMenuCheckFrame(pDC, this, rectFrame);
     }
+    if (m_bSearchResultMode && !HasImage(kRibbonDrawSmallType)) {
+        // A found command without an image shows its check as a menu does.
+        if (!m_bIsChecked) return;
+        CRibbonButtonMenuLookItem item(m_nID, -1, m_strText, FALSE);
+        if (m_bIsRadio) item.SetRadio();
+        item.SetStyle(CRuzaToolbarButton::kStyleChecked | (m_bIsDisabled ? CRuzaToolbarButton::kStyleDisabled : 0));
+        item.m_pWndParent = GetParentWnd();
+        item.m_rect = m_rect;
+        CRuzaVisualManager::GetInstance()->OnDrawMenuCheck(pDC, &item, rectImage, m_bIsHighlighted, m_bIsRadio);
+        return;
+    }
     if (bDefaultImage) {
         CRuzaVisualManager::GetInstance()->OnDrawDefaultRibbonImage(pDC, rectImage, m_bIsDisabled, m_bIsPressed,
                                                                     m_bIsHighlighted);

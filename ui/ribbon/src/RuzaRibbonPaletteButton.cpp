@@ -377,10 +377,8 @@ CSize CRuzaRibbonPaletteButton::GetRegularSize(CDC* pDC) {
     const CSize sizeSmall = m_pParent != NULL ? m_pParent->GetImageSize(FALSE) : CSize(16, 16);
     m_bSmallIcons = sizeIcon.cy <= sizeSmall.cy * 3 / 2;
     if (m_bResetColumns && !m_bSmallIcons) {
-        m_nPanelColumns = m_pParentMenu != NULL && m_pParentMenu->GetPanel() != NULL &&
-                                  m_pParentMenu->GetPanel()->GetParentCategory() == NULL
-                              ? 3
-                              : 6;
+        // Three in a popup's bar, unless the popup shows a whole category.
+        m_nPanelColumns = m_pParentMenu != NULL && m_pParentMenu->GetCategory() == NULL ? 3 : 6;
     }
     m_bResetColumns = FALSE;
     if (IsButtonMode()) return CRuzaRibbonButton::GetRegularSize(pDC);
@@ -718,7 +716,8 @@ void CRuzaRibbonPaletteButton::OnShowPopupMenu() {
         x = bRTL ? rectScreen.left : rectScreen.right;
         y = rectScreen.top;
     }
-    if (!bButtonView && m_pParentControl == NULL) {
+    // The in-ribbon rows, on the ribbon or in a host, are covered by the popup.
+    if (!bButtonView) {
         x = bRTL ? rectScreen.right : rectScreen.left;
         y = rectScreen.top + 3;
     }

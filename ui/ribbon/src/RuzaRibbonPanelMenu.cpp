@@ -14,6 +14,7 @@ BEGIN_MESSAGE_MAP(CRuzaRibbonPanelMenu, CRuzaPopupMenu)
     ON_WM_KEYDOWN()
     ON_WM_MOUSEWHEEL()
     ON_WM_LBUTTONDOWN()
+    ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 namespace {
@@ -123,4 +124,15 @@ void CRuzaRibbonPanelMenu::OnLButtonDown(UINT nFlags, CPoint point) {
     CRuzaPopupMenu::OnLButtonDown(nFlags, point);
     if (!guard.IsAlive() || !m_wndRibbonBar.IsMainPanel() || m_wndRibbonBar.GetPanel() == NULL) return;
     m_wndRibbonBar.GetPanel()->MouseButtonDown(point);
+}
+
+void CRuzaRibbonPanelMenu::OnDestroy() {
+    // A category shown below its tab gives the keyboard back to the frame
+    // when Escape closes it.
+    if (m_bEscClose && m_wndRibbonBar.GetCategory() != NULL) {
+        CWnd* frame = m_pGlobalTopLevelFrame;
+        if (frame == NULL && m_wndRibbonBar.GetSafeHwnd() != NULL) frame = m_wndRibbonBar.GetTopLevelFrame();
+        if (frame != NULL && frame->GetSafeHwnd() != NULL) frame->SetFocus();
+    }
+    CRuzaPopupMenu::OnDestroy();
 }

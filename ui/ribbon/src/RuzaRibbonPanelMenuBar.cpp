@@ -42,6 +42,7 @@ BEGIN_MESSAGE_MAP(CRuzaRibbonPanelMenuBar, CRuzaPopupMenuBar)
     ON_WM_VSCROLL()
     ON_WM_SIZE()
     ON_WM_CONTEXTMENU()
+    ON_WM_SETFOCUS()
     ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTW, 0, 0xFFFF, &CRuzaRibbonPanelMenuBar::OnNeedToolTipText)
     ON_REGISTERED_MESSAGE(RUZA_UPDATETOOLTIPS, &CRuzaRibbonPanelMenuBar::OnUpdateToolTips)
 END_MESSAGE_MAP()
@@ -371,7 +372,13 @@ CSize CRuzaRibbonPanelMenuBar::MeasurePanel() {
         size = m_pPanel->GetRect().Size();
         if (m_sizePreferred != CSize(0, 0)) {
             size.cx = std::max<int>(size.cx, m_sizePreferred.cx);
-            if (m_sizePreferred.cy > 0) size.cy = m_sizePreferred.cy;
+            // Items taller than the place the popup is given: it keeps that
+            // height and scrolls, so that none is out of reach.
+            CRuzaPopupMenu* popup = GetPopupFrame();
+            if (m_sizePreferred.cy > 0 && size.cy > m_sizePreferred.cy && popup != NULL)
+                popup->SetMaxHeight(m_sizePreferred.cy + 2 * popup->GetBorderSize());
+            else if (m_sizePreferred.cy > 0)
+                size.cy = m_sizePreferred.cy;
         }
         dc.SelectObject(oldFont);
         return size;
@@ -416,6 +423,8 @@ void CRuzaRibbonPanelMenuBar::AdjustLocations() {
     if (m_bResizeTracking && GetPaletteButton() == NULL) return;
     CRect rectClient;
     GetClientRect(&rectClient);
+    // A control keeps a one-pixel border round its elements.
+    if (m_bControlMode) rectClient.DeflateRect(1, 1);
     // A bar not sized yet has nothing to show.
     if (rectClient.IsRectEmpty()) return;
     // The same rectangle and scroll position as the last layout, with
@@ -433,8 +442,8 @@ void CRuzaRibbonPanelMenuBar::AdjustLocations() {
         if (m_nRowLayoutWidth > 0) rectClient.right = rectClient.left + m_nRowLayoutWidth;
         rectClient.bottom = kPanelMenuInfinite;
     }
-    // A gallery's rows fill the popup's client area.
-    if (GetPaletteButton() != NULL) m_pPanel->SetFixedSize(TRUE);
+    // A gallery's rows fill the popup's client area; a control keeps its size.
+    if (GetPaletteButton() != NULL || m_bControlMode) m_pPanel->SetFixedSize(TRUE);
     m_pPanel->Reposition(&dc, rectClient);
     m_pPanel->OnAfterChangeRect(&dc);
     m_pPanel->SetFixedSize(fixed);
@@ -477,10 +486,18 @@ void CRuzaRibbonPanelMenuBar::DoPaint(CDC* pDCPaint) {
         pDC->SelectObject(oldFont);
         return;
     }
-    if (m_pPanel != NULL && m_pPanel->GetParentCategory() != NULL && m_pPanelOrigin != NULL) {
+    if (m_bControlMode) {
+        CRuzaVisualManager::GetInstance()->OnFillRibbonMenuArea(pDC, DYNAMIC_DOWNCAST(CRuzaRibbonPanelMenu, GetPopupFrame()),
+                                                                rectClient);
+    } else if (m_pPanel != NULL && m_pPanel->GetParentCategory() != NULL && m_pPanelOrigin != NULL) {
         CRect rect = rectClient;
         rect.InflateRect(3, 3);
-        CRuzaVisualManager::GetInstance()->OnDrawRibbonCategory(pDC, m_pPanel->GetParentCategory(), rect);
+        // The look draws the category as the background of this popup.
+        CRuzaRibbonCategory* category = m_pPanel->GetParentCategory();
+        CRuzaRibbonPanelMenuBar* shownBy = category->GetParentMenuBar();
+        category->LinkToMenuBar(this);
+        CRuzaVisualManager::GetInstance()->OnDrawRibbonCategory(pDC, category, rect);
+        category->LinkToMenuBar(shownBy);
     } else if (m_bQuickAccessOverflow) {
         CRuzaVisualManager::GetInstance()->OnFillRibbonMenuFrame(pDC, DYNAMIC_DOWNCAST(CRuzaRibbonPanelMenu, GetPopupFrame()),
                                                                  rectClient);
@@ -488,6 +505,7 @@ void CRuzaRibbonPanelMenuBar::DoPaint(CDC* pDCPaint) {
         CRuzaVisualManager::GetInstance()->OnFillBarBackground(pDC, this, rectClient, rectClient, FALSE);
     }
     if (m_pPanel != NULL) m_pPanel->DoPaint(pDC);
+    if (m_bControlMode) CRuzaVisualManager::GetInstance()->OnDrawControlBorder(pDC, rectClient, this, FALSE);
     pDC->SetBkMode(oldMode);
     pDC->SelectObject(oldFont);
 }
@@ -511,8 +529,15 @@ int CRuzaRibbonPanelMenuBar::OnCreate(LPCREATESTRUCT lpCreateStruct) {
         if (bar->GetKeyTipLevel() >= 0) m_bShowKeyTipsOnUpdate = TRUE;
     }
     // The ribbon's tooltip replaces the one the toolbar made.
-    CRuzaRibbonToolTips::Create(m_pToolTip, this);
+    if (WantsToolTips())
+        CRuzaRibbonToolTips::Create(m_pToolTip, this);
+    else
+        CRuzaTooltipFactory::DeleteToolTip(m_pToolTip);
     return 0;
+}
+
+BOOL CRuzaRibbonPanelMenuBar::WantsToolTips() const {
+    return !m_bFloatyMode || m_bQuickAccessOverflow || GetGlobalData().panelMenuTooltips;
 }
 
 // ---------------------------------------------------------------- tooltips
@@ -523,6 +548,7 @@ void CRuzaRibbonPanelMenuBar::OnSize(UINT nType, int cx, int cy) {
 }
 
 LRESULT CRuzaRibbonPanelMenuBar::OnUpdateToolTips(WPARAM wParam, LPARAM) {
+    if (!WantsToolTips()) return 0;
     CRuzaRibbonToolTips::OnUpdateToolTips(wParam, m_pToolTip, this, m_pToolTipElement);
     return 0;
 }
@@ -558,7 +584,7 @@ BOOL CRuzaRibbonPanelMenuBar::OnNeedToolTipText(UINT, NMHDR* pNMHDR, LRESULT* pR
     }
     // A popup that drops from a panel shows its tips below itself.
     CPoint location(-1, -1);
-    if (element != NULL && !m_bIsButtonMenu && !IsMainPanel()) {
+    if (element != NULL && !m_bIsButtonMenu && !IsMainPanel() && !m_bControlMode) {
         CRect rectClient;
         GetClientRect(rectClient);
         location = CPoint(element->GetRect().left, rectClient.bottom);
@@ -574,6 +600,15 @@ void CRuzaRibbonPanelMenuBar::OnDestroy() {
     KillTimer(kTimerAutoRepeat);
     KillTimer(kTimerAccFocus);
     m_pPendingElement = m_pClosingElement = m_pAutoRepeatElement = NULL;
+    // Key tips shown for this popup's elements go with them: the ribbon bar
+    // leaves its keyboard mode first.
+    CRuzaRibbonBar* bar = GetTopLevelRibbonBar();
+    if (bar != NULL && bar->GetSafeHwnd() != NULL && bar->GetKeyTipLevel() >= 0) {
+        const CCmdTarget* target = bar->GetKeyTipTarget();
+        const CCmdTarget* back = bar->GetKeyTipReturnLevel();
+        const CCmdTarget* shown = m_pCategory != NULL ? static_cast<CCmdTarget*>(m_pCategory) : m_pPanel;
+        if (shown != NULL && (target == shown || back == shown)) bar->DeactivateKeyboardFocus(FALSE);
+    }
     // Sub-menus opened from the copies close with this popup.
     if (m_pPanel != NULL) {
         CRuzaBaseRibbonElement* dropped = m_pPanel->GetDroppedDown();
@@ -678,6 +713,7 @@ void CRuzaRibbonPanelMenuBar::OnLButtonDown(UINT nFlags, CPoint point) {
         m_bAutoRepeat = TRUE;
         m_rectAutoRepeat = pressed->GetLayoutRect();
     }
+    if (m_bControlMode) SetFocus();
 }
 
 void CRuzaRibbonPanelMenuBar::OnLButtonUp(UINT nFlags, CPoint point) {
@@ -701,6 +737,7 @@ void CRuzaRibbonPanelMenuBar::OnLButtonUp(UINT nFlags, CPoint point) {
     ::GetCursorPos(&cursor);
     ScreenToClient(&cursor);
     OnMouseMove(0, cursor);
+    if (guard.IsAlive() && m_bControlMode) RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
 
 void CRuzaRibbonPanelMenuBar::OnLButtonDblClk(UINT nFlags, CPoint point) {
@@ -736,6 +773,8 @@ void CRuzaRibbonPanelMenuBar::OnClickMenuItem(CRuzaBaseRibbonElement* pElement, 
     }
     // The command is posted: its handler runs after this popup is gone.
     const BOOL sent = pElement->NotifyCommand(TRUE);
+    // A control stays, whatever the command did.
+    if (m_bControlMode) return;
     CRuzaPopupMenu* frame = GetPopupFrame();
     if (m_bFloatyMode) {
         CRuzaRibbonFloaty* floaty = DYNAMIC_DOWNCAST(CRuzaRibbonFloaty, frame);
@@ -921,7 +960,15 @@ void CRuzaRibbonPanelMenuBar::OnTimer(UINT_PTR nIDEvent) {
 // ---------------------------------------------------------------- keys
 
 BOOL CRuzaRibbonPanelMenuBar::PreTranslateMessage(MSG* pMsg) {
-    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_TAB && OnKey(VK_TAB)) return TRUE;
+    if (pMsg->message == WM_KEYDOWN) {
+        // A control walks its elements with the arrows, Home and End; Tab
+        // leaves it as in a dialog. A popup's Tab walks its elements.
+        const UINT vk = (UINT)pMsg->wParam;
+        const BOOL offered = m_bControlMode ? vk == VK_END || vk == VK_HOME || vk == VK_LEFT || vk == VK_UP ||
+                                                  vk == VK_RIGHT || vk == VK_DOWN
+                                            : vk == VK_TAB;
+        if (offered && OnKey(vk)) return TRUE;
+    }
     // ---- ribbon edits: a click away from an edit that has the focus gives it back
     if (pMsg->message == WM_LBUTTONDOWN) {
         auto* pEditWnd = DYNAMIC_DOWNCAST(CRuzaRibbonEditCtrl, CWnd::FromHandlePermanent(::GetFocus()));
@@ -969,6 +1016,16 @@ BOOL CRuzaRibbonPanelMenuBar::OnKey(UINT vk) {
     const BOOL handled = m_pPanel->OnKey(vk);
     if (guard.IsAlive()) m_bInKeyNavigation = FALSE;
     return handled;
+}
+
+void CRuzaRibbonPanelMenuBar::OnSetFocus(CWnd* pOldWnd) {
+    // A control keeps the focus as a dialog's control does: the window it
+    // came from is not remembered for giving it back.
+    if (m_bControlMode) {
+        CWnd::OnSetFocus(pOldWnd);
+        return;
+    }
+    CRuzaPopupMenuBar::OnSetFocus(pOldWnd);
 }
 
 void CRuzaRibbonPanelMenuBar::OnContextMenu(CWnd* pWnd, CPoint point) {
@@ -1031,11 +1088,18 @@ void CRuzaRibbonPanelMenuBar::OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoH
     CRuzaPopupMenu::UpdateAllShadows();
 }
 
+// The accessible children: the visible elements of the shown category,
+// followed by those of the panel (empty in category mode).
+void CRuzaRibbonPanelMenuBar::GetAccElements(CRuzaRibbonElementArray& category, CRuzaRibbonElementArray& panel) const {
+    if (m_pCategory != NULL) m_pCategory->GetVisibleElements(category);
+    if (m_pPanel != NULL) m_pPanel->GetVisibleElements(panel);
+}
+
 HRESULT CRuzaRibbonPanelMenuBar::get_accChildCount(long* pcountChildren) {
-    if (pcountChildren == NULL || m_pPanel == NULL) return E_INVALIDARG;
-    CRuzaRibbonElementArray visible;
-    m_pPanel->GetVisibleElements(visible);
-    *pcountChildren = (long)visible.GetSize();
+    if (pcountChildren == NULL || (m_pPanel == NULL && m_pCategory == NULL)) return E_INVALIDARG;
+    CRuzaRibbonElementArray category, panel;
+    GetAccElements(category, panel);
+    *pcountChildren = (long)(m_pCategory != NULL ? category.GetSize() : panel.GetSize());
     return S_OK;
 }
 
@@ -1046,21 +1110,25 @@ HRESULT CRuzaRibbonPanelMenuBar::accHitTest(long xLeft, long yTop, VARIANT* pvar
     CPoint point(xLeft, yTop);
     ScreenToClient(&point);
     CRuzaBaseRibbonElement* element = HitTest(point);
-    if (element == NULL || m_pPanel == NULL) return S_OK;
-    CRuzaRibbonElementArray visible;
-    m_pPanel->GetVisibleElements(visible);
+    if (element == NULL) return S_OK;
+    CRuzaRibbonElementArray category, panel;
+    GetAccElements(category, panel);
+    category.Append(panel);
     pvarChild->lVal = 1;
-    for (INT_PTR i = 0; i < visible.GetSize(); ++i)
-        if (visible[i] == element) pvarChild->lVal = (long)i + 1;
+    for (INT_PTR i = 0; i < category.GetSize(); ++i)
+        if (category[i] == element) {
+            pvarChild->lVal = (long)i + 1;
+            break;
+        }
     element->GetAccData(this, m_AccData);
     return S_OK;
 }
 
 BOOL CRuzaRibbonPanelMenuBar::UpdateAccChildData(long childId) {
     m_AccData.Clear();
-    if (m_pPanel == NULL) return FALSE;
-    CRuzaRibbonElementArray visible;
-    m_pPanel->GetVisibleElements(visible);
-    if (childId < 1 || childId > visible.GetSize()) return FALSE;
-    return visible[childId - 1]->GetAccData(this, m_AccData);
+    CRuzaRibbonElementArray category, panel;
+    GetAccElements(category, panel);
+    if (childId >= 1 && childId <= category.GetSize()) return category[childId - 1]->GetAccData(this, m_AccData);
+    if (childId < 1 || childId > panel.GetSize()) return FALSE;
+    return panel[childId - 1]->GetAccData(this, m_AccData);
 }

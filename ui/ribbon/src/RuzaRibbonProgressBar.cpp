@@ -33,8 +33,8 @@ void CRuzaRibbonProgressBar::InitProgress() {
     m_bIsVertical = FALSE;
 }
 
+// An empty or inverted range is kept as given: such a bar shows no progress.
 void CRuzaRibbonProgressBar::SetRange(int nMin, int nMax) {
-    if (nMin > nMax) return;
     m_nMin = nMin;
     m_nMax = nMax;
 }

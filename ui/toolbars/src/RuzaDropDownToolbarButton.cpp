@@ -443,6 +443,9 @@ void CRuzaDropDownToolbarButton::DrawDefaultImage(CDC* pDC, const CRect& rect, B
     if (scale != 1.0)
         imageSize = CSize((int)std::lround(imageSize.cx * scale), (int)std::lround(imageSize.cy * scale));
 
+    // The drop-down bar never paints: its strip's derived images follow the
+    // button face here.
+    CRuzaToolBar::RefreshDerivedImages(images);
     CRuzaImageDrawScope drawScope;
     if (!images->BeginDraw(drawScope, imageSize.cx, imageSize.cy))
         return;

@@ -134,6 +134,34 @@ BOOL CRuzaMenuBar::SaveState(LPCTSTR profile, int index, UINT) {
     return saved;
 }
 
+void CRuzaMenuBar::ResetAllImages() {
+    // A maximised child's buttons stay out of the stored lists.
+    const BOOL wasMaximized = m_bMaximizeMode;
+    SetMaximizeMode(FALSE, NULL, FALSE);
+    if (m_hMenu != NULL)
+        g_RuzaMenuHash.SaveMenuBar(m_hMenu, this);
+    std::vector<HMENU> menus;
+    for (CMultiDocTemplate* docTemplate : MenuTemplates())
+        menus.push_back(docTemplate->m_hMenuShared);
+    if (m_hDefaultMenu != NULL)
+        menus.push_back(m_hDefaultMenu);
+    for (HMENU menu : menus) {
+        if (!g_RuzaMenuHash.LoadMenuBar(menu, this))
+            continue;
+        CRuzaToolBar::ResetAllImages();
+        g_RuzaMenuHash.SaveMenuBar(menu, this);
+    }
+    const BOOL loaded = m_hMenu != NULL && g_RuzaMenuHash.LoadMenuBar(m_hMenu, this);
+    if (wasMaximized)
+        RestoreMaximizeMode(!loaded);
+    if (loaded && GetSafeHwnd() != NULL) {
+        if (CFrameWnd* frame = GetParentFrame())
+            frame->RecalcLayout(TRUE);
+        Invalidate();
+        UpdateWindow();
+    }
+}
+
 CMultiDocTemplate* CRuzaMenuBar::GetActiveTemplate() const {
     auto* mdi = DYNAMIC_DOWNCAST(CMDIFrameWnd, m_pParentWnd);
     CMDIChildWnd* child = mdi != NULL && mdi->GetSafeHwnd() != NULL ? mdi->MDIGetActive() : NULL;

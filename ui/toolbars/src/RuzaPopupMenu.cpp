@@ -7,6 +7,7 @@
 #include "ui/foundation/RuzaToolBarImages.h"
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/toolbars/RuzaDlgImpl.h"
+#include "ui/toolbars/RuzaDockingLinks.h"
 #include "ui/toolbars/RuzaPopupDialogLinks.h"
 #include "ui/toolbars/RuzaCustomizeLinks.h"
 #include "ui/toolbars/RuzaMenuBar.h"
@@ -127,6 +128,7 @@ BOOL CRuzaPopupMenu::Create(CWnd* parent, int x, int y, HMENU hMenu, BOOL locked
     LPCTSTR cls = GetPopupWindowClass();
 
     m_hMenu = hMenu;
+    m_hwndOpenedFor = parent != NULL ? parent->GetSafeHwnd() : NULL;
     if (x != -1 || y != -1) {
         m_ptLocation = CPoint(x, y);
     } else if (parent != NULL && parent->GetSafeHwnd() != NULL) {
@@ -272,8 +274,9 @@ int CRuzaPopupMenu::CreateWithOwnBar(LPCREATESTRUCT lpCreateStruct, BOOL enabled
         return -1;
     }
     DWORD style = kOwnBarStyle;
-    // The opening animation reveals the bar.
-    if (GetAnimationType() != NO_ANIMATION && !CRuzaToolBar::IsCustomizeMode()) style &= ~WS_VISIBLE;
+    // The opening animation reveals the bar; a popup that will not animate
+    // (a right-to-left parent, animation switched off for it) shows it now.
+    if (WillAnimate()) style &= ~WS_VISIBLE;
     if (!createBar(style | CBRS_TOOLTIPS | CBRS_FLYBY)) {
         AbandonCreate();
         return -1;
@@ -900,6 +903,11 @@ void CRuzaPopupMenu::OnDestroy() {
         if (m_nRecentlyUsedSuspended > 0 && --m_nRecentlyUsedSuspended == 0)
             CRuzaMenuBar::SetRecentlyUsedMenus(m_bSaveRecentlyUsedMenus);
     }
+    // A floating frame's menu caption button that opened the menu comes
+    // up again. The popup's window is owned by the frame's owner, so the
+    // window the menu was opened for is asked as well.
+    if (!RuzaMiniFrameReleaseMenuButton(GetOwner()))
+        RuzaMiniFrameReleaseMenuButton(CWnd::FromHandlePermanent(m_hwndOpenedFor));
     if (m_bCreateFailed) {
         // Nothing was shown and nobody was told: the caller deletes us.
         if (m_pActivePopupMenu == this) m_pActivePopupMenu = NULL;

@@ -437,9 +437,8 @@ void CRuzaToolBar::EnableCustomizeButton(BOOL enable, int customizeCmd, LPCTSTR 
     }
     if (changed && GetSafeHwnd() != NULL) {
         AdjustLayout();
-        if (GetParentMiniFrame(TRUE) != NULL) {
-            // The mini frame's customize caption button comes with its
-            // caption buttons.
+        if (CRuzaFloatFrame* miniFrame = GetParentMiniFrame(TRUE)) {
+            RuzaMiniFrameShowCustomizeButton(miniFrame, m_pCustomizeBtn != NULL);
             RecalcLayout();
         } else if (IsDocked()) {
             UpdateVirtualRect();

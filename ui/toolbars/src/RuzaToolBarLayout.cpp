@@ -5,6 +5,7 @@
 
 #include "ui/toolbars/RuzaDockingLinks.h"
 #include "ui/foundation/RuzaSystemData.h"
+#include "ui/toolbars/RuzaBaseTabWnd.h"
 #include "ui/toolbars/RuzaTabWndQuery.h"
 #include "ui/toolbars/CustomizeButton.h"
 #include "ui/toolbars/RuzaDropDownToolBar.h"
@@ -453,8 +454,10 @@ void CRuzaToolBar::AdjustSizeToLayout() {
     CRect window;
     GetWindowRect(&window);
     if (RuzaIsTabWnd(parent)) {
+        // The page the tab window shows its bars in, not its whole client
+        // area with the tabs.
         CRect area;
-        parent->GetClientRect(&area);
+        static_cast<CRuzaBaseTabWnd*>(parent)->GetWndArea(area);
         CWnd::SetWindowPos(NULL, 0, 0, area.Width(), area.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         return;
     }
@@ -477,7 +480,13 @@ void CRuzaToolBar::AdjustSizeToLayout() {
         static_cast<CFrameWnd*>(frame)->RecalcLayout(TRUE);
 }
 
-void CRuzaToolBar::RecalcLayoutNow() { AdjustLayout(); }
+void CRuzaToolBar::RecalcLayoutNow() {
+    AdjustLayout();
+    // A docked bar takes its new length too: the layout above keeps the
+    // window's length along its row.
+    if (GetParentDockBar() != NULL)
+        AdjustSizeImmediate(TRUE);
+}
 
 void CRuzaToolBar::GetButtonPaintRect(CRuzaToolbarButton* button, CRect& rect, BOOL wrapStrip) const {
     rect = button->m_rect;
@@ -548,7 +557,10 @@ void CRuzaToolBar::OnBeforeChangeParent(CWnd* newParent, BOOL delay) {
 }
 
 void CRuzaToolBar::OnAfterFloat() {
+    // The base lays the bar along the top of its floating frame.
+    CRuzaBaseToolBar::OnAfterFloat();
     CalcSize(m_nMRUWidth, FALSE);
+    RuzaFitMiniFrameToContent(GetParent());
     m_bFloating = TRUE;
 }
 

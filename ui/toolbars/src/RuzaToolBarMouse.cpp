@@ -14,7 +14,9 @@
 #include "ui/foundation/RuzaAppWorkspace.h"
 #include "ui/toolbars/CustomizeButton.h"
 #include "ui/toolbars/RuzaBarGlobals.h"
+#include "ui/toolbars/RuzaDropDownFrame.h"
 #include "ui/toolbars/RuzaDropDownToolbarButton.h"
+#include "ui/toolbars/RuzaFrameSite.h"
 #include "ui/toolbars/RuzaMenuBar.h"
 #include "ui/toolbars/RuzaToolbarButton.h"
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
@@ -454,6 +456,15 @@ BOOL CRuzaToolBar::LoadButtonTextFromCommand(CRuzaToolbarButton* button) {
         return FALSE;
     button->m_strText = name;
     return TRUE;
+}
+
+BOOL CRuzaToolBar::GetButtonToolTipText(CRuzaToolbarButton* button, CString& text) {
+    CWnd* frame = GetOwnerFrameWnd(this);
+    // A bar dropped down from a button asks the frame that holds the button.
+    if (frame != NULL && frame->IsKindOf(RUNTIME_CLASS(CRuzaDropDownFrame)))
+        frame = GetOwnerFrameWnd(frame);
+    CRuzaFrameSite* site = CRuzaFrameSite::Of(frame);
+    return site != NULL && site->SiteToolbarButtonToolTipText(button, text);
 }
 
 void CRuzaToolBar::UpdateTooltips() {

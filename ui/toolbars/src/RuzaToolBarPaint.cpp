@@ -23,9 +23,11 @@ CSize PaintScaled(CSize size, double factor) {
     return CSize((int)(size.cx * factor + 0.5), (int)(size.cy * factor + 0.5));
 }
 
+}  // namespace
+
 // The button face each strip's derived (lighter and shadow) images were
 // made for; a strip rebuilds them when the face has changed since.
-void PaintRefreshDerived(CRuzaToolBarImages* strip) {
+void CRuzaToolBar::RefreshDerivedImages(CRuzaToolBarImages* strip) {
     static std::map<const CRuzaToolBarImages*, COLORREF> madeFor;
     if (strip == NULL || strip->GetCount() == 0)
         return;
@@ -39,7 +41,6 @@ void PaintRefreshDerived(CRuzaToolBarImages* strip) {
     strip->CreateDerivedImages(CRuzaToolBarImages::derivedLighter);
     strip->CreateDerivedImages(CRuzaToolBarImages::derivedShadow);
 }
-}  // namespace
 
 // The strips of one paint and the one drawing pass open at a time.
 struct CRuzaToolBar::PaintStrips {
@@ -65,7 +66,7 @@ struct CRuzaToolBar::PaintStrips {
     void Switch(CRuzaToolBarImages* strip) {
         End();
         current = strip;
-        PaintRefreshDerived(strip);
+        CRuzaToolBar::RefreshDerivedImages(strip);
         if (factor != 1.0 && strip->GetScale() == 1.0)
             strip->SmoothResize(factor);
         scope = CRuzaImageDrawScope();

@@ -525,7 +525,7 @@ BOOL CRuzaVisualManager::OnNcActivate(CWnd*, BOOL) {
     return FALSE;
 }
 
-BOOL CRuzaVisualManager::OnLayoutCaptionButtons(CWnd*, CObList&) {
+BOOL CRuzaVisualManager::OnLayoutCaptionButtons(CWnd*, CObList&, CRect) {
     return FALSE;
 }
 
