@@ -258,9 +258,15 @@ TEST_F(ButtonDraw, TheCommandsListFitsTheImageToTheMenuImageCell) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CRuzaToolBarImages& strip = c.user ? CRuzaToolBar::GetUserImages() : CRuzaToolBar::GetImages();
-        ASSERT_EQ(strip.GetCount(), 0);
+        // Bars of other tests may have filled the strip: it is put back.
+        CRuzaToolBarImages saved;
+        const BOOL hadImages = strip.GetCount() > 0;
+        if (hadImages)
+            ASSERT_TRUE(strip.CopyTo(saved));
         const CSize stripSize = strip.GetImageSize();
+        strip.Clear();
         FillStrip(strip, c.strip);
+        ASSERT_NE(CRuzaToolBar::GetMenuImages().GetCount(), 1) << "the list would take the menu strip";
         data.dpiScale = c.dpi;
         data.imageScaling = TRUE;
         CRuzaToolBar::m_bDontScaleImages = c.sharedKeepSize;
@@ -285,6 +291,8 @@ TEST_F(ButtonDraw, TheCommandsListFitsTheImageToTheMenuImageCell) {
 
         strip.Clear();
         strip.SetImageSize(stripSize);
+        if (hadImages)
+            saved.CopyTo(strip);
         data.dpiScale = dpi;
         data.imageScaling = scaling;
         CRuzaToolBar::m_bDontScaleImages = keepSize;
@@ -303,8 +311,12 @@ IMPLEMENT_DYNCREATE(CGreyButtonImagesLook, CRuzaVisualManager)
 // as the bars do.
 TEST_F(ButtonDraw, TheCommandsListDrawsGreyImagesForAGreyLook) {
     CRuzaToolBarImages& strip = CRuzaToolBar::GetUserImages();
-    ASSERT_EQ(strip.GetCount(), 0);
+    CRuzaToolBarImages saved;
+    const BOOL hadImages = strip.GetCount() > 0;
+    if (hadImages)
+        ASSERT_TRUE(strip.CopyTo(saved));
     const CSize stripSize = strip.GetImageSize();
+    strip.Clear();
     FillStrip(strip, CRuzaToolBar::GetMenuImageSize());
     CRuzaToolbarButton button(0x7C11, 0, _T(""), TRUE, TRUE);
     const CPoint middle(3 + CRuzaToolBar::GetMenuImageSize().cx / 2, 3 + CRuzaToolBar::GetMenuImageSize().cy / 2);
@@ -324,6 +336,8 @@ TEST_F(ButtonDraw, TheCommandsListDrawsGreyImagesForAGreyLook) {
     CRuzaVisualManager::SetDefaultManager(NULL);
     strip.Clear();
     strip.SetImageSize(stripSize);
+    if (hadImages)
+        saved.CopyTo(strip);
 }
 
 TEST(ButtonModel, StandardAndProtectedCommandsAreNotEditable) {
