@@ -30,6 +30,8 @@ public:
     // The bar's own icon, else the active tab's.
     HICON GetControlBarIcon(BOOL big) override;
     BOOL CanFloat() const override;
+    // The active tab's bar answers.
+    BOOL GetTooltipText(int id, CString& text) override;
     // Floats like any bar; a mini frame then shows the active tab's icon.
     BOOL FloatControlBar(CRect rect, int method, BOOL show = TRUE) override;
     void RecalcLayout() override;

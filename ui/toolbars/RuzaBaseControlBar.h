@@ -164,6 +164,9 @@ public:
     // The tab window holding the bar (through a wrapper when there is
     // one); tabHwnd gets the window that is the tab.
     class CRuzaBaseTabWnd* GetParentTabWnd(HWND& tabHwnd) const;
+    // The tabbed bar whose tab window holds the bar; NULL when the bar is
+    // not tabbed or its tab window lies in no tabbed bar.
+    class CRuzaBaseTabbedBar* GetParentTabbedBar() const;
 
     BOOL IsDialogControl() const { return m_bIsDlgControl; }
     // The window the bar passes commands, notifications and owner-drawn

@@ -103,6 +103,10 @@ public:
     virtual void OnAfterFloat();
     virtual BOOL Create(LPCTSTR className, DWORD style, const RECT& rect, CWnd* parent, UINT id,
                         DWORD controlBarStyle = RUZA_BAR_CAN_FLOAT, CCreateContext* context = NULL);
+    // Create with an extended window style, given to the window at its
+    // creation.
+    virtual BOOL CreateEx(DWORD exStyle, LPCTSTR className, DWORD style, const RECT& rect, CWnd* parent, UINT id,
+                          DWORD controlBarStyle = RUZA_BAR_CAN_FLOAT, CCreateContext* context = NULL);
     using CRuzaBaseControlBar::CreateEx;
     using CWnd::Create;
     // The rectangle grown to the minimum size, minus the window size.

@@ -834,3 +834,57 @@ TEST(TabbedBar, FloatingFromATabsPositionMenuTakesTheTabOutOfItsBar) {
     EXPECT_FALSE(pane->IsTabbed());
     EXPECT_EQ(site.Tabs(tabbed), (std::vector<CWnd*>{site.target})) << "no tab is left for the floating pane";
 }
+
+namespace {
+
+// A pane whose tooltip texts name the pane.
+class CTooltipNamingPane : public CRuzaDockingControlBar {
+public:
+    BOOL GetTooltipText(int id, CString& text) override {
+        CString title;
+        GetWindowText(title);
+        text.Format(L"%s %d", (LPCTSTR)title, id);
+        return TRUE;
+    }
+};
+
+}  // namespace
+
+// A tabbed bar's tooltip text is its active tab's, following the active tab.
+TEST(TabbedBar, TheTooltipTextIsTheActiveTabsAnswer) {
+    TabbedBarSite site;
+    ASSERT_TRUE(site.created);
+    auto* first = site.AddPane<CTooltipNamingPane>(L"First");
+    auto* second = site.AddPane<CTooltipNamingPane>(L"Second");
+    CRuzaBaseTabbedBar* tabbed = site.Tab(first, site.target);
+    ASSERT_NE(tabbed, nullptr);
+    ASSERT_EQ(site.Tab(second, tabbed), tabbed);
+    CRuzaBaseTabWnd* tabs = tabbed->GetUnderlinedWindow();
+    for (CRuzaDockingControlBar* pane : {static_cast<CRuzaDockingControlBar*>(first),
+                                         static_cast<CRuzaDockingControlBar*>(second)}) {
+        tabs->SetActiveTab(tabs->GetTabFromHwnd(pane->GetSafeHwnd()));
+        CString title, text;
+        pane->GetWindowText(title);
+        EXPECT_TRUE(tabbed->GetTooltipText(7, text));
+        EXPECT_EQ(std::wstring(text), std::wstring(title) + L" 7");
+    }
+}
+
+// A tab's bar finds its tabbed bar; a pane docked on its own has none, nor
+// has a pane taken out of the tabs.
+TEST(TabbedBar, ATabsBarFindsItsTabbedBar) {
+    TabbedBarSite site;
+    ASSERT_TRUE(site.created);
+    CRuzaDockingControlBar* pane = site.AddPane(L"Second");
+    EXPECT_EQ(site.target->GetParentTabbedBar(), nullptr);
+    CRuzaBaseTabbedBar* tabbed = site.Tab(pane, site.target);
+    ASSERT_NE(tabbed, nullptr);
+    EXPECT_EQ(pane->GetParentTabbedBar(), tabbed);
+    EXPECT_EQ(site.target->GetParentTabbedBar(), tabbed);
+    EXPECT_EQ(tabbed->GetParentTabbedBar(), nullptr);
+    CFloatingAnswer menus;
+    ASSERT_TRUE(pane->OnShowPositionMenu(CPoint(200, 200)));
+    dockingtest::Pump();
+    ASSERT_FALSE(pane->IsTabbed());
+    EXPECT_EQ(pane->GetParentTabbedBar(), nullptr);
+}

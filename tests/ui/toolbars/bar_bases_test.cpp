@@ -281,6 +281,35 @@ TEST_F(BarBases, NonClientPaintingLeavesTheSendersRegionAlone) {
 
 // In a right-to-left window the gripper stands at the bar's right end and
 // is painted there, in the bar's colour, not left out.
+// A bar that keeps the extended style its window had at WM_CREATE.
+class CCreatedStyleBar : public CRuzaControlBar {
+public:
+    DWORD createdExStyle = 0;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_CREATE)
+            createdExStyle = GetExStyle();
+        return CRuzaControlBar::WindowProc(message, wParam, lParam);
+    }
+};
+
+// An extended style given to the bar's creation is the window's from the
+// start, and the rest of the creation is Create's.
+TEST_F(BarBases, CreateExGivesTheExtendedStyleAtCreation) {
+    CCreatedStyleBar bar;
+    ASSERT_TRUE(bar.CreateEx(WS_EX_LAYOUTRTL, NULL, WS_CHILD | WS_VISIBLE, CRect(10, 10, 130, 40), &parent, 0x1236,
+                             RUZA_BAR_CAN_FLOAT | RUZA_BAR_CAN_CLOSE));
+    EXPECT_NE(bar.createdExStyle & WS_EX_LAYOUTRTL, 0u);
+    EXPECT_NE(bar.GetExStyle() & WS_EX_LAYOUTRTL, 0u);
+    EXPECT_EQ(bar.GetDlgCtrlID(), 0x1236);
+    EXPECT_TRUE(bar.CanBeClosed());
+    EXPECT_EQ(bar.GetOwner(), &parent);
+    CCreatedStyleBar plain;
+    ASSERT_TRUE(plain.Create(NULL, WS_CHILD | WS_VISIBLE, CRect(10, 50, 130, 80), &parent, 0x1237));
+    EXPECT_EQ(plain.createdExStyle & WS_EX_LAYOUTRTL, 0u);
+}
+
 TEST_F(BarBases, MirroredBarPaintsItsGripperAtItsRightEnd) {
     CWnd host;
     ASSERT_TRUE(host.CreateEx(WS_EX_LAYOUTRTL, AfxRegisterWndClass(0), L"rtl", WS_POPUP | WS_VISIBLE, 0, 0, 200, 60,

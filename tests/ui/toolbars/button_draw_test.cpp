@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -213,6 +214,130 @@ TEST_F(ButtonDraw, AVerticalMnemonicIsUnderlinedByHandWithKeyboardCues) {
     images.EndDraw(scope);
     data.showKeyboardCues = cues;
     dc->SelectObject(previous);
+}
+
+// Fills strip with one image of the given size in the button colour.
+void FillStrip(CRuzaToolBarImages& strip, CSize size) {
+    ASSERT_TRUE(strip.SetImageSize(size));
+    HDC screen = ::GetDC(NULL);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, size.cx, size.cy);
+    ::ReleaseDC(NULL, screen);
+    CDC dc;
+    dc.CreateCompatibleDC(NULL);
+    HGDIOBJ old = ::SelectObject(dc.GetSafeHdc(), bitmap);
+    CBrush brush(kButtonImage);
+    CRect all(CPoint(0, 0), size);
+    dc.FillRect(&all, &brush);
+    ::SelectObject(dc.GetSafeHdc(), old);
+    ASSERT_EQ(strip.AddImage(bitmap), 0);
+    ::DeleteObject(bitmap);
+}
+
+// The commands list draws a user image of another size, and the shared
+// images on a scaled screen, in the menu image cell: stretched to the menu
+// image size, or centred in it when the shared images keep their own size.
+TEST_F(ButtonDraw, TheCommandsListFitsTheImageToTheMenuImageCell) {
+    struct Case {
+        const char* name;
+        BOOL user;
+        CSize strip;
+        double dpi;
+        BOOL sharedKeepSize;
+        BOOL stretched;  // else centred at its own size
+    };
+    const Case cases[] = {
+        {"a user image larger than the menu images", TRUE, CSize(24, 24), 1.0, FALSE, TRUE},
+        {"a user image on a scaled screen", TRUE, CSize(16, 15), 1.5, TRUE, TRUE},
+        {"shared images scaled with the screen", FALSE, CSize(16, 15), 1.5, FALSE, TRUE},
+        {"shared images kept at their size on a scaled screen", FALSE, CSize(16, 15), 1.5, TRUE, FALSE},
+    };
+    CRuzaSystemData& data = GetGlobalData();
+    const double dpi = data.dpiScale;
+    const BOOL scaling = data.imageScaling;
+    const BOOL keepSize = CRuzaToolBar::m_bDontScaleImages;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CRuzaToolBarImages& strip = c.user ? CRuzaToolBar::GetUserImages() : CRuzaToolBar::GetImages();
+        // Bars of other tests may have filled the strip: it is put back.
+        CRuzaToolBarImages saved;
+        const BOOL hadImages = strip.GetCount() > 0;
+        if (hadImages)
+            ASSERT_TRUE(strip.CopyTo(saved));
+        const CSize stripSize = strip.GetImageSize();
+        strip.Clear();
+        FillStrip(strip, c.strip);
+        ASSERT_NE(CRuzaToolBar::GetMenuImages().GetCount(), 1) << "the list would take the menu strip";
+        data.dpiScale = c.dpi;
+        data.imageScaling = TRUE;
+        CRuzaToolBar::m_bDontScaleImages = c.sharedKeepSize;
+        const CSize menu = CRuzaToolBar::GetMenuImageSize();
+        ASSERT_NE(menu, c.strip) << "the case needs a cell of another size";
+
+        CRuzaToolbarButton button(0x7C10, 0, _T(""), c.user, TRUE);
+        Canvas canvas(80, 40);
+        button.OnDrawOnCustomizeList(canvas.Dc(), CRect(0, 0, 80, 40), FALSE);
+        CRect ink(80, 40, -1, -1);
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 80; ++x)
+                if (canvas.At(x, y) == kButtonImage)
+                    ink = CRect(std::min<int>(ink.left, x), std::min<int>(ink.top, y),
+                                std::max<int>(ink.right, x + 1), std::max<int>(ink.bottom, y + 1));
+        const CRect expected = c.stretched ? CRect(CPoint(3, 3), menu)
+                                           : CRect(CPoint(3 + (menu.cx - c.strip.cx) / 2,
+                                                          3 + (menu.cy - c.strip.cy) / 2),
+                                                   c.strip);
+        auto sides = [](const CRect& r) { return std::vector<LONG>{r.left, r.top, r.right, r.bottom}; };
+        EXPECT_EQ(sides(ink), sides(expected)) << "left, top, right, bottom";
+
+        strip.Clear();
+        strip.SetImageSize(stripSize);
+        if (hadImages)
+            saved.CopyTo(strip);
+        data.dpiScale = dpi;
+        data.imageScaling = scaling;
+        CRuzaToolBar::m_bDontScaleImages = keepSize;
+    }
+}
+
+// A look that wants grey images.
+class CGreyButtonImagesLook : public CRuzaVisualManager {
+    DECLARE_DYNCREATE(CGreyButtonImagesLook)
+public:
+    BOOL IsGrayscaleImages() override { return TRUE; }
+};
+IMPLEMENT_DYNCREATE(CGreyButtonImagesLook, CRuzaVisualManager)
+
+// The commands list draws its images grey when the look wants grey images,
+// as the bars do.
+TEST_F(ButtonDraw, TheCommandsListDrawsGreyImagesForAGreyLook) {
+    CRuzaToolBarImages& strip = CRuzaToolBar::GetUserImages();
+    CRuzaToolBarImages saved;
+    const BOOL hadImages = strip.GetCount() > 0;
+    if (hadImages)
+        ASSERT_TRUE(strip.CopyTo(saved));
+    const CSize stripSize = strip.GetImageSize();
+    strip.Clear();
+    FillStrip(strip, CRuzaToolBar::GetMenuImageSize());
+    CRuzaToolbarButton button(0x7C11, 0, _T(""), TRUE, TRUE);
+    const CPoint middle(3 + CRuzaToolBar::GetMenuImageSize().cx / 2, 3 + CRuzaToolBar::GetMenuImageSize().cy / 2);
+    for (BOOL grey : {FALSE, TRUE}) {
+        SCOPED_TRACE(grey ? "grey look" : "plain look");
+        CRuzaVisualManager::SetDefaultManager(grey ? RUNTIME_CLASS(CGreyButtonImagesLook) : NULL);
+        Canvas canvas(80, 40);
+        button.OnDrawOnCustomizeList(canvas.Dc(), CRect(0, 0, 80, 40), FALSE);
+        const COLORREF at = canvas.At(middle.x, middle.y);
+        if (grey) {
+            EXPECT_NE(at, kButtonImage);
+            EXPECT_TRUE(GetRValue(at) == GetGValue(at) && GetGValue(at) == GetBValue(at)) << std::hex << at;
+        } else {
+            EXPECT_EQ(at, kButtonImage);
+        }
+    }
+    CRuzaVisualManager::SetDefaultManager(NULL);
+    strip.Clear();
+    strip.SetImageSize(stripSize);
+    if (hadImages)
+        saved.CopyTo(strip);
 }
 
 TEST(ButtonModel, StandardAndProtectedCommandsAreNotEditable) {

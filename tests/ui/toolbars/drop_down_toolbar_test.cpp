@@ -293,6 +293,26 @@ TEST_F(DropDownButtonTest, DisabledCommandInTheFrameDoesNothing) {
     if (button->GetOpenFrame() != NULL) button->GetOpenFrame()->DestroyWindow();
 }
 
+// A disabled default command does not lock the group away: a short click
+// runs and opens nothing, a held press opens the group.
+TEST_F(DropDownButtonTest, ADisabledDefaultStillOpensTheGroupWhenHeld) {
+    bar.SetButtonStyle(ButtonIndex(), button->m_nStyle | CRuzaToolbarButton::kStyleDisabled);
+    ASSERT_NE(button->m_nStyle & CRuzaToolbarButton::kStyleDisabled, 0u);
+    MouseDown(bar, ButtonCentre());
+    Advance(300);
+    MouseUp(bar, ButtonCentre());
+    Advance(600);
+    EXPECT_EQ(button->GetOpenFrame(), nullptr);
+    EXPECT_TRUE(Commands().empty());
+
+    CRuzaDropDownFrame* frame = HoldOpen();
+    EXPECT_NE(frame, nullptr);
+    EXPECT_TRUE(Commands().empty());
+    MouseUp(parent, CPoint(390, 290));
+    EXPECT_TRUE(CRuzaDropDownFrame::GetOpenFrames().empty());
+    EXPECT_TRUE(Commands().empty());
+}
+
 TEST_F(DropDownButtonTest, FrameStaysInsideTheWorkArea) {
     MONITORINFO info = {};
     info.cbSize = sizeof(info);

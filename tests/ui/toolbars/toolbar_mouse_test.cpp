@@ -130,6 +130,11 @@ TEST_F(ToolbarMouse, HotTrackingShowsPromptsAndRepeatedMovesChangeNothing) {
     EXPECT_EQ(owner.prompts.back(), (WPARAM)AFX_IDS_IDLEMESSAGE);
     Move(Centre(2));
     EXPECT_EQ(owner.prompts.back(), 40002u);
+    // Another prompt took the status line meanwhile: a move within the
+    // button shows its prompt again.
+    owner.prompts.push_back(0xE002);
+    Move(Centre(2) + CPoint(1, 0));
+    EXPECT_EQ(owner.prompts.back(), 40002u);
 }
 
 TEST_F(ToolbarMouse, CommandThatDestroysTheBarEndsTheRelease) {

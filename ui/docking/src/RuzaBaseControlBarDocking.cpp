@@ -109,6 +109,14 @@ CRuzaBaseTabWnd* CRuzaBaseControlBar::GetParentTabWnd(HWND& tabHwnd) const {
     }
     return DYNAMIC_DOWNCAST(CRuzaBaseTabWnd, parent);
 }
+CRuzaBaseTabbedBar* CRuzaBaseControlBar::GetParentTabbedBar() const {
+    if (!IsTabbed())
+        return NULL;
+    HWND tab = NULL;
+    CRuzaBaseTabWnd* tabs = GetParentTabWnd(tab);
+    return tabs != NULL ? DYNAMIC_DOWNCAST(CRuzaBaseTabbedBar, tabs->GetParent()) : NULL;
+}
+
 // ---------------------------------------------------------------- the dock site frame
 
 void CRuzaBaseControlBar::AddControlBarToFrame(CRuzaBaseControlBar* bar) {

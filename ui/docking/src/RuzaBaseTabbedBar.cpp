@@ -192,6 +192,14 @@ BOOL CRuzaBaseTabbedBar::RemoveControlBar(CWnd* bar) {
     return FALSE;
 }
 
+BOOL CRuzaBaseTabbedBar::GetTooltipText(int id, CString& text) {
+    text.Empty();
+    if (m_pTabWnd == NULL)
+        return FALSE;
+    auto* bar = DYNAMIC_DOWNCAST(CRuzaControlBar, m_pTabWnd->GetActiveWnd());
+    return bar != NULL && bar->GetTooltipText(id, text);
+}
+
 BOOL CRuzaBaseTabbedBar::ShowTab(CWnd* bar, BOOL show, BOOL delay, BOOL activate) {
     if (m_pTabWnd == NULL || bar == NULL)
         return FALSE;

@@ -90,9 +90,14 @@ BOOL CRuzaControlBar::CanBeTabbedDocument() const {
 
 BOOL CRuzaControlBar::Create(LPCTSTR className, DWORD style, const RECT& rect, CWnd* parent, UINT id,
                              DWORD controlBarStyle, CCreateContext* context) {
+    return CreateEx(0, className, style, rect, parent, id, controlBarStyle, context);
+}
+
+BOOL CRuzaControlBar::CreateEx(DWORD exStyle, LPCTSTR className, DWORD style, const RECT& rect, CWnd* parent,
+                               UINT id, DWORD controlBarStyle, CCreateContext* context) {
     CString cls = className != NULL ? CString(className) : GetGlobalData().RegisterWindowClass(_T("RuzaControlBar"));
     m_nID = id;
-    if (!CRuzaBaseControlBar::CreateEx(0, cls, NULL, style | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, rect, parent, id,
+    if (!CRuzaBaseControlBar::CreateEx(exStyle, cls, NULL, style | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, rect, parent, id,
                                        controlBarStyle, context))
         return FALSE;
     CRect screen = rect;

@@ -15,6 +15,7 @@
 #include "ui/toolbars/CustomizeButton.h"
 #include "ui/toolbars/RuzaBarGlobals.h"
 #include "ui/toolbars/RuzaDropDownFrame.h"
+#include "ui/toolbars/RuzaDropDownToolbarButton.h"
 #include "ui/toolbars/RuzaFrameSite.h"
 #include "ui/toolbars/RuzaMenuBar.h"
 #include "ui/toolbars/RuzaToolbarButton.h"
@@ -186,9 +187,10 @@ void CRuzaToolBar::OnLButtonDown(UINT flags, CPoint point) {
         m_iButtonCapture = -1;
         return;
     }
-    // A disabled button is not pressed (the drop-down toolbar's buttons,
-    // which open their bar even when disabled, come with that bar).
-    if ((button->m_nStyle & CRuzaToolbarButton::kStyleDisabled) != 0) {
+    // A disabled button is not pressed, except a drop-down button: held,
+    // it still opens its group when its default command is disabled.
+    if ((button->m_nStyle & CRuzaToolbarButton::kStyleDisabled) != 0 &&
+        !button->IsKindOf(RUNTIME_CLASS(CRuzaDropDownToolbarButton))) {
         m_iButtonCapture = -1;
         return;
     }
@@ -274,7 +276,9 @@ void CRuzaToolBar::OnMouseMove(UINT flags, CPoint point) {
     if ((hit != oldHot && hit == -1) || (!m_bMenuMode && hit != m_iButtonCapture && m_iButtonCapture >= 0)) {
         if ((m_iButtonCapture == -1 || (m_bMenuMode && hit == -1)) && !m_bHotTrackingHook)
             SendIdlePrompt();
-    } else if (hit >= 0 && hit != oldHot) {
+    } else if (hit >= 0) {
+        // Again on every move over it: another window may have replaced the
+        // prompt meanwhile (a sub-menu's item, for one).
         ShowCommandMessageString(GetItemID(hit));
     }
 

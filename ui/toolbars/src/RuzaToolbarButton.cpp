@@ -798,11 +798,26 @@ int CRuzaToolbarButton::OnDrawOnCustomizeList(CDC* pDC, const CRect& rect, BOOL 
     if (hasImage && tool != NULL) {
         tool->DrawToolIcon(pDC, CRect(CPoint(rect.left + kCellMargin, rect.top + kCellMargin), menuImage));
     } else if (hasImage) {
+        // The image fills the menu image size when the shared strips are
+        // scaled with the screen, or when a user image has another size;
+        // the shared strips kept at their own size on a scaled screen are
+        // centred in it instead.
+        const CSize stripImage = images->GetImageSize();
+        const BOOL scaled = GetGlobalData().GetImageScale() != 1.0;
+        const BOOL toMenuSize =
+            m_bUserButton ? stripImage != menuImage : scaled && !CRuzaToolBar::m_bDontScaleImages;
+        const CSize drawn = toMenuSize ? menuImage : CSize(0, 0);
+        CPoint at(rect.left + kCellMargin, rect.top + kCellMargin);
+        if (!toMenuSize && scaled && CRuzaToolBar::m_bDontScaleImages) {
+            at.x += std::max(0, (int)(menuImage.cx - stripImage.cx) / 2);
+            at.y += std::max(0, (int)(menuImage.cy - stripImage.cy) / 2);
+        }
         CRuzaImageDrawScope scope;
-        if (images->BeginDraw(scope, 0, 0, !bSelected && look->m_bFadeInactiveImage)) {
+        scope.bGrey = look->IsGrayscaleImages();
+        if (images->BeginDraw(scope, drawn.cx, drawn.cy, !bSelected && look->m_bFadeInactiveImage)) {
             const BOOL shadow = bSelected && look->m_bShadowHighlightedImage && !GetGlobalData().IsHighContrast();
-            DrawImage(pDC, images, CPoint(rect.left + kCellMargin, rect.top + kCellMargin), images->GetImageSize(),
-                      shadow, FALSE, !bSelected && look->m_bFadeInactiveImage);
+            DrawImage(pDC, images, at, toMenuSize ? menuImage : stripImage, shadow, FALSE,
+                      !bSelected && look->m_bFadeInactiveImage);
             images->EndDraw(scope);
         }
     }
