@@ -385,6 +385,7 @@ TEST_F(ColorMenuButtonTest, TearingThePopupOffLeavesAFloatingColourBarOfTheComma
     constexpr UINT kTearOffId = 0xE930;
     button->SetTearOff(kTearOffId);
     button->SetColor(RGB(4, 4, 4), FALSE);
+    button->SetDockedRows(2, 5);
     CColorPopup* popup = Open(first, button);
     ASSERT_NE(popup, nullptr);
     const HWND hwndPopup = popup->GetSafeHwnd();
@@ -402,6 +403,9 @@ TEST_F(ColorMenuButtonTest, TearingThePopupOffLeavesAFloatingColourBarOfTheComma
     EXPECT_EQ(torn->GetCommandID(), kColorMenuCmd);
     EXPECT_EQ(torn->GetColor(), RGB(4, 4, 4));
     EXPECT_EQ(torn->GetColors().GetSize(), 20);
+    // Docked horizontally it keeps the rows the button gives for that side.
+    EXPECT_EQ(torn->GetRowsDockedHorz(), 2);
+    EXPECT_EQ(torn->GetColumnsDockedVert(), 5);
     CString name;
     torn->GetWindowText(name);
     EXPECT_EQ(name, _T("Colour"));

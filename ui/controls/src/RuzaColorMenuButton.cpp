@@ -155,12 +155,12 @@ CRuzaPopupMenu* CRuzaColorMenuButton::CreatePopupMenu() {
             if (!parentGuard.IsAlive()) return NULL;
         }
     }
-    // The bar takes the rows when docked vertically before those when docked
-    // horizontally.
+    // A torn-off palette docked horizontally takes the horizontal rows; the
+    // vertical ones stand for its columns when docked vertically.
     auto* popup = new CColorPopup(m_Colors, m_Color, m_bIsAutomaticButton ? (LPCTSTR)m_strAutomaticButtonLabel : NULL,
                                   m_bIsOtherButton ? (LPCTSTR)m_strOtherButtonLabel : NULL,
                                   m_bIsDocumentColors ? (LPCTSTR)m_strDocumentColorsLabel : NULL, docColors,
-                                  m_nColumns, m_nVertDockColumns, m_nHorzDockRows, m_clrAutomatic, m_nID, NULL);
+                                  m_nColumns, m_nHorzDockRows, m_nVertDockColumns, m_clrAutomatic, m_nID, NULL);
     popup->GetColorBar()->SetStandardColorDialog(m_bStdColorDlg);
     return popup;
 }
