@@ -1120,7 +1120,7 @@ void CRuzaDockManager::UpdateFramesAfterStyleChange() {
         if (frame->GetSafeHwnd() == NULL)
             continue;
         frame->SetWindowPos(NULL, -1, -1, -1, -1, kFrameChanged);
-        frame->RecalcLayout();
+        frame->OnBarRecalcLayout();
     }
 }
 
