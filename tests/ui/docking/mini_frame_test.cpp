@@ -807,6 +807,23 @@ TEST_F(MiniFrame, FloatingBarsHearOfANewColourSchemeOnce) {
     EXPECT_EQ(docked->heard, 1);
 }
 
+// A style change recalculates each floating frame's non-client area and
+// lets it check its bar; it does not size the frame to its bar again.
+TEST_F(MiniFrame, AStyleChangeKeepsEachFloatingFramesSize) {
+    CMfBar* bar = FloatingBar();
+    CRuzaMiniFrameWnd* mini = CRuzaMiniFrameWnd::Of(bar->GetParentMiniFrame());
+    ASSERT_NE(mini, nullptr);
+    const CRect fitted = MfWindowRect(mini);
+    ASSERT_TRUE(mini->SetWindowPos(NULL, 0, 0, fitted.Width() + 60, fitted.Height() + 40,
+                                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE));
+    const CRect sized = MfWindowRect(mini);
+    ASSERT_NE(sized, fitted);
+    frame->GetDockManager()->UpdateFramesAfterStyleChange();
+    dockingtest::Pump();
+    EXPECT_EQ(MfWindowRect(mini), sized);
+    EXPECT_EQ(mini->GetControlBar(), bar);
+}
+
 // Focus given to a floating frame raises the frame it floats over above
 // another program's window, and the floating frame stays above it.
 TEST_F(MiniFrame, TheFocusRaisesTheFrameItFloatsOver) {

@@ -6,6 +6,7 @@
 #include "DockingTestInput.h"
 #include "DockingTestPeer.h"
 #include "afx/app.h"
+#include "afx/menu.h"
 #include "ui/docking/RuzaBarContainer.h"
 #include "ui/docking/RuzaBarContainerManager.h"
 #include "ui/docking/RuzaBaseTabbedBar.h"
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -725,4 +727,37 @@ TEST(MultiMiniFrame, TheDockingStatusOverAPaneIsThePanesOwn) {
         if (c.found)
             EXPECT_EQ(target, c.over);
     }
+}
+
+// The frame's list of bars holds every pane of a floating group, not only
+// the group's first, and the bars menu names each of them.
+TEST(MultiMiniFrame, TheBarListAndMenuHoldEveryPaneOfAFloatingGroup) {
+    MultiFrameSite site;
+    ASSERT_TRUE(site.created);
+    MultiFrameGroup g(site);
+    ASSERT_NE(g.group, nullptr);
+    ASSERT_EQ(CRuzaMiniFrameWnd::Of(g.b->GetParentMiniFrame(TRUE)), g.group);
+    CRuzaDockManager* manager = site.frame->GetDockManager();
+    for (CRuntimeClass* barClass : {(CRuntimeClass*)nullptr, RUNTIME_CLASS(CRuzaDockingControlBar)}) {
+        CObList bars;
+        manager->GetControlBarList(bars, TRUE, barClass, FALSE);
+        for (CRuzaDockingControlBar* pane : {site.target, g.a, g.b}) {
+            SCOPED_TRACE(pane == site.target ? "docked pane" : pane == g.a ? "group's first pane" : "group's second pane");
+            int found = 0;
+            for (POSITION pos = bars.GetHeadPosition(); pos != NULL;)
+                found += bars.GetNext(pos) == pane;
+            EXPECT_EQ(found, 1);
+        }
+    }
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    manager->BuildControlBarsMenu(menu, FALSE);
+    std::vector<std::wstring> items;
+    for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
+        CString text;
+        menu.GetMenuString(i, text, MF_BYPOSITION);
+        items.push_back((LPCTSTR)text);
+    }
+    for (const wchar_t* title : {L"A", L"B"})
+        EXPECT_TRUE(std::find(items.begin(), items.end(), std::wstring(title)) != items.end()) << "no item " << title;
 }

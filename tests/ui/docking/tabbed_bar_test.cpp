@@ -237,6 +237,30 @@ TEST(TabbedBar, TheFloatingFrameRollsUpAsTheActiveTabAsks) {
     }
 }
 
+// A floating tabbed bar has no id of its own: the frame finds each of its
+// tabs by the tab's id, and no longer once the bar has docked again.
+TEST(TabbedBar, TheTabsOfAFloatingTabbedBarAreFoundByTheirIds) {
+    TabbedBarSite site;
+    ASSERT_TRUE(site.created);
+    CRuzaDockingControlBar* pane = site.AddPane(L"Second");
+    CRuzaBaseTabbedBar* tabbed = site.Tab(pane, site.target);
+    ASSERT_NE(tabbed, nullptr);
+    CRuzaDockManager* manager = site.frame->GetDockManager();
+    const UINT ids[] = {(UINT)site.target->GetDlgCtrlID(), (UINT)pane->GetDlgCtrlID()};
+    ASSERT_TRUE(tabbed->FloatControlBar(CRect(300, 200, 520, 380), RUZA_DM_PLAIN, TRUE));
+    site.Layout();
+    ASSERT_NE(tabbed->GetParentMiniFrame(TRUE), nullptr);
+    EXPECT_EQ(CRuzaMiniFrameWnd::FindFloatingBarByID(ids[0]), site.target);
+    EXPECT_EQ(CRuzaMiniFrameWnd::FindFloatingBarByID(ids[1]), pane);
+    EXPECT_EQ(manager->FindBarByID(ids[1], TRUE), pane);
+    EXPECT_EQ(CRuzaMiniFrameWnd::FindFloatingBarByID((UINT)tabbed->GetDlgCtrlID()), nullptr);
+    ASSERT_TRUE(tabbed->DockToFrameWindow(CBRS_ALIGN_RIGHT, NULL, 1, NULL, -1, FALSE));
+    site.Layout();
+    ASSERT_EQ(tabbed->GetParentMiniFrame(TRUE), nullptr);
+    for (UINT id : ids)
+        EXPECT_EQ(CRuzaMiniFrameWnd::FindFloatingBarByID(id), nullptr) << id;
+}
+
 TEST(TabbedBar, ATabDraggedOutOfTheStripFloatsItsPaneAndALoneTabStays) {
     TabbedBarSite site;
     ASSERT_TRUE(site.created);

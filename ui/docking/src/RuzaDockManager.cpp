@@ -690,8 +690,23 @@ void CRuzaDockManager::GetControlBarList(CObList& list, BOOL includeAutoHide, CR
             if (auto* slider = DYNAMIC_DOWNCAST(CRuzaSlider, m_lstAutoHideBars.GetNext(pos)))
                 append(slider->GetFirstBar());
     }
-    for (POSITION pos = m_lstMiniFrames.GetHeadPosition(); pos != NULL;)
-        append(static_cast<CRuzaMiniFrameWnd*>(m_lstMiniFrames.GetNext(pos))->GetControlBar());
+    // The floating bars of this frame: every pane of a floating group, a
+    // floating tabbed pane's tabs when asked for.
+    for (POSITION pos = m_lstMiniFrames.GetHeadPosition(); pos != NULL;) {
+        auto* frame = static_cast<CRuzaMiniFrameWnd*>(m_lstMiniFrames.GetNext(pos));
+        CObList floating;
+        if (auto* group = DYNAMIC_DOWNCAST(CRuzaMultiMiniFrameWnd, frame))
+            floating.AddTail(const_cast<CObList*>(&group->GetContainerManager().GetBars()));
+        else if (CRuzaBaseControlBar* bar = frame->GetControlBar())
+            floating.AddTail(bar);
+        for (POSITION each = floating.GetHeadPosition(); each != NULL;) {
+            CObject* object = floating.GetNext(each);
+            auto* tabbed = DYNAMIC_DOWNCAST(CRuzaTabbedControlBar, object);
+            if (includeTabs && tabbed != NULL && tabbed->GetSafeHwnd() != NULL)
+                tabbed->GetTabBars(list, barClass);
+            append(object);
+        }
+    }
 }
 
 // ---------------------------------------------------------------- docking
@@ -1105,7 +1120,7 @@ void CRuzaDockManager::UpdateFramesAfterStyleChange() {
         if (frame->GetSafeHwnd() == NULL)
             continue;
         frame->SetWindowPos(NULL, -1, -1, -1, -1, kFrameChanged);
-        frame->RecalcLayout();
+        frame->OnBarRecalcLayout();
     }
 }
 

@@ -4,6 +4,7 @@
 #include "afx/floatframe.h"
 #include "res/ruza_bars.h"
 #include "res/ruza_customize_art.h"
+#include "ui/docking/RuzaBaseTabbedBar.h"
 #include "ui/docking/RuzaCaptionButton.h"
 #include "ui/docking/RuzaCaptionMenuButton.h"
 #include "ui/docking/RuzaDockBar.h"
@@ -443,8 +444,22 @@ BOOL CRuzaMiniFrameWnd::UpdateBarMap(CRuzaBaseControlBar* bar, BOOL add) {
     // Kept as the layer has it: the map is keyed by control id, so two
     // floating bars of one id overwrite each other.
     const UINT id = (UINT)bar->GetDlgCtrlID();
-    if (id == 0) {
-        return FALSE;
+    if (id == 0 || id == (UINT)-1) {
+        // A tabbed bar without an id of its own stands for its tabs.
+        auto* tabbed = DYNAMIC_DOWNCAST(CRuzaBaseTabbedBar, bar);
+        BOOL done = FALSE;
+        for (int i = 0, count = tabbed != NULL ? tabbed->GetTabsNum() : 0; i < count; ++i) {
+            auto* tab = DYNAMIC_DOWNCAST(CRuzaBaseControlBar, tabbed->GetTabBar(i));
+            const UINT tabId = tab != NULL && tab->GetSafeHwnd() != NULL ? (UINT)tab->GetDlgCtrlID() : 0;
+            if (tabId == 0 || tabId == (UINT)-1)
+                continue;
+            if (add)
+                m_mapFloatingBars.SetAt(tabId, tab->GetSafeHwnd());
+            else
+                m_mapFloatingBars.RemoveKey(tabId);
+            done = TRUE;
+        }
+        return done;
     }
     if (add) {
         m_mapFloatingBars.SetAt(id, bar->GetSafeHwnd());
