@@ -134,8 +134,13 @@ void CRuzaBaseTabWnd::OnLButtonDown(UINT nFlags, CPoint point) {
                 InvalidateTab(hitNow);
             if (!tabChanged && !m_bWindowPosChanged && hitNow == m_iActiveTab)
                 StartTabDrag();
-        } else if (hit != m_iActiveTab) {
-            InvalidateTab(hit);
+        } else {
+            if (hit != m_iActiveTab)
+                InvalidateTab(hit);
+            // Nothing activates before the release, but the pressed tab
+            // may still be dragged off.
+            if (!m_bWindowPosChanged)
+                StartTabDrag();
         }
     }
     m_bWindowPosChanged = FALSE;
@@ -217,7 +222,9 @@ void CRuzaBaseTabWnd::OnMouseMove(UINT nFlags, CPoint point) {
         return;
 
     if (IsPtInTabArea(point)) {
-        if (m_iTabsNum < 2 || !m_bEnableTabSwap)
+        // Tabs that activate on release drag the pressed tab, not the
+        // active one: no swap moves the active tab under the cursor.
+        if (m_iTabsNum < 2 || !m_bEnableTabSwap || m_bActivateOnBtnUp)
             return;
         const int under = GetTabFromPoint(point);
         if (under < 0 || under == m_iActiveTab)

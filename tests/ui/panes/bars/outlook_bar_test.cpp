@@ -994,6 +994,66 @@ TEST(OutlookPageMoving, APageTornOffOneOutlookBarBecomesATabOfAnother) {
     frame->DestroyWindow();
 }
 
+// A page button pressed and dragged out of the buttons tears its page off
+// into a floating frame; the drag starts although pages activate only on
+// release, and a drag that stays over the buttons activates nothing. In
+// the navigation pane no page is detachable: the same drag leaves it.
+TEST(OutlookPageMoving, APageButtonDraggedOffTheButtonsTearsThePageOff) {
+    for (const BOOL navigationPane : {FALSE, TRUE}) {
+        SCOPED_TRACE(navigationPane ? "navigation pane" : "classic");
+        auto* frame = new CRuzaFrameWnd;  // deletes itself with its window
+        ASSERT_TRUE(frame->Create(NULL, L"frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(60, 60, 760, 560)));
+        ASSERT_TRUE(frame->EnableDocking(CBRS_ALIGN_ANY));
+        auto* bar = new CRuzaOutlookBar;
+        ASSERT_TRUE(bar->Create(L"Outlook", frame, CRect(0, 0, 200, 400), kOutlookBarTestId,
+                                WS_CHILD | WS_VISIBLE | CBRS_LEFT, 0));
+        std::vector<CWnd*> plain;
+        for (const wchar_t* text : {L"Mail", L"Notes"}) {
+            auto* wnd = new CWnd;
+            plain.push_back(wnd);
+            ASSERT_TRUE(wnd->CreateEx(0, AfxRegisterWndClass(0), text, WS_CHILD | WS_VISIBLE, CRect(0, 0, 40, 40),
+                                      bar->GetOutlookWnd(), 0x7500 + (UINT)plain.size()));
+            ASSERT_TRUE(bar->AddPage(wnd));
+        }
+        bar->SetMode2003(navigationPane);
+        CRuzaOutlookWnd* wnd = bar->GetOutlookWnd();
+        wnd->SetActiveTab(0);
+        auto* page = DYNAMIC_DOWNCAST(CRuzaOutlookBarDockingPane, wnd->GetTabWnd(1));
+        ASSERT_NE(nullptr, page);
+        auto send = [&](UINT message, CPoint pt) {
+            CPoint screen = pt;
+            wnd->ClientToScreen(&screen);
+            ::SetCursorPos(screen.x, screen.y);
+            wnd->SendMessage(message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+        };
+        CRect button;
+        ASSERT_TRUE(wnd->GetTabRect(1, button));
+        const CRect pageArea = wnd->GetPageRect();
+        const CPoint press = button.CenterPoint();
+        send(WM_LBUTTONDOWN, press);
+        send(WM_MOUSEMOVE, CPoint(press.x + 2, press.y));
+        EXPECT_EQ(2, wnd->GetTabsNum()) << "still over the button";
+        EXPECT_EQ(0, wnd->GetActiveTab()) << "nothing activates on the press";
+        const CPoint away = pageArea.CenterPoint();
+        ASSERT_FALSE(wnd->IsPtInTabArea(away));
+        send(WM_MOUSEMOVE, away);
+        if (navigationPane) {
+            EXPECT_EQ(2, wnd->GetTabsNum()) << "navigation pane pages stay";
+            EXPECT_EQ(nullptr, page->GetParentMiniFrame(TRUE));
+        } else {
+            EXPECT_EQ(1, wnd->GetTabsNum()) << "the pressed page left the outlook window";
+            EXPECT_NE(nullptr, page->GetParentMiniFrame(TRUE)) << "into a floating frame";
+        }
+        send(WM_LBUTTONUP, away);
+        EXPECT_NE(wnd->GetSafeHwnd(), ::GetCapture());
+
+        bar->DestroyWindow();
+        delete bar;
+        for (CWnd* w : plain) delete w;
+        frame->DestroyWindow();
+    }
+}
+
 // A resizable outlook bar floated in its own frame: the outlook window
 // fills the bar, a single page hides its button, a second page brings the
 // buttons back and they switch pages on a click; the tab areas are on the
