@@ -177,6 +177,9 @@ private:
     // One menu's list from the registry into the menu hash; FALSE when the
     // menu was built again.
     BOOL LoadMenuState(LPCTSTR path, int index, UINT resId, HMENU menu, BOOL defaultMenu);
+    // The shown menu's buttons from the menu hash again, the MDI child
+    // buttons back when they were shown; TRUE when the hash held them.
+    BOOL ReloadShownButtons(BOOL wasMaximized);
     // The steps of RestoreOriginalState: fresh template menus (the active
     // document's is returned), a fresh default menu (returned), the shown
     // menu rebuilt from its own items.

@@ -85,15 +85,7 @@ BOOL CRuzaMenuBar::LoadState(LPCTSTR profile, int index, UINT) {
         LoadMenuState(path, index, docTemplate->m_nIDResource, docTemplate->m_hMenuShared, FALSE);
     if (m_hDefaultMenu != NULL)
         LoadMenuState(path, index, 0, m_hDefaultMenu, TRUE);
-    const BOOL loaded = m_hMenu != NULL && g_RuzaMenuHash.LoadMenuBar(m_hMenu, this);
-    if (wasMaximized)
-        RestoreMaximizeMode(!loaded);
-    if (loaded && GetSafeHwnd() != NULL) {
-        if (CFrameWnd* frame = GetParentFrame())
-            frame->RecalcLayout(TRUE);
-        Invalidate();
-        UpdateWindow();
-    }
+    ReloadShownButtons(wasMaximized);
     if (GetSafeHwnd() != NULL)
         AdjustLayout();
     RebuildMnemonicMap();
@@ -151,6 +143,10 @@ void CRuzaMenuBar::ResetAllImages() {
         CRuzaToolBar::ResetAllImages();
         g_RuzaMenuHash.SaveMenuBar(menu, this);
     }
+    ReloadShownButtons(wasMaximized);
+}
+
+BOOL CRuzaMenuBar::ReloadShownButtons(BOOL wasMaximized) {
     const BOOL loaded = m_hMenu != NULL && g_RuzaMenuHash.LoadMenuBar(m_hMenu, this);
     if (wasMaximized)
         RestoreMaximizeMode(!loaded);
@@ -160,6 +156,7 @@ void CRuzaMenuBar::ResetAllImages() {
         Invalidate();
         UpdateWindow();
     }
+    return loaded;
 }
 
 CMultiDocTemplate* CRuzaMenuBar::GetActiveTemplate() const {
