@@ -5,6 +5,7 @@
 #include "../controls/ControlsTestSupport.h"
 
 #include "afx/mdi.h"
+#include "ui/foundation/RuzaAppWorkspace.h"
 #include "ui/foundation/RuzaRegistry.h"
 #include "ui/foundation/RuzaRegistryHolder.h"
 #include "ui/frames/RuzaMDIChildWnd.h"
@@ -13,6 +14,7 @@
 #include "ui/frames/RuzaMDITabOptions.h"
 #include "ui/panes/RuzaTabWnd.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -318,6 +320,62 @@ TEST_F(MDITabsState, PlainWindowRecordsOutOfRangeLeaveTheWindowsUntouched) {
         EXPECT_EQ(Children(), (std::vector<std::wstring>{L"A"}));
         EXPECT_TRUE(frame->opened.empty());
     }
+}
+
+// The bar id closes every window record and is always written: only data
+// of a version up to 0x901FF lacks it. A workspace that read no data
+// version (-1) holds what this program writes.
+TEST_F(MDITabsState, WindowRecordsReadBackWholeUnlessAnOlderVersionLeftOutTheBarId) {
+    CMDITabsStateChild* a = Open(_T("A"), CRect(10, 10, 210, 160));
+    CMDITabsStateChild* b = Open(_T("B"), CRect(50, 40, 300, 200));
+    const CRect rectA = Normal(a), rectB = Normal(b);
+    ASSERT_TRUE(Client().SaveState(kMDITabsStateProfile, 6));
+    const std::vector<BYTE> current = ReadValue(6);
+    // Header 56, count 4, then two records of 62 bytes whose last 4 bytes
+    // are the bar id.
+    ASSERT_EQ(current.size(), 56u + 4u + 2u * 62u);
+    std::vector<BYTE> older(current.begin(), current.begin() + 60 + 58);
+    older.insert(older.end(), current.begin() + 60 + 62, current.end() - 4);
+    struct Case {
+        const char* name;
+        bool workspace;
+        int major, minor;
+        const std::vector<BYTE>* value;
+    } cases[] = {
+        {"no workspace", false, 0, 0, &current},
+        {"no data version read", true, -1, -1, &current},
+        {"version 9.20 (0x90200)", true, 9, 20, &current},
+        {"version 9.10 (0x90100), no bar ids", true, 9, 10, &older},
+    };
+    CRuzaAppWorkspace* const oldWorkspace = GetAppWorkspace();
+    const BOOL oldAuto = IsAppWorkspaceAutoDeleted();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetAppWorkspace(nullptr);
+        CRuzaAppWorkspace workspace;
+        workspace.m_nMajorVersion = c.major;
+        workspace.m_nMinorVersion = c.minor;
+        SetAppWorkspace(c.workspace ? &workspace : nullptr);
+        WriteValue(6, *c.value);
+        Client().CloseAllWindows(NULL);
+        ctltest::Pump();
+        ASSERT_TRUE(Children().empty());
+        EXPECT_TRUE(Client().LoadState(kMDITabsStateProfile, 6));
+        ctltest::Pump();
+        SetAppWorkspace(nullptr);
+        std::vector<std::wstring> titles = Children();
+        std::sort(titles.begin(), titles.end());
+        EXPECT_EQ(titles, (std::vector<std::wstring>{L"A", L"B"}));
+        for (HWND child = ::GetWindow(Client().GetSafeHwnd(), GW_CHILD); child != NULL;
+             child = ::GetWindow(child, GW_HWNDNEXT)) {
+            CWnd* wnd = CWnd::FromHandlePermanent(child);
+            if (DYNAMIC_DOWNCAST(CRuzaMDIChildWnd, wnd) == nullptr) continue;
+            CString title;
+            wnd->GetWindowText(title);
+            EXPECT_EQ(Normal(wnd), title == _T("A") ? rectA : rectB) << (LPCTSTR)title;
+        }
+    }
+    SetAppWorkspace(oldWorkspace, oldAuto);
 }
 
 }  // namespace

@@ -240,8 +240,10 @@ TEST_F(TasksPaneState, EachDataVersionReadsWhatItCarries) {
         int major, minor;  // -2: no workspace
         bool layout, caption;
     } cases[] = {
-        {"no workspace", -2, -2, false, false},
-        {"version not set", -1, -1, false, false},
+        // The record is always written: without a workspace, or with no
+        // data version read, it is this program's.
+        {"no workspace", -2, -2, true, true},
+        {"version not set", -1, -1, true, true},
         {"0x60100", 6, 1, false, false},
         {"0x60210", 6, 21, true, false},
         {"0x60500", 6, 50, true, true},

@@ -83,7 +83,7 @@ TEST(PlannerArchive, OlderDataVersionsCarryNoResourceId) {
     struct Case {
         int major, minor;
         bool readsId;
-    } cases[] = {{9, 0, false}, {-1, -1, false}, {10, 0, true}, {11, 5, true}};
+    } cases[] = {{9, 0, false}, {-1, -1, true}, {10, 0, true}, {11, 5, true}};
     for (const Case& c : cases) {
         CRuzaAppWorkspace workspace;
         workspace.m_nMajorVersion = c.major;
@@ -99,6 +99,62 @@ TEST(PlannerArchive, OlderDataVersionsCarryNoResourceId) {
     std::unique_ptr<CRuzaAppointment> back = PlannerLoadAppointment(bytes);
     EXPECT_EQ(9u, back->GetResourceID());
     EXPECT_EQ(bytes.size(), PlannerStore(back.get()).size());
+}
+
+TEST(PlannerArchive, RecordsReadBackWholeWhenNoDataVersionWasRead) {
+    // A workspace that read no data version (-1) holds the records this
+    // program writes: the resource id is there and is read.
+    CRuzaAppointment plain;
+    plain.SetInterval(PlannerDate(2024, 3, 4, 9, 0), PlannerDate(2024, 3, 4, 9, 30));
+    plain.SetDescription(_T("Tea"));
+    plain.SetResourceID(5);
+    CList<int, int> images;
+    images.AddTail(2);
+    images.AddTail(4);
+    plain.SetImages(images);
+    CRuzaAppointment allDay;
+    allDay.SetInterval(PlannerDate(2024, 3, 5), PlannerDate(2024, 3, 6));
+    allDay.SetAllDay(TRUE);
+    allDay.SetBackgroundColor(RGB(10, 20, 30));
+    allDay.SetResourceID(0x1234);
+    CRuzaAppointment master;
+    master.SetInterval(PlannerDate(2014, 1, 1, 9, 0), PlannerDate(2014, 1, 1, 10, 30));
+    master.SetRecurrenceID(7);
+    master.SetResourceID(3);
+    master.SetImages(images);
+    std::unique_ptr<CRuzaAppointment> occurrence(CRuzaAppointment::CreateRecurrenceClone(&master, PlannerDate(2014, 6, 11)));
+    ASSERT_NE(nullptr, occurrence);
+    occurrence->SetRecurrenceException(TRUE);
+    struct Case {
+        const char* name;
+        const CRuzaAppointment* app;
+    } cases[] = {{"plain", &plain}, {"all day", &allDay}, {"occurrence", occurrence.get()}};
+    CRuzaAppWorkspace* const pOld = GetAppWorkspace();
+    const BOOL bOldAuto = IsAppWorkspaceAutoDeleted();
+    SetAppWorkspace(nullptr);
+    {
+        CRuzaAppWorkspace workspace;
+        ASSERT_EQ(&workspace, GetAppWorkspace());
+        ASSERT_EQ(-1, workspace.GetDataVersion());
+        for (const Case& c : cases) {
+            const std::vector<BYTE> bytes = PlannerStore(c.app);
+            std::unique_ptr<CRuzaAppointment> back;
+            try {
+                back = PlannerLoadAppointment(bytes);
+            } catch (CArchiveException* e) {
+                e->Delete();
+            }
+            if (back == nullptr) {
+                ADD_FAILURE() << c.name << ": the record did not read back";
+                continue;
+            }
+            EXPECT_EQ(c.app->GetResourceID(), back->GetResourceID()) << c.name;
+            EXPECT_EQ(c.app->GetImages().GetCount(), back->GetImages().GetCount()) << c.name;
+            EXPECT_EQ(c.app->IsRecurrenceException(), back->IsRecurrenceException()) << c.name;
+            EXPECT_EQ(bytes, PlannerStore(back.get())) << c.name;
+        }
+    }
+    SetAppWorkspace(pOld, bOldAuto);
 }
 
 TEST(PlannerArchive, RulesOfEachKindRoundTripAndSchemaOneHasNoRuleId) {

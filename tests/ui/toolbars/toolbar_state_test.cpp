@@ -378,18 +378,19 @@ TEST_F(ToolbarState, LockedBarsStoreOnlyTheBasePart) {
 }
 
 TEST_F(ToolbarState, GatedFieldsTravelWithTheWorkspaceVersionOrTheMenuHash) {
-    // The MRU width is always written; it is read only from data of a
-    // version above 0x601FF, and always while the menu hash reads a list.
+    // The MRU width is always written; only data of a version up to
+    // 0x601FF lacks it. Without a workspace, or with no data version read,
+    // the bytes are this program's. The menu hash always reads it.
     bar.SetMRUWidth(77);
     const struct {
-        int major;  // -1: no workspace
+        int major;  // -2: no workspace
         int minor;
         BOOL read;
-    } cases[] = {{-1, -1, FALSE}, {6, 1, FALSE}, {6, 2, TRUE}, {9, 0, TRUE}};
+    } cases[] = {{-2, -2, TRUE}, {-1, -1, TRUE}, {6, 1, FALSE}, {6, 2, TRUE}, {9, 0, TRUE}};
     size_t storedSize = 0;
     for (const auto& c : cases) {
         std::unique_ptr<CRuzaAppWorkspace> workspace;
-        if (c.major >= 0) {
+        if (c.major != -2) {
             workspace = std::make_unique<CRuzaAppWorkspace>();
             workspace->m_nMajorVersion = c.major;
             workspace->m_nMinorVersion = c.minor;

@@ -152,9 +152,12 @@ private:
     UINT m_used = 0;
 };
 
+// The bar ids are always written: only data of a known older version lacks
+// them. With no data version read (-1) the record is this program's.
 BOOL RuzaMDIStateBarIds() {
     const CRuzaAppWorkspace* workspace = GetAppWorkspace();
-    return workspace == NULL || workspace->GetDataVersion() >= kRuzaMDIStateBarIdSince;
+    const int version = workspace != NULL ? workspace->GetDataVersion() : -1;
+    return version == -1 || version >= kRuzaMDIStateBarIdSince;
 }
 
 void RuzaMDIStateReadTabWnd(RuzaMDIStateReader& in, RuzaMDIStateTabWnd& record) {

@@ -64,9 +64,12 @@ BOOL OutlookBarReadRecord(BYTE* bytes, UINT size, OutlookBarRecord& record) {
             ar >> page.id;
             ar >> page.name;
         }
+        // The count is always written: only data of a known older version
+        // lacks it. Without a workspace, or with no data version read (-1),
+        // the record is this program's.
         const CRuzaAppWorkspace* workspace = GetAppWorkspace();
-        if (workspace != NULL && workspace->GetDataVersion() >= kOutlookBarShownSince &&
-            workspace->GetDataVersion() != kOutlookBarShownMissingIn) {
+        const int version = workspace != NULL ? workspace->GetDataVersion() : -1;
+        if (version == -1 || (version >= kOutlookBarShownSince && version != kOutlookBarShownMissingIn)) {
             ar >> record.shown;
             record.hasShown = TRUE;
         }

@@ -30,11 +30,13 @@ constexpr TasksMetric kTasksPaneStoredMetrics[] = {
 };
 constexpr int kTasksPaneStoredMetricCount = (int)(sizeof(kTasksPaneStoredMetrics) / sizeof(kTasksPaneStoredMetrics[0]));
 
+// The record is always written: only data of a known older version lacks
+// it. Without a workspace, or with no data version read (-1), the record is
+// this program's.
 BOOL TasksPaneRecordIn(int since) {
     const CRuzaAppWorkspace* workspace = GetAppWorkspace();
-    if (workspace == NULL) return FALSE;
-    const int version = workspace->GetDataVersion();
-    return version >= since && version != kTasksPaneRecordMissingIn;
+    const int version = workspace != NULL ? workspace->GetDataVersion() : -1;
+    return version == -1 || (version >= since && version != kTasksPaneRecordMissingIn);
 }
 
 void TasksPaneDamaged() { AfxThrowArchiveException(CArchiveException::badIndex, NULL); }

@@ -627,8 +627,12 @@ void CRuzaAppointment::Serialize(CArchive& ar) {
         m_clrDuration = duration;
         m_clrText = text;
         if (recurring != 0) SerializeLoadRecurrence(ar);
-        CRuzaAppWorkspace* pWorkspace = GetAppWorkspace();
-        if (pWorkspace == NULL || pWorkspace->GetDataVersion() >= kRuzaAppointmentResourceIdVersion) {
+        // Only data of a known older version lacks the resource id: a
+        // workspace that read no version (-1) holds the records this
+        // program writes.
+        const CRuzaAppWorkspace* pWorkspace = GetAppWorkspace();
+        const int nVersion = pWorkspace != NULL ? pWorkspace->GetDataVersion() : -1;
+        if (nVersion == -1 || nVersion >= kRuzaAppointmentResourceIdVersion) {
             DWORD resource = 0;
             ar >> resource;
             m_nResourceID = resource;

@@ -8,7 +8,7 @@
 #include "ui/foundation/RuzaRegistryHolder.h"
 #include "ui/foundation/RuzaAppWorkspace.h"
 #include "ui/toolbars/CustomizeButton.h"
-#include "ui/toolbars/RuzaArchiveGate.h"
+#include "ui/toolbars/RuzaMenuHash.h"
 #include "ui/toolbars/RuzaBarGlobals.h"
 #include "ui/toolbars/RuzaToolbarButton.h"
 #include "ui/toolbars/RuzaFrameSite.h"
@@ -25,13 +25,24 @@ const TCHAR kValueOriginalItems[] = _T("OriginalItems");
 const TCHAR kValueResetItems[] = _T("OrigResetItems");
 const TCHAR kValueLargeIcons[] = _T("LargeIcons");
 
-// The MRU width is read from data of versions above 0x601FF.
+// The MRU width is missing only from data of versions up to 0x601FF.
 constexpr int kDataVersionMruWidth = 0x60200;
 constexpr UINT kStateGrowBytes = 1024;
 constexpr int kStateArchiveBuffer = 4096;
 // Style bits a loaded button never keeps.
 constexpr UINT kTransientStyles = CRuzaToolbarButton::kStyleChecked | CRuzaToolbarButton::kStylePressed;
 constexpr UINT kResizeOnly = SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE;  // 0x16
+
+// The MRU width is always written, so only data of a known older version
+// lacks it: without a workspace, or with no data version read (-1), the
+// bytes are this program's. The menu hash always carries it.
+BOOL ToolbarStateHasMRUWidth() {
+    if (g_RuzaMenuHash.IsInProgress())
+        return TRUE;
+    const CRuzaAppWorkspace* workspace = GetAppWorkspace();
+    const int version = workspace != NULL ? workspace->GetDataVersion() : -1;
+    return version == -1 || version >= kDataVersionMruWidth;
+}
 
 // Deletes every object of a list it guards when the scope ends.
 class COwnedList {
@@ -229,7 +240,7 @@ void CRuzaToolBar::LoadToolbarPart(CArchive& ar) {
         if (index >= 0)
             RemoveButton(index);
     }
-    if (RuzaArchiveFieldPresent(kDataVersionMruWidth)) {
+    if (ToolbarStateHasMRUWidth()) {
         LONG width = 0;
         ar >> width;
         m_nMRUWidth = (int)width;

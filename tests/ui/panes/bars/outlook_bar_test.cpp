@@ -752,11 +752,14 @@ TEST_F(OutlookBarStateTest, KeysAndTheEmptyRecordByteForByte) {
 }
 
 TEST_F(OutlookBarStateTest, CustomPagesComeBackFromTheRecordAndTheVersionGate) {
+    // The buttons-shown count is always written; data of a version below
+    // 0x60710, or of 0x70000, lacks it. Without a workspace, or with no data
+    // version read (-1), the record is this program's.
     struct Case {
-        int major, minor;  // -1: no workspace
+        int major, minor;  // -2: no workspace
         BOOL readsShown;
     };
-    const Case cases[] = {{-1, -1, FALSE}, {7, 0, FALSE}, {6, 71, TRUE}, {9, 0, TRUE}};
+    const Case cases[] = {{-2, -2, TRUE}, {-1, -1, TRUE}, {6, 70, FALSE}, {7, 0, FALSE}, {6, 71, TRUE}, {9, 0, TRUE}};
     for (const Case& c : cases) {
         std::vector<BYTE> record;
         Long(record, 2);
@@ -767,7 +770,7 @@ TEST_F(OutlookBarStateTest, CustomPagesComeBackFromTheRecordAndTheVersionGate) {
         Long(record, 1);
         WriteValue(Path() + L"RuzaOutlookBar-5", record);
         std::unique_ptr<CRuzaAppWorkspace> workspace;
-        if (c.major >= 0) {
+        if (c.major != -2) {
             workspace = std::make_unique<CRuzaAppWorkspace>();
             workspace->m_nMajorVersion = c.major;
             workspace->m_nMinorVersion = c.minor;
