@@ -121,6 +121,11 @@ public:
     afx_msg LRESULT OnDeleteUserToolbar(WPARAM, LPARAM lParam);
     afx_msg LRESULT OnChangeVisualManager(WPARAM, LPARAM);
     afx_msg LRESULT OnDWMCompositionChanged(WPARAM, LPARAM);
+    // The frame's own idle update, then its floating bars' (their windows
+    // are no children of the frame).
+    afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
+    // A ribbon in the caption's place shows the new title.
+    afx_msg LRESULT OnSetTextMsg(WPARAM, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 protected:

@@ -180,6 +180,7 @@ public:
     // Unavailable items of position menus are removed instead of greyed.
     static BOOL m_bRemoveUnavailableMenuItems;
     int GetMRUWidth() const { return m_nMRUWidth; }
+    void SetMRUWidth(int width) { m_nMRUWidth = width; }
     UINT GetStoredControlId() const { return m_nID; }
     int GetPinState() const { return m_nPinState; }
     BOOL IsRecentFloating() const { return m_bRecentFloatingState; }

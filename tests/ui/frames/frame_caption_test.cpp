@@ -368,6 +368,37 @@ TEST_F(FrameCaption, ARibbonInTheCaptionsPlaceFollowsTheFramesActivation) {
     ribbon.DestroyWindow();
 }
 
+// A ribbon that counts its paints.
+class CFrameCaptionRibbonProbe : public CRuzaRibbonBar {
+public:
+    int paints = 0;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_PAINT) ++paints;
+        return CRuzaRibbonBar::WindowProc(message, wParam, lParam);
+    }
+};
+
+// A ribbon in the caption's place shows the frame's title: a new title
+// paints it at once.
+TEST_F(FrameCaption, ARibbonInTheCaptionsPlaceIsDrawnAgainForANewTitle) {
+    Open(WS_OVERLAPPEDWINDOW);
+    CFrameCaptionRibbonProbe ribbon;
+    ASSERT_TRUE(ribbon.Create(frame));
+    frame->AddControlBar(&ribbon);
+    ribbon.AddCategory(new CRuzaRibbonCategory(&ribbon, L"Home"));
+    ribbon.SetReplaceFrameCaption(TRUE);
+    frame->RecalcLayout();
+    ribbon.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+    Pump();
+    ASSERT_TRUE(ribbon.IsWindowVisible());
+    const int before = ribbon.paints;
+    frame->SetWindowText(_T("Another title"));
+    EXPECT_GT(ribbon.paints, before);
+    ribbon.DestroyWindow();
+}
+
 TEST_F(FrameCaption, ALookThatDrawsNoCaptionGivesTheBorderBack) {
     Open(WS_OVERLAPPEDWINDOW);
     ASSERT_EQ(frame->GetStyle() & WS_BORDER, 0u);

@@ -353,9 +353,12 @@ TEST_F(FrameInput, ChildrenTakingOthersWithThemGoOnceAndSlidersLast) {
 
 TEST_F(FrameInput, UserToolbarsUpToTheLimitThenAMessageAndDeletingDockedAndFloating) {
     static std::vector<std::wstring> boxes;
+    static std::vector<UINT> boxTypes;
     boxes.clear();
-    const TAVMESSAGEBOXPROC previous = TavSetMessageBoxProc([](HWND, LPCTSTR text, LPCTSTR, UINT) {
+    boxTypes.clear();
+    const TAVMESSAGEBOXPROC previous = TavSetMessageBoxProc([](HWND, LPCTSTR text, LPCTSTR, UINT type) {
         boxes.push_back(text);
+        boxTypes.push_back(type);
         return IDOK;
     });
     frame->EnableDocking(CBRS_ALIGN_ANY);
@@ -367,6 +370,9 @@ TEST_F(FrameInput, UserToolbarsUpToTheLimitThenAMessageAndDeletingDockedAndFloat
         ASSERT_NE(bar, nullptr) << i;
         EXPECT_EQ(bar->GetDlgCtrlID(), 0xE800 + i);
         EXPECT_TRUE(bar->IsFloating()) << i;
+        // A new bar floats in one open row: docked later, it takes the whole
+        // row's length.
+        EXPECT_EQ(bar->GetMRUWidth(), 32767) << i;
         EXPECT_TRUE(frame->GetFrameImpl().IsUserDefinedToolbar(bar));
         bars.push_back(bar);
     }
@@ -374,6 +380,7 @@ TEST_F(FrameInput, UserToolbarsUpToTheLimitThenAMessageAndDeletingDockedAndFloat
     EXPECT_EQ(frame->SendMessage(VERUDAVODU_CREATE, 0, (LPARAM)_T("Fifth")), 0);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], L"You can't create more than 4 user-defined toolbars!");
+    EXPECT_EQ(boxTypes[0] & MB_ICONMASK, (UINT)MB_ICONINFORMATION);
 
     // One docked, one floating go; their ids are free again.
     frame->DockControlBar(bars[1]);
@@ -570,6 +577,48 @@ protected:
     }
 };
 }  // namespace
+
+// A window that keeps the idle updates it gets (their wParam).
+class CFrameInputIdleProbe : public CWnd {
+public:
+    std::vector<WPARAM> idle;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_IDLEUPDATECMDUI) idle.push_back(wParam);
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+// A floating bar lives in a window of its own, no child of the frame: the
+// main frame's idle update reaches its controls through the dock manager.
+TEST(FrameInputIdle, TheMainFramesIdleUpdateReachesTheirFloatingBars) {
+    ASSERT_TRUE(TavRegisterControlClasses());
+    for (const bool sdi : {true, false}) {
+        CFrameWnd* frame = sdi ? static_cast<CFrameWnd*>(new CFrameInputProbe)
+                               : static_cast<CFrameWnd*>(new CFrameInputMDIProbe);
+        ASSERT_TRUE(frame->Create(NULL, _T("frame"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(50, 50, 650, 450)));
+        auto* bar = new CRuzaToolBar;  // deleted with its window
+        ASSERT_TRUE(bar->Create(frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0x7004));
+        if (sdi) {
+            static_cast<CFrameInputProbe*>(frame)->EnableDocking(CBRS_ALIGN_ANY);
+        } else {
+            static_cast<CFrameInputMDIProbe*>(frame)->EnableDocking(CBRS_ALIGN_ANY);
+        }
+        bar->EnableDocking(CBRS_ALIGN_ANY);
+        ASSERT_TRUE(bar->FloatControlBar(CRect(200, 200, 300, 240), RUZA_DM_PLAIN));
+        ASSERT_TRUE(bar->IsFloating()) << sdi;
+        CFrameInputIdleProbe control;
+        ASSERT_TRUE(control.Create(NULL, _T("control"), WS_CHILD | WS_VISIBLE, CRect(2, 2, 20, 20), bar, 5));
+        ASSERT_FALSE(::IsChild(frame->GetSafeHwnd(), control.GetSafeHwnd()));
+        frame->SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+        ASSERT_FALSE(control.idle.empty()) << sdi;
+        EXPECT_EQ(control.idle.back(), (WPARAM)TRUE) << sdi;
+        control.DestroyWindow();
+        frame->DestroyWindow();
+        ctltest::Pump();
+    }
+}
 
 // A toolbar's combo box with the focus: the SDI frame leaves the key to
 // the combo (no accelerator), the MDI frame translates it.

@@ -9,6 +9,7 @@
 #include "ui/foundation/RuzaShadowManager.h"
 #include "ui/foundation/RuzaVisualManager.h"
 #include "ui/frames/RuzaShadowSideWnd.h"
+#include "tests/ui/frames/FrameTestPeer.h"
 #include "user/display.h"
 #include "user/user.h"
 
@@ -243,6 +244,46 @@ public:
     BOOL IsOwnerDrawCaption() override { return TRUE; }
 };
 IMPLEMENT_DYNCREATE(CShadowCaptionLook, CRuzaVisualManager)
+
+// A look that draws the caption with thin borders: its frames get the
+// layer's own shadow.
+class CShadowThinLook : public CRuzaVisualManager {
+    DECLARE_DYNCREATE(CShadowThinLook)
+public:
+    BOOL IsOwnerDrawCaption() override { return TRUE; }
+    BOOL IsThinFrameBorders() const override { return TRUE; }
+};
+IMPLEMENT_DYNCREATE(CShadowThinLook, CRuzaVisualManager)
+
+TEST(ShadowManagerFrameTest, OnlyTheMinimizeCommandHidesTheFramesShadow) {
+    class CShadowFrame : public CRuzaFrameWnd {
+    public:
+        void PostNcDestroy() override {}
+    } frame;
+    CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CShadowThinLook));
+    ASSERT_TRUE(frame.Create(NULL, _T("frame"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(100, 100, 400, 300)));
+    CRuzaFrameImpl& impl = CRuzaFrameTestPeer::Impl(frame);
+    impl.OnChangeVisualManager();
+    CRuzaShadowManager* shadow = impl.GetShadow();
+    ASSERT_NE(shadow, nullptr);
+    shadow->Enable(TRUE);
+    // Other system commands (the key menu of a tap on Alt, scrolling, the
+    // next window, closing) leave the shadow where it is.
+    struct Case {
+        UINT command;
+        bool hides;
+    } cases[] = {{SC_MINIMIZE, true},  {SC_MINIMIZE | 0x2, true}, {SC_KEYMENU, false}, {SC_MOUSEMENU, false},
+                 {SC_VSCROLL, false},  {SC_NEXTWINDOW, false},    {SC_CLOSE, false},   {SC_MAXIMIZE, false}};
+    for (const Case& c : cases) {
+        shadow->UpdatePosition();
+        PumpAll();
+        ASSERT_TRUE(shadow->GetSide(0)->IsWindowVisible()) << std::hex << c.command;
+        impl.OnSysCommand(c.command);
+        EXPECT_EQ(!shadow->GetSide(0)->IsWindowVisible(), c.hides) << std::hex << c.command;
+    }
+    frame.DestroyWindow();
+    CRuzaVisualManager::SetDefaultManager(NULL);
+}
 
 TEST(ShadowManagerFrameTest, AFrameWhoseCaptionTheLayerDrawsIsMeasuredAsIfItHadOne) {
     class CShadowFrame : public CRuzaFrameWnd {

@@ -341,8 +341,9 @@ void CRuzaFrameImpl::OnActivateApp(BOOL active) {
 }
 
 void CRuzaFrameImpl::OnSysCommand(UINT command) {
-    if (m_pShadow != NULL && (command & 0xFFF0) >= SC_MINIMIZE && (command & 0xFFF0) < SC_MINIMIZE + 16 * 16)
-        m_pShadow->Show(FALSE);
+    // Minimizing hides it (the low four bits are the system's own); other
+    // commands, the key menu of a tap on Alt among them, keep it.
+    if (m_pShadow != NULL && (command & 0xFFF0) == SC_MINIMIZE) m_pShadow->Show(FALSE);
 }
 
 void CRuzaFrameImpl::UpdateShadow(BOOL active) {

@@ -201,6 +201,8 @@ CRuzaToolBar* CRuzaFrameImpl::MakeUserToolbar(LPCTSTR name, UINT id) {
     bar->GetWindowRect(rect);
     const CPoint at(::GetSystemMetrics(SM_CXFULLSCREEN) / 2, ::GetSystemMetrics(SM_CYFULLSCREEN) / 2);
     bar->FloatControlBar(CRect(at, rect.Size()), RUZA_DM_PLAIN);
+    // Floating in one open row: docked later, it takes the row's length.
+    bar->SetMRUWidth(32767);
     m_listUserDefinedToolbars.AddTail(bar);
     if (LiveFrame() != NULL) frame->RecalcLayout(TRUE);
     return bar;

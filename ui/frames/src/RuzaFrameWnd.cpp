@@ -33,6 +33,8 @@ BEGIN_TEMPLATE_MESSAGE_MAP(CRuzaMainFrameBase, Base, Base)
     ON_REGISTERED_MESSAGE(RUZA_CHANGEVISUALMANAGER, &ThisClass::OnChangeVisualManager)
     ON_MESSAGE(WM_POWERBROADCAST, &ThisClass::OnPowerBroadcast)
     ON_MESSAGE(WM_DWMCOMPOSITIONCHANGED, &ThisClass::OnDWMCompositionChanged)
+    ON_MESSAGE(WM_IDLEUPDATECMDUI, &ThisClass::OnIdleUpdateCmdUI)
+    ON_MESSAGE(WM_SETTEXT, &ThisClass::OnSetTextMsg)
     ON_WM_SYSCOLORCHANGE()
     ON_WM_MENUCHAR()
     ON_WM_CREATE()
@@ -224,6 +226,23 @@ LRESULT CRuzaMainFrameBase<Base>::OnChangeVisualManager(WPARAM, LPARAM) {
     Impl().OnChangeVisualManager();
     return 0;
 }
+
+template <class Base>
+LRESULT CRuzaMainFrameBase<Base>::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam) {
+    const HWND hwnd = this->GetSafeHwnd();
+    const LRESULT result = Base::OnIdleUpdateCmdUI(wParam, lParam);
+    if (::IsWindow(hwnd)) GetDockManager()->SendMessageToMiniFrames(WM_IDLEUPDATECMDUI, TRUE);
+    return result;
+}
+
+template <class Base>
+LRESULT CRuzaMainFrameBase<Base>::OnSetTextMsg(WPARAM, LPARAM lParam) {
+    const HWND hwnd = this->GetSafeHwnd();
+    const LRESULT result = this->Default();
+    if (::IsWindow(hwnd)) Impl().OnSetText((LPCTSTR)lParam);
+    return result;
+}
+
 template <class Base>
 LRESULT CRuzaMainFrameBase<Base>::OnDWMCompositionChanged(WPARAM, LPARAM) {
     Impl().OnDWMCompositionChanged();
