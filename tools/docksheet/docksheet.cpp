@@ -173,24 +173,22 @@ public:
         scroll->SendMessage(WM_NCPAINT);
 
         // Floating frames: a toolbar, a pane, and the docking states.
-        auto* toolbar = new CRuzaToolBar;
-        m_bars.emplace_back(toolbar);
-        toolbar->Create(m_frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0x2200);
-        toolbar->LoadToolBar(IDR_TEST_BAR, IDB_TEST_BAR_COLD, 0, TRUE, IDB_TEST_BAR_DISABLED);
-        toolbar->SetWindowText(_T("Floating toolbar"));
-        toolbar->EnableDocking(CBRS_ALIGN_ANY);
-        m_frame->DockControlBar(toolbar, kTop, NULL);
-        toolbar->FloatControlBar(CRect(280, 20, 520, 60), RUZA_DM_PLAIN, TRUE);
+        // A toolbar docked on one side, then floated.
+        auto floated = [&](DWORD side, UINT id, LPCTSTR title, UINT dockId, const CRect& rect) {
+            auto* bar = new CRuzaToolBar;
+            m_bars.emplace_back(bar);
+            bar->Create(m_frame, WS_CHILD | WS_VISIBLE | side, id);
+            bar->LoadToolBar(IDR_TEST_BAR, IDB_TEST_BAR_COLD, 0, TRUE, IDB_TEST_BAR_DISABLED);
+            bar->SetWindowText(title);
+            bar->EnableDocking(CBRS_ALIGN_ANY);
+            m_frame->DockControlBar(bar, dockId, NULL);
+            bar->FloatControlBar(rect, RUZA_DM_PLAIN, TRUE);
+            return bar;
+        };
+        CRuzaToolBar* toolbar = floated(CBRS_TOP, 0x2200, _T("Floating toolbar"), kTop, CRect(280, 20, 520, 60));
         // A bar floated from the left edge lies in one row; the customize
         // button it gets afloat puts the menu button into the caption.
-        auto* side = new CRuzaToolBar;
-        m_bars.emplace_back(side);
-        side->Create(m_frame, WS_CHILD | WS_VISIBLE | CBRS_LEFT, 0x2201);
-        side->LoadToolBar(IDR_TEST_BAR, IDB_TEST_BAR_COLD, 0, TRUE, IDB_TEST_BAR_DISABLED);
-        side->SetWindowText(_T("From the left"));
-        side->EnableDocking(CBRS_ALIGN_ANY);
-        m_frame->DockControlBar(side, kLeft, NULL);
-        side->FloatControlBar(CRect(520, 240, 740, 280), RUZA_DM_PLAIN, TRUE);
+        CRuzaToolBar* side = floated(CBRS_LEFT, 0x2201, _T("From the left"), kLeft, CRect(520, 240, 740, 280));
         side->EnableCustomizeButton(TRUE, 0xE902, _T("Customize..."), TRUE);
         m_frame->RecalcLayout();
         const wchar_t* titles[] = {L"Pane, state 0", L"Pane, state 1", L"Pane, state 2"};
