@@ -598,7 +598,8 @@ TEST(FrameInputIdle, TheMainFramesIdleUpdateReachesTheirFloatingBars) {
         CFrameWnd* frame = sdi ? static_cast<CFrameWnd*>(new CFrameInputProbe)
                                : static_cast<CFrameWnd*>(new CFrameInputMDIProbe);
         ASSERT_TRUE(frame->Create(NULL, _T("frame"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(50, 50, 650, 450)));
-        auto* bar = new CRuzaToolBar;  // deleted with its window
+        auto owned = std::make_unique<CRuzaToolBar>();  // a floating bar does not delete itself
+        CRuzaToolBar* bar = owned.get();
         ASSERT_TRUE(bar->Create(frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0x7004));
         if (sdi) {
             static_cast<CFrameInputProbe*>(frame)->EnableDocking(CBRS_ALIGN_ANY);
