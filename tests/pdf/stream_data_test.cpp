@@ -77,15 +77,28 @@ TEST_F(StreamDataTest, EncryptedStreamsKeepTheirBytesWhateverTheirLength) {
     WriteAll(Path("plain.pdf"), Fixture("damaged-values"));
     const char* ciphers[] = {"40", "128 --use-aes=n", "128 --use-aes=y", "256"};
     for (const char* cipher : ciphers) {
-        const Command made = RunCommand(std::string("qpdf --allow-weak-crypto --encrypt '' owner ") + cipher +
-                                        " -- --object-streams=disable --compress-streams=y '" + Path("plain.pdf") +
-                                        "' '" + Path("encrypted.pdf") + "'");
-        ASSERT_EQ(made.status, 0) << made.output;
-        const std::string encrypted = ReadAll(Path("encrypted.pdf"));
+        // Keys are fresh each time. Data whose last byte is a CR or LF cannot
+        // be told from a line end before "endstream" once the length is
+        // lost: such files are made again.
+        std::string encrypted;
         std::vector<int> streams;
-        const std::regex head("\n(\\d+) 0 obj\n<< /Length \\d+ /Filter /FlateDecode >>\nstream");
-        for (std::sregex_iterator m(encrypted.begin(), encrypted.end(), head), e; m != e; ++m)
-            streams.push_back(std::stoi((*m)[1]));
+        for (int attempt = 0; attempt < 16; ++attempt) {
+            const Command made = RunCommand(std::string("qpdf --allow-weak-crypto --encrypt '' owner ") + cipher +
+                                            " -- --object-streams=disable --compress-streams=y '" +
+                                            Path("plain.pdf") + "' '" + Path("encrypted.pdf") + "'");
+            ASSERT_EQ(made.status, 0) << made.output;
+            encrypted = ReadAll(Path("encrypted.pdf"));
+            streams.clear();
+            const std::regex head("\n(\\d+) 0 obj\n<< /Length (\\d+) /Filter /FlateDecode >>\nstream\n");
+            bool endsInLineEnd = false;
+            for (std::sregex_iterator m(encrypted.begin(), encrypted.end(), head), e; m != e; ++m) {
+                streams.push_back(std::stoi((*m)[1]));
+                const size_t last = (size_t)(m->position(0) + m->length(0)) + std::stoul((*m)[2]) - 1;
+                endsInLineEnd = endsInLineEnd || (last < encrypted.size() &&
+                                                 (encrypted[last] == '\r' || encrypted[last] == '\n'));
+            }
+            if (!endsInLineEnd) break;
+        }
         ASSERT_EQ(streams.size(), 2u) << cipher;
         std::vector<std::string> contents;
         for (int number : streams) contents.push_back(Decoded(Path("encrypted.pdf"), number));
