@@ -7,7 +7,7 @@
 class CRuzaToolBoxPage;
 
 class CRuzaToolBoxEx : public CRuzaTasksPane {
-    DECLARE_SERIAL(CRuzaToolBoxEx)
+    DECLARE_DYNCREATE(CRuzaToolBoxEx)
 public:
     CRuzaToolBoxEx();
     ~CRuzaToolBoxEx() override = default;

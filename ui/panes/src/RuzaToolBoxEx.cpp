@@ -6,7 +6,7 @@
 #include "ui/panes/RuzaToolBoxPage.h"
 #include "ui/foundation/RuzaVisualManager.h"
 
-IMPLEMENT_SERIAL(CRuzaToolBoxEx, CRuzaTasksPane, 1)
+IMPLEMENT_DYNCREATE(CRuzaToolBoxEx, CRuzaTasksPane)
 
 BEGIN_MESSAGE_MAP(CRuzaToolBoxEx, CRuzaTasksPane)
     ON_WM_CREATE()

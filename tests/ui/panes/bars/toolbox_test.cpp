@@ -74,6 +74,28 @@ LPARAM ToolBoxAt(const CRect& rect) { return MAKELPARAM(rect.CenterPoint().x, re
 
 }  // namespace
 
+// The toolbox classes are made by name, and none of them is stored in an
+// archive's object stream.
+TEST(ToolBoxClassRecords, MadeByNameAndNotSerialisable) {
+    struct Case {
+        const char* name;
+        CRuntimeClass* base;
+    };
+    const Case cases[] = {
+        {"CRuzaToolBoxPage", RUNTIME_CLASS(CRuzaControlBar)},
+        {"CRuzaToolBox", RUNTIME_CLASS(CRuzaDockingControlBar)},
+        {"CRuzaToolBoxEx", RUNTIME_CLASS(CRuzaTasksPane)},
+    };
+    for (const Case& c : cases) {
+        CRuntimeClass* cls = CRuntimeClass::FromName(CString(c.name));
+        ASSERT_NE(nullptr, cls) << c.name;
+        EXPECT_EQ(c.base, cls->m_pBaseClass) << c.name;
+        EXPECT_EQ(0xFFFFu, (UINT)cls->m_wSchema) << c.name;
+        std::unique_ptr<CObject> made(cls->CreateObject());
+        EXPECT_NE(nullptr, made) << c.name;
+    }
+}
+
 class ToolBoxTest : public ::testing::Test {
 protected:
     void SetUp() override {
