@@ -109,6 +109,22 @@ TEST(SliderClass, ASliderIsMadeAgainAfterItsClassWentAway) {
     EXPECT_TRUE(::IsWindow(again.slider->GetSafeHwnd()));
 }
 
+TEST(SliderClass, ASlidersDockSiteIsItsFrameOrTheFrameThatHoldsItsParent) {
+    SliderSite site;
+    ASSERT_TRUE(site.created);
+    // The split's slider, made by the group under the frame itself.
+    EXPECT_EQ(site.slider->GetDockSiteFrameWnd(), site.frame);
+    // A slider inside a plain window of the frame.
+    CWnd holder;
+    ASSERT_TRUE(holder.Create(AfxRegisterWndClass(0), L"holder", WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 100),
+                              site.frame, 77));
+    auto* inner = new CRuzaSlider;  // deletes itself with its window
+    inner->Init(FALSE, NULL);
+    ASSERT_TRUE(inner->CreateEx(0, 2, CRect(10, 0, 14, 100), &holder, 78, NULL));
+    EXPECT_EQ(inner->GetDockSiteFrameWnd(), site.frame);
+    holder.DestroyWindow();
+}
+
 TEST(SliderDrag, AnInnerSliderMovesTheSplitOnRelease) {
     // The split starts as: left (0, 0, 96, 200), slider 96..100, right
     // (100, 0, 200, 200), client coordinates; the frame's client area

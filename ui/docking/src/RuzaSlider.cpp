@@ -137,6 +137,12 @@ BOOL CRuzaSlider::CreateEx(DWORD exStyle, DWORD style, const RECT& rect, CWnd* p
     const CString& className = GetGlobalData().RegisterWindowClass(_T("RuzaSlider"));
     if (CWnd::CreateEx(exStyle, className, NULL, windowStyle, rect, parent, id)) {
         m_bWindowMade = TRUE;
+        // The frame whose layout a move re-runs: the parent itself, or the
+        // frame that holds it.
+        if (parent != NULL && parent->IsKindOf(RUNTIME_CLASS(CFrameWnd)))
+            SetDockSiteFrameWnd(static_cast<CFrameWnd*>(parent));
+        else
+            SetDockSiteFrameWnd(DYNAMIC_DOWNCAST(CFrameWnd, GetOwnerFrameWnd(parent)));
         return TRUE;
     }
     if (m_bDefaultSlider) {
