@@ -581,6 +581,29 @@ TEST_F(PropertySheetTest, TheAutomaticWidthShowsTheWidestListLabelWhole) {
     }
 }
 
+TEST_F(PropertySheetTest, EachListPageKeepsItsOwnImageWhateverCaptionsStandBefore) {
+    // Captions standing before later pages must not shift an earlier
+    // page's image, even once the list holds more rows than that page index.
+    const std::vector<int> layouts[] = {{0, 2}, {0, 1, 3}, {0, 1, 2, 3}, {1, 3}};
+    for (const std::vector<int>& captions : layouts) {
+        TearDown();
+        SetUp();
+        sheet->SetLook(CRuzaPropertySheet::PropSheetLook_List, -1);
+        for (int page : captions) sheet->AddListCaption(L"Group", page);
+        AddPages(4);
+        Open();
+        CRuzaListBox& list = sheet->GetList();
+        ASSERT_EQ(list.GetCount(), 4 + (int)captions.size());
+        int page = 0;
+        for (int i = 0; i < list.GetCount(); ++i) {
+            if (list.IsCaptionItem(i)) continue;
+            EXPECT_EQ(list.GetItemImageIndex(i), page) << "captions " << captions.size() << ", row " << i;
+            ++page;
+        }
+        EXPECT_EQ(page, 4);
+    }
+}
+
 TEST_F(PropertySheetTest, RemovingAListPageKeepsTheCaptionsOnTheirEntries) {
     sheet->SetLook(CRuzaPropertySheet::PropSheetLook_List);
     sheet->AddListCaption(L"Common", 0);
