@@ -217,6 +217,32 @@ TEST_F(DockingPane, CaptionButtonsShowWhatThePaneCanDo) {
     }
 }
 
+// Left-aligned buttons stand from the left end rightwards; one that would
+// run into the right group is hidden instead of drawn over it.
+TEST_F(DockingPane, LeftButtonsThatReachTheRightGroupAreHidden) {
+    MakePane(RUZA_BAR_CAN_CLOSE);
+    for (UINT hit : {40u, 41u, 42u, 43u}) pane->AddCaptionButton(new CRuzaCaptionButton(hit, TRUE));
+    const int s = CRuzaCaptionButton::GetSize().cx;
+    for (int width : {200, 4 * s + 12, 4 * s + 7, 3 * s + 9, 2 * s + 5}) {
+        pane->SetWindowPos(NULL, 0, 0, width, 150, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+        dockingtest::Pump();
+        const CRect close = pane->FindCaptionButton(CRuzaDockingControlBar::kHitClose)->GetRect();
+        ASSERT_EQ(width - s - 2, close.left) << width;
+        // The right group's cursor: where a further right button would stand.
+        const int rightCursor = close.left - s - 2;
+        int x = 2;
+        for (int i = 3; i < pane->GetCaptionButtonCount(); ++i) {
+            CRuzaCaptionButton* button = pane->GetCaptionButton(i);
+            EXPECT_EQ(x, button->m_ptOrigin.x) << width;
+            EXPECT_EQ(x >= rightCursor, button->m_bHidden) << "width " << width << ", button " << i;
+            if (!button->m_bHidden) {
+                EXPECT_LE(button->GetRect().right + 2, close.left) << "width " << width << ", button " << i;
+            }
+            x += s + 2;
+        }
+    }
+}
+
 TEST_F(DockingPane, HitTestsAsATable) {
     CRuzaDockingControlBar::m_bCaptionAreaOption = TRUE;
     MakePane();

@@ -166,6 +166,42 @@ TEST_F(MDITabbedDocument, ThePositionMenusTabbedDocumentTakesADocumentBackToDock
     EXPECT_TRUE(pane->IsWindowVisible());
 }
 
+// Hiding a document pane closes its document; showing it again makes a
+// document of it once more, not a loose window over the frame.
+TEST_F(MDITabbedDocument, HidingADocumentPaneClosesItsChildAndShowingItOpensOneAgain) {
+    CRuzaMDIChildWnd* child = frame->ControlBarToTabbedDocument(pane.get());
+    ASSERT_NE(child, nullptr);
+    ctltest::Pump();
+    const HWND childHwnd = child->GetSafeHwnd();
+    ASSERT_TRUE(pane->IsMDITabbed());
+
+    pane->ShowControlBar(FALSE, FALSE, FALSE);
+    ctltest::Pump();
+    EXPECT_FALSE(::IsWindow(childHwnd)) << "the document's child is closed";
+    ASSERT_TRUE(::IsWindow(pane->GetSafeHwnd()));
+    EXPECT_FALSE(pane->IsWindowVisible());
+    const CList<HWND, HWND>& hidden = frame->GetDockManager()->GetHiddenMDITabbedBars();
+    EXPECT_NE(hidden.Find(pane->GetSafeHwnd()), (POSITION)NULL);
+
+    pane->ShowControlBar(TRUE, FALSE, TRUE);
+    ctltest::Pump();
+    auto* again = DYNAMIC_DOWNCAST(CRuzaMDIChildWnd, pane->GetParent());
+    ASSERT_NE(again, nullptr) << "the pane is a document again";
+    EXPECT_EQ(again->GetTabbedControlBar(), pane.get());
+    EXPECT_TRUE(pane->IsMDITabbed());
+    EXPECT_TRUE(pane->IsWindowVisible());
+    EXPECT_EQ(hidden.Find(pane->GetSafeHwnd()), (POSITION)NULL);
+
+    // Shown while it is one already: no second document.
+    pane->ShowControlBar(TRUE, FALSE, TRUE);
+    ctltest::Pump();
+    EXPECT_EQ(pane->GetParent(), again);
+    int children = 0;
+    for (CWnd* w = frame->m_wndClientArea.GetWindow(GW_CHILD); w != NULL; w = w->GetWindow(GW_HWNDNEXT))
+        if (DYNAMIC_DOWNCAST(CRuzaMDIChildWnd, w) != nullptr) ++children;
+    EXPECT_EQ(1, children);
+}
+
 TEST_F(MDITabbedDocument, AChildWithoutABarIsRefusedAndAClosedChildHandsItsBarBackHidden) {
     CRuzaMDIChildWnd* plain = Open(_T("plain"));
     EXPECT_FALSE(frame->TabbedDocumentToControlBar(plain));

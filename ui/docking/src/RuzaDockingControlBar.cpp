@@ -501,7 +501,7 @@ void CRuzaDockingControlBar::LayoutCaptionButtons(const CRect& window, int capti
     for (int i = 0; i < m_arrButtons.GetSize(); ++i) {
         CRuzaCaptionButton* button = m_arrButtons[i];
         if (button->m_bLeftAlign) {
-            button->m_bHidden = button->m_ptOrigin.x >= right + size.cx;
+            button->m_bHidden = button->m_ptOrigin.x >= right;
         }
     }
 }

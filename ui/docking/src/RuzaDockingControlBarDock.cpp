@@ -283,6 +283,25 @@ int CRuzaDockingControlBar::GetDockingStatus(CPoint point, int sensitivity) {
 // ---------------------------------------------------------------- showing and moving between parents
 
 void CRuzaDockingControlBar::ShowControlBar(BOOL show, BOOL delay, BOOL activate) {
+    // A document pane: hiding closes its document (the child hands the pane
+    // back hidden), showing makes a document of it again.
+    if (IsMDITabbed() && !m_bAutoHideMode) {
+        CWnd* parent = GetParent();
+        const BOOL inChild = CRuzaFrameSite::IsMDIChildSite(parent);
+        if (!show) {
+            if (inChild)
+                parent->SendMessage(WM_CLOSE);
+            else
+                ShowWindow(SW_HIDE);
+            return;
+        }
+        const CRuzaWindowGuard guard(this);
+        if (!inChild)
+            ConvertToTabbedDocument(TRUE);
+        if (guard.IsAlive())
+            ShowWindow(SW_SHOW);
+        return;
+    }
     // A pane of a floating group shows or hides alone; the group decides
     // about its frame.
     if (auto* group = DYNAMIC_DOWNCAST(CRuzaMultiMiniFrameWnd, GetParent()); group != NULL && !m_bAutoHideMode) {
