@@ -10,6 +10,7 @@
 #include "res/ruza_ribbon.h"
 #include "ui/docking/RuzaMiniFrameWnd.h"
 #include "ui/foundation/RuzaAppWorkspace.h"
+#include "ui/frames/RuzaMDIChildWnd.h"
 #include "ui/frames/RuzaMDIFrameWnd.h"
 #include "ui/toolbars/RuzaBaseToolBar.h"
 #include "ui/ribbon/RuzaRibbonBackstagePageRecent.h"
@@ -469,6 +470,32 @@ TEST_F(RibbonBackstageMDITest, TheViewCoversTheMDIClientFromTheTopAndGivesItBack
     ctltest::Key(VK_ESCAPE);
     EXPECT_EQ(View(), nullptr);
     EXPECT_TRUE(::IsWindowVisible(client));
+}
+
+// A taskbar tab brought forward closes the frame's backstage view, so that
+// its child shows; a click-activation of the tab's window does nothing.
+TEST_F(RibbonBackstageMDITest, ATaskbarTabActivatedClosesTheBackstageView) {
+    struct Case {
+        UINT state;
+        bool closes;
+    };
+    const Case cases[] = {{WA_ACTIVE, true}, {WA_CLICKACTIVE, false}, {WA_INACTIVE, false}};
+    auto* child = new CRuzaMDIChildWnd;
+    ASSERT_TRUE(child->Create(NULL, _T("Doc"), WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200), &frame));
+    const HWND childHandle = child->GetSafeHwnd();
+    for (const Case& c : cases) {
+        ctltest::MouseMove(bar, main->GetLayoutRect().CenterPoint());
+        ctltest::Click(bar, main->GetLayoutRect().CenterPoint());
+        ASSERT_NE(View(), nullptr) << c.state;
+        child->OnTabProxyActivate(c.state, NULL, FALSE);
+        ctltest::Pump();
+        EXPECT_EQ(View() == nullptr, c.closes) << c.state;
+        EXPECT_EQ(::IsWindowVisible(frame.m_hWndMDIClient) != FALSE, c.closes) << c.state;
+        if (CRuzaRibbonBackstageView* open = View()) open->SendMessage(WM_CLOSE);
+        ASSERT_EQ(View(), nullptr);
+    }
+    ASSERT_TRUE(::IsWindow(childHandle));
+    ::DestroyWindow(childHandle);
 }
 
 // The recent page as a backstage view's page, pins from the workspace.

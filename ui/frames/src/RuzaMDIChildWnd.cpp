@@ -2,6 +2,7 @@
 
 #include "afx/app.h"
 #include "ui/foundation/RuzaWindowGuard.h"
+#include "ui/controls/RuzaBackstageViewQuery.h"
 #include "ui/frames/RuzaMDIFrameWnd.h"
 #include "ui/frames/RuzaMainClientAreaWnd.h"
 #include "ui/docking/RuzaDockingControlBar.h"
@@ -238,6 +239,17 @@ void CRuzaMDIChildWnd::OnTaskbarTabActivate() {
 
 void CRuzaMDIChildWnd::OnTabProxyActivate(UINT state, CWnd*, BOOL) {
     if (state != WA_ACTIVE) return;
+    // An open backstage view of the frame closes first: the child shows.
+    CRuzaMDIFrameWnd* frame = TopFrame();
+    if (frame != NULL && frame->GetFrameImpl().GetBackstageView() != NULL) {
+        for (HWND wnd = ::GetWindow(frame->m_hWnd, GW_CHILD); wnd != NULL; wnd = ::GetWindow(wnd, GW_HWNDNEXT)) {
+            if (RuzaIsBackstageView(CWnd::FromHandlePermanent(wnd))) {
+                ::SendMessage(wnd, WM_CLOSE, 0, 0);
+                break;
+            }
+        }
+    }
+    if (GetSafeHwnd() == NULL) return;
     OnTaskbarTabActivate();
 }
 
