@@ -564,9 +564,13 @@ void CRuzaMDIChildWnd::OnDestroy() {
     UnregisterTaskbarTab(TRUE);
     EndFramePreview();
     // A tabbed document's bar goes back to its frame, hidden, unless the
-    // frame closes.
-    if (m_pTabbedControlBar != NULL && CRuzaWindowGuard::HasLiveWindow(m_pTabbedControlBar) &&
-        m_pTabbedControlBar->GetParent() == this && m_pMDIFrame != NULL && !m_pMDIFrame->IsClosing()) {
+    // frame closes. The bar is looked for among this window's children
+    // first: one destroyed before this window may be deleted already.
+    bool held = false;
+    for (HWND h = ::GetWindow(m_hWnd, GW_CHILD); h != NULL && m_pTabbedControlBar != NULL && !held;
+         h = ::GetWindow(h, GW_HWNDNEXT))
+        held = CWnd::FromHandlePermanent(h) == m_pTabbedControlBar;
+    if (held && m_pMDIFrame != NULL && !m_pMDIFrame->IsClosing()) {
         m_pTabbedControlBar->ShowWindow(SW_HIDE);
         CFrameWnd* site = m_pTabbedControlBar->GetDockSiteFrameWnd();
         m_pTabbedControlBar->SetParent(site != NULL ? site : m_pMDIFrame);
