@@ -101,6 +101,10 @@ private:
 
 // The application workspace; NULL when there is none.
 CRuzaAppWorkspace* GetAppWorkspace();
+// A record field its writer always writes: missing only in data of a known
+// older version (below `since`, or `missingIn`). Without a workspace, or
+// with no data version read (-1), the data are this program's.
+BOOL RuzaWrittenFieldPresent(int since, int missingIn = -1);
 // Installs the workspace (NULL: none). autoDelete: the layer's clean-up
 // deletes it at exit unless it is replaced or destroyed first. A
 // workspace being destroyed uninstalls itself.

@@ -366,11 +366,8 @@ void PutWithAlpha(Conn& c, XSurface& s, const std::vector<RECT>& rects, const tg
     COLORREF key = 0;
     BYTE constant = 255;
     const UINT look = TavGetLayeredLook(s.hwnd, &key, &constant);
-    const uint32_t keyPixel = ((uint32_t)GetRValue(key) << 16) | ((uint32_t)GetGValue(key) << 8) | GetBValue(key);
-    const COLORREF tint = GetSysColor(COLOR_ACTIVECAPTION);
-    const uint32_t glassPixel =
-        Scaled(0xFF000000u | ((uint32_t)GetRValue(tint) << 16) | ((uint32_t)GetGValue(tint) << 8) | GetBValue(tint),
-               kGlassAlpha);
+    const uint32_t keyPixel = tgdi::ToPixel(key) & 0xFFFFFFu;
+    const uint32_t glassPixel = Scaled(0xFF000000u | tgdi::ToPixel(GetSysColor(COLOR_ACTIVECAPTION)), kGlassAlpha);
     for (const RECT& r : rects) {
         for (int y = r.top; y < r.bottom; ++y) {
             const uint32_t* row = view.Row(y);

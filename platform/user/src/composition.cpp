@@ -82,19 +82,23 @@ BOOL TavGetWindowGlass(HWND hwnd, RECT* client, RECT* opaque) {
     return TRUE;
 }
 
-UINT TavGetLayeredLook(HWND hwnd, COLORREF* key, BYTE* alpha) {
-    std::lock_guard<std::recursive_mutex> g(Lock());
-    Window* w = FromHandle(hwnd);
-    if (!w || !IsTopLevel(w) || !(w->exStyle & WS_EX_LAYERED)) return 0;
+UINT tuser::LayeredLook(const Window* w) {
+    if (!(w->exStyle & WS_EX_LAYERED)) return 0;
     UINT look = 0;
-    // As the virtual screen composes them (paint.cpp).
     if (w->layeredUpdate && (w->layeredFlags & ULW_ALPHA)) look |= TAV_LAYERED_PERPIXEL;
     else if ((w->layeredAttrs && (w->layeredFlags & LWA_ALPHA) && w->layeredAlpha != 255) ||
              (w->layeredUpdate && w->layeredAlpha != 255))
         look |= TAV_LAYERED_ALPHA;
     if ((w->layeredAttrs && (w->layeredFlags & LWA_COLORKEY)) || (w->layeredUpdate && (w->layeredFlags & ULW_COLORKEY)))
         look |= TAV_LAYERED_KEY;
+    return look;
+}
+
+UINT TavGetLayeredLook(HWND hwnd, COLORREF* key, BYTE* alpha) {
+    std::lock_guard<std::recursive_mutex> g(Lock());
+    Window* w = FromHandle(hwnd);
+    if (!w || !IsTopLevel(w) || !(w->exStyle & WS_EX_LAYERED)) return 0;
     if (key) *key = w->layeredKey;
     if (alpha) *alpha = w->layeredAlpha;
-    return look;
+    return LayeredLook(w);
 }

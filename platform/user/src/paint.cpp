@@ -1337,10 +1337,10 @@ HBITMAP TavComposeScreen(const RECT* limit) {
         RECT area;
         if (!IntersectRect(&area, &wr, &lim)) continue;
         const bool layered = (w->exStyle & WS_EX_LAYERED) != 0;
-        const bool perPixel = layered && w->layeredUpdate && (w->layeredFlags & ULW_ALPHA);
-        const bool constAlpha = layered && w->layeredAttrs && (w->layeredFlags & LWA_ALPHA);
-        const bool keyed = layered && ((w->layeredAttrs && (w->layeredFlags & LWA_COLORKEY)) ||
-                                       (w->layeredUpdate && (w->layeredFlags & ULW_COLORKEY)));
+        const UINT look = LayeredLook(w);
+        const bool perPixel = (look & TAV_LAYERED_PERPIXEL) != 0;
+        const bool constAlpha = (look & TAV_LAYERED_ALPHA) != 0;
+        const bool keyed = (look & TAV_LAYERED_KEY) != 0;
         // A layered window that never set its look shows nothing.
         if (layered && !w->layeredAttrs && !w->layeredUpdate) continue;
         uint32_t key = tgdi::ToPixel(w->layeredKey) & 0xFFFFFFu;
@@ -1356,8 +1356,7 @@ HBITMAP TavComposeScreen(const RECT* limit) {
                 uint32_t p = src[sx];
                 if (keyed && (p & 0xFFFFFFu) == key) continue;
                 if (perPixel) dst[x] = BlendPremultiplied(dst[x], p, w->layeredAlpha);
-                else if (constAlpha || (layered && w->layeredUpdate && w->layeredAlpha != 255))
-                    dst[x] = Blend(dst[x], p & 0xFFFFFFu, w->layeredAlpha);
+                else if (constAlpha) dst[x] = Blend(dst[x], p & 0xFFFFFFu, w->layeredAlpha);
                 else dst[x] = p & 0xFFFFFFu;
             }
         }

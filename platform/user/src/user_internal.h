@@ -263,6 +263,9 @@ Window* Desktop();
 void SetWindowIndexReach(HWND last);
 bool IsDesktop(const Window* w);  // w is the desktop (without bringing its size up to date)
 bool IsTopLevel(const Window* w); // a child of the desktop
+// How a layered window lets what lies beneath show (TAV_LAYERED_* flags of
+// user/display.h): as the virtual screen and the display compose it.
+UINT LayeredLook(const Window* w);
 Window* TopLevelOf(Window* w);    // the top-level window that holds w
 // On a screen of a palette, asks an activated top-level window and its
 // descendants to realise their palettes (WM_QUERYNEWPALETTE).

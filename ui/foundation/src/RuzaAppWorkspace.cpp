@@ -53,6 +53,11 @@ INT_PTR AppWorkspaceFindPinned(const CStringArray& list, LPCTSTR path) {
 
 CRuzaAppWorkspace* GetAppWorkspace() { return g_pAppWorkspace; }
 
+BOOL RuzaWrittenFieldPresent(int since, int missingIn) {
+    const int version = g_pAppWorkspace != NULL ? g_pAppWorkspace->GetDataVersion() : -1;
+    return version == -1 || (version >= since && version != missingIn);
+}
+
 void SetAppWorkspace(CRuzaAppWorkspace* workspace, BOOL autoDelete) {
     g_pAppWorkspace = workspace;
     g_bAppWorkspaceAutoDelete = workspace != nullptr && autoDelete;

@@ -229,17 +229,17 @@ LRESULT CRuzaMainFrameBase<Base>::OnChangeVisualManager(WPARAM, LPARAM) {
 
 template <class Base>
 LRESULT CRuzaMainFrameBase<Base>::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam) {
-    const HWND hwnd = this->GetSafeHwnd();
+    const CRuzaWindowGuard guard(this);
     const LRESULT result = Base::OnIdleUpdateCmdUI(wParam, lParam);
-    if (::IsWindow(hwnd)) GetDockManager()->SendMessageToMiniFrames(WM_IDLEUPDATECMDUI, TRUE);
+    if (guard.IsAlive()) GetDockManager()->SendMessageToMiniFrames(WM_IDLEUPDATECMDUI, TRUE);
     return result;
 }
 
 template <class Base>
 LRESULT CRuzaMainFrameBase<Base>::OnSetTextMsg(WPARAM, LPARAM lParam) {
-    const HWND hwnd = this->GetSafeHwnd();
+    const CRuzaWindowGuard guard(this);
     const LRESULT result = this->Default();
-    if (::IsWindow(hwnd)) Impl().OnSetText((LPCTSTR)lParam);
+    if (guard.IsAlive()) Impl().OnSetText((LPCTSTR)lParam);
     return result;
 }
 

@@ -154,11 +154,7 @@ private:
 
 // The bar ids are always written: only data of a known older version lacks
 // them. With no data version read (-1) the record is this program's.
-BOOL RuzaMDIStateBarIds() {
-    const CRuzaAppWorkspace* workspace = GetAppWorkspace();
-    const int version = workspace != NULL ? workspace->GetDataVersion() : -1;
-    return version == -1 || version >= kRuzaMDIStateBarIdSince;
-}
+BOOL RuzaMDIStateBarIds() { return RuzaWrittenFieldPresent(kRuzaMDIStateBarIdSince); }
 
 void RuzaMDIStateReadTabWnd(RuzaMDIStateReader& in, RuzaMDIStateTabWnd& record) {
     const LONG count = in.Count(kRuzaMDIStateSmallestTab);

@@ -341,9 +341,7 @@ BOOL CRuzaGridRow::ReadFromArchive(CArchive& ar, BOOL bQueryOnly) {
     ar >> dwFlags;
     // Only data of a known older version lacks the line count: a workspace
     // that read no version (-1) holds the records this program writes.
-    const CRuzaAppWorkspace* pWorkspace = GetAppWorkspace();
-    const int nVersion = pWorkspace != NULL ? pWorkspace->GetDataVersion() : -1;
-    if (nVersion == -1 || nVersion > kLinesDataVersion) ar >> nLines;
+    if (RuzaWrittenFieldPresent(kLinesDataVersion + 1)) ar >> nLines;
     // A line count from outside is kept to what a row can show.
     nLines = std::max<LONG>(1, std::min<LONG>(nLines, kMaxLines));
     if (bQueryOnly) return TRUE;

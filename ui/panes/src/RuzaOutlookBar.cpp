@@ -67,9 +67,7 @@ BOOL OutlookBarReadRecord(BYTE* bytes, UINT size, OutlookBarRecord& record) {
         // The count is always written: only data of a known older version
         // lacks it. Without a workspace, or with no data version read (-1),
         // the record is this program's.
-        const CRuzaAppWorkspace* workspace = GetAppWorkspace();
-        const int version = workspace != NULL ? workspace->GetDataVersion() : -1;
-        if (version == -1 || (version >= kOutlookBarShownSince && version != kOutlookBarShownMissingIn)) {
+        if (RuzaWrittenFieldPresent(kOutlookBarShownSince, kOutlookBarShownMissingIn)) {
             ar >> record.shown;
             record.hasShown = TRUE;
         }

@@ -33,11 +33,7 @@ constexpr int kTasksPaneStoredMetricCount = (int)(sizeof(kTasksPaneStoredMetrics
 // The record is always written: only data of a known older version lacks
 // it. Without a workspace, or with no data version read (-1), the record is
 // this program's.
-BOOL TasksPaneRecordIn(int since) {
-    const CRuzaAppWorkspace* workspace = GetAppWorkspace();
-    const int version = workspace != NULL ? workspace->GetDataVersion() : -1;
-    return version == -1 || (version >= since && version != kTasksPaneRecordMissingIn);
-}
+BOOL TasksPaneRecordIn(int since) { return RuzaWrittenFieldPresent(since, kTasksPaneRecordMissingIn); }
 
 void TasksPaneDamaged() { AfxThrowArchiveException(CArchiveException::badIndex, NULL); }
 }  // namespace

@@ -630,9 +630,7 @@ void CRuzaAppointment::Serialize(CArchive& ar) {
         // Only data of a known older version lacks the resource id: a
         // workspace that read no version (-1) holds the records this
         // program writes.
-        const CRuzaAppWorkspace* pWorkspace = GetAppWorkspace();
-        const int nVersion = pWorkspace != NULL ? pWorkspace->GetDataVersion() : -1;
-        if (nVersion == -1 || nVersion >= kRuzaAppointmentResourceIdVersion) {
+        if (RuzaWrittenFieldPresent(kRuzaAppointmentResourceIdVersion)) {
             DWORD resource = 0;
             ar >> resource;
             m_nResourceID = resource;

@@ -37,11 +37,7 @@ constexpr UINT kResizeOnly = SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE;  // 0x1
 // lacks it: without a workspace, or with no data version read (-1), the
 // bytes are this program's. The menu hash always carries it.
 BOOL ToolbarStateHasMRUWidth() {
-    if (g_RuzaMenuHash.IsInProgress())
-        return TRUE;
-    const CRuzaAppWorkspace* workspace = GetAppWorkspace();
-    const int version = workspace != NULL ? workspace->GetDataVersion() : -1;
-    return version == -1 || version >= kDataVersionMruWidth;
+    return g_RuzaMenuHash.IsInProgress() || RuzaWrittenFieldPresent(kDataVersionMruWidth);
 }
 
 // Deletes every object of a list it guards when the scope ends.
