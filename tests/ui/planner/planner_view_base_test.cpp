@@ -51,6 +51,8 @@ public:
 class PlannerViewBaseCtrl : public PlannerTestCtrl {
 public:
     using PlannerTestCtrl::m_bCaptured;
+    using PlannerTestCtrl::m_bDragDrop;
+    using PlannerTestCtrl::m_dragEffect;
 };
 
 // An owner that answers the planner's notifications through a function.
@@ -335,6 +337,49 @@ TEST_F(PlannerViewBaseFixture, HitCodesOfAreasIconsAndAppointments) {
         EXPECT_EQ(c.want, view.HitTest(c.pt)) << c.pt.x << "," << c.pt.y;
     }
     ctrl->SetDrawFlags(0, FALSE);
+}
+
+// What a view reads of its control and asks of it through the base: the
+// selection, the control's own drag and its effect, the tooltip tools; a
+// view without a control answers nothing and asks nothing.
+TEST_F(PlannerViewBaseFixture, TheBaseForwardsTheSelectionTheOwnDragAndTheTools) {
+    CRuzaAppointment *a = NULL, *b = NULL;
+    AddTwo(a, b);
+    view.SelectAppointment(a, TRUE, FALSE);
+    view.SelectAppointment(b, TRUE, FALSE);
+    ASSERT_EQ(&ctrl->GetSelectedAppointments(), view.GetSelectedAppointments());
+    ASSERT_EQ(2, view.GetSelectedAppointments()->GetCount());
+    view.SelectAppointment(a, FALSE, FALSE);
+    EXPECT_FALSE(a->IsSelected());
+    EXPECT_EQ(b, view.GetSelectedAppointments()->GetHead());
+    view.ClearAppointmentSelection(FALSE);
+    EXPECT_EQ(0, ctrl->GetSelectedAppointmentsCount());
+    EXPECT_FALSE(b->IsSelected());
+
+    EXPECT_FALSE(view.IsDragDrop());
+    ctrl->m_bDragDrop = TRUE;
+    ctrl->m_dragEffect = DROPEFFECT_COPY;
+    EXPECT_TRUE(view.IsDragDrop());
+    EXPECT_EQ((DROPEFFECT)DROPEFFECT_COPY, view.GetDragDropEffect());
+    ctrl->m_bDragDrop = FALSE;
+    ctrl->m_dragEffect = DROPEFFECT_NONE;
+
+    ASSERT_NE(nullptr, ctrl->GetToolTipCtrl());
+    const int tools = ctrl->GetToolTipCount();
+    view.AddToolTipRect(CRect(10, 10, 60, 30));
+    EXPECT_EQ(tools + 1, ctrl->GetToolTipCount());
+    view.AddToolTipRect(CRect(10, 10, 10, 30));  // empty: no tool
+    EXPECT_EQ(tools + 1, ctrl->GetToolTipCount());
+
+    PlannerViewBaseView detached;
+    EXPECT_EQ(nullptr, detached.GetSelectedAppointments());
+    EXPECT_FALSE(detached.IsDragDrop());
+    EXPECT_EQ((DROPEFFECT)DROPEFFECT_NONE, detached.GetDragDropEffect());
+    detached.SelectAppointment(a, TRUE, FALSE);
+    detached.ClearAppointmentSelection(FALSE);
+    detached.AddToolTipRect(CRect(10, 10, 60, 30));
+    EXPECT_FALSE(a->IsSelected());
+    EXPECT_EQ(tools + 1, ctrl->GetToolTipCount());
 }
 
 TEST_F(PlannerViewBaseFixture, TheWheelScrollsWholeNotchesOnlyWithSomethingToScroll) {

@@ -71,6 +71,28 @@ const CArray<CRuzaAppointment*, CRuzaAppointment*>* CRuzaPlannerView::GetQueryed
     return m_pPlanner != NULL ? &m_pPlanner->GetQueryedAppointments() : NULL;
 }
 
+const CList<CRuzaAppointment*, CRuzaAppointment*>* CRuzaPlannerView::GetSelectedAppointments() const {
+    return m_pPlanner != NULL ? &m_pPlanner->GetSelectedAppointments() : NULL;
+}
+
+void CRuzaPlannerView::ClearAppointmentSelection(BOOL bRedraw) {
+    if (m_pPlanner != NULL) m_pPlanner->ClearAppointmentSelection(bRedraw);
+}
+
+void CRuzaPlannerView::SelectAppointment(CRuzaAppointment* pApp, BOOL bSelect, BOOL bRedraw) {
+    if (m_pPlanner != NULL) m_pPlanner->SelectAppointment(pApp, bSelect, bRedraw);
+}
+
+BOOL CRuzaPlannerView::IsDragDrop() const { return m_pPlanner != NULL && m_pPlanner->IsDragDrop(); }
+
+DROPEFFECT CRuzaPlannerView::GetDragDropEffect() const {
+    return m_pPlanner != NULL ? m_pPlanner->GetDragDropEffect() : DROPEFFECT_NONE;
+}
+
+void CRuzaPlannerView::AddToolTipRect(const CRect& rect) {
+    if (m_pPlanner != NULL) m_pPlanner->AddToolTipRect(rect);
+}
+
 BOOL CRuzaPlannerView::IsCaptureMatched() const {
     return IsCaptureDateMatched() && m_nCaptureArea == m_nCaptureStartArea &&
            m_nCaptureResource == m_nCaptureStartResource;
