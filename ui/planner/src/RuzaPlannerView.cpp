@@ -474,6 +474,21 @@ BOOL CRuzaPlannerView::OnVScroll(UINT, UINT, CScrollBar* pScrollBar) {
     } else if (m_pPlanner->GetSafeHwnd() != NULL) {
         m_pPlanner->SetScrollPos(SB_VERT, m_nScrollOffset, TRUE);
     }
+    if (m_DragAppointments.GetSize() > 0) {
+        // The dragged copies stay under the pointer: they move as far as the
+        // date under it moved with the scroll.
+        CPoint pt;
+        ::GetCursorPos(&pt);
+        ScreenToClient(pt);
+        const COleDateTime date = GetDateFromPoint(pt);
+        if (!OleDateTimeSame(date, COleDateTime(0.0)) && !OleDateTimeSame(date, m_dtCaptureCurrent) &&
+            date.GetStatus() == COleDateTime::valid && m_dtCaptureCurrent.GetStatus() == COleDateTime::valid) {
+            const BOOL forward = m_dtCaptureCurrent < date;
+            CRuzaPlannerManagerCtrl::MoveAppointments(
+                m_DragAppointments, forward ? date - m_dtCaptureCurrent : m_dtCaptureCurrent - date, forward);
+            m_dtCaptureCurrent = date;
+        }
+    }
     AdjustLayout(TRUE);
     return TRUE;
 }
