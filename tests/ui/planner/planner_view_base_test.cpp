@@ -853,6 +853,69 @@ TEST_F(PlannerViewBaseFixture, APlainClickOnASelectedAppointmentStartsTheEditTim
     EXPECT_EQ(nullptr, app->GetEdit());
 }
 
+// Over an appointment the cursor tells what a press would do: a resize
+// cursor on an edge that can be captured, the control's own elsewhere; a
+// drag starts from the body, never from an edge or an empty cell.
+TEST_F(PlannerViewBaseFixture, CursorsAndDragStartsFollowTheCodeUnderThePointer) {
+    const CRect d1 = view.GetDayRects()[1], d2 = view.GetDayRects()[2];
+    CRuzaAppointment* timed = Add(PlannerDate(2024, 5, 7, 9), PlannerDate(2024, 5, 7, 10));
+    CRuzaAppointment* bar = Add(PlannerDate(2024, 5, 7, 9), PlannerDate(2024, 5, 8, 10));
+    ctrl->QueryAppointments();
+    const CRect t(d1.left + 5, d1.top + 50, d1.right - 5, d1.top + 90);
+    const CRect b(d1.left + 2, d1.top + 20, d2.right - 2, d1.top + 40);
+    Place(timed, t);
+    Place(bar, b);
+    const HCURSOR ns = ::LoadCursor(NULL, IDC_SIZENS), we = ::LoadCursor(NULL, IDC_SIZEWE);
+    const HCURSOR mine = ::LoadCursor(NULL, IDC_HAND);
+    struct Case {
+        const char* where;
+        CPoint at;
+        int code;
+        BOOL readOnly;
+        BOOL answer;
+        HCURSOR cursor;
+        BOOL drag;
+    } cases[] = {
+        {"top edge", CPoint(t.CenterPoint().x, t.top + 1), 13, FALSE, TRUE, ns, FALSE},
+        {"bottom edge", CPoint(t.CenterPoint().x, t.bottom - 1), 14, FALSE, TRUE, ns, FALSE},
+        {"left edge", CPoint(b.left + 1, b.top + 10), 15, FALSE, TRUE, we, FALSE},
+        {"right edge", CPoint(b.right - 1, b.top + 10), 16, FALSE, TRUE, we, FALSE},
+        {"body", t.CenterPoint(), 11, FALSE, FALSE, mine, TRUE},
+        {"empty cell", DayPoint(4, 100), 6, FALSE, FALSE, mine, FALSE},
+        {"edge, read-only", CPoint(t.CenterPoint().x, t.top + 1), 13, TRUE, FALSE, mine, TRUE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        ctrl->SetReadOnly(c.readOnly);
+        CPoint screen = c.at;
+        ctrl->ClientToScreen(&screen);
+        ::SetCursorPos(screen.x, screen.y);
+        ASSERT_EQ(c.code, view.HitTest(c.at));
+        ::SetCursor(mine);
+        EXPECT_EQ(c.answer, view.OnSetCursor(ctrl, HTCLIENT, WM_MOUSEMOVE));
+        EXPECT_EQ(c.cursor, ::GetCursor());
+        EXPECT_EQ(c.drag, view.CanStartDragDrop());
+    }
+    ctrl->SetReadOnly(FALSE);
+}
+
+// The editor opens only where its top shows inside the view rectangle.
+TEST_F(PlannerViewBaseFixture, AnEditorWhoseTopIsAboveTheViewDoesNotOpen) {
+    CRuzaAppointment* app = Add(PlannerDate(2024, 5, 7, 9), PlannerDate(2024, 5, 7, 10));
+    ctrl->QueryAppointments();
+    const CRect d1 = view.GetDayRects()[1];
+    const int top = view.GetAppsRect().top;
+    ctrl->SelectAppointment(app, TRUE, FALSE);
+    Place(app, CRect(d1.left + 5, top - 10, d1.right - 5, top + 30));
+    view.EditAppointment(app);
+    EXPECT_EQ(nullptr, app->GetEdit());
+    Place(app, CRect(d1.left + 5, top, d1.right - 5, top + 40));
+    view.EditAppointment(app);
+    EXPECT_NE(nullptr, app->GetEdit());
+    view.StopEditing();
+    EXPECT_EQ(nullptr, app->GetEdit());
+}
+
 TEST_F(PlannerViewBaseFixture, DropEffectsFollowTheAreaAndTheControlKey) {
     const CPoint cell = DayPoint(2, 100);
     EXPECT_EQ(DROPEFFECT_NONE, view.GetDropEffect(0, CPoint(-3, -3)));
