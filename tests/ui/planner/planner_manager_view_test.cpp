@@ -274,3 +274,22 @@ TEST_F(PlannerHostFixture, TheMenuKeyPlacesTheHostsMenu) {
     ASSERT_EQ(3u, view.menus.size());
     EXPECT_EQ(expected, view.menus.back());
 }
+
+// A control class that is no planner control is ignored: the view makes and
+// shows its own control.
+TEST(PlannerHostViewClass, AClassThatIsNoPlannerControlLeavesTheViewsOwn) {
+    CWinApp app;
+    CWnd frame;
+    ASSERT_TRUE(frame.CreateEx(0, AfxRegisterWndClass(0), _T("frame"), WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr,
+                               nullptr));
+    struct PlainView : CRuzaPlannerManagerView {
+        PlainView() { m_pCtrlClass = RUNTIME_CLASS(CRuzaAppointment); }
+        void PostNcDestroy() override {}
+    } view;
+    ASSERT_TRUE(view.Create(NULL, _T("view"), WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 400), &frame, 0xE900, NULL));
+    ASSERT_NE(nullptr, view.GetManagerCtrl()->GetSafeHwnd());
+    EXPECT_EQ(RUNTIME_CLASS(CRuzaPlannerManagerCtrl), view.GetManagerCtrl()->GetRuntimeClass());
+    EXPECT_EQ(&view, view.GetManagerCtrl()->GetParent());
+    view.DestroyWindow();
+    frame.DestroyWindow();
+}
