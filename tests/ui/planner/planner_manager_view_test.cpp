@@ -22,6 +22,14 @@
 // The control a test view makes (with the tests' views).
 class PlannerHostedCtrl : public PlannerTestCtrl {
     DECLARE_DYNCREATE(PlannerHostedCtrl)
+public:
+    int timeChanges = 0;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_TIMECHANGE) ++timeChanges;
+        return PlannerTestCtrl::WindowProc(message, wParam, lParam);
+    }
 };
 IMPLEMENT_DYNCREATE(PlannerHostedCtrl, CRuzaPlannerManagerCtrl)
 
@@ -146,6 +154,14 @@ TEST_F(PlannerHostFixture, TheViewMakesItsControlOfTheNamedClassAndKeepsItSized)
     EXPECT_EQ(CSize(500, 300), client.Size());
     view.SetFocus();
     EXPECT_EQ(Ctrl()->GetSafeHwnd(), ::GetFocus());
+}
+
+// The system's time change reaches the control the view shows.
+TEST_F(PlannerHostFixture, ATimeChangeIsPassedToTheControl) {
+    auto* ctrl = dynamic_cast<PlannerHostedCtrl*>(Ctrl());
+    ASSERT_NE(nullptr, ctrl);
+    view.SendMessage(WM_TIMECHANGE, 0, 0);
+    EXPECT_EQ(1, ctrl->timeChanges);
 }
 
 TEST_F(PlannerHostFixture, EditCommandsGoToTheControl) {
