@@ -2,12 +2,14 @@
 // anew while the bar and the panel hold the old ones, the lists of its
 // elements, the strips between buttons groups, and a gallery popup that the
 // keyboard scrolls one row ahead.
+#include "RibbonPaletteIconTestPeer.h"
 #include "RibbonTestSupport.h"
 #include "VisualManagerHarness.h"
 
 #include "ui/toolbars/RuzaUserTool.h"
 #include "ui/ribbon/RuzaRibbonButtonsGroup.h"
 #include "ui/ribbon/RuzaRibbonDefaultPanelButton.h"
+#include "ui/ribbon/RuzaRibbonLabel.h"
 #include "ui/ribbon/RuzaRibbonMainPanel.h"
 #include "ui/ribbon/RuzaRibbonPaletteButton.h"
 #include "ui/ribbon/RuzaRibbonPaletteIcon.h"
@@ -298,6 +300,87 @@ TEST_F(RibbonPanelOnBar, TheKeyboardScrollsAGalleryPopupOneRowAhead) {
     EXPECT_EQ(panel->GetPaletteScrollPos(), 0);
     gallery.ClosePopupMenu();
     ctltest::Pump();
+}
+
+namespace {
+
+// A gallery that leaves room after each group.
+class CPanelTestGroupedGallery : public CRuzaRibbonPaletteButton {
+public:
+    CPanelTestGroupedGallery() : CRuzaRibbonPaletteButton(63, L"Grouped") {}
+    int GetGroupOffset() const override { return 6; }
+};
+
+}  // namespace
+
+// A gallery popup laid out at its natural height: icons wrap only when the
+// row already holds one, a group without a caption adds its space only after
+// the first group, and each icon knows which of its sides has no icon beside
+// it.
+TEST_F(RibbonPanelOnBar, AGalleryLaysOutRowsGroupsAndTheIconsOpenSides) {
+    CPanelTestGroupedGallery gallery;
+    CRuzaToolBarImages images;
+    FillStrip(images, CSize(32, 32), 8);
+    gallery.SetImages(images);
+    CRuzaRibbonPanel panel(&gallery);
+    std::vector<CRuzaRibbonPaletteIcon*> icons;
+    auto icon = [&]() {
+        icons.push_back(new CRuzaRibbonPaletteIcon(&gallery, (int)icons.size()));
+        return icons.back();
+    };
+    auto* caption = new CRuzaRibbonLabel(L"More");
+    auto* openGroup = new CRuzaRibbonLabel(L"");
+    auto* laterGroup = new CRuzaRibbonLabel(L"");
+    // No caption, five icons, a caption, two icons, no caption, one icon.
+    std::vector<CRuzaBaseRibbonElement*> order = {openGroup};
+    for (int i = 0; i < 5; ++i) order.push_back(icon());
+    order.push_back(caption);
+    for (int i = 0; i < 2; ++i) order.push_back(icon());
+    order.push_back(laterGroup);
+    order.push_back(icon());
+    for (CRuzaBaseRibbonElement* element : order) ASSERT_TRUE(panel.AddNewElement(element));
+
+    CClientDC dc(&bar);
+    CFont* old = dc.SelectObject(&GetGlobalData().fontRegular);
+    const CSize cell = icons[0]->GetSize(&dc);
+    ASSERT_GT(cell.cx, 0);
+    // Three icons to a row; the open height (bottom 0) shows no scroll bar.
+    panel.RepositionPalette(&dc, CRect(0, 0, 3 * cell.cx + cell.cx / 2, 0));
+    EXPECT_TRUE(openGroup->GetLayoutRect().IsRectEmpty());
+    const int captionTop = 2 * cell.cy + 1;
+    const int captionHeight = caption->GetLayoutRect().Height();
+    ASSERT_GT(captionHeight, 0);
+    EXPECT_EQ(caption->GetLayoutRect(), CRect(0, captionTop, 3 * cell.cx + cell.cx / 2, captionTop + captionHeight));
+    const int thirdRow = captionTop + captionHeight + 6;
+    const int lastRow = thirdRow + cell.cy + 1 + 6;
+    struct Place {
+        int column;
+        int top;
+        BOOL firstInRow, lastInRow, firstInColumn, lastInColumn;
+    };
+    const Place places[] = {
+        {0, 0, TRUE, FALSE, TRUE, FALSE},       {1, 0, FALSE, FALSE, TRUE, FALSE},
+        {2, 0, FALSE, TRUE, TRUE, TRUE},        {0, cell.cy, TRUE, FALSE, FALSE, TRUE},
+        {1, cell.cy, FALSE, TRUE, FALSE, TRUE}, {0, thirdRow, TRUE, FALSE, TRUE, TRUE},
+        {1, thirdRow, FALSE, TRUE, TRUE, TRUE}, {0, lastRow, TRUE, TRUE, TRUE, TRUE},
+    };
+    for (size_t i = 0; i < icons.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Place& p = places[i];
+        EXPECT_EQ(icons[i]->GetLayoutRect(), CRect(CPoint(p.column * cell.cx, p.top), cell));
+        EXPECT_EQ(CRuzaRibbonPaletteIconTestPeer::IsFirstInRow(*icons[i]), p.firstInRow);
+        EXPECT_EQ(CRuzaRibbonPaletteIconTestPeer::IsLastInRow(*icons[i]), p.lastInRow);
+        EXPECT_EQ(icons[i]->IsFirstInColumn(), p.firstInColumn);
+        EXPECT_EQ(icons[i]->IsLastInColumn(), p.lastInColumn);
+    }
+    EXPECT_EQ(panel.GetRect().bottom, lastRow + cell.cy) << "the natural height";
+    EXPECT_EQ(panel.GetRect().Width(), 3 * cell.cx + cell.cx / 2) << "no room for a scroll bar";
+
+    // Narrower than one icon: each icon keeps the row it starts.
+    panel.RepositionPalette(&dc, CRect(0, 0, cell.cx / 2, 0));
+    EXPECT_EQ(icons[0]->GetLayoutRect().TopLeft(), CPoint(0, 0));
+    EXPECT_EQ(icons[1]->GetLayoutRect().TopLeft(), CPoint(0, cell.cy));
+    dc.SelectObject(old);
 }
 
 // The arrows in a gallery popup go to the icon that lies their way: Down to
