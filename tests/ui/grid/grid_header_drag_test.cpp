@@ -400,3 +400,35 @@ TEST_F(GridHeaderDragTest, ThePlainItemsDragImageHasNoFilterButton) {
     EXPECT_GT(textPixels, 0) << "the text reaches into the button's place";
     Release(RightPartOf(3));
 }
+
+// The cursor while an item is dragged tells what releasing it would do.
+TEST_F(GridHeaderDragTest, TheCursorTellsWhatReleasingWouldDo) {
+    const HCURSOR hHide = ::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(17063));
+    const HCURSOR hNoDrop = ::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(30982));
+    const HCURSOR hArrow = ::LoadCursor(NULL, IDC_ARROW);
+    ASSERT_NE(hHide, nullptr);
+    ASSERT_NE(hNoDrop, nullptr);
+    const CPoint below(HeaderAt(1).x, grid.GetListRect().bottom + 200);
+    struct Case {
+        const char* name;
+        DWORD dwFlags;
+        CPoint to;
+        HCURSOR hCursor;
+    } cases[] = {
+        {"out of the grid, hiding allowed", CRuzaGridCtrl::kHeaderDragItems | CRuzaGridCtrl::kHeaderDragOutHides, below,
+         hHide},
+        {"out of the grid, hiding not allowed", CRuzaGridCtrl::kHeaderDragItems, below, hNoDrop},
+        {"over another column", CRuzaGridCtrl::kHeaderDragItems | CRuzaGridCtrl::kHeaderDragOutHides, RightPartOf(3),
+         hArrow},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GridPeer::SetHeaderFlags(grid, c.dwFlags);
+        Drag(HeaderAt(1), c.to, FALSE);
+        ASSERT_NE(GridPeer::GetHeaderDragWnd(grid), nullptr);
+        EXPECT_EQ(::GetCursor(), c.hCursor);
+        Key(VK_ESCAPE);
+        Release(c.to);
+        EXPECT_TRUE(Visible(1));
+    }
+}
