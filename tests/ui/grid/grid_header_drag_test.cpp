@@ -432,3 +432,60 @@ TEST_F(GridHeaderDragTest, TheCursorTellsWhatReleasingWouldDo) {
         EXPECT_TRUE(Visible(1));
     }
 }
+
+// The drag image of a group-by box item or a chooser entry is sized to the
+// column's name; a header item's image is the item itself.
+TEST_F(GridHeaderDragTest, TheDragImageIsSizedToWhereTheItemComesFrom) {
+    ShowGroupByBox();
+    grid.InsertGroupColumn(0, 2);
+    grid.GetColumnsInfo().SetColumnVisible(1, FALSE);
+    grid.AdjustLayout();
+    grid.ShowColumnsChooser(TRUE);
+    CRuzaGridColumnChooser* chooser = grid.GetColumnChooser();
+    ASSERT_NE(chooser, nullptr);
+    auto nameSize = [this](int c) {
+        CClientDC dc(&grid);
+        HFONT hOld = grid.SetCurrFont(&dc);
+        const CString strName = grid.GetColumnName(c);
+        CSize size;
+        ::GetTextExtentPoint32W(dc.GetSafeHdc(), strName, strName.GetLength(), &size);
+        ::SelectObject(dc.GetSafeHdc(), hOld);
+        return size;
+    };
+    auto imageSize = [this]() {
+        CRect rect;
+        if (GridPeer::GetHeaderDragWnd(grid) != nullptr) GridPeer::GetHeaderDragWnd(grid)->GetWindowRect(rect);
+        return rect.Size();
+    };
+    CRect rectHeaderItem;
+    grid.GetColumnsInfo().GetColumnRect(3, rectHeaderItem);
+    const CPoint ptAway(HeaderAt(0).x, grid.GetListRect().top + 40);
+
+    // A group-by box item: the name plus 52 by the name plus 10.
+    CRect rectBoxItem;
+    {
+        CClientDC dc(&grid);
+        ASSERT_EQ(grid.GetGroupByItemRect(0, rectBoxItem, &dc), 2);
+    }
+    Drag(rectBoxItem.CenterPoint(), ptAway, FALSE);
+    EXPECT_EQ(imageSize(), CSize(nameSize(2).cx + 52, nameSize(2).cy + 10));
+    Key(VK_ESCAPE);
+    Release(ptAway);
+
+    // A chooser entry: at least as wide as the chooser's list.
+    CRuzaGridColumnListBox& list = chooser->GetList();
+    ASSERT_EQ(list.GetCount(), 1);
+    CRect rectEntry;
+    list.GetItemRect(0, rectEntry);
+    ctltest::MouseDown(list, rectEntry.CenterPoint());
+    for (int i = 1; i <= 3; ++i) Move(CPoint(ptAway.x, ptAway.y + i * 10));
+    EXPECT_EQ(imageSize(), CSize(std::max<int>(nameSize(1).cx + 20, chooser->GetListWidth()), nameSize(1).cy + 10));
+    Key(VK_ESCAPE);
+    Release(ptAway);
+
+    // A header item: its own rectangle.
+    Drag(HeaderAt(3), ptAway, FALSE);
+    EXPECT_EQ(imageSize(), rectHeaderItem.Size());
+    Key(VK_ESCAPE);
+    Release(ptAway);
+}
