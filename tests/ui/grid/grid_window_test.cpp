@@ -5,6 +5,7 @@
 #include "GridWindowSupport.h"
 
 #include "ui/grid/RuzaGridColumnChooser.h"
+#include "ui/grid/RuzaGridDataStateIconSet.h"
 #include "ui/grid/RuzaGridFindDlg.h"
 #include "ui/grid/RuzaGridSerializeManager.h"
 #include "tests/ui/grid/GridTestPeer.h"
@@ -695,4 +696,28 @@ TEST(GridWindow, DefaultsRestoredKeepWhatTheGridOwns) {
     grid->DestroyWindow();
     grid.reset();
     EXPECT_FALSE(::IsWindow(hChooser)) << "the chooser went with the grid";
+}
+
+// A column without an icon set of its own, or mapped to none, takes the
+// default set stored under -1; without a default it has none.
+TEST(GridWindow, ColumnIconSetsFallBackToTheDefaultSet) {
+    CRuzaGridCtrl grid;
+    auto* pDefault = new CRuzaGridDataStateIconSet;
+    auto* pOwn = new CRuzaGridDataStateIconSet;
+    auto setOf = [&grid](int nColumn) {
+        CRuzaGridDataStateIconSet* pSet = reinterpret_cast<CRuzaGridDataStateIconSet*>(1);
+        CRuzaToolBarImages* pImages = grid.GetColumnIconSet(nColumn, pSet);
+        EXPECT_EQ(pImages, pSet != NULL ? &pSet->m_Images : nullptr) << nColumn;
+        return pSet;
+    };
+    grid.SetColumnIconSet(1, pOwn);
+    grid.SetColumnIconSet(2, NULL);
+    EXPECT_EQ(setOf(0), nullptr) << "no default yet";
+    EXPECT_EQ(setOf(1), pOwn);
+    grid.SetColumnIconSet(-1, pDefault);
+    const struct {
+        int nColumn;
+        CRuzaGridDataStateIconSet* pSet;
+    } cases[] = {{0, pDefault}, {1, pOwn}, {2, pDefault}, {-1, pDefault}};
+    for (const auto& c : cases) EXPECT_EQ(setOf(c.nColumn), c.pSet) << c.nColumn;
 }
