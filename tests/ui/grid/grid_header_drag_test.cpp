@@ -489,3 +489,29 @@ TEST_F(GridHeaderDragTest, TheDragImageIsSizedToWhereTheItemComesFrom) {
     Key(VK_ESCAPE);
     Release(ptAway);
 }
+
+// With every column hidden, an entry dragged from the chooser into the
+// empty header is shown at the first place.
+TEST_F(GridHeaderDragTest, AColumnDraggedIntoAnEmptyHeaderComesFirst) {
+    for (int c = 0; c < 4; ++c) grid.GetColumnsInfo().SetColumnVisible(c, FALSE);
+    grid.AdjustLayout();
+    grid.ShowColumnsChooser(TRUE);
+    CRuzaGridColumnChooser* chooser = grid.GetColumnChooser();
+    ASSERT_NE(chooser, nullptr);
+    CRuzaGridColumnListBox& list = chooser->GetList();
+    ASSERT_EQ(list.GetCount(), 4);
+    CRect rectEntry;
+    list.GetItemRect(2, rectEntry);
+    const int nColumn = (int)list.GetItemData(2);
+    const CRect rectHeader = grid.GetHeaderRect();
+    ASSERT_FALSE(rectHeader.IsRectEmpty());
+    const CPoint ptHeader(rectHeader.left + 30, rectHeader.CenterPoint().y);
+    ctltest::MouseDown(list, rectEntry.CenterPoint());
+    for (int i = 1; i <= 3; ++i) Move(CPoint(ptHeader.x, ptHeader.y + (3 - i) * 40));
+    EXPECT_TRUE(grid.IsDropMarkerShown());
+    Release(ptHeader);
+    EXPECT_TRUE(Visible(nColumn));
+    EXPECT_EQ(OrderPos(nColumn), 0);
+    EXPECT_EQ(grid.GetColumnsInfo().GetColumnCount(TRUE), 1);
+    EXPECT_EQ(list.GetCount(), 3);
+}
