@@ -515,3 +515,40 @@ TEST_F(GridHeaderDragTest, AColumnDraggedIntoAnEmptyHeaderComesFirst) {
     EXPECT_EQ(grid.GetColumnsInfo().GetColumnCount(TRUE), 1);
     EXPECT_EQ(list.GetCount(), 3);
 }
+
+// Drops that would leave everything where it is change nothing and, once
+// the drag image has shown, report no click.
+TEST_F(GridHeaderDragTest, DropsThatChangeNothing) {
+    ShowGroupByBox();
+    grid.InsertGroupColumn(0, 2);
+    grid.InsertGroupColumn(1, 0);
+    grid.AdjustLayout();
+    auto groups = [this]() {
+        std::vector<int> v;
+        for (int i = 0; i < grid.GetColumnsInfo().GetGroupColumnCount(); ++i)
+            v.push_back(grid.GetColumnsInfo().GetGroupColumn(i));
+        return v;
+    };
+    CRect rectFirst;
+    {
+        CClientDC dc(&grid);
+        ASSERT_EQ(grid.GetGroupByItemRect(0, rectFirst, &dc), 2);
+    }
+    // The first box item dropped just after itself: still first.
+    const CPoint ptAfter(rectFirst.right + 1, rectFirst.CenterPoint().y);
+    ASSERT_EQ(grid.GetGroupByInsertPos(ptAfter), 1);
+    Drag(rectFirst.CenterPoint(), ptAfter);
+    EXPECT_EQ(groups(), (std::vector<int>{2, 0}));
+    // A header item dragged away and dropped back on its own column.
+    const int nOrder = OrderPos(3);
+    const size_t nClicks = Of(RUZA_GRID_COLUMN_CLICK).size();
+    Press(HeaderAt(3));
+    Move(CPoint(HeaderAt(3).x, grid.GetListRect().top + 40));
+    ASSERT_NE(GridPeer::GetHeaderDragWnd(grid), nullptr);
+    Move(HeaderAt(3));
+    Release(HeaderAt(3));
+    EXPECT_EQ(OrderPos(3), nOrder);
+    EXPECT_EQ(Of(RUZA_GRID_COLUMN_CLICK).size(), nClicks) << "no click once the image showed";
+    EXPECT_EQ(grid.GetColumnsInfo().GetColumnSortState(3), 0);
+    EXPECT_EQ(groups(), (std::vector<int>{2, 0}));
+}
