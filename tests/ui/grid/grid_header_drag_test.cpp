@@ -552,3 +552,27 @@ TEST_F(GridHeaderDragTest, DropsThatChangeNothing) {
     EXPECT_EQ(grid.GetColumnsInfo().GetColumnSortState(3), 0);
     EXPECT_EQ(groups(), (std::vector<int>{2, 0}));
 }
+
+// Escape in the chooser's list while one of its entries is dragged ends the
+// drag without a drop; other keys stay the list's.
+TEST_F(GridHeaderDragTest, EscapeInTheChooserListCancelsItsDrag) {
+    grid.GetColumnsInfo().SetColumnVisible(1, FALSE);
+    grid.GetColumnsInfo().SetColumnVisible(3, FALSE);
+    grid.AdjustLayout();
+    grid.ShowColumnsChooser(TRUE);
+    CRuzaGridColumnListBox& list = grid.GetColumnChooser()->GetList();
+    ASSERT_EQ(list.GetCount(), 2);
+    CRect rectEntry;
+    list.GetItemRect(0, rectEntry);
+    ctltest::MouseDown(list, rectEntry.CenterPoint());
+    ASSERT_EQ(grid.GetDraggedHeaderColumn(), 1);
+    list.SendMessage(WM_KEYDOWN, VK_DOWN);
+    EXPECT_EQ(list.GetCurSel(), 1) << "the list's own key";
+    EXPECT_EQ(grid.GetDraggedHeaderColumn(), 1);
+    list.SendMessage(WM_KEYDOWN, VK_ESCAPE);
+    EXPECT_EQ(grid.GetDraggedHeaderColumn(), -1);
+    EXPECT_EQ(::GetCapture(), (HWND)NULL);
+    Release(HeaderAt(2));
+    EXPECT_FALSE(Visible(1)) << "no drop";
+    EXPECT_EQ(list.GetCount(), 2);
+}
