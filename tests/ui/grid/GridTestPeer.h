@@ -37,6 +37,7 @@ public:
     static int GetVertScrollPage(const CRuzaGridCtrl& g) { return g.m_layout.m_nVertScrollPage; }
     static void SetVertScrollPage(CRuzaGridCtrl& g, int nPage) { g.m_layout.m_nVertScrollPage = nPage; }
     static int GetHorzScrollOffset(const CRuzaGridCtrl& g) { return g.m_layout.m_nHorzScrollOffset; }
+    static void SetDragFromRowHeader(CRuzaGridCtrl& g, BOOL bRowHeader) { g.m_bDragFromRowHeader = bRowHeader; }
     static void SetHorzScrollOffset(CRuzaGridCtrl& g, int nOffset) { g.m_layout.m_nHorzScrollOffset = nOffset; }
     static int GetHorzScrollTotal(const CRuzaGridCtrl& g) { return g.m_layout.m_nHorzScrollTotal; }
     static int GetHorzScrollPage(const CRuzaGridCtrl& g) { return g.m_layout.m_nHorzScrollPage; }

@@ -397,3 +397,83 @@ TEST_F(GridFind, AGridMatchingItsOwnWayIsAskedOnEverySearch) {
     }
     grid.DestroyWindow();
 }
+
+namespace {
+
+// A row that carries a text of its own besides its cells.
+class CNoteRow : public CRuzaGridRow {
+public:
+    CString strNote;
+    void GetExtraText(CString& strText) const override { strText = strNote; }
+};
+
+// A grid whose dialog searches search the rows' own texts too.
+class CNoteGrid : public CTestGrid {
+public:
+    BOOL IsSearchRowText() const override { return TRUE; }
+};
+
+}  // namespace
+
+// Rows' own texts are searched when asked: each row after its cells, a
+// match reported as the row itself (column -1).
+TEST_F(GridFind, RowTextsAreSearchedWhenAsked) {
+    const LPCTSTR notes[] = {_T(""), _T("alpha Note"), _T("x"), _T("beta NOTE")};
+    auto make = [&](CTestGrid& grid) {
+        AddColumns(grid, 3);
+        for (int r = 0; r < 4; ++r) {
+            CNoteRow* pRow = new CNoteRow;
+            pRow->strNote = notes[r];
+            for (int c = 0; c < 3; ++c) {
+                CString s;
+                s.Format(_T("r%dc%d"), r, c);
+                pRow->AddItem(TextItem(s));
+            }
+            grid.AddRow(pRow, FALSE);
+        }
+        grid.AdjustLayout();
+    };
+    struct Case {
+        const char* name;
+        LPCTSTR text;
+        DWORD dialog, search;
+        int foundRow, foundColumn;
+    };
+    const Case cases[] = {
+        {"in the rows' texts, any case", _T("note"), FR_DOWN, kGridFindInRowText, 1, -1},
+        {"match case", _T("NOTE"), FR_DOWN | FR_MATCHCASE, kGridFindInRowText, 3, -1},
+        {"not in the cells unless asked", _T("r2c1"), FR_DOWN, kGridFindInRowText, -1, -1},
+        {"a row's cells before its text", _T("x"), FR_DOWN, kGridFindInCells | kGridFindInRowText, 2, -1},
+        {"cells only", _T("note"), FR_DOWN, kGridFindInCells, -1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        COwnerWnd owner;
+        CTestGrid grid;
+        CreateIn(grid, owner);
+        make(grid);
+        std::vector<Result> results;
+        Listen(owner, results);
+        const BOOL bFound = grid.FindText(c.text, c.dialog, c.search);
+        EXPECT_EQ(bFound != FALSE, c.foundRow >= 0);
+        if (!bFound) continue;
+        ASSERT_EQ(results.size(), 1u);
+        EXPECT_EQ(results[0].nRow, c.foundRow);
+        EXPECT_EQ(results[0].nColumn, c.foundColumn);
+    }
+
+    // A grid that asks for them has the dialog's searches look there too.
+    COwnerWnd owner;
+    CNoteGrid grid;
+    CreateIn(grid, owner);
+    make(grid);
+    std::vector<Result> results;
+    Listen(owner, results);
+    ASSERT_TRUE(grid.ShowFindDialog());
+    FindNext(grid, _T("beta"));
+    EXPECT_EQ(CRuzaGridCtrl::GetLastFindSearchFlags(), kGridFindInCells | kGridFindInRowText);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].nRow, 3);
+    EXPECT_EQ(results[0].nColumn, -1);
+    grid.DestroyWindow();
+}

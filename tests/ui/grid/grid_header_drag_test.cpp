@@ -400,3 +400,179 @@ TEST_F(GridHeaderDragTest, ThePlainItemsDragImageHasNoFilterButton) {
     EXPECT_GT(textPixels, 0) << "the text reaches into the button's place";
     Release(RightPartOf(3));
 }
+
+// The cursor while an item is dragged tells what releasing it would do.
+TEST_F(GridHeaderDragTest, TheCursorTellsWhatReleasingWouldDo) {
+    const HCURSOR hHide = ::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(17063));
+    const HCURSOR hNoDrop = ::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(30982));
+    const HCURSOR hArrow = ::LoadCursor(NULL, IDC_ARROW);
+    ASSERT_NE(hHide, nullptr);
+    ASSERT_NE(hNoDrop, nullptr);
+    const CPoint below(HeaderAt(1).x, grid.GetListRect().bottom + 200);
+    struct Case {
+        const char* name;
+        DWORD dwFlags;
+        CPoint to;
+        HCURSOR hCursor;
+    } cases[] = {
+        {"out of the grid, hiding allowed", CRuzaGridCtrl::kHeaderDragItems | CRuzaGridCtrl::kHeaderDragOutHides, below,
+         hHide},
+        {"out of the grid, hiding not allowed", CRuzaGridCtrl::kHeaderDragItems, below, hNoDrop},
+        {"over another column", CRuzaGridCtrl::kHeaderDragItems | CRuzaGridCtrl::kHeaderDragOutHides, RightPartOf(3),
+         hArrow},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GridPeer::SetHeaderFlags(grid, c.dwFlags);
+        Drag(HeaderAt(1), c.to, FALSE);
+        ASSERT_NE(GridPeer::GetHeaderDragWnd(grid), nullptr);
+        EXPECT_EQ(::GetCursor(), c.hCursor);
+        Key(VK_ESCAPE);
+        Release(c.to);
+        EXPECT_TRUE(Visible(1));
+    }
+}
+
+// The drag image of a group-by box item or a chooser entry is sized to the
+// column's name; a header item's image is the item itself.
+TEST_F(GridHeaderDragTest, TheDragImageIsSizedToWhereTheItemComesFrom) {
+    ShowGroupByBox();
+    grid.InsertGroupColumn(0, 2);
+    grid.GetColumnsInfo().SetColumnVisible(1, FALSE);
+    grid.AdjustLayout();
+    grid.ShowColumnsChooser(TRUE);
+    CRuzaGridColumnChooser* chooser = grid.GetColumnChooser();
+    ASSERT_NE(chooser, nullptr);
+    auto nameSize = [this](int c) {
+        CClientDC dc(&grid);
+        HFONT hOld = grid.SetCurrFont(&dc);
+        const CString strName = grid.GetColumnName(c);
+        CSize size;
+        ::GetTextExtentPoint32W(dc.GetSafeHdc(), strName, strName.GetLength(), &size);
+        ::SelectObject(dc.GetSafeHdc(), hOld);
+        return size;
+    };
+    auto imageSize = [this]() {
+        CRect rect;
+        if (GridPeer::GetHeaderDragWnd(grid) != nullptr) GridPeer::GetHeaderDragWnd(grid)->GetWindowRect(rect);
+        return rect.Size();
+    };
+    CRect rectHeaderItem;
+    grid.GetColumnsInfo().GetColumnRect(3, rectHeaderItem);
+    const CPoint ptAway(HeaderAt(0).x, grid.GetListRect().top + 40);
+
+    // A group-by box item: the name plus 52 by the name plus 10.
+    CRect rectBoxItem;
+    {
+        CClientDC dc(&grid);
+        ASSERT_EQ(grid.GetGroupByItemRect(0, rectBoxItem, &dc), 2);
+    }
+    Drag(rectBoxItem.CenterPoint(), ptAway, FALSE);
+    EXPECT_EQ(imageSize(), CSize(nameSize(2).cx + 52, nameSize(2).cy + 10));
+    Key(VK_ESCAPE);
+    Release(ptAway);
+
+    // A chooser entry: at least as wide as the chooser's list.
+    CRuzaGridColumnListBox& list = chooser->GetList();
+    ASSERT_EQ(list.GetCount(), 1);
+    CRect rectEntry;
+    list.GetItemRect(0, rectEntry);
+    ctltest::MouseDown(list, rectEntry.CenterPoint());
+    for (int i = 1; i <= 3; ++i) Move(CPoint(ptAway.x, ptAway.y + i * 10));
+    EXPECT_EQ(imageSize(), CSize(std::max<int>(nameSize(1).cx + 20, chooser->GetListWidth()), nameSize(1).cy + 10));
+    Key(VK_ESCAPE);
+    Release(ptAway);
+
+    // A header item: its own rectangle.
+    Drag(HeaderAt(3), ptAway, FALSE);
+    EXPECT_EQ(imageSize(), rectHeaderItem.Size());
+    Key(VK_ESCAPE);
+    Release(ptAway);
+}
+
+// With every column hidden, an entry dragged from the chooser into the
+// empty header is shown at the first place.
+TEST_F(GridHeaderDragTest, AColumnDraggedIntoAnEmptyHeaderComesFirst) {
+    for (int c = 0; c < 4; ++c) grid.GetColumnsInfo().SetColumnVisible(c, FALSE);
+    grid.AdjustLayout();
+    grid.ShowColumnsChooser(TRUE);
+    CRuzaGridColumnChooser* chooser = grid.GetColumnChooser();
+    ASSERT_NE(chooser, nullptr);
+    CRuzaGridColumnListBox& list = chooser->GetList();
+    ASSERT_EQ(list.GetCount(), 4);
+    CRect rectEntry;
+    list.GetItemRect(2, rectEntry);
+    const int nColumn = (int)list.GetItemData(2);
+    const CRect rectHeader = grid.GetHeaderRect();
+    ASSERT_FALSE(rectHeader.IsRectEmpty());
+    const CPoint ptHeader(rectHeader.left + 30, rectHeader.CenterPoint().y);
+    ctltest::MouseDown(list, rectEntry.CenterPoint());
+    for (int i = 1; i <= 3; ++i) Move(CPoint(ptHeader.x, ptHeader.y + (3 - i) * 40));
+    EXPECT_TRUE(grid.IsDropMarkerShown());
+    Release(ptHeader);
+    EXPECT_TRUE(Visible(nColumn));
+    EXPECT_EQ(OrderPos(nColumn), 0);
+    EXPECT_EQ(grid.GetColumnsInfo().GetColumnCount(TRUE), 1);
+    EXPECT_EQ(list.GetCount(), 3);
+}
+
+// Drops that would leave everything where it is change nothing and, once
+// the drag image has shown, report no click.
+TEST_F(GridHeaderDragTest, DropsThatChangeNothing) {
+    ShowGroupByBox();
+    grid.InsertGroupColumn(0, 2);
+    grid.InsertGroupColumn(1, 0);
+    grid.AdjustLayout();
+    auto groups = [this]() {
+        std::vector<int> v;
+        for (int i = 0; i < grid.GetColumnsInfo().GetGroupColumnCount(); ++i)
+            v.push_back(grid.GetColumnsInfo().GetGroupColumn(i));
+        return v;
+    };
+    CRect rectFirst;
+    {
+        CClientDC dc(&grid);
+        ASSERT_EQ(grid.GetGroupByItemRect(0, rectFirst, &dc), 2);
+    }
+    // The first box item dropped just after itself: still first.
+    const CPoint ptAfter(rectFirst.right + 1, rectFirst.CenterPoint().y);
+    ASSERT_EQ(grid.GetGroupByInsertPos(ptAfter), 1);
+    Drag(rectFirst.CenterPoint(), ptAfter);
+    EXPECT_EQ(groups(), (std::vector<int>{2, 0}));
+    // A header item dragged away and dropped back on its own column.
+    const int nOrder = OrderPos(3);
+    const size_t nClicks = Of(RUZA_GRID_COLUMN_CLICK).size();
+    Press(HeaderAt(3));
+    Move(CPoint(HeaderAt(3).x, grid.GetListRect().top + 40));
+    ASSERT_NE(GridPeer::GetHeaderDragWnd(grid), nullptr);
+    Move(HeaderAt(3));
+    Release(HeaderAt(3));
+    EXPECT_EQ(OrderPos(3), nOrder);
+    EXPECT_EQ(Of(RUZA_GRID_COLUMN_CLICK).size(), nClicks) << "no click once the image showed";
+    EXPECT_EQ(grid.GetColumnsInfo().GetColumnSortState(3), 0);
+    EXPECT_EQ(groups(), (std::vector<int>{2, 0}));
+}
+
+// Escape in the chooser's list while one of its entries is dragged ends the
+// drag without a drop; other keys stay the list's.
+TEST_F(GridHeaderDragTest, EscapeInTheChooserListCancelsItsDrag) {
+    grid.GetColumnsInfo().SetColumnVisible(1, FALSE);
+    grid.GetColumnsInfo().SetColumnVisible(3, FALSE);
+    grid.AdjustLayout();
+    grid.ShowColumnsChooser(TRUE);
+    CRuzaGridColumnListBox& list = grid.GetColumnChooser()->GetList();
+    ASSERT_EQ(list.GetCount(), 2);
+    CRect rectEntry;
+    list.GetItemRect(0, rectEntry);
+    ctltest::MouseDown(list, rectEntry.CenterPoint());
+    ASSERT_EQ(grid.GetDraggedHeaderColumn(), 1);
+    list.SendMessage(WM_KEYDOWN, VK_DOWN);
+    EXPECT_EQ(list.GetCurSel(), 1) << "the list's own key";
+    EXPECT_EQ(grid.GetDraggedHeaderColumn(), 1);
+    list.SendMessage(WM_KEYDOWN, VK_ESCAPE);
+    EXPECT_EQ(grid.GetDraggedHeaderColumn(), -1);
+    EXPECT_EQ(::GetCapture(), (HWND)NULL);
+    Release(HeaderAt(2));
+    EXPECT_FALSE(Visible(1)) << "no drop";
+    EXPECT_EQ(list.GetCount(), 2);
+}

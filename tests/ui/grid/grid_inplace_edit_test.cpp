@@ -509,3 +509,34 @@ TEST_F(GridEditTest, WhatTheEditorKeysDo) {
         Pump();
     }
 }
+
+TEST_F(GridEditTest, AnOpenListTakesTheArrowsAndEnterPicksItsEntry) {
+    CRuzaGridItem* item = Item(2, 2);
+    for (LPCTSTR option : {_T("A"), _T("B"), _T("C")}) item->AddOption(option);
+    item->SetFlags(item->GetFlags() | CRuzaGridItem::kHasList);
+    gridtest::Text a(_T("A"));
+    item->EmptyValue(FALSE);
+    item->SetValue(a.v, FALSE);
+    ClickToEdit(2, 2);
+    ASSERT_TRUE(item->IsInPlaceEditing());
+    CComboBox* pCombo = (CComboBox*)grid.GetRow(2)->GetInPlaceComboWnd();
+    ASSERT_NE(pCombo, nullptr);
+
+    Key(VK_F4);
+    EXPECT_TRUE(pCombo->GetDroppedState()) << "F4 opens the list";
+    Key(VK_DOWN);
+    EXPECT_TRUE(item->IsInPlaceEditing()) << "Down goes to the open list";
+    EXPECT_EQ(pCombo->GetCurSel(), 1);
+    Key(VK_RETURN);
+    EXPECT_TRUE(item->IsInPlaceEditing()) << "Enter takes the entry and keeps editing";
+    EXPECT_FALSE(pCombo->GetDroppedState());
+    EXPECT_EQ(EditText(), CString(_T("B")));
+    CWnd* pEdit = grid.GetRow(2)->GetInPlaceEditWnd();
+    ASSERT_NE(pEdit, nullptr);
+    const DWORD dwSel = (DWORD)pEdit->SendMessage(EM_GETSEL);
+    EXPECT_EQ(LOWORD(dwSel), 0);
+    EXPECT_EQ(HIWORD(dwSel), 1) << "the whole text selected";
+    Key(VK_RETURN);
+    EXPECT_FALSE(item->IsInPlaceEditing()) << "with the list closed Enter ends the edit";
+    EXPECT_EQ(Label(2, 2), CString(_T("B")));
+}

@@ -380,3 +380,34 @@ TEST(GridSelection, RemovingTheSelectedRows) {
     for (int r = 0; r < 5; ++r) firstValues.push_back(grid.Item(r, 0)->GetValue().lVal);
     EXPECT_EQ(firstValues, (std::vector<LONG>{0, 30, 40, 60, 70}));
 }
+
+// A range widened to whole merged areas grows until it cuts none, also
+// when its widening reaches a second area.
+TEST(GridSelection, ARangeGrowsUntilItCutsNoMergedArea) {
+    CSelectionGrid grid;
+    // Ranges are (left column, top row, right column, bottom row).
+    const CRuzaGridRange areaA(1, 2, 2, 3), areaB(0, 3, 0, 5);
+    for (const CRuzaGridRange& area : {areaA, areaB}) {
+        CRuzaGridMergedCells* merged = new CRuzaGridMergedCells(area);
+        for (int r = area.m_nTop; r <= area.m_nBottom; ++r)
+            for (int c = area.m_nLeft; c <= area.m_nRight; ++c) grid.Item(r, c)->SetMergedCells(merged);
+    }
+    struct Case {
+        const char* name;
+        CRuzaGridRange range;
+        BOOL bChanged;
+        CRuzaGridRange result;
+    } cases[] = {
+        {"one cell of an area", CRuzaGridRange(2, 3, 2, 3), TRUE, areaA},
+        {"an area whose widening reaches another", CRuzaGridRange(0, 2, 1, 2), TRUE, CRuzaGridRange(0, 2, 2, 5)},
+        {"the second area first", CRuzaGridRange(0, 4, 0, 4), TRUE, areaB},
+        {"no area cut", CRuzaGridRange(3, 0, 5, 7), FALSE, CRuzaGridRange(3, 0, 5, 7)},
+        {"a whole area", areaA, FALSE, areaA},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CRuzaGridRange r = c.range;
+        EXPECT_EQ(grid.ExtendRangeToMerged(r) != FALSE, c.bChanged != FALSE);
+        EXPECT_EQ(r, c.result);
+    }
+}

@@ -9,6 +9,8 @@
 #include "ui/foundation/RuzaRegistry.h"
 #include "ui/foundation/RuzaRegistryHolder.h"
 #include "ui/foundation/RuzaAppWorkspace.h"
+#include "ui/grid/RuzaGridColumnChooser.h"
+#include "tests/ui/grid/GridTestPeer.h"
 
 #include <string>
 
@@ -217,4 +219,35 @@ TEST_F(GridState, AStoreThatCannotBeOpenedMakesSavingFail) {
     TavRegistrySetStore("/proc/no-such-dir/registry.db");
     EXPECT_FALSE(grid.SaveState());
     EXPECT_FALSE(grid.LoadState());
+}
+
+// Loading sorts the rows at once and brings back the chooser's place, its
+// shown flag and its themed look, which an open chooser's list takes.
+TEST_F(GridState, LoadingSortsAtOnceAndRestoresTheChooser) {
+    grid.GetColumnsInfo().SetSortColumn(1, FALSE, FALSE);
+    grid.SetColumnChooserRect(CRect(10, 20, 200, 300));
+    grid.SetColumnChooserVisibleFlag(TRUE);
+    grid.ShowColumnsChooser(TRUE, TRUE);
+    ASSERT_TRUE(grid.SaveState(_T("Main"), 5));
+
+    CTestGrid other;
+    CreateIn(other, owner);
+    AddColumns(other, 4);
+    AddRows(other, 5, 4);  // cell (r, 1) holds r * 10 + 1
+    other.AdjustLayout();
+    other.ShowColumnsChooser(TRUE, FALSE);
+    ASSERT_NE(other.GetColumnChooser(), nullptr);
+    other.GetColumnChooser()->ShowWindow(SW_HIDE);
+    other.SetColumnChooserVisibleFlag(FALSE);
+    ASSERT_TRUE(other.LoadState(_T("Main"), 5));
+    // The first row shown holds the largest value of the sorted column.
+    ASSERT_NE(other.GetRow(0), nullptr);
+    EXPECT_EQ(other.GetRow(0)->GetItem(1)->GetValue().lVal, 41);
+    EXPECT_EQ(other.GetRow(4)->GetItem(1)->GetValue().lVal, 1);
+    EXPECT_EQ(GridPeer::GetColumnChooserRect(other), GridPeer::GetColumnChooserRect(grid));
+    EXPECT_TRUE(GridPeer::IsColumnChooserVisibleFlag(other));
+    EXPECT_TRUE(other.IsColumnChooserVMStyle());
+    EXPECT_TRUE(other.GetColumnChooser()->GetList().IsVisualManagerStyle());
+    EXPECT_FALSE(other.GetColumnChooser()->IsWindowVisible()) << "loading opens no chooser";
+    other.DestroyWindow();
 }

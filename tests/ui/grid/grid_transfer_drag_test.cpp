@@ -379,3 +379,50 @@ TEST_F(GridDragTest, AnOwnerThatRunsTheDragItselfSuppressesOurs) {
 
 }  // namespace
 }  // namespace gridxfer
+
+namespace gridxfer {
+
+// A drag resting within a row height of an edge of the list scrolls one
+// line or one column that way; a drag of whole rows never scrolls sideways.
+TEST_F(GridDragTest, ADragNearAnEdgeScrollsThatWay) {
+    for (int r = 6; r < 60; ++r) grid.AddRow(TextRow(r, 4), FALSE);
+    for (int c = 0; c < 4; ++c) grid.GetColumnsInfo().SetColumnWidth(c, 200);
+    grid.AdjustLayout();
+    const CRect list = grid.GetListRect();
+    const int h = grid.GetRowHeight();
+    const CPoint mid = list.CenterPoint();
+    struct Case {
+        const char* name;
+        CPoint pt;
+        BOOL bRowHeaderDrag;
+        int nDown;   // sign of the vertical change
+        int nRight;  // sign of the horizontal change
+    } cases[] = {
+        {"near the bottom", CPoint(mid.x, list.bottom - h + 1), FALSE, 1, 0},
+        {"near the top", CPoint(mid.x, list.top + h - 1), FALSE, -1, 0},
+        {"near the right", CPoint(list.right - h + 1, mid.y), FALSE, 0, 1},
+        {"near the left", CPoint(list.left + h - 1, mid.y), FALSE, 0, -1},
+        {"in the middle", mid, FALSE, 0, 0},
+        {"rows near the right", CPoint(list.right - h + 1, mid.y), TRUE, 0, 0},
+        {"rows near the bottom", CPoint(mid.x, list.bottom - h + 1), TRUE, 1, 0},
+    };
+    auto sign = [](int n) { return n > 0 ? 1 : n < 0 ? -1 : 0; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // From the middle of both ranges, so every way can scroll.
+        grid.SendMessage(WM_VSCROLL, SB_TOP);
+        grid.SendMessage(WM_HSCROLL, SB_LEFT);
+        for (int i = 0; i < 10; ++i) grid.SendMessage(WM_VSCROLL, SB_LINEDOWN);
+        grid.SendMessage(WM_HSCROLL, SB_LINERIGHT);
+        GridPeer::SetDragFromRowHeader(grid, c.bRowHeaderDrag);
+        const int nVert = grid.GetVertScrollOffset(), nHorz = GridPeer::GetHorzScrollOffset(grid);
+        ASSERT_GT(nVert, 0);
+        ASSERT_GT(nHorz, 0);
+        EXPECT_EQ(grid.OnDragScroll(0, c.pt), (DROPEFFECT)DROPEFFECT_NONE);
+        EXPECT_EQ(sign(grid.GetVertScrollOffset() - nVert), c.nDown);
+        EXPECT_EQ(sign(GridPeer::GetHorzScrollOffset(grid) - nHorz), c.nRight);
+        GridPeer::SetDragFromRowHeader(grid, FALSE);
+    }
+}
+
+}  // namespace gridxfer

@@ -332,3 +332,23 @@ TEST(GridVirtual, AZeroRowHeightHitsNothingAndHasNoRowRectangles) {
     EXPECT_EQ(v.grid.VirtualHitTest(CPoint(20, 40), &nArea).m_nRow, -1);
     EXPECT_EQ(nArea, 0);
 }
+
+TEST(GridVirtual, ExportsWalkTheCachedRowsInTheirOrder) {
+    // Row 200 is built before row 100: the page of row 100 is the newer
+    // one, yet the rows come out by their index.
+    VirtualGrid v(1000);
+    ASSERT_NE(v.grid.GetCachedRow(200), nullptr);
+    ASSERT_NE(v.grid.GetCachedRow(100), nullptr);
+    ASSERT_EQ(v.grid.Pages(), (std::vector<std::pair<int, int>>{{200, 150}, {50, 150}}));
+    for (int r : {198, 199, 201}) ASSERT_NE(v.grid.GetCachedRow(r), nullptr);
+    const CRuzaGridRange range(0, 198, 0, 201);
+    CString strText;
+    v.grid.ExportRangeToText(strText, range, 2);
+    EXPECT_STREQ(strText, _T("1980\r\n1990\r\n2000\r\n2010"));
+    CString strHTML;
+    v.grid.ExportRangeToHTML(strHTML, range, 0);
+    const int n1990 = strHTML.Find(_T("<TD>1990</TD>"));
+    const int n2000 = strHTML.Find(_T("<TD>2000</TD>"));
+    ASSERT_GE(n1990, 0);
+    EXPECT_LT(n1990, n2000);
+}

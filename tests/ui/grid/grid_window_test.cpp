@@ -5,6 +5,7 @@
 #include "GridWindowSupport.h"
 
 #include "ui/grid/RuzaGridColumnChooser.h"
+#include "ui/grid/RuzaGridDataStateIconSet.h"
 #include "ui/grid/RuzaGridFindDlg.h"
 #include "ui/grid/RuzaGridSerializeManager.h"
 #include "tests/ui/grid/GridTestPeer.h"
@@ -695,4 +696,56 @@ TEST(GridWindow, DefaultsRestoredKeepWhatTheGridOwns) {
     grid->DestroyWindow();
     grid.reset();
     EXPECT_FALSE(::IsWindow(hChooser)) << "the chooser went with the grid";
+}
+
+// A column without an icon set of its own, or mapped to none, takes the
+// default set stored under -1; without a default it has none.
+TEST(GridWindow, ColumnIconSetsFallBackToTheDefaultSet) {
+    CRuzaGridCtrl grid;
+    auto* pDefault = new CRuzaGridDataStateIconSet;
+    auto* pOwn = new CRuzaGridDataStateIconSet;
+    auto setOf = [&grid](int nColumn) {
+        CRuzaGridDataStateIconSet* pSet = reinterpret_cast<CRuzaGridDataStateIconSet*>(1);
+        CRuzaToolBarImages* pImages = grid.GetColumnIconSet(nColumn, pSet);
+        EXPECT_EQ(pImages, pSet != NULL ? &pSet->m_Images : nullptr) << nColumn;
+        return pSet;
+    };
+    grid.SetColumnIconSet(1, pOwn);
+    grid.SetColumnIconSet(2, NULL);
+    EXPECT_EQ(setOf(0), nullptr) << "no default yet";
+    EXPECT_EQ(setOf(1), pOwn);
+    grid.SetColumnIconSet(-1, pDefault);
+    const struct {
+        int nColumn;
+        CRuzaGridDataStateIconSet* pSet;
+    } cases[] = {{0, pDefault}, {1, pOwn}, {2, pDefault}, {-1, pDefault}};
+    for (const auto& c : cases) EXPECT_EQ(setOf(c.nColumn), c.pSet) << c.nColumn;
+}
+
+// The chooser's system menu keeps only moving and its close item, renamed
+// "&Hide"; closing hides the chooser, which stays, and tells the owner.
+TEST(GridWindow, ColumnChooserClosedIsHiddenAndTheOwnerTold) {
+    COwnerWnd owner;
+    CRuzaGridCtrl grid;
+    CreateIn(grid, owner, CRect(20, 30, 320, 230));
+    grid.ShowColumnsChooser(TRUE);
+    CRuzaGridColumnChooser* pChooser = grid.GetColumnChooser();
+    ASSERT_NE(pChooser, nullptr);
+    CMenu* pMenu = pChooser->GetSystemMenu(FALSE);
+    ASSERT_NE(pMenu, nullptr);
+    for (UINT nGone : {SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE, SC_RESTORE})
+        EXPECT_EQ(pMenu->GetMenuState(nGone, MF_BYCOMMAND), (UINT)-1) << nGone;
+    CString strClose;
+    pMenu->GetMenuString(SC_CLOSE, strClose, MF_BYCOMMAND);
+    EXPECT_EQ(strClose, CString(_T("&Hide")));
+    EXPECT_EQ(pMenu->GetMenuItemID(pMenu->GetMenuItemCount() - 1), (UINT)SC_CLOSE) << "at the end";
+
+    ASSERT_TRUE(GridPeer::IsColumnChooserVisibleFlag(grid));
+    pChooser->SendMessage(WM_SYSCOMMAND, SC_CLOSE);
+    EXPECT_EQ(grid.GetColumnChooser(), pChooser) << "hidden, not destroyed";
+    EXPECT_TRUE(::IsWindow(pChooser->GetSafeHwnd()));
+    EXPECT_FALSE(pChooser->IsWindowVisible());
+    EXPECT_FALSE(GridPeer::IsColumnChooserVisibleFlag(grid));
+    EXPECT_EQ(owner.Count(RUZA_GRID_ON_HIDE_COLUMNCHOOSER), 1);
+    grid.DestroyWindow();
 }

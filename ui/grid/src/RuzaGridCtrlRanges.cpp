@@ -224,15 +224,20 @@ void CRuzaGridCtrl::ForEachInRange(const CRuzaGridRange& range,
         if (onRow) onRow(pRow);
     };
     if (m_bVirtualMode) {
+        // The pages are kept oldest first: the rows are visited by index.
+        std::vector<std::pair<int, CRuzaGridRow*>> cached;
         for (POSITION pos = m_Cache.GetPages().GetHeadPosition(); pos != NULL;) {
             const CRuzaGridCachePageInfo& page = m_Cache.GetPages().GetNext(pos);
             for (int i = 0; i < page.nSize; ++i) {
                 CRuzaGridRow* pRow = page.pArrCachePage->GetAt(i);
                 const int nIndex = page.nFirst + i;
                 if (pRow != NULL && nIndex >= n.m_nTop && nIndex <= n.m_nBottom && !IsRowFilteredOut(pRow))
-                    visit(pRow);
+                    cached.emplace_back(nIndex, pRow);
             }
         }
+        std::sort(cached.begin(), cached.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& entry : cached) visit(entry.second);
         return;
     }
     const BOOL bFlatSorted = IsSorting() && !IsGrouping();
