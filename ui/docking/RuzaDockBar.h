@@ -22,6 +22,7 @@ public:
         return static_cast<CRuzaDockBar*>(edge);
     }
     CRuzaBaseControlBar* GetEdgeBar() override { return this; }
+    void SetEdgeRowHeight(CRuzaDockRow* row, int height, BOOL adjustLayout) override;
 
     // Dock bars hold only bars that are not resizable.
     BOOL IsResizable() const override { return FALSE; }

@@ -26,6 +26,9 @@ public:
         ASSERT(row == NULL || dynamic_cast<const CRuzaDockBarRow*>(row) != NULL);
         return static_cast<const CRuzaDockBarRow*>(row);
     }
+    const CObList& GetRowBars() const override { return GetControlBarList(); }
+    void GetRowClientRect(CRect& rect) const override { GetClientRect(rect); }
+    void FixRowBarPositions(CRuzaControlBar* bar) override { FixBarPositions(bar); }
 
     // The virtual operations keep the order of their slots.
     virtual BOOL Create() { return TRUE; }

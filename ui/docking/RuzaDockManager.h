@@ -379,7 +379,7 @@ public:
     // ForceAdjustLayout does nothing without it unless forced.
     static BOOL m_bForceAdjustLayout;
     // Set while a layout is restored: bars report their stored visibility.
-    static BOOL m_bRestoringDockState;
+    static BOOL& m_bRestoringDockState;  // CRuzaDockSettings's
     // Docked bars are kept at their minimum size (off unless set).
     static BOOL m_bMinSizeHandling;
     // While set, no dock manager lays its frame out.
@@ -387,7 +387,7 @@ public:
     // Docking bars start with this slide mode.
     static int m_nDefaultSlideMode;
     // Registry sections of the bar bases' state.
-    static const CString m_strBaseControlBarsSection;  // "RuzaBaseControlBars"
+    static const CString& m_strBaseControlBarsSection;  // "RuzaBaseControlBars", CRuzaDockSettings's
     static const CString m_strControlBarsSection;      // "RuzaControlBars"
 
 private:
@@ -553,6 +553,6 @@ private:
     CString m_strCustomizeText;
     BOOL m_bHiddenForDelay;
 
-    static int m_dockModeGlobal;
+    static int& m_dockModeGlobal;  // CRuzaDockSettings's
     static int m_nSmartDockingValue;
 };

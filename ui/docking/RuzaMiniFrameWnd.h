@@ -54,6 +54,11 @@ public:
         return static_cast<CRuzaMiniFrameWnd*>(frame);
     }
     CWnd* GetFloatWnd() override { return this; }
+    void DockFrameToRecentPos() override { DockToRecentPos(); }
+    BOOL StartFrameTearOff(CRuzaPopupMenu* menu) override { return StartTearOff(menu); }
+    void ShowCustomizeButton(BOOL customize) override;
+    void ReleaseMenuButton() override;
+    void FitToContent() override;
 
     // ---------------------------------------------------------------- slots, in order
     virtual BOOL CanBeAttachedTo(CRuzaBaseControlBar* target) const;

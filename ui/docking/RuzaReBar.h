@@ -9,6 +9,8 @@ public:
     CRuzaReBar() = default;
     ~CRuzaReBar() override = default;
 
+    BOOL IsReBar() const override { return TRUE; }
+
     // Appends every band's child that is a bar of the layer, of exactly
     // barClass when given (any class when NULL).
     void GetControlBarList(CObList& list, CRuntimeClass* barClass = NULL);

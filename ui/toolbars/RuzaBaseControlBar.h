@@ -136,6 +136,8 @@ public:
     // Whether print preview hides the bar (TRUE unless a
     // bar says otherwise).
     virtual BOOL HideInPrintPreviewMode() const { return TRUE; }
+    // Whether the bar is a rebar, which holds other bars as its bands.
+    virtual BOOL IsReBar() const { return FALSE; }
 
     // The alignment (replacing the bar's) and the visibility.
     void Serialize(CArchive& ar) override;

@@ -244,7 +244,7 @@ protected:
     CPoint m_ptClientHotSpot;
     BYTE m_bCancelNextButtonUp;
     BOOL m_bDragMode;
-    CRuntimeClass* m_pMiniFrameRTC;
+    CRuntimeClass* m_pMiniFrameRTC;  // the floating frame's class; NULL: docking's mini frame
     CRuzaDragFrameImpl m_dragFrameImpl;
     HWND m_hwndMiniFrameToBeClosed;
     BOOL m_bExclusiveRow;

@@ -4,7 +4,7 @@
 #include "res/ruza_bars.h"
 #include "res/ruza_customize_art.h"
 #include "ui/toolbars/RuzaCustomizeLinks.h"
-#include "ui/toolbars/RuzaDockingLinks.h"
+#include "ui/toolbars/RuzaDockPlaces.h"
 #include "ui/foundation/RuzaLocalResource.h"
 #include "ui/foundation/RuzaMenuGlyphImages.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
@@ -235,7 +235,7 @@ void CCustomizeButton::AddQuickCustomizeItems(CRuzaPopupMenu* popup) {
     };
     CRuzaDockRow* row = bar->GetDockBarRow();
     if (bar->IsDocked() && row != NULL) {
-        const CObList& bars = RuzaDockRowBars(row);
+        const CObList& bars = row->GetRowBars();
         for (POSITION pos = bars.GetHeadPosition(); pos != NULL;) {
             auto* rowBar = DYNAMIC_DOWNCAST(CRuzaToolBar, static_cast<CObject*>(bars.GetNext(pos)));
             if (rowBar != NULL && rowBar->IsVisible() && rowBar->GetCustomizeButton() != NULL)

@@ -9,7 +9,6 @@
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/toolbars/RuzaBaseTabWnd.h"
 #include "ui/toolbars/RuzaBarGlobals.h"
-#include "ui/toolbars/RuzaDockingLinks.h"
 #include "ui/toolbars/RuzaMenuBar.h"
 #include "ui/foundation/RuzaVisualManager.h"
 
@@ -28,6 +27,10 @@ BEGIN_MESSAGE_MAP(CRuzaBaseControlBar, CRuzaWnd)
 END_MESSAGE_MAP()
 
 CObList CRuzaBaseControlBar::m_lstControlBars;
+
+BOOL CRuzaDockSettings::m_bRestoringDockState = FALSE;
+int CRuzaDockSettings::m_nDockingMode = 2;
+const CString CRuzaDockSettings::m_strBaseControlBarsSection(_T("RuzaBaseControlBars"));
 
 namespace {
 
@@ -99,7 +102,7 @@ BOOL CRuzaBaseControlBar::IsVisible() const {
         const int tab = tabs->GetTabFromHwnd(tabHwnd);
         return tab >= 0 && tab < tabs->GetTabsNum() && tabs->IsTabVisible(tab);
     }
-    if (RuzaIsRestoringDockState())
+    if (CRuzaDockSettings::m_bRestoringDockState)
         return m_bRecentVisibleState;
     return m_hWnd != NULL && (GetStyle() & WS_VISIBLE) != 0;
 }
@@ -118,7 +121,7 @@ BOOL CRuzaBaseControlBar::CanFloat() const {
 }
 
 int CRuzaBaseControlBar::GetDockingMode() const {
-    return m_nDockingMode != 0 ? m_nDockingMode : RuzaDefaultDockingMode();
+    return m_nDockingMode != 0 ? m_nDockingMode : CRuzaDockSettings::m_nDockingMode;
 }
 
 HICON CRuzaBaseControlBar::GetControlBarIcon(BOOL big) {
@@ -210,7 +213,7 @@ CString CRuzaBaseControlBar::BuildStateKey(LPCTSTR path, LPCTSTR name, int index
 }
 
 BOOL CRuzaBaseControlBar::LoadState(LPCTSTR profile, int index, UINT id) {
-    const CString path = GetRegistryPath(RuzaBaseControlBarsSection(), profile);
+    const CString path = GetRegistryPath(CRuzaDockSettings::m_strBaseControlBarsSection, profile);
     const CString key = BuildStateKey(path, kBarStateKeyName, index, id, (int)GetDlgCtrlID());
     CRuzaRegistryHolder holder;
     CRuzaRegistry& registry = holder.Create(FALSE, TRUE);
@@ -225,7 +228,7 @@ BOOL CRuzaBaseControlBar::LoadState(LPCTSTR profile, int index, UINT id) {
 }
 
 BOOL CRuzaBaseControlBar::SaveState(LPCTSTR profile, int index, UINT id) {
-    const CString path = GetRegistryPath(RuzaBaseControlBarsSection(), profile);
+    const CString path = GetRegistryPath(CRuzaDockSettings::m_strBaseControlBarsSection, profile);
     if (path.IsEmpty())
         return FALSE;  // no place to keep it
     const CString key = BuildStateKey(path, kBarStateKeyName, index, id, (int)GetDlgCtrlID());

@@ -8,7 +8,7 @@
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/toolbars/RuzaBaseTabWnd.h"
 #include "ui/toolbars/RuzaContextMenuManager.h"
-#include "ui/toolbars/RuzaDockingLinks.h"
+#include "ui/toolbars/RuzaDockPlaces.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
 #include "ui/toolbars/RuzaToolBar.h"
 #include "ui/toolbars/RuzaFrameSite.h"
@@ -67,7 +67,7 @@ CRuzaControlBar::CRuzaControlBar()
       m_ptClientHotSpot(0, 0),
       m_bCancelNextButtonUp(0),
       m_bDragMode(FALSE),
-      m_pMiniFrameRTC(RuzaMiniFrameClass()),
+      m_pMiniFrameRTC(NULL),
       m_hwndMiniFrameToBeClosed(NULL),
       m_bExclusiveRow(FALSE),
       m_nPinState(0),
@@ -542,7 +542,7 @@ BOOL CRuzaControlBar::OnShowPositionMenu(CPoint point) {
         break;
     case kPositionDocking:
         if (miniFrame != NULL)
-            RuzaMiniFrameDockToRecentPos(miniFrame);
+            miniFrame->DockFrameToRecentPos();
         break;
     case kPositionFloating:
         // A tab leaves through the tab window that holds it; a bar that no

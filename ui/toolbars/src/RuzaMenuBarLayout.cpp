@@ -3,7 +3,7 @@
 #include "ui/toolbars/RuzaMenuBar.h"
 
 #include "afx/mdi.h"
-#include "ui/toolbars/RuzaDockingLinks.h"
+#include "ui/toolbars/RuzaDockPlaces.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/toolbars/CustomizeButton.h"
 #include "ui/toolbars/RuzaToolbarComboBoxButton.h"
@@ -79,7 +79,7 @@ CSize CRuzaMenuBar::CalcLayout(DWORD mode, int length) {
     // Docked in its own row: as long as the row.
     CRect row(0, 0, 0, 0);
     if (CRuzaDockRow* dockRow = GetDockBarRow())
-        RuzaDockRowClientRect(dockRow, row);
+        dockRow->GetRowClientRect(row);
     if (row.IsRectEmpty()) {
         if (CWnd* owner = GetOwner(); owner != NULL && owner->GetSafeHwnd() != NULL)
             owner->GetClientRect(row);

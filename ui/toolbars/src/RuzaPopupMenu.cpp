@@ -7,7 +7,7 @@
 #include "ui/foundation/RuzaToolBarImages.h"
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/toolbars/RuzaDlgImpl.h"
-#include "ui/toolbars/RuzaDockingLinks.h"
+#include "ui/toolbars/RuzaDockPlaces.h"
 #include "ui/toolbars/RuzaPopupDialogLinks.h"
 #include "ui/toolbars/RuzaCustomizeLinks.h"
 #include "ui/toolbars/RuzaMenuBar.h"
@@ -802,6 +802,16 @@ BOOL AskLayerFrame(CFrameWnd* frame, BOOL fallback, Fn&& fn) {
     CRuzaFrameSite* site = CRuzaFrameSite::Of(frame);
     return site != NULL && site->ShowsPopupMenus() ? fn(site) : fallback;
 }
+
+// A floating frame's menu caption button comes up again; FALSE when the
+// window is no floating frame with a window.
+BOOL ReleaseFloatFrameMenuButton(CWnd* wnd) {
+    CRuzaFloatFrame* floatFrame = CRuzaFloatFrame::FromWnd(wnd);
+    if (floatFrame == NULL || wnd->GetSafeHwnd() == NULL)
+        return FALSE;
+    floatFrame->ReleaseMenuButton();
+    return TRUE;
+}
 }  // namespace
 
 BOOL CRuzaPopupMenu::ActivatePopupMenu(CFrameWnd* frame, CRuzaPopupMenu* menu) {
@@ -906,8 +916,8 @@ void CRuzaPopupMenu::OnDestroy() {
     // A floating frame's menu caption button that opened the menu comes
     // up again. The popup's window is owned by the frame's owner, so the
     // window the menu was opened for is asked as well.
-    if (!RuzaMiniFrameReleaseMenuButton(GetOwner()))
-        RuzaMiniFrameReleaseMenuButton(CWnd::FromHandlePermanent(m_hwndOpenedFor));
+    if (!ReleaseFloatFrameMenuButton(GetOwner()))
+        ReleaseFloatFrameMenuButton(CWnd::FromHandlePermanent(m_hwndOpenedFor));
     if (m_bCreateFailed) {
         // Nothing was shown and nobody was told: the caller deletes us.
         if (m_pActivePopupMenu == this) m_pActivePopupMenu = NULL;

@@ -5,7 +5,7 @@
 #include "afx/app.h"
 #include "ui/toolbars/RuzaDlgImpl.h"
 #include "ui/toolbars/RuzaUserTool.h"
-#include "ui/toolbars/RuzaDockingLinks.h"
+#include "ui/toolbars/RuzaDockPlaces.h"
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/foundation/RuzaMenuSound.h"
 #include "ui/foundation/RuzaSystemData.h"
@@ -786,7 +786,7 @@ BOOL CRuzaPopupMenu::TearOff(CPoint point) {
     // may dock; the menu closes however the drag ends, the bar standing for
     // it (the menu may be gone on return). A drag that cannot start leaves
     // the bar where it floats, and the menu closes too.
-    if (!RuzaMiniFrameStartTearOff(miniFrame, this) && guard.IsAlive()) CloseMenu(FALSE);
+    if (!miniFrame->StartFrameTearOff(this) && guard.IsAlive()) CloseMenu(FALSE);
     return TRUE;
 }
 

@@ -8,7 +8,7 @@
 #include "res/ruza_customize_art.h"
 #include "ui/toolbars/RuzaCustomizeLinks.h"
 #include "ui/toolbars/RuzaUserTool.h"
-#include "ui/toolbars/RuzaDockingLinks.h"
+#include "ui/toolbars/RuzaDockPlaces.h"
 #include "ui/foundation/RuzaLocalResource.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaWindowGuard.h"
@@ -438,12 +438,12 @@ void CRuzaToolBar::EnableCustomizeButton(BOOL enable, int customizeCmd, LPCTSTR 
     if (changed && GetSafeHwnd() != NULL) {
         AdjustLayout();
         if (CRuzaFloatFrame* miniFrame = GetParentMiniFrame(TRUE)) {
-            RuzaMiniFrameShowCustomizeButton(miniFrame, m_pCustomizeBtn != NULL);
+            miniFrame->ShowCustomizeButton(m_pCustomizeBtn != NULL);
             RecalcLayout();
         } else if (IsDocked()) {
             UpdateVirtualRect();
             if (CRuzaDockRow* row = GetDockBarRow())
-                RuzaDockRowFixBarPositions(row, this);  // the row's re-arrangement of its bars
+                row->FixRowBarPositions(this);  // the row's re-arrangement of its bars
             if (CFrameWnd* frame = GetDockSiteFrameWnd(); frame != NULL && frame->GetSafeHwnd() != NULL)
                 frame->RecalcLayout(TRUE);
         }

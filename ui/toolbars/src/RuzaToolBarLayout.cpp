@@ -3,7 +3,7 @@
 // the window fitted to its content.
 #include "ui/toolbars/RuzaToolBar.h"
 
-#include "ui/toolbars/RuzaDockingLinks.h"
+#include "ui/toolbars/RuzaDockPlaces.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/toolbars/RuzaBaseTabWnd.h"
 #include "ui/toolbars/RuzaTabWndQuery.h"
@@ -23,6 +23,11 @@ constexpr int kCustomizeRedrawMargin = 10;
 constexpr int kRoundCorner = 4;
 
 BOOL LayoutIsSeparator(const CRuzaToolbarButton* button) { return (button->m_nStyle & TBBS_SEPARATOR) != 0; }
+
+BOOL InReBar(CWnd* parent) {
+    const auto* bar = DYNAMIC_DOWNCAST(CRuzaBaseControlBar, parent);
+    return bar != NULL && bar->IsReBar();
+}
 }  // namespace
 
 CFont* CRuzaToolBar::SelectLayoutFont(CDC& dc) const {
@@ -327,7 +332,7 @@ void CRuzaToolBar::AdjustLocations() {
     const int start = horz ? rc.left + kLayoutLeadingOffset : rc.top + kLayoutLeadingOffset;
     const CSize defaultSize(GetColumnWidth(), GetRowHeight());
     const BOOL docked = !IsFloating();
-    const BOOL inRebar = m_bCustomizeMode && RuzaIsReBar(GetParent());
+    const BOOL inRebar = m_bCustomizeMode && InReBar(GetParent());
     const CSize reserve = m_pCustomizeBtn != NULL && docked && !inRebar
                               ? MeasureCustomizeReserve(dc, rc, defaultSize, horz)
                               : CSize(0, 0);
@@ -475,8 +480,9 @@ void CRuzaToolBar::AdjustSizeToLayout() {
     }
     // The dock row follows the bar with the docking framework's rows.
     // A floating bar's frame grows and shrinks with the buttons.
-    if (!RuzaFitMiniFrameToContent(parent) && !IsKindOf(RUNTIME_CLASS(CRuzaDropDownToolBar)) &&
-        frame->IsKindOf(RUNTIME_CLASS(CFrameWnd)))
+    if (CRuzaFloatFrame* floatFrame = CRuzaFloatFrame::FromWnd(parent))
+        floatFrame->FitToContent();
+    else if (!IsKindOf(RUNTIME_CLASS(CRuzaDropDownToolBar)) && frame->IsKindOf(RUNTIME_CLASS(CFrameWnd)))
         static_cast<CFrameWnd*>(frame)->RecalcLayout(TRUE);
 }
 
@@ -540,7 +546,7 @@ void CRuzaToolBar::OnWindowPosChanged(WINDOWPOS* pos) {
     const BOOL grew = pos->cx > m_sizeLast.cx || pos->cy > m_sizeLast.cy;
     m_sizeLast = CSize(pos->cx, pos->cy);
     CRuzaBaseToolBar::OnWindowPosChanged(pos);
-    const BOOL inRebar = RuzaIsReBar(GetParent());
+    const BOOL inRebar = InReBar(GetParent());
     if (grew || inRebar)
         RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
     RedrawCustomizeButton();
@@ -553,14 +559,15 @@ void CRuzaToolBar::EnableDocking(DWORD alignment) {
 
 void CRuzaToolBar::OnBeforeChangeParent(CWnd* newParent, BOOL delay) {
     CRuzaBaseToolBar::OnBeforeChangeParent(newParent, delay);
-    m_bFloating = RuzaIsMiniFrame(newParent);
+    m_bFloating = CRuzaFloatFrame::FromWnd(newParent) != NULL;
 }
 
 void CRuzaToolBar::OnAfterFloat() {
     // The base lays the bar along the top of its floating frame.
     CRuzaBaseToolBar::OnAfterFloat();
     CalcSize(m_nMRUWidth, FALSE);
-    RuzaFitMiniFrameToContent(GetParent());
+    if (CRuzaFloatFrame* floatFrame = CRuzaFloatFrame::FromWnd(GetParent()))
+        floatFrame->FitToContent();
     m_bFloating = TRUE;
 }
 

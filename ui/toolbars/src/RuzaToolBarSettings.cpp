@@ -4,7 +4,7 @@
 #include "ui/toolbars/RuzaToolBar.h"
 
 #include "controls/toolbarmsg.h"
-#include "ui/toolbars/RuzaDockingLinks.h"
+#include "ui/toolbars/RuzaDockPlaces.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaTooltipFactory.h"
 #include "ui/foundation/RuzaWindowGuard.h"
@@ -89,7 +89,7 @@ void CRuzaToolBar::OnLButtonDblClk(UINT flags, CPoint point) {
         return;
     }
     if (CRuzaFloatFrame* mini = GetParentMiniFrame(TRUE))
-        RuzaMiniFrameDockToRecentPos(mini);
+        mini->DockFrameToRecentPos();
 }
 
 HBRUSH CRuzaToolBar::OnCtlColor(CDC* pDC, CWnd* wnd, UINT kind) {

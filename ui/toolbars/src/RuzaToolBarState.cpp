@@ -4,7 +4,7 @@
 #include "ui/toolbars/RuzaToolBar.h"
 
 #include "core/file.h"
-#include "ui/toolbars/RuzaDockingLinks.h"
+#include "ui/toolbars/RuzaDockPlaces.h"
 #include "ui/foundation/RuzaRegistryHolder.h"
 #include "ui/foundation/RuzaAppWorkspace.h"
 #include "ui/toolbars/CustomizeButton.h"
@@ -332,7 +332,7 @@ BOOL CRuzaToolBar::LoadState(LPCTSTR profile, int index, UINT id) {
     if (m_pParentDockBar != NULL && m_pDockBarRow != NULL && !IsFloating()) {
         const BOOL horz = IsHorizontal();
         const CSize size = CalcFixedLayout(TRUE, horz);
-        RuzaDockRowSetHeight(m_pParentDockBar, m_pDockBarRow, horz ? size.cy : size.cx, TRUE);
+        m_pParentDockBar->SetEdgeRowHeight(m_pDockBarRow, horz ? size.cy : size.cx, TRUE);
     }
     return result;
 }
@@ -497,7 +497,7 @@ BOOL CRuzaToolBar::RestoreOriginalState() {
             UpdateVirtualRect();
         }
         if (m_pDockBarRow != NULL)
-            RuzaDockRowFixBarPositions(m_pDockBarRow, this);
+            m_pDockBarRow->FixRowBarPositions(this);
         if (CFrameWnd* frame = GetDockSiteFrameWnd())
             frame->RecalcLayout(TRUE);
     }
