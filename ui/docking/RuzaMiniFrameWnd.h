@@ -59,6 +59,7 @@ public:
     void ShowCustomizeButton(BOOL customize) override;
     void ReleaseMenuButton() override;
     void FitToContent() override;
+    HWND GetFloatOwnerHwnd() const override { return m_hWndOwner; }
 
     // ---------------------------------------------------------------- slots, in order
     virtual BOOL CanBeAttachedTo(CRuzaBaseControlBar* target) const;

@@ -74,6 +74,8 @@ public:
     virtual void ReleaseMenuButton() = 0;
     // Fits the frame to its bars and repaints it.
     virtual void FitToContent() = 0;
+    // The window the frame was made for as its owner.
+    virtual HWND GetFloatOwnerHwnd() const = 0;
 
     // The floating frame a window is; NULL for any other window.
     static CRuzaFloatFrame* FromWnd(CWnd* wnd) { return dynamic_cast<CRuzaFloatFrame*>(wnd); }
