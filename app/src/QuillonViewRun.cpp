@@ -38,6 +38,14 @@ void RunSetRowColor(CRuzaGridRow* pRow, int nFirst, int nLast, COLORREF clr) {
         if (CRuzaGridItem* pItem = pRow->GetItem(i)) pItem->SetTextColor(clr, TRUE);
 }
 
+// A source of a size the engine refuses (or that cannot be read).
+bool IsBeyondEngineRange(const CString& strSource) {
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    if (!::GetFileAttributesExW(strSource, GetFileExInfoStandard, &data)) return true;
+    const ULONGLONG size = ((ULONGLONG)data.nFileSizeHigh << 32) | data.nFileSizeLow;
+    return size >= CBrevantPdfParser::kMaxSourceLength;
+}
+
 }  // namespace
 
 LRESULT CQuillonView::OnPrepareRepair(WPARAM, LPARAM) {
@@ -167,9 +175,11 @@ void CQuillonView::RepairRow(CRuzaGridRow* pRow) {
 
     CString strError;
     const BOOL bRepaired = RunEngine(pRow, strSource, strRepaired, strError);
-    // Image-based copies only of a file repaired and not stopped.
-    const bool bImageStep =
-        bRepaired && !IsStopRequested() && ::GetFileAttributesW(m_strRasteriserPath) != INVALID_FILE_ATTRIBUTES;
+    // The image-based copies are made whatever the engine's result, but not
+    // after a confirmed Stop, nor of a source too large for the engine (its
+    // copy and rendering would take minutes for nothing).
+    const bool bImageStep = !IsStopRequested() && !IsBeyondEngineRange(strSource) &&
+                            ::GetFileAttributesW(m_strRasteriserPath) != INVALID_FILE_ATTRIBUTES;
     // Copies whose names the file system cannot hold are not attempted.
     const bool bNamesFit =
         FitsNameLimit(strRepaired + kImageCopySuffix1) && FitsNameLimit(strRepaired + kImageCopySuffix2);

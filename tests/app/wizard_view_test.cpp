@@ -6,6 +6,7 @@
 #include "app/ProductLinks.h"
 #include "app/RepairRun.h"
 #include "core/fs.h"
+#include "pdf/BrevantPdfParser.h"
 #include "tests/app/ShellTestSupport.h"
 #include "tests/app/WizardViewFixture.h"
 
@@ -484,6 +485,9 @@ protected:
 TEST_F(WizardImageStepTest, RepairedFilesGetTwoImageCopiesAfterStepFive) {
     WriteDamagedPdf(dir.Host("a.pdf"), 3);
     dir.Write("bad.pdf", "%PDF-1.4\nnothing\n");
+    // Sparse, of a size the engine refuses: no copy of it is made.
+    dir.Write("huge.pdf", "");
+    ASSERT_EQ(truncate(dir.Host("huge.pdf").c_str(), (off_t)CBrevantPdfParser::kMaxSourceLength), 0);
     // A folder "Temp" beside the program is none of the run's business.
     const CString programTemp = GetExecutableFolder() + L"Temp";
     CreateDirectoryW(programTemp, NULL);
@@ -500,7 +504,7 @@ TEST_F(WizardImageStepTest, RepairedFilesGetTwoImageCopiesAfterStepFive) {
             if (r.status == L"Step 5 of 5 " && view->GetGrid().IsWindowVisible()) gridTookInputDuringStepFive = true;
         }
     }, RunProbe::kEveryMessage);
-    Repair({(LPCWSTR)dir.Win("a.pdf"), (LPCWSTR)dir.Win("bad.pdf")});
+    Repair({(LPCWSTR)dir.Win("a.pdf"), (LPCWSTR)dir.Win("bad.pdf"), (LPCWSTR)dir.Win("huge.pdf")});
     EXPECT_TRUE(gridTookInputDuringStepFive);
     EXPECT_TRUE(view->GetGrid().IsWindowVisible());
     EXPECT_NE(GetFileAttributesW(kept), INVALID_FILE_ATTRIBUTES);
@@ -517,18 +521,25 @@ TEST_F(WizardImageStepTest, RepairedFilesGetTwoImageCopiesAfterStepFive) {
     EXPECT_TRUE(left.IsEmpty());
     EXPECT_TRUE(statuses.count(L"Step 5 of 5 "));
     const std::vector<RowView> rows = ReadRows(*view);
-    ASSERT_EQ(rows.size(), 2u);
+    ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].status, L"Done");
     EXPECT_EQ(rows[1].status, L"No data found");
-    // Two runs of the rasteriser, both for the repaired file: none for the
-    // failure.
-    EXPECT_EQ(Calls(), 2);
-    const CString folder = out.Win() + L"\\A.PDF\\";
-    CStringList files;
-    ListFilesInFolder(files, folder);
-    std::set<std::wstring> names;
-    for (POSITION pos = files.GetHeadPosition(); pos != NULL;) names.insert((LPCWSTR)files.GetNext(pos));
-    EXPECT_EQ(names, (std::set<std::wstring>{L"a.pdf", L"a.pdf_Rep1.pdf", L"a.pdf_Rep2.pdf"}));
+    EXPECT_EQ(rows[2].status, L"Unable to repair source file : File of 2 GB or more");
+    // Three runs of the rasteriser: two for the repaired file, one for the
+    // failed file's source (it has no repaired file to copy), none for the
+    // file too large for the engine.
+    EXPECT_EQ(Calls(), 3);
+    const auto namesIn = [&](const wchar_t* folder) {
+        CStringList files;
+        ListFilesInFolder(files, out.Win() + folder);
+        std::set<std::wstring> names;
+        for (POSITION pos = files.GetHeadPosition(); pos != NULL;) names.insert((LPCWSTR)files.GetNext(pos));
+        return names;
+    };
+    EXPECT_EQ(namesIn(L"\\A.PDF\\"), (std::set<std::wstring>{L"a.pdf", L"a.pdf_Rep1.pdf", L"a.pdf_Rep2.pdf"}));
+    EXPECT_EQ(namesIn(L"\\BAD.PDF\\"), (std::set<std::wstring>{L"bad.pdf_Rep1.pdf"}));
+    EXPECT_TRUE(rows[1].link.empty());
+    EXPECT_EQ(GetFileAttributesW(out.Win() + L"\\HUGE.PDF"), INVALID_FILE_ATTRIBUTES);
 }
 
 TEST_F(WizardImageStepTest, StopWhileTheRasteriserRunsEndsItAndTheRun) {

@@ -8,7 +8,8 @@
 // drawn without their window, live edits with their windows (spin, search
 // prompt and image, clear button, right aligned, disabled, hovered), an
 // open undo list with two actions highlighted, galleries in the ribbon (a
-// choice, a hot item, check boxes) and open with groups, colour buttons (a
+// choice, a hot item, check boxes) and open with groups (the keyboard on
+// the first icon of the second row after two Downs), colour buttons (a
 // colour, automatic, disabled, plain) and an open colour popup; saves them
 // as one PNG for a person to look at. A second page shows one panel at
 // each of its levels and a category of panels (launch buttons, a gallery)
@@ -243,6 +244,10 @@ public:
         m_galleryOpen.AddGroup(L"All shapes", shapes);
         m_galleryOpen.AddSubItem(new CRuzaRibbonButton(121, L"&More shapes...", 1, -1), -1, FALSE);
         m_galleryOpen.OnShowPopupMenu();
+        // Two Downs: the first icon, then the one below it in the next row.
+        if (auto* galleryMenu = DYNAMIC_DOWNCAST(CRuzaRibbonPanelMenu, m_galleryOpen.GetPopupMenu()))
+            if (CRuzaRibbonPanel* galleryPanel = galleryMenu->GetRibbonMenuBar().GetPanel())
+                for (int key = 0; key < 2; ++key) galleryPanel->OnKey(VK_DOWN);
         m_colorOpen.SetParentCategory(m_category);
         m_colorOpen.SetParentRibbonBar(&m_bar);
         m_colorOpen.SetRect(CRect(640, 700, 690, 720));
@@ -788,7 +793,7 @@ public:
         };
         // 290 high: the Office looks give the frames a caption, and the
         // client area must stay above the ribbon's 250-pixel minimum.
-        const Row rows[] = {{L"normal", 1200, 290},  {L"minimized", 1200, 290}, {L"hidden: frame 280 x 240", 280, 240},
+        const Row rows[] = {{L"normal (red picked on the panel's colour button: its toolbar copy shows it)", 1200, 290},  {L"minimized", 1200, 290}, {L"hidden: frame 280 x 240", 280, 240},
                             {L"scenic", 900, 290}, {L"MDI caption buttons", 900, 290}, {L"key tips", 1200, 290},
                             {L"quick access toolbar overflowing", 600, 290}, {L"application menu", 900, 420},
                             {L"application menu searching \"co\"", 900, 420},
@@ -904,6 +909,7 @@ public:
             // Without an image, on a tab not shown: the search for "co"
             // finds it, checked, and shows its check as a menu does.
             if (c == 1) editing->Add(new CRuzaRibbonButton(base + 13, L"Show Comments", -1, -1));
+            if (c == 0 && row == 0) editing->Add(new CRuzaRibbonColorButton(base + 14, L"Font Colour", 2, RGB(0, 0, 0)));
             category->AddPanel(editing);
             for (int p = 0; p < 2; ++p)
                 for (int e = 0; e < 3; ++e) {
@@ -964,6 +970,12 @@ public:
         // a user adds them.
         for (int q = 0; q < (row == 6 ? 30 : 4); ++q)
             bar.GetQuickAccessToolbar().Add(bar.GetCategory(0)->GetPanel(q % 2)->GetElement((q / 2) % 3));
+        if (row == 0) {
+            // A colour picked in the panel shows on its toolbar copy too.
+            CRuzaBaseRibbonElement* colour = bar.GetCategory(0)->GetPanel(1)->GetElement(3);
+            bar.GetQuickAccessToolbar().Add(colour);
+            static_cast<CRuzaRibbonColorButton*>(colour)->SetColor(RGB(220, 0, 0));
+        }
     }
 
 private:

@@ -227,6 +227,8 @@ public:
     void OnWindowPosChanged(tagWINDOWPOS* pos);
     // A window region the look set goes.
     void RemoveWindowRegion();
+    // The look's window region for a window of this size.
+    void SetWindowRegionFor(CSize sizeWindow);
     // The window text changed: a ribbon that draws the caption shows it.
     void OnSetText(LPCTSTR text);
     // FALSE: not handled.

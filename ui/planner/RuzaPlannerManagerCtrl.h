@@ -209,6 +209,7 @@ public:
     CRuzaAppointment* GetFirstSelected() const {
         return m_lsSelectedApps.IsEmpty() ? NULL : m_lsSelectedApps.GetHead();
     }
+    const XAppointmentList& GetSelectedAppointments() const { return m_lsSelectedApps; }
     // The current view scrolls a queried appointment into view (its
     // answer); FALSE for NULL and for one not queried.
     BOOL EnsureVisible(CRuzaAppointment* pApp, BOOL bPartialOK);

@@ -265,6 +265,14 @@ public:
     CSize GetClockIconSize() const;
     BOOL IsReadOnly() const;
     const CArray<CRuzaAppointment*, CRuzaAppointment*>* GetQueryedAppointments() const;
+    // The control's selected appointments (NULL without a control).
+    const CList<CRuzaAppointment*, CRuzaAppointment*>* GetSelectedAppointments() const;
+    void ClearAppointmentSelection(BOOL bRedraw);
+    void SelectAppointment(CRuzaAppointment* pApp, BOOL bSelect, BOOL bRedraw);
+    // The control drags its own selected appointments, with this effect.
+    BOOL IsDragDrop() const;
+    DROPEFFECT GetDragDropEffect() const;
+    void AddToolTipRect(const CRect& rect);
     // The capture or drag is still where it began (date, area and resource).
     virtual BOOL IsCaptureMatched() const;
     BOOL IsCaptureDateMatched() const { return OleDateTimeSame(m_dtCaptureCurrent, m_dtCaptureStart); }

@@ -101,6 +101,18 @@ public:
     BOOL IsCurrentTimeTimerRunning() const { return m_nTimerCurrentTime != 0; }
     const COleDateTime& GetCurrentTimeRead() const { return m_CurrentTime; }
 
+    // The control's time scale, working hours (of its current resource
+    // unless bOwnOnly) and view hours; without a control its defaults.
+    int GetTimeDelta() const;
+    int GetFirstWorkingHour(BOOL bOwnOnly = FALSE) const;
+    int GetFirstWorkingMinute(BOOL bOwnOnly = FALSE) const;
+    int GetLastWorkingHour(BOOL bOwnOnly = FALSE) const;
+    int GetLastWorkingMinute(BOOL bOwnOnly = FALSE) const;
+    int GetFirstViewHour() const;
+    int GetFirstViewMinute() const;
+    int GetLastViewHour() const;
+    int GetLastViewMinute() const;
+
     // Minutes per row, displayed hours, rows per day and the time area's
     // top row counted from midnight.
     int GetMinutesPerRow() const;

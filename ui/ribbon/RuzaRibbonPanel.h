@@ -133,7 +133,12 @@ public:
     CRuzaBaseRibbonElement* GetParentButton() const;
 
     // ---- accessibility of the panel as a group
+    HRESULT get_accParent(IDispatch** ppdispParent) override;
     HRESULT get_accChildCount(long* pcountChildren) override;
+    HRESULT accLocation(long* pxLeft, long* pyTop, long* pcxWidth, long* pcyHeight, VARIANT varChild) override;
+    HRESULT accNavigate(long navDir, VARIANT varStart, VARIANT* pvarEndUpAt) override;
+    HRESULT accHitTest(long xLeft, long yTop, VARIANT* pvarChild) override;
+    HRESULT accDoDefaultAction(VARIANT varChild) override;
     BOOL UpdateAccChildData(long child) override;
     BOOL GetAccData(CWnd* pParent, CRuzaAccessibilityData& data) override;
 

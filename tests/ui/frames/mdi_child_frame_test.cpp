@@ -3,7 +3,8 @@
 // zoomed, not in tabbed groups), its caption buttons through real mouse
 // input, the caption room of a child without a system border, the buttons
 // following a resize, the show command of a child without a system menu and
-// a maximised child's view over the whole client, and the client's edge
+// a maximised child's view over the whole client, the look's region when
+// the system menu comes back, and the client's edge
 // drawn under a child larger than the client.
 #include "../controls/ControlsTestSupport.h"
 
@@ -47,6 +48,18 @@ public:
 };
 IMPLEMENT_DYNCREATE(CChildCaptionLook, CRuzaVisualManager)
 std::map<HWND, int> CChildCaptionLook::paints;
+
+// Gives each MDI child a window region of the size it is asked for.
+class CChildRegionLook : public CChildCaptionLook {
+    DECLARE_DYNCREATE(CChildRegionLook)
+public:
+    BOOL OnSetWindowRegion(CWnd* wnd, CSize size) override {
+        if (DYNAMIC_DOWNCAST(CRuzaMDIChildWnd, wnd) == NULL) return FALSE;
+        wnd->SetWindowRgn(::CreateRectRgn(0, 0, size.cx, size.cy - 1), TRUE);
+        return TRUE;
+    }
+};
+IMPLEMENT_DYNCREATE(CChildRegionLook, CChildCaptionLook)
 
 class MDIChildFrame : public ctltest::ControlsTest {
 protected:
@@ -242,6 +255,30 @@ TEST_F(MDIChildFrame, AChildMadeWithoutSystemMenuCoversTheClientAndReturnsToItsR
     child->GetWindowRect(place);
     client->ScreenToClient(place);
     EXPECT_EQ(place, made);
+}
+
+// A child that gets its system menu back while it has no rectangle to
+// return to keeps the look's window region, made for its current size.
+TEST_F(MDIChildFrame, AChildGettingItsSystemMenuBackKeepsTheLooksRegion) {
+    CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CChildRegionLook));
+    CRuzaMDIChildWnd* child = Open(WS_OVERLAPPEDWINDOW);
+    frame->MDIMaximize(child);
+    ctltest::Pump();
+    child->ModifyStyle(WS_SYSMENU, 0);  // maximised: no rectangle is kept
+    ctltest::Pump();
+    frame->MDIRestore(child);
+    ctltest::Pump();
+    ASSERT_FALSE(child->IsZoomed());
+    child->ModifyStyle(0, WS_SYSMENU);
+    ctltest::Pump();
+    CRect window;
+    child->GetWindowRect(window);
+    CRgn region;
+    region.CreateRectRgn(0, 0, 0, 0);
+    ASSERT_EQ(::GetWindowRgn(child->GetSafeHwnd(), (HRGN)region.GetSafeHandle()), SIMPLEREGION);
+    CRect box;
+    region.GetRgnBox(box);
+    EXPECT_EQ(box, CRect(0, 0, window.Width(), window.Height() - 1));
 }
 
 // Without MDI tabs a maximised child's view fills the whole MDI client: its

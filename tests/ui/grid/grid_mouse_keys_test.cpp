@@ -4,6 +4,7 @@
 // by the header divider, and value tooltips of cut-off texts.
 #include "GridInputFixture.h"
 #include "tests/ui/grid/GridTestPeer.h"
+#include "ui/grid/RuzaGridColumnChooser.h"
 
 
 using namespace gridinput;
@@ -440,6 +441,40 @@ TEST_F(GridInputTest, ValueTooltipsShowCutOffTexts) {
     GridPeer::SetShowInPlaceToolTip(grid, FALSE);
     Move(At(1, 1));
     EXPECT_FALSE(GridPeer::GetInPlaceToolTip(grid).IsWindowVisible());
+}
+
+// The column chooser floats over the grid: while it is shown, the grid
+// (holding the capture its tip took) shows no value tip under it; once
+// hidden, its last place takes nothing from the grid.
+TEST_F(GridInputTest, NoValueTooltipUnderTheShownColumnChooser) {
+    CRuzaInplaceToolTipCtrl& tip = GridPeer::GetInPlaceToolTip(grid);
+    tip.Create(&grid);
+    Item(1, 1)->SetTextClipped(TRUE);
+    Item(4, 3)->SetTextClipped(TRUE);
+    grid.ShowColumnsChooser(TRUE);
+    CWnd* chooser = grid.GetColumnChooser();
+    ASSERT_NE(chooser, nullptr);
+    CRect cell = Item(1, 1)->GetItemRect();
+    grid.ClientToScreen(cell);
+    chooser->SetWindowPos(NULL, cell.left, cell.top, cell.Width(), cell.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+    Pump();
+    CRect rectChooser;
+    chooser->GetWindowRect(rectChooser);
+    ASSERT_TRUE(rectChooser.PtInRect(ctltest::ToScreen(grid, At(1, 1))));
+    ASSERT_FALSE(rectChooser.PtInRect(ctltest::ToScreen(grid, At(4, 3))));
+
+    Move(At(4, 3));
+    ASSERT_TRUE(tip.IsWindowVisible());
+    ASSERT_EQ(::GetCapture(), grid.GetSafeHwnd());
+    Move(At(1, 1));
+    EXPECT_FALSE(tip.IsWindowVisible()) << "the chooser lies over the cell";
+
+    grid.ShowColumnsChooser(FALSE);
+    Pump();
+    Move(At(3, 3));
+    Move(At(1, 1));
+    EXPECT_TRUE(tip.IsWindowVisible()) << "a hidden chooser covers nothing";
+    EXPECT_EQ(tip.GetText(), CString(_T("r1c1")));
 }
 
 // A click where the value tooltip lies over its cell is the grid's: the

@@ -334,6 +334,34 @@ TEST(GridRanges, TheRectangleOfARangeIsThatOfItsCornerItems) {
     EXPECT_TRUE(grid.GetRangeRect(CRuzaGridRange(1, 50, 3, 60), FALSE).IsRectEmpty());
 }
 
+// Marking a range without repainting still invalidates the current-row
+// marker beside each row; without a row header the marker sits in the
+// indentation strip left of the items, which nothing else repaints. The
+// items wait for the caller's repaint.
+TEST(GridRanges, TheRowMarkerBesideAMarkedRowIsInvalidatedEvenWithoutRedraw) {
+    CRuzaGridCtrl grid;
+    for (int c = 0; c < 3; ++c) grid.InsertColumn(c, _T("c"), 60);
+    for (int r = 0; r < 5; ++r) {
+        CRuzaGridRow* row = new CRuzaGridRow;
+        for (int c = 0; c < 3; ++c) row->AddItem(new CRuzaGridItem(I4(r * 10 + c)));
+        grid.AddRow(row, FALSE);
+    }
+    GridWindow window(grid);
+    grid.AdjustLayout();
+    grid.UpdateWindow();
+    const CRect rectRow = grid.GetRow(2)->GetRect();
+    ASSERT_FALSE(rectRow.IsRectEmpty());
+    ASSERT_GT(grid.GetExtraHierarchyOffset(), 2);
+    grid.ValidateRect(NULL);
+
+    grid.SelectRange(CRuzaGridRange(0, 2, 2, 2), TRUE, FALSE);
+    CRgn update;
+    update.CreateRectRgn(0, 0, 0, 0);
+    grid.GetUpdateRgn(&update, FALSE);
+    EXPECT_TRUE(update.PtInRegion(CPoint(rectRow.left + 2, rectRow.CenterPoint().y))) << "the marker beside the row";
+    EXPECT_FALSE(update.PtInRegion(grid.GetRow(2)->GetItem(1)->GetItemRect().CenterPoint())) << "not the items";
+}
+
 TEST(GridSelection, RemovingTheSelectedRows) {
     CSelectionGrid grid(8);
     ASSERT_TRUE(grid.CreateSerializeManager());

@@ -126,7 +126,7 @@ TEST(GridCompare, RowsCompareOnlyInSortedOrGroupedColumns) {
     delete high;
 }
 
-TEST(GridCompare, GroupNumbersCompareBySignWithoutOverflow) {
+TEST(GridCompare, GroupNumbersCompareByTheirDifferenceWithoutOverflow) {
     CNumberedGrid grid;
     grid.useNumbers = TRUE;
     grid.InsertColumn(0, _T("n"), 50);
@@ -135,7 +135,8 @@ TEST(GridCompare, GroupNumbersCompareBySignWithoutOverflow) {
         LONG a, b;
         int ascending;
     };
-    const Case cases[] = {{7, 2, 1}, {2, 7, -1}, {4, 4, 0}, {INT_MAX, INT_MIN, 1}, {INT_MIN, INT_MAX, -1}, {-1, 0, -1}};
+    const Case cases[] = {{7, 2, 5},          {2, 7, -5},           {4, 4, 0},
+                          {INT_MAX, INT_MIN, INT_MAX}, {INT_MIN, INT_MAX, -INT_MAX}, {-1, 0, -1}};
     for (const Case& c : cases) {
         CRuzaGridRow* a = RowOf({I4(c.a)});
         CRuzaGridRow* b = RowOf({I4(c.b)});

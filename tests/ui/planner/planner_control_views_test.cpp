@@ -262,6 +262,65 @@ TEST_F(PlannerCtrlViewsFixture, AResourceWithWorkingHoursOverridesTheControls) {
     EXPECT_EQ(18, ctrl->GetLastWorkingHour(TRUE));
 }
 
+// The day views read the control's time scale, working hours (the current
+// resource's, or the control's own) and view hours through their own
+// accessors; a view without a control answers the control's defaults.
+TEST_F(PlannerCtrlViewsFixture, DayViewsReadTheControlsHoursThroughTheirAccessors) {
+    const CRuzaPlannerManagerCtrl fresh;
+    CRuzaPlannerViewDay unbound;
+    Make(RUNTIME_CLASS(CRuzaAppointmentMultiStorage));
+    auto* multi = static_cast<CRuzaAppointmentMultiStorage*>(ctrl->GetStorage());
+    ASSERT_TRUE(multi->AddStorage(3, new CRuzaAppointmentStorage, new PlannerCtrlViewsInfo, TRUE));
+    ASSERT_TRUE(ctrl->SetCurrentResourceID(3, FALSE));
+    ASSERT_TRUE(ctrl->SetTimeDelta(3));
+    ASSERT_TRUE(ctrl->SetWorkingHourInterval(8.15, 17.45));
+    ASSERT_TRUE(ctrl->SetViewHourInterval(8.0, 16.0));
+    for (int type : {CRuzaPlannerManagerCtrl::TypeDay, CRuzaPlannerManagerCtrl::TypeWorkWeek,
+                     CRuzaPlannerManagerCtrl::TypeMulti}) {
+        ctrl->SetType(type, FALSE);
+        const auto* view = dynamic_cast<const CRuzaPlannerViewDay*>(ctrl->GetCurrentView());
+        ASSERT_NE(nullptr, view) << type;
+        const struct {
+            const char* name;
+            int viewValue, ctrlValue, unboundValue, freshValue;
+        } cases[] = {
+            {"time delta", view->GetTimeDelta(), ctrl->GetTimeDelta(), unbound.GetTimeDelta(), fresh.GetTimeDelta()},
+            {"first working hour", view->GetFirstWorkingHour(), ctrl->GetFirstWorkingHour(),
+             unbound.GetFirstWorkingHour(), fresh.GetFirstWorkingHour()},
+            {"first working minute", view->GetFirstWorkingMinute(), ctrl->GetFirstWorkingMinute(),
+             unbound.GetFirstWorkingMinute(), fresh.GetFirstWorkingMinute()},
+            {"last working hour", view->GetLastWorkingHour(), ctrl->GetLastWorkingHour(),
+             unbound.GetLastWorkingHour(), fresh.GetLastWorkingHour()},
+            {"last working minute", view->GetLastWorkingMinute(), ctrl->GetLastWorkingMinute(),
+             unbound.GetLastWorkingMinute(), fresh.GetLastWorkingMinute()},
+            {"own first working hour", view->GetFirstWorkingHour(TRUE), ctrl->GetFirstWorkingHour(TRUE),
+             unbound.GetFirstWorkingHour(TRUE), fresh.GetFirstWorkingHour(TRUE)},
+            {"own first working minute", view->GetFirstWorkingMinute(TRUE), ctrl->GetFirstWorkingMinute(TRUE),
+             unbound.GetFirstWorkingMinute(TRUE), fresh.GetFirstWorkingMinute(TRUE)},
+            {"own last working hour", view->GetLastWorkingHour(TRUE), ctrl->GetLastWorkingHour(TRUE),
+             unbound.GetLastWorkingHour(TRUE), fresh.GetLastWorkingHour(TRUE)},
+            {"own last working minute", view->GetLastWorkingMinute(TRUE), ctrl->GetLastWorkingMinute(TRUE),
+             unbound.GetLastWorkingMinute(TRUE), fresh.GetLastWorkingMinute(TRUE)},
+            {"first view hour", view->GetFirstViewHour(), ctrl->GetFirstViewHour(), unbound.GetFirstViewHour(),
+             fresh.GetFirstViewHour()},
+            {"first view minute", view->GetFirstViewMinute(), ctrl->GetFirstViewMinute(),
+             unbound.GetFirstViewMinute(), fresh.GetFirstViewMinute()},
+            {"last view hour", view->GetLastViewHour(), ctrl->GetLastViewHour(), unbound.GetLastViewHour(),
+             fresh.GetLastViewHour()},
+            {"last view minute", view->GetLastViewMinute(), ctrl->GetLastViewMinute(), unbound.GetLastViewMinute(),
+             fresh.GetLastViewMinute()},
+        };
+        for (const auto& c : cases) {
+            EXPECT_EQ(c.ctrlValue, c.viewValue) << type << " " << c.name;
+            EXPECT_EQ(c.freshValue, c.unboundValue) << c.name;
+        }
+    }
+    // The resource's hours and the control's own differ, so the flag shows.
+    EXPECT_EQ(7, ctrl->GetFirstWorkingHour());
+    EXPECT_EQ(8, ctrl->GetFirstWorkingHour(TRUE));
+    EXPECT_EQ(45, ctrl->GetLastWorkingMinute(TRUE));
+}
+
 // Each setter lays the current view out again; one that changes nothing
 // or is refused does not.
 TEST_F(PlannerCtrlViewsFixture, SettersLayTheViewOutAgain) {

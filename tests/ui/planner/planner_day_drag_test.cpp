@@ -108,6 +108,39 @@ TEST_F(PlannerDayDragFixture, AnAllDayCopyInTheTimeAreaStartsAtItsRowWithoutLeng
     EXPECT_FALSE(canvas.UntouchedInside(r));
 }
 
+// A scroll during the drag keeps the copies under the pointer: they move
+// as far as the time under it moved, down and back up, and the next move
+// over the same place finds nothing to read again.
+TEST_F(PlannerDayDragFixture, ScrollingMovesTheCopiesWithTheTimeUnderThePointer) {
+    Layout(kDay, 1, 300);
+    ASSERT_GT(view.GetScrollTotal(), view.GetScrollPage());
+    PlannerDragData drag(Block());
+    const CRect apps = view.GetAppsRect();
+    const CPoint at(apps.CenterPoint().x, apps.top + apps.Height() / 2);
+    ASSERT_EQ(DROPEFFECT_MOVE, ctrl->OnDragOver(&drag.data, 0, at));
+    CRuzaAppointment* copy = Dragged();
+    ASSERT_NE(nullptr, copy);
+    CPoint screen = at;
+    ctrl->ClientToScreen(&screen);
+    ::SetCursorPos(screen.x, screen.y);
+    const COleDateTimeSpan half(0, 0, 30, 0);
+    for (UINT code : {(UINT)SB_LINEDOWN, (UINT)SB_LINEUP}) {
+        SCOPED_TRACE(code);
+        const COleDateTime before = copy->GetStart();
+        ASSERT_TRUE(view.OnVScroll(code, 0, NULL));
+        const COleDateTime under = view.GetDateFromPoint(at);
+        ASSERT_FALSE(SameSecond(before, under));
+        EXPECT_TRUE(SameSecond(under, view.GetCaptureCurrentDate()));
+        ASSERT_EQ(copy, Dragged());
+        EXPECT_TRUE(SameSecond(under, copy->GetStart()));
+        EXPECT_TRUE(SameSecond(under + half, copy->GetFinish()));
+        EXPECT_EQ(view.GetRectFromDate(under).top - 1, copy->GetRectDraw(kDay).top);
+        EXPECT_EQ(DROPEFFECT_MOVE, ctrl->OnDragOver(&drag.data, 0, at));
+        EXPECT_EQ(0, view.GetDragChanged());
+        EXPECT_TRUE(SameSecond(under, Dragged()->GetStart()));
+    }
+}
+
 // Bad drag data by name: none of the planner's, an empty block, a damaged
 // one, a huge count. Nothing is dragged; damaged planner data still gives
 // the effect under the pointer (the drop then fails).

@@ -22,6 +22,14 @@
 // The control a test view makes (with the tests' views).
 class PlannerHostedCtrl : public PlannerTestCtrl {
     DECLARE_DYNCREATE(PlannerHostedCtrl)
+public:
+    int timeChanges = 0;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_TIMECHANGE) ++timeChanges;
+        return PlannerTestCtrl::WindowProc(message, wParam, lParam);
+    }
 };
 IMPLEMENT_DYNCREATE(PlannerHostedCtrl, CRuzaPlannerManagerCtrl)
 
@@ -146,6 +154,14 @@ TEST_F(PlannerHostFixture, TheViewMakesItsControlOfTheNamedClassAndKeepsItSized)
     EXPECT_EQ(CSize(500, 300), client.Size());
     view.SetFocus();
     EXPECT_EQ(Ctrl()->GetSafeHwnd(), ::GetFocus());
+}
+
+// The system's time change reaches the control the view shows.
+TEST_F(PlannerHostFixture, ATimeChangeIsPassedToTheControl) {
+    auto* ctrl = dynamic_cast<PlannerHostedCtrl*>(Ctrl());
+    ASSERT_NE(nullptr, ctrl);
+    view.SendMessage(WM_TIMECHANGE, 0, 0);
+    EXPECT_EQ(1, ctrl->timeChanges);
 }
 
 TEST_F(PlannerHostFixture, EditCommandsGoToTheControl) {
@@ -273,4 +289,23 @@ TEST_F(PlannerHostFixture, TheMenuKeyPlacesTheHostsMenu) {
     Ctrl()->SendMessage(WM_CONTEXTMENU, (WPARAM)Ctrl()->GetSafeHwnd(), MAKELPARAM(-1, -1));
     ASSERT_EQ(3u, view.menus.size());
     EXPECT_EQ(expected, view.menus.back());
+}
+
+// A control class that is no planner control is ignored: the view makes and
+// shows its own control.
+TEST(PlannerHostViewClass, AClassThatIsNoPlannerControlLeavesTheViewsOwn) {
+    CWinApp app;
+    CWnd frame;
+    ASSERT_TRUE(frame.CreateEx(0, AfxRegisterWndClass(0), _T("frame"), WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr,
+                               nullptr));
+    struct PlainView : CRuzaPlannerManagerView {
+        PlainView() { m_pCtrlClass = RUNTIME_CLASS(CRuzaAppointment); }
+        void PostNcDestroy() override {}
+    } view;
+    ASSERT_TRUE(view.Create(NULL, _T("view"), WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 400), &frame, 0xE900, NULL));
+    ASSERT_NE(nullptr, view.GetManagerCtrl()->GetSafeHwnd());
+    EXPECT_EQ(RUNTIME_CLASS(CRuzaPlannerManagerCtrl), view.GetManagerCtrl()->GetRuntimeClass());
+    EXPECT_EQ(&view, view.GetManagerCtrl()->GetParent());
+    view.DestroyWindow();
+    frame.DestroyWindow();
 }

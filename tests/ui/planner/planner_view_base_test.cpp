@@ -51,6 +51,8 @@ public:
 class PlannerViewBaseCtrl : public PlannerTestCtrl {
 public:
     using PlannerTestCtrl::m_bCaptured;
+    using PlannerTestCtrl::m_bDragDrop;
+    using PlannerTestCtrl::m_dragEffect;
 };
 
 // An owner that answers the planner's notifications through a function.
@@ -335,6 +337,49 @@ TEST_F(PlannerViewBaseFixture, HitCodesOfAreasIconsAndAppointments) {
         EXPECT_EQ(c.want, view.HitTest(c.pt)) << c.pt.x << "," << c.pt.y;
     }
     ctrl->SetDrawFlags(0, FALSE);
+}
+
+// What a view reads of its control and asks of it through the base: the
+// selection, the control's own drag and its effect, the tooltip tools; a
+// view without a control answers nothing and asks nothing.
+TEST_F(PlannerViewBaseFixture, TheBaseForwardsTheSelectionTheOwnDragAndTheTools) {
+    CRuzaAppointment *a = NULL, *b = NULL;
+    AddTwo(a, b);
+    view.SelectAppointment(a, TRUE, FALSE);
+    view.SelectAppointment(b, TRUE, FALSE);
+    ASSERT_EQ(&ctrl->GetSelectedAppointments(), view.GetSelectedAppointments());
+    ASSERT_EQ(2, view.GetSelectedAppointments()->GetCount());
+    view.SelectAppointment(a, FALSE, FALSE);
+    EXPECT_FALSE(a->IsSelected());
+    EXPECT_EQ(b, view.GetSelectedAppointments()->GetHead());
+    view.ClearAppointmentSelection(FALSE);
+    EXPECT_EQ(0, ctrl->GetSelectedAppointmentsCount());
+    EXPECT_FALSE(b->IsSelected());
+
+    EXPECT_FALSE(view.IsDragDrop());
+    ctrl->m_bDragDrop = TRUE;
+    ctrl->m_dragEffect = DROPEFFECT_COPY;
+    EXPECT_TRUE(view.IsDragDrop());
+    EXPECT_EQ((DROPEFFECT)DROPEFFECT_COPY, view.GetDragDropEffect());
+    ctrl->m_bDragDrop = FALSE;
+    ctrl->m_dragEffect = DROPEFFECT_NONE;
+
+    ASSERT_NE(nullptr, ctrl->GetToolTipCtrl());
+    const int tools = ctrl->GetToolTipCount();
+    view.AddToolTipRect(CRect(10, 10, 60, 30));
+    EXPECT_EQ(tools + 1, ctrl->GetToolTipCount());
+    view.AddToolTipRect(CRect(10, 10, 10, 30));  // empty: no tool
+    EXPECT_EQ(tools + 1, ctrl->GetToolTipCount());
+
+    PlannerViewBaseView detached;
+    EXPECT_EQ(nullptr, detached.GetSelectedAppointments());
+    EXPECT_FALSE(detached.IsDragDrop());
+    EXPECT_EQ((DROPEFFECT)DROPEFFECT_NONE, detached.GetDragDropEffect());
+    detached.SelectAppointment(a, TRUE, FALSE);
+    detached.ClearAppointmentSelection(FALSE);
+    detached.AddToolTipRect(CRect(10, 10, 60, 30));
+    EXPECT_FALSE(a->IsSelected());
+    EXPECT_EQ(tools + 1, ctrl->GetToolTipCount());
 }
 
 TEST_F(PlannerViewBaseFixture, TheWheelScrollsWholeNotchesOnlyWithSomethingToScroll) {
@@ -803,6 +848,69 @@ TEST_F(PlannerViewBaseFixture, APlainClickOnASelectedAppointmentStartsTheEditTim
     EXPECT_FALSE(view.OnTimer(CRuzaPlannerView::EditTimerID + 1));
     EXPECT_TRUE(view.OnTimer(CRuzaPlannerView::EditTimerID));
     EXPECT_FALSE(view.IsEditTimerRunning());
+    EXPECT_NE(nullptr, app->GetEdit());
+    view.StopEditing();
+    EXPECT_EQ(nullptr, app->GetEdit());
+}
+
+// Over an appointment the cursor tells what a press would do: a resize
+// cursor on an edge that can be captured, the control's own elsewhere; a
+// drag starts from the body, never from an edge or an empty cell.
+TEST_F(PlannerViewBaseFixture, CursorsAndDragStartsFollowTheCodeUnderThePointer) {
+    const CRect d1 = view.GetDayRects()[1], d2 = view.GetDayRects()[2];
+    CRuzaAppointment* timed = Add(PlannerDate(2024, 5, 7, 9), PlannerDate(2024, 5, 7, 10));
+    CRuzaAppointment* bar = Add(PlannerDate(2024, 5, 7, 9), PlannerDate(2024, 5, 8, 10));
+    ctrl->QueryAppointments();
+    const CRect t(d1.left + 5, d1.top + 50, d1.right - 5, d1.top + 90);
+    const CRect b(d1.left + 2, d1.top + 20, d2.right - 2, d1.top + 40);
+    Place(timed, t);
+    Place(bar, b);
+    const HCURSOR ns = ::LoadCursor(NULL, IDC_SIZENS), we = ::LoadCursor(NULL, IDC_SIZEWE);
+    const HCURSOR mine = ::LoadCursor(NULL, IDC_HAND);
+    struct Case {
+        const char* where;
+        CPoint at;
+        int code;
+        BOOL readOnly;
+        BOOL answer;
+        HCURSOR cursor;
+        BOOL drag;
+    } cases[] = {
+        {"top edge", CPoint(t.CenterPoint().x, t.top + 1), 13, FALSE, TRUE, ns, FALSE},
+        {"bottom edge", CPoint(t.CenterPoint().x, t.bottom - 1), 14, FALSE, TRUE, ns, FALSE},
+        {"left edge", CPoint(b.left + 1, b.top + 10), 15, FALSE, TRUE, we, FALSE},
+        {"right edge", CPoint(b.right - 1, b.top + 10), 16, FALSE, TRUE, we, FALSE},
+        {"body", t.CenterPoint(), 11, FALSE, FALSE, mine, TRUE},
+        {"empty cell", DayPoint(4, 100), 6, FALSE, FALSE, mine, FALSE},
+        {"edge, read-only", CPoint(t.CenterPoint().x, t.top + 1), 13, TRUE, FALSE, mine, TRUE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        ctrl->SetReadOnly(c.readOnly);
+        CPoint screen = c.at;
+        ctrl->ClientToScreen(&screen);
+        ::SetCursorPos(screen.x, screen.y);
+        ASSERT_EQ(c.code, view.HitTest(c.at));
+        ::SetCursor(mine);
+        EXPECT_EQ(c.answer, view.OnSetCursor(ctrl, HTCLIENT, WM_MOUSEMOVE));
+        EXPECT_EQ(c.cursor, ::GetCursor());
+        EXPECT_EQ(c.drag, view.CanStartDragDrop());
+    }
+    ctrl->SetReadOnly(FALSE);
+}
+
+// The editor opens only where its top shows inside the view rectangle.
+TEST_F(PlannerViewBaseFixture, AnEditorWhoseTopIsAboveTheViewDoesNotOpen) {
+    CRuzaAppointment* app = Add(PlannerDate(2024, 5, 7, 9), PlannerDate(2024, 5, 7, 10));
+    ctrl->QueryAppointments();
+    const CRect d1 = view.GetDayRects()[1];
+    const int top = view.GetAppsRect().top;
+    ctrl->SelectAppointment(app, TRUE, FALSE);
+    Place(app, CRect(d1.left + 5, top - 10, d1.right - 5, top + 30));
+    view.EditAppointment(app);
+    EXPECT_EQ(nullptr, app->GetEdit());
+    Place(app, CRect(d1.left + 5, top, d1.right - 5, top + 40));
+    view.EditAppointment(app);
     EXPECT_NE(nullptr, app->GetEdit());
     view.StopEditing();
     EXPECT_EQ(nullptr, app->GetEdit());

@@ -2,12 +2,14 @@
 // anew while the bar and the panel hold the old ones, the lists of its
 // elements, the strips between buttons groups, and a gallery popup that the
 // keyboard scrolls one row ahead.
+#include "RibbonPaletteIconTestPeer.h"
 #include "RibbonTestSupport.h"
 #include "VisualManagerHarness.h"
 
 #include "ui/toolbars/RuzaUserTool.h"
 #include "ui/ribbon/RuzaRibbonButtonsGroup.h"
 #include "ui/ribbon/RuzaRibbonDefaultPanelButton.h"
+#include "ui/ribbon/RuzaRibbonLabel.h"
 #include "ui/ribbon/RuzaRibbonMainPanel.h"
 #include "ui/ribbon/RuzaRibbonPaletteButton.h"
 #include "ui/ribbon/RuzaRibbonPaletteIcon.h"
@@ -276,7 +278,7 @@ TEST_F(RibbonPanelOnBar, TheKeyboardScrollsAGalleryPopupOneRowAhead) {
 
     int rowHeight = 0;
     BOOL scrolled = FALSE;
-    for (int key = 0; key < 40; ++key) {
+    for (int key = 0; key < 20; ++key) {
         panel->OnKey(VK_DOWN);
         auto* icon = DYNAMIC_DOWNCAST(CRuzaRibbonPaletteIcon, panel->GetHighlighted());
         ASSERT_NE(icon, nullptr) << key;
@@ -290,12 +292,128 @@ TEST_F(RibbonPanelOnBar, TheKeyboardScrollsAGalleryPopupOneRowAhead) {
     }
     EXPECT_TRUE(scrolled);
     // And back up to the first icon: whole rows again, down to the top.
-    for (int key = 0; key < 39; ++key) {
+    for (int key = 0; key < 19; ++key) {
         panel->OnKey(VK_UP);
         EXPECT_EQ(panel->GetPaletteScrollPos() % rowHeight, 0) << key;
     }
     EXPECT_EQ(panel->GetHighlighted(), panel->GetFirstTabStop());
     EXPECT_EQ(panel->GetPaletteScrollPos(), 0);
+    gallery.ClosePopupMenu();
+    ctltest::Pump();
+}
+
+namespace {
+
+// A gallery that leaves room after each group.
+class CPanelTestGroupedGallery : public CRuzaRibbonPaletteButton {
+public:
+    CPanelTestGroupedGallery() : CRuzaRibbonPaletteButton(63, L"Grouped") {}
+    int GetGroupOffset() const override { return 6; }
+};
+
+}  // namespace
+
+// A gallery popup laid out at its natural height: icons wrap only when the
+// row already holds one, a group without a caption adds its space only after
+// the first group, and each icon knows which of its sides has no icon beside
+// it.
+TEST_F(RibbonPanelOnBar, AGalleryLaysOutRowsGroupsAndTheIconsOpenSides) {
+    CPanelTestGroupedGallery gallery;
+    CRuzaToolBarImages images;
+    FillStrip(images, CSize(32, 32), 8);
+    gallery.SetImages(images);
+    CRuzaRibbonPanel panel(&gallery);
+    std::vector<CRuzaRibbonPaletteIcon*> icons;
+    auto icon = [&]() {
+        icons.push_back(new CRuzaRibbonPaletteIcon(&gallery, (int)icons.size()));
+        return icons.back();
+    };
+    auto* caption = new CRuzaRibbonLabel(L"More");
+    auto* openGroup = new CRuzaRibbonLabel(L"");
+    auto* laterGroup = new CRuzaRibbonLabel(L"");
+    // No caption, five icons, a caption, two icons, no caption, one icon.
+    std::vector<CRuzaBaseRibbonElement*> order = {openGroup};
+    for (int i = 0; i < 5; ++i) order.push_back(icon());
+    order.push_back(caption);
+    for (int i = 0; i < 2; ++i) order.push_back(icon());
+    order.push_back(laterGroup);
+    order.push_back(icon());
+    for (CRuzaBaseRibbonElement* element : order) ASSERT_TRUE(panel.AddNewElement(element));
+
+    CClientDC dc(&bar);
+    CFont* old = dc.SelectObject(&GetGlobalData().fontRegular);
+    const CSize cell = icons[0]->GetSize(&dc);
+    ASSERT_GT(cell.cx, 0);
+    // Three icons to a row; the open height (bottom 0) shows no scroll bar.
+    panel.RepositionPalette(&dc, CRect(0, 0, 3 * cell.cx + cell.cx / 2, 0));
+    EXPECT_TRUE(openGroup->GetLayoutRect().IsRectEmpty());
+    const int captionTop = 2 * cell.cy + 1;
+    const int captionHeight = caption->GetLayoutRect().Height();
+    ASSERT_GT(captionHeight, 0);
+    EXPECT_EQ(caption->GetLayoutRect(), CRect(0, captionTop, 3 * cell.cx + cell.cx / 2, captionTop + captionHeight));
+    const int thirdRow = captionTop + captionHeight + 6;
+    const int lastRow = thirdRow + cell.cy + 1 + 6;
+    struct Place {
+        int column;
+        int top;
+        BOOL firstInRow, lastInRow, firstInColumn, lastInColumn;
+    };
+    const Place places[] = {
+        {0, 0, TRUE, FALSE, TRUE, FALSE},       {1, 0, FALSE, FALSE, TRUE, FALSE},
+        {2, 0, FALSE, TRUE, TRUE, TRUE},        {0, cell.cy, TRUE, FALSE, FALSE, TRUE},
+        {1, cell.cy, FALSE, TRUE, FALSE, TRUE}, {0, thirdRow, TRUE, FALSE, TRUE, TRUE},
+        {1, thirdRow, FALSE, TRUE, TRUE, TRUE}, {0, lastRow, TRUE, TRUE, TRUE, TRUE},
+    };
+    for (size_t i = 0; i < icons.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Place& p = places[i];
+        EXPECT_EQ(icons[i]->GetLayoutRect(), CRect(CPoint(p.column * cell.cx, p.top), cell));
+        EXPECT_EQ(CRuzaRibbonPaletteIconTestPeer::IsFirstInRow(*icons[i]), p.firstInRow);
+        EXPECT_EQ(CRuzaRibbonPaletteIconTestPeer::IsLastInRow(*icons[i]), p.lastInRow);
+        EXPECT_EQ(icons[i]->IsFirstInColumn(), p.firstInColumn);
+        EXPECT_EQ(icons[i]->IsLastInColumn(), p.lastInColumn);
+    }
+    EXPECT_EQ(panel.GetRect().bottom, lastRow + cell.cy) << "the natural height";
+    EXPECT_EQ(panel.GetRect().Width(), 3 * cell.cx + cell.cx / 2) << "no room for a scroll bar";
+
+    // Narrower than one icon: each icon keeps the row it starts.
+    panel.RepositionPalette(&dc, CRect(0, 0, cell.cx / 2, 0));
+    EXPECT_EQ(icons[0]->GetLayoutRect().TopLeft(), CPoint(0, 0));
+    EXPECT_EQ(icons[1]->GetLayoutRect().TopLeft(), CPoint(0, cell.cy));
+    dc.SelectObject(old);
+}
+
+// The arrows in a gallery popup go to the icon that lies their way: Down to
+// the one below, Right to the next in the row; past the last row Down wraps
+// to the first icon, past the first Up to the last.
+TEST_F(RibbonPanelOnBar, TheArrowsInAGalleryPopupMoveByRowAndColumn) {
+    CRuzaRibbonPaletteButton gallery(62, L"Styles");
+    CRuzaRibbonPanelMenuBar* opened = OpenGallery(gallery, 12, 4, 400);
+    ASSERT_NE(opened, nullptr);
+    CRuzaRibbonPanel* panel = opened->GetPanel();
+    ASSERT_TRUE(panel->OnKey(VK_DOWN));
+    ASSERT_NE(panel->GetHighlighted(), nullptr);
+    const CRect first = panel->GetHighlighted()->GetLayoutRect();
+    auto cell = [&](int column, int row) {
+        return first + CPoint(column * first.Width(), row * first.Height());
+    };
+    struct Step {
+        UINT key;
+        int column;
+        int row;
+    };
+    const Step steps[] = {
+        {VK_DOWN, 0, 1}, {VK_RIGHT, 1, 1}, {VK_DOWN, 1, 2}, {VK_RIGHT, 2, 2}, {VK_UP, 2, 1},
+        {VK_LEFT, 1, 1}, {VK_UP, 1, 0},    {VK_DOWN, 1, 1}, {VK_DOWN, 1, 2},
+        {VK_DOWN, 0, 0},  // past the last row: the first icon
+        {VK_UP, 3, 2},    // past the first row: the last icon
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::Message() << step.key << " to " << step.column << "," << step.row);
+        EXPECT_TRUE(panel->OnKey(step.key));
+        ASSERT_NE(panel->GetHighlighted(), nullptr);
+        EXPECT_EQ(panel->GetHighlighted()->GetLayoutRect(), cell(step.column, step.row));
+    }
     gallery.ClosePopupMenu();
     ctltest::Pump();
 }
@@ -460,4 +578,122 @@ TEST_F(RibbonPanelOnBar, APanelIsRedrawnWhenTheMouseEntersOrLeavesIt) {
         EXPECT_EQ(redraws, step.redraws);
     }
     CRuzaVisualManager::SetDefaultManager(NULL);
+}
+
+namespace {
+
+// Counts the default actions a screen reader asks of it.
+class CPanelTestAccButton : public CRuzaRibbonButton {
+public:
+    CPanelTestAccButton(UINT id, LPCTSTR text) : CRuzaRibbonButton(id, text, 0, -1) {}
+    void OnAccDefaultAction() override { ++actions; }
+    int actions = 0;
+};
+
+}  // namespace
+
+// The panel as an accessible group on the bar: its parent, the locations of
+// itself and its elements, the walk between its elements and to the panels
+// beside it, hit tests and default actions by element number.
+TEST_F(RibbonPanelOnBar, APanelAnswersScreenReadersForItselfAndItsElements) {
+    auto* first = new CRuzaRibbonPanel(L"First");
+    auto* copy = new CPanelTestAccButton(3100, L"Copy");
+    auto* cut = new CPanelTestAccButton(3101, L"Cut");
+    ASSERT_TRUE(first->Add(copy));
+    ASSERT_TRUE(first->Add(cut));
+    auto* second = new CRuzaRibbonPanel(L"Second");
+    ASSERT_TRUE(second->Add(new CRuzaRibbonButton(3102, L"Go", 0, -1)));
+    ASSERT_TRUE(category->AddPanel(first));
+    ASSERT_TRUE(category->AddPanel(second));
+    bar.SetActiveCategory(category);
+    LayOutCategory();
+    CPoint origin(0, 0);
+    bar.ClientToScreen(&origin);
+
+    IDispatch* parent = NULL;
+    ASSERT_EQ(first->get_accParent(&parent), S_OK);
+    IAccessible* categoryAcc = category->GetAccessible();
+    EXPECT_EQ(parent, categoryAcc);
+    categoryAcc->Release();
+    if (parent != NULL) parent->Release();
+
+    VARIANT self;
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    VARIANT child = self;
+    long x = 0, y = 0, w = 0, h = 0;
+    ASSERT_EQ(first->accLocation(&x, &y, &w, &h, self), S_OK);
+    EXPECT_EQ(CRect(x, y, x + w, y + h), first->GetRect() + origin);
+    child.lVal = 2;
+    ASSERT_EQ(first->accLocation(&x, &y, &w, &h, child), S_OK);
+    EXPECT_EQ(CRect(x, y, x + w, y + h), cut->GetLayoutRect() + origin);
+    child.lVal = 3;
+    EXPECT_EQ(first->accLocation(&x, &y, &w, &h, child), E_INVALIDARG);
+
+    struct Nav {
+        long dir;
+        long start;
+        HRESULT result;
+        VARTYPE vt;
+        long id;                     // for VT_I4
+        CRuzaRibbonPanel* panel;     // for VT_DISPATCH
+    };
+    const Nav navs[] = {
+        {NAVDIR_FIRSTCHILD, 0, S_OK, VT_I4, 1, NULL},
+        {NAVDIR_LASTCHILD, 0, S_OK, VT_I4, 2, NULL},
+        {NAVDIR_NEXT, 1, S_OK, VT_I4, 2, NULL},
+        {NAVDIR_RIGHT, 2, S_FALSE, VT_EMPTY, 0, NULL},
+        {NAVDIR_PREVIOUS, 2, S_OK, VT_I4, 1, NULL},
+        {NAVDIR_PREVIOUS, 1, S_FALSE, VT_EMPTY, 0, NULL},
+        {NAVDIR_RIGHT, 0, S_OK, VT_DISPATCH, 0, second},
+        {NAVDIR_LEFT, 0, S_FALSE, VT_EMPTY, 0, NULL},
+        {NAVDIR_DOWN, 1, S_FALSE, VT_EMPTY, 0, NULL},
+    };
+    for (const Nav& n : navs) {
+        SCOPED_TRACE(testing::Message() << n.dir << " from " << n.start);
+        VARIANT start = self;
+        start.lVal = n.start;
+        VARIANT out;
+        out.vt = VT_I4;
+        out.lVal = -1;
+        EXPECT_EQ(first->accNavigate(n.dir, start, &out), n.result);
+        ASSERT_EQ(out.vt, n.vt);
+        if (n.vt == VT_I4) EXPECT_EQ(out.lVal, n.id);
+        if (n.vt == VT_DISPATCH) {
+            IAccessible* expected = n.panel->GetAccessible();
+            EXPECT_EQ(out.pdispVal, expected);
+            expected->Release();
+            out.pdispVal->Release();
+        }
+    }
+    VARIANT named;
+    named.vt = VT_BSTR;
+    named.bstrVal = NULL;
+    VARIANT out;
+    EXPECT_EQ(first->accNavigate(NAVDIR_NEXT, named, &out), E_INVALIDARG);
+    // From the last panel there is none to the right.
+    EXPECT_EQ(second->accNavigate(NAVDIR_RIGHT, self, &out), S_FALSE);
+
+    const CPoint onCut = cut->GetLayoutRect().CenterPoint() + origin;
+    VARIANT hit;
+    ASSERT_EQ(first->accHitTest(onCut.x, onCut.y, &hit), S_OK);
+    EXPECT_EQ(hit.vt, VT_I4);
+    EXPECT_EQ(hit.lVal, 2);
+
+    EXPECT_EQ(first->accDoDefaultAction(self), S_FALSE);
+    child.lVal = 3;
+    EXPECT_EQ(first->accDoDefaultAction(child), E_INVALIDARG);
+    child.lVal = 2;
+    EXPECT_EQ(first->accDoDefaultAction(child), S_OK);
+    EXPECT_EQ(copy->actions, 0);
+    EXPECT_EQ(cut->actions, 1);
+
+    // A panel no window shows.
+    CRuzaRibbonPanel loose(L"Loose");
+    ASSERT_TRUE(loose.Add(new CRuzaRibbonButton(3103, L"Go", 0, -1)));
+    EXPECT_EQ(loose.accLocation(&x, &y, &w, &h, self), S_FALSE);
+    EXPECT_EQ(loose.accHitTest(onCut.x, onCut.y, &hit), S_FALSE);
+    EXPECT_EQ(hit.vt, VT_I4);
+    EXPECT_EQ(hit.lVal, 0);
+    EXPECT_EQ(loose.get_accParent(&parent), E_INVALIDARG);
 }

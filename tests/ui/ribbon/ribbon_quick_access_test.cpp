@@ -6,6 +6,7 @@
 
 #include "ui/foundation/RuzaAccessibilityData.h"
 #include "ui/foundation/RuzaMenuGlyphImages.h"
+#include "ui/ribbon/RuzaRibbonColorButton.h"
 #include "ui/ribbon/RuzaRibbonKeyTip.h"
 #include "ui/ribbon/RuzaRibbonMainButton.h"
 #include "ui/ribbon/RuzaRibbonPanel.h"
@@ -686,3 +687,31 @@ TEST_F(RibbonContextMenuTest, ADropDownClosedWhileItsKeyTipsShowEndsTheKeyTipMod
 }
 
 }  // namespace
+
+// A colour picked on one copy of a command shows on every copy the bar
+// holds: in a panel, on the quick access toolbar, in the tab row and in the
+// application menu's category.
+TEST_F(RibbonQuickAccessTest, AColourPickedOnOneCopyShowsOnTheCopiesEverywhereOnTheBar) {
+    auto* font = new CRuzaRibbonColorButton(3900, L"Font colour", -1, RGB(0, 0, 0));
+    ASSERT_TRUE(panel->Add(font));
+    ASSERT_TRUE(Qat().Add(font));
+    auto* inTabs = new CRuzaRibbonColorButton(3900, L"Font colour", -1, RGB(0, 0, 0));
+    ASSERT_TRUE(bar.AddToTabs(inTabs));
+    auto* main = new CRuzaRibbonCategory(&bar, L"File");
+    auto* menuPanel = new CRuzaRibbonPanel(L"Menu");
+    auto* inMenu = new CRuzaRibbonColorButton(3900, L"Font colour", -1, RGB(0, 0, 0));
+    ASSERT_TRUE(menuPanel->Add(inMenu));
+    main->AddPanel(menuPanel);
+    bar.SetMainCategory(main);
+    Relayout();
+    auto* onQat = DYNAMIC_DOWNCAST(CRuzaRibbonColorButton, Qat().GetButton(0));
+    ASSERT_NE(onQat, nullptr);
+    ASSERT_NE(onQat, font);
+
+    font->SetColor(RGB(200, 0, 0));
+    EXPECT_EQ(onQat->GetColor(), RGB(200, 0, 0));
+    EXPECT_EQ(inTabs->GetColor(), RGB(200, 0, 0));
+    EXPECT_EQ(inMenu->GetColor(), RGB(200, 0, 0));
+    onQat->SetColor(RGB(0, 0, 200));
+    EXPECT_EQ(font->GetColor(), RGB(0, 0, 200));
+}

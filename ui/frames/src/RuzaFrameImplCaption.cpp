@@ -276,6 +276,13 @@ void CRuzaFrameImpl::OnWindowPosChanged(WINDOWPOS* pos) {
     m_bIsWindowRgnBusy = FALSE;
 }
 
+void CRuzaFrameImpl::SetWindowRegionFor(CSize sizeWindow) {
+    if (m_bIsWindowRgnBusy || LiveFrame() == NULL) return;
+    m_bIsWindowRgnBusy = TRUE;
+    m_bWindowRgnSet = CRuzaVisualManager::GetInstance()->OnSetWindowRegion(m_pFrame, sizeWindow);
+    m_bIsWindowRgnBusy = FALSE;
+}
+
 void CRuzaFrameImpl::RemoveWindowRegion() {
     if (!m_bWindowRgnSet || LiveFrame() == NULL) return;
     m_pFrame->SetWindowRgn(NULL, TRUE);

@@ -695,7 +695,13 @@ void CRuzaMDIChildWnd::OnStyleChanged(int nStyleType, LPSTYLESTRUCT lpStyleStruc
     if (groups) return;
     if (CWnd* parent = GetParent()) parent->ModifyStyleEx(0, WS_EX_CLIENTEDGE, SWP_FRAMECHANGED);
     if (!IsZoomed()) {
-        ::SetWindowRgn(m_hWnd, NULL, TRUE);
+        if (Impl().IsOwnerDrawCaption()) {
+            CRect rectWindow = m_rectNormal;
+            if (rectWindow.IsRectNull()) GetWindowRect(rectWindow);
+            Impl().SetWindowRegionFor(rectWindow.Size());
+        } else {
+            ::SetWindowRgn(m_hWnd, NULL, TRUE);
+        }
         if (!m_rectNormal.IsRectNull())
             SetWindowPos(NULL, m_rectNormal.left, m_rectNormal.top, m_rectNormal.Width(), m_rectNormal.Height(),
                          SWP_NOZORDER | SWP_NOACTIVATE);

@@ -135,7 +135,8 @@ void CRuzaGridCtrl::SelectRowItemsInRange(CRuzaGridRow* pRow, const CRuzaGridRan
         if (pRow->IsGroup()) rect.InflateRect(1, 1);
         InvalidateRect(rect, TRUE);
     }
-    if (!m_bRowMarker || !bWindow) return;
+    // The marker beside the row follows its row, with or without bRedraw.
+    if (!m_bRowMarker || GetSafeHwnd() == NULL) return;
     if (m_bRowHeader && !m_bLineNumbers) {
         InvalidateRect(CRect(m_layout.GetRowHeaderRect().left, pRow->m_rectRow.top, m_layout.GetRowHeaderRect().right,
                              pRow->m_rectRow.bottom),

@@ -8,6 +8,7 @@
 #include "ui/grid/RuzaSortableArray.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <type_traits>
 #include <typeinfo>
@@ -136,8 +137,6 @@ void StableMergeSort(std::vector<T>& items, Before before) {
     }
 }
 
-int SignOf(long long n) { return n < 0 ? -1 : (n > 0 ? 1 : 0); }
-
 // Rows by one number each, in the column's direction, stably.
 template <class K>
 struct RowKey {
@@ -224,8 +223,9 @@ int CRuzaGridCtrl::CompareGroup(const CRuzaGridRow* pRow1, const CRuzaGridRow* p
     if (nGroup1 == -1 && nGroup2 == -1) return CompareRows(pRow1, pRow2, nColumn);
     const int nSortState = m_Columns.GetColumnSortState(nColumn);
     if (nSortState == 0 && !m_Columns.IsGroupColumn(nColumn)) return 0;
-    // By the sign of the difference, which does not overflow in 64 bits.
-    const int nResult = SignOf((long long)nGroup1 - (long long)nGroup2);
+    // The difference, held within what an int and its negation can carry.
+    const long long nDiff = (long long)nGroup1 - (long long)nGroup2;
+    const int nResult = (int)std::clamp<long long>(nDiff, -(long long)INT_MAX, INT_MAX);
     return nSortState < 0 ? -nResult : nResult;
 }
 

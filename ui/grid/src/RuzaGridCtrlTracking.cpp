@@ -106,9 +106,9 @@ void CRuzaGridCtrl::TrackToolTip(CPoint point) {
     CRuzaGridItemID id;
     CRuzaGridItem* pItem = NULL;
     int nArea = -1;
-    CRuzaGridRow* pRow = m_bShowInPlaceToolTip && !m_rectColumnChooser.PtInRect(point)
-                             ? HitTest(point, id, pItem, &nArea)
-                             : NULL;
+    // The chooser's rectangle is on the screen; a hidden chooser covers nothing.
+    const BOOL bOverChooser = IsColumnsChooserVisible() && m_rectColumnChooser.PtInRect(ptScreen);
+    CRuzaGridRow* pRow = m_bShowInPlaceToolTip && !bOverChooser ? HitTest(point, id, pItem, &nArea) : NULL;
     if (pRow == NULL) {
         m_ToolTip.Deactivate();
         return;

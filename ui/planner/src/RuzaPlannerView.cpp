@@ -71,6 +71,28 @@ const CArray<CRuzaAppointment*, CRuzaAppointment*>* CRuzaPlannerView::GetQueryed
     return m_pPlanner != NULL ? &m_pPlanner->GetQueryedAppointments() : NULL;
 }
 
+const CList<CRuzaAppointment*, CRuzaAppointment*>* CRuzaPlannerView::GetSelectedAppointments() const {
+    return m_pPlanner != NULL ? &m_pPlanner->GetSelectedAppointments() : NULL;
+}
+
+void CRuzaPlannerView::ClearAppointmentSelection(BOOL bRedraw) {
+    if (m_pPlanner != NULL) m_pPlanner->ClearAppointmentSelection(bRedraw);
+}
+
+void CRuzaPlannerView::SelectAppointment(CRuzaAppointment* pApp, BOOL bSelect, BOOL bRedraw) {
+    if (m_pPlanner != NULL) m_pPlanner->SelectAppointment(pApp, bSelect, bRedraw);
+}
+
+BOOL CRuzaPlannerView::IsDragDrop() const { return m_pPlanner != NULL && m_pPlanner->IsDragDrop(); }
+
+DROPEFFECT CRuzaPlannerView::GetDragDropEffect() const {
+    return m_pPlanner != NULL ? m_pPlanner->GetDragDropEffect() : DROPEFFECT_NONE;
+}
+
+void CRuzaPlannerView::AddToolTipRect(const CRect& rect) {
+    if (m_pPlanner != NULL) m_pPlanner->AddToolTipRect(rect);
+}
+
 BOOL CRuzaPlannerView::IsCaptureMatched() const {
     return IsCaptureDateMatched() && m_nCaptureArea == m_nCaptureStartArea &&
            m_nCaptureResource == m_nCaptureStartResource;
@@ -451,6 +473,21 @@ BOOL CRuzaPlannerView::OnVScroll(UINT, UINT, CScrollBar* pScrollBar) {
         pHeaderBar->SetScrollPos(m_nHeaderScrollOffset, TRUE);
     } else if (m_pPlanner->GetSafeHwnd() != NULL) {
         m_pPlanner->SetScrollPos(SB_VERT, m_nScrollOffset, TRUE);
+    }
+    if (m_DragAppointments.GetSize() > 0) {
+        // The dragged copies stay under the pointer: they move as far as the
+        // date under it moved with the scroll.
+        CPoint pt;
+        ::GetCursorPos(&pt);
+        ScreenToClient(pt);
+        const COleDateTime date = GetDateFromPoint(pt);
+        if (!OleDateTimeSame(date, COleDateTime(0.0)) && !OleDateTimeSame(date, m_dtCaptureCurrent) &&
+            date.GetStatus() == COleDateTime::valid && m_dtCaptureCurrent.GetStatus() == COleDateTime::valid) {
+            const BOOL forward = m_dtCaptureCurrent < date;
+            CRuzaPlannerManagerCtrl::MoveAppointments(
+                m_DragAppointments, forward ? date - m_dtCaptureCurrent : m_dtCaptureCurrent - date, forward);
+            m_dtCaptureCurrent = date;
+        }
     }
     AdjustLayout(TRUE);
     return TRUE;

@@ -39,9 +39,35 @@ BOOL CRuzaPlannerViewDay::IsBandAppointment(const CRuzaAppointment* pApp) {
 
 // ---- the numbers of the grid ----
 
-int CRuzaPlannerViewDay::GetMinutesPerRow() const {
-    return TimeDeltaToMinutes(m_pPlanner != NULL ? m_pPlanner->GetTimeDelta() : 0);
+int CRuzaPlannerViewDay::GetTimeDelta() const { return m_pPlanner != NULL ? m_pPlanner->GetTimeDelta() : 0; }
+
+int CRuzaPlannerViewDay::GetFirstWorkingHour(BOOL bOwnOnly) const {
+    return m_pPlanner != NULL ? m_pPlanner->GetFirstWorkingHour(bOwnOnly) : 9;
 }
+
+int CRuzaPlannerViewDay::GetFirstWorkingMinute(BOOL bOwnOnly) const {
+    return m_pPlanner != NULL ? m_pPlanner->GetFirstWorkingMinute(bOwnOnly) : 0;
+}
+
+int CRuzaPlannerViewDay::GetLastWorkingHour(BOOL bOwnOnly) const {
+    return m_pPlanner != NULL ? m_pPlanner->GetLastWorkingHour(bOwnOnly) : 18;
+}
+
+int CRuzaPlannerViewDay::GetLastWorkingMinute(BOOL bOwnOnly) const {
+    return m_pPlanner != NULL ? m_pPlanner->GetLastWorkingMinute(bOwnOnly) : 0;
+}
+
+int CRuzaPlannerViewDay::GetFirstViewHour() const { return m_pPlanner != NULL ? m_pPlanner->GetFirstViewHour() : 9; }
+
+int CRuzaPlannerViewDay::GetFirstViewMinute() const {
+    return m_pPlanner != NULL ? m_pPlanner->GetFirstViewMinute() : 0;
+}
+
+int CRuzaPlannerViewDay::GetLastViewHour() const { return m_pPlanner != NULL ? m_pPlanner->GetLastViewHour() : 18; }
+
+int CRuzaPlannerViewDay::GetLastViewMinute() const { return m_pPlanner != NULL ? m_pPlanner->GetLastViewMinute() : 0; }
+
+int CRuzaPlannerViewDay::GetMinutesPerRow() const { return TimeDeltaToMinutes(GetTimeDelta()); }
 
 int CRuzaPlannerViewDay::GetFirstDisplayHour() const {
     return m_pPlanner != NULL ? (int)m_pPlanner->GetFirstDisplayHour() : 0;

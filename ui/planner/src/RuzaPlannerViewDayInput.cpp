@@ -70,10 +70,10 @@ CRuzaPlannerViewDay::KeyResult CRuzaPlannerViewDay::OnPageKey(KeyMove& k) {
 CRuzaPlannerViewDay::KeyResult CRuzaPlannerViewDay::OnHomeEndKey(KeyMove& k) {
     const int m = k.m;
     if (k.nChar == VK_HOME) {
-        k.E = RuzaKeyAt(m_Date, m_pPlanner->GetFirstViewHour(), (m_pPlanner->GetFirstViewMinute() / m) * m, 0);
+        k.E = RuzaKeyAt(m_Date, GetFirstViewHour(), (GetFirstViewMinute() / m) * m, 0);
     } else {
-        int h = m_pPlanner->GetLastViewHour();
-        int n = (m_pPlanner->GetLastViewMinute() / m) * m;
+        int h = GetLastViewHour();
+        int n = (GetLastViewMinute() / m) * m;
         if (n < m) {
             if (h > 0) --h;
             n = 60;
@@ -320,7 +320,6 @@ void CRuzaPlannerViewDay::OnActivate(CRuzaPlannerManagerCtrl* pPlanner, const CR
     CRuzaPlannerView::OnActivate(pPlanner, NULL);
     if (m_pPlanner == NULL) return;
     const int m = GetMinutesPerRow();
-    const COleDateTime start =
-        RuzaKeyAt(m_DateStart, m_pPlanner->GetFirstViewHour(), (m_pPlanner->GetFirstViewMinute() / m) * m, 0);
+    const COleDateTime start = RuzaKeyAt(m_DateStart, GetFirstViewHour(), (GetFirstViewMinute() / m) * m, 0);
     SetSelection(start, start + COleDateTimeSpan(0, 0, m - 1, 59), TRUE);
 }

@@ -85,9 +85,8 @@ void CRuzaPlannerViewDay::OnDrawClient(CDC* pDC, const CRect& area) {
     if (!RuzaPaintUsable(pDC) || m_pPlanner == NULL) return;
     const int m = GetMinutesPerRow();
     const int rowsPerHour = 60 / m;
-    const int wsRow =
-        m_pPlanner->GetFirstWorkingHour(FALSE) * rowsPerHour + m_pPlanner->GetFirstWorkingMinute(FALSE) / m;
-    const int weRow = m_pPlanner->GetLastWorkingHour(FALSE) * rowsPerHour + m_pPlanner->GetLastWorkingMinute(FALSE) / m;
+    const int wsRow = GetFirstWorkingHour(FALSE) * rowsPerHour + GetFirstWorkingMinute(FALSE) / m;
+    const int weRow = GetLastWorkingHour(FALSE) * rowsPerHour + GetLastWorkingMinute(FALSE) / m;
     XCellTools tools(this, pDC, area);
     const DWORD flags = m_pPlanner->GetDrawFlags();
     const int indent = (flags & DrawDayGap) == 0 ? 7 : 0;

@@ -247,8 +247,8 @@ void CRuzaPlannerViewMulti::OnDrawClient(CDC* pDC, const CRect& area) {
     const int rowsPerHour = 60 / m;
     auto row = [&](int hour, int minute) { return hour * rowsPerHour + minute / m; };
     // The control's own working hours, not its current resource's.
-    const int wsDefault = row(m_pPlanner->GetFirstWorkingHour(TRUE), m_pPlanner->GetFirstWorkingMinute(TRUE));
-    const int weDefault = row(m_pPlanner->GetLastWorkingHour(TRUE), m_pPlanner->GetLastWorkingMinute(TRUE));
+    const int wsDefault = row(GetFirstWorkingHour(TRUE), GetFirstWorkingMinute(TRUE));
+    const int weDefault = row(GetLastWorkingHour(TRUE), GetLastWorkingMinute(TRUE));
     XCellTools tools(this, pDC, area);
     const int indent = (m_pPlanner->GetDrawFlags() & DrawDayGap) == 0 ? 7 : 0;
     const int days = (int)m_ViewRects.GetSize();

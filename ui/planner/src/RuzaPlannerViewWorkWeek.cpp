@@ -30,8 +30,7 @@ void CRuzaPlannerViewWorkWeek::OnActivate(CRuzaPlannerManagerCtrl* pPlanner, con
     CRuzaPlannerView::OnActivate(pPlanner, NULL);
     if (m_pPlanner == NULL) return;
     const int m = GetMinutesPerRow();
-    const COleDateTime start = m_DateStart + COleDateTimeSpan(0, m_pPlanner->GetFirstViewHour(),
-                                                              (m_pPlanner->GetFirstViewMinute() / m) * m, 0);
+    const COleDateTime start = m_DateStart + COleDateTimeSpan(0, GetFirstViewHour(), (GetFirstViewMinute() / m) * m, 0);
     SetSelection(start, start + COleDateTimeSpan(0, 0, m - 1, 59), TRUE);
 }
 

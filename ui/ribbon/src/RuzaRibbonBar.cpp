@@ -155,10 +155,15 @@ void CRuzaRibbonBar::GetElementsByID(UINT nID, CArray<CRuzaBaseRibbonElement*, C
             if (pElement != NULL) pElement->GetElementsByID(nID, arElements);
         }
     };
-    for (INT_PTR c = 0; c < m_arCategories.GetSize(); ++c) {
-        const CRuzaRibbonCategory* pCategory = m_arCategories[c];
-        for (int p = 0; pCategory != NULL && p < pCategory->GetPanelCount(); ++p) collect(pCategory->GetPanel(p));
-    }
+    // The application menu's and the backstage view's categories, the
+    // tabs', the quick access toolbar and the tab row: a copy anywhere
+    // takes part.
+    for (const CRuzaRibbonCategory* pCategory : {m_pMainCategory, m_pBackstageCategory})
+        if (pCategory != NULL) pCategory->GetElementsByID(nID, arElements);
+    for (INT_PTR c = 0; c < m_arCategories.GetSize(); ++c)
+        if (m_arCategories[c] != NULL) m_arCategories[c]->GetElementsByID(nID, arElements);
+    m_QAToolbar.GetElementsByID(nID, arElements);
+    m_TabElements.GetElementsByID(nID, arElements);
     CRuzaRibbonFloaty* pFloaty = bIncludeFloaty ? CRuzaRibbonFloaty::GetActive() : NULL;
     if (pFloaty != NULL && pFloaty->GetSafeHwnd() != NULL) collect(pFloaty->GetRibbonMenuBar().GetPanel());
 }

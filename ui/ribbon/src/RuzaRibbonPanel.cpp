@@ -3,6 +3,7 @@
 // in RuzaRibbonPanelLayout.cpp and RuzaRibbonPanelGallery.cpp.
 #include "ui/ribbon/RuzaRibbonPanel.h"
 
+#include "ui/foundation/RuzaAccessibleAnswers.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/ribbon/RuzaBaseRibbonElement.h"
@@ -570,12 +571,105 @@ HRESULT CRuzaRibbonPanel::get_accChildCount(long* pcountChildren) {
     return S_OK;
 }
 
+HRESULT CRuzaRibbonPanel::get_accParent(IDispatch** ppdispParent) {
+    if (ppdispParent == NULL) return E_INVALIDARG;
+    *ppdispParent = NULL;
+    if (m_pParent == NULL) return E_INVALIDARG;
+    *ppdispParent = m_pParent->GetAccessible();
+    return *ppdispParent != NULL ? S_OK : S_FALSE;
+}
+
+HRESULT CRuzaRibbonPanel::accLocation(long* pxLeft, long* pyTop, long* pcxWidth, long* pcyHeight, VARIANT varChild) {
+    if (pxLeft == NULL || pyTop == NULL || pcxWidth == NULL || pcyHeight == NULL) return E_INVALIDARG;
+    if (varChild.vt != VT_I4) return E_INVALIDARG;
+    CWnd* pWnd = GetParentWnd();
+    if (pWnd == NULL || pWnd->GetSafeHwnd() == NULL) return S_FALSE;
+    CRect rect = m_rect;
+    if (varChild.lVal == CHILDID_SELF)
+        pWnd->ClientToScreen(&rect);
+    else if (UpdateAccChildData(varChild.lVal))
+        rect = m_AccData.m_rectAccLocation;
+    else
+        return E_INVALIDARG;
+    RuzaAcc::PutLocation(rect, pxLeft, pyTop, pcxWidth, pcyHeight);
+    return S_OK;
+}
+
+HRESULT CRuzaRibbonPanel::accNavigate(long navDir, VARIANT varStart, VARIANT* pvarEndUpAt) {
+    if (pvarEndUpAt == NULL) return E_INVALIDARG;
+    pvarEndUpAt->vt = VT_EMPTY;
+    if (varStart.vt != VT_I4) return E_INVALIDARG;
+    CArray<CRuzaBaseRibbonElement*, CRuzaBaseRibbonElement*> visible;
+    GetVisibleElements(visible);
+    const long count = (long)visible.GetSize();
+    const long start = varStart.lVal;
+    auto child = [&](long id) {
+        if (id < 1 || id > count) return S_FALSE;
+        pvarEndUpAt->vt = VT_I4;
+        pvarEndUpAt->lVal = id;
+        return S_OK;
+    };
+    // From the panel itself: its neighbour in the category.
+    auto panel = [&](int step) {
+        const int index = m_pParent != NULL ? m_pParent->GetPanelIndex(this) : -1;
+        CRuzaRibbonPanel* next = index >= 0 ? m_pParent->GetPanel(index + step) : NULL;
+        if (next == NULL) return S_FALSE;
+        pvarEndUpAt->vt = VT_DISPATCH;
+        pvarEndUpAt->pdispVal = next->GetAccessible();
+        return S_OK;
+    };
+    switch (navDir) {
+    case NAVDIR_LEFT:
+    case NAVDIR_PREVIOUS:
+        return start == CHILDID_SELF ? panel(-1) : child(start - 1);
+    case NAVDIR_RIGHT:
+    case NAVDIR_NEXT:
+        return start == CHILDID_SELF ? panel(1) : child(start + 1);
+    case NAVDIR_FIRSTCHILD:
+        return start == CHILDID_SELF ? child(1) : S_FALSE;
+    case NAVDIR_LASTCHILD:
+        return start == CHILDID_SELF ? child(count) : S_FALSE;
+    default:
+        return S_FALSE;
+    }
+}
+
+HRESULT CRuzaRibbonPanel::accHitTest(long xLeft, long yTop, VARIANT* pvarChild) {
+    if (pvarChild == NULL) return E_INVALIDARG;
+    pvarChild->vt = VT_I4;
+    pvarChild->lVal = CHILDID_SELF;
+    CWnd* pWnd = GetParentWnd();
+    if (pWnd == NULL || pWnd->GetSafeHwnd() == NULL) return S_FALSE;
+    CPoint point(xLeft, yTop);
+    pWnd->ScreenToClient(&point);
+    CArray<CRuzaBaseRibbonElement*, CRuzaBaseRibbonElement*> visible;
+    GetVisibleElements(visible);
+    for (INT_PTR i = 0; i < visible.GetSize(); ++i) {
+        if (!visible[i]->GetLayoutRect().PtInRect(point)) continue;
+        visible[i]->GetAccData(pWnd, m_AccData);
+        pvarChild->lVal = (long)i + 1;
+        break;
+    }
+    return S_OK;
+}
+
+HRESULT CRuzaRibbonPanel::accDoDefaultAction(VARIANT varChild) {
+    if (varChild.vt != VT_I4) return E_INVALIDARG;
+    if (varChild.lVal == CHILDID_SELF) return S_FALSE;
+    CArray<CRuzaBaseRibbonElement*, CRuzaBaseRibbonElement*> visible;
+    GetVisibleElements(visible);
+    if (varChild.lVal < 1 || varChild.lVal > (long)visible.GetSize()) return E_INVALIDARG;
+    visible[varChild.lVal - 1]->OnAccDefaultAction();
+    return S_OK;
+}
+
 BOOL CRuzaRibbonPanel::UpdateAccChildData(long child) {
     m_AccData.Clear();
     CArray<CRuzaBaseRibbonElement*, CRuzaBaseRibbonElement*> visible;
     GetVisibleElements(visible);
-    if (child < 1 || child > (long)visible.GetSize()) return FALSE;
-    return visible[child - 1]->GetAccData(GetParentWnd(), m_AccData);
+    CWnd* pWnd = GetParentWnd();
+    if (child < 1 || child > (long)visible.GetSize() || pWnd == NULL || pWnd->GetSafeHwnd() == NULL) return FALSE;
+    return visible[child - 1]->GetAccData(pWnd, m_AccData);
 }
 
 BOOL CRuzaRibbonPanel::GetAccData(CWnd* pParent, CRuzaAccessibilityData& data) {
@@ -689,35 +783,11 @@ CRuzaBaseRibbonElement* CRuzaRibbonPanel::FindNextByKey(UINT key, CRuzaBaseRibbo
     if (m_bSearchNavigation)
         for (INT_PTR i = visible.GetSize() - 1; i >= 0; --i)
             if (!visible[i]->IsSearchResultMode() && visible[i] != current) visible.RemoveAt(i);
-    int index = -1;
-    for (INT_PTR i = 0; i < visible.GetSize(); ++i)
-        if (visible[i] == current) index = (int)i;
-    if (index < 0) return NULL;
-    const BOOL forward = key == VK_DOWN || key == VK_RIGHT || key == VK_TAB;
-    if (m_bMenuMode || m_bFloatyMode || key == VK_TAB) {
-        // One column or one row: the next tab stop in that direction.
-        for (int i = forward ? index + 1 : index - 1; i >= 0 && i < visible.GetSize(); i += forward ? 1 : -1)
-            if (visible[i]->IsTabStop() && visible[i]->GetFirstTabStop() != NULL) return visible[i];
-        return NULL;
-    }
-    // The nearest element in the key's direction.
-    const CPoint from = current->GetLayoutRect().CenterPoint();
-    CRuzaBaseRibbonElement* best = NULL;
-    long bestDistance = LONG_MAX;
-    for (INT_PTR i = 0; i < visible.GetSize(); ++i) {
-        CRuzaBaseRibbonElement* element = visible[i];
-        if (element == current || !element->IsTabStop()) continue;
-        const CPoint to = element->GetLayoutRect().CenterPoint();
-        const BOOL inDirection = (key == VK_DOWN && to.y > from.y) || (key == VK_UP && to.y < from.y) ||
-                                 (key == VK_RIGHT && to.x > from.x) || (key == VK_LEFT && to.x < from.x);
-        if (!inDirection) continue;
-        const long distance = (long)std::abs(to.x - from.x) + std::abs(to.y - from.y);
-        if (distance < bestDistance) {
-            bestDistance = distance;
-            best = element;
-        }
-    }
-    return best;
+    // The bar's walk over the panel's area: Tab in list order, the arrows
+    // to the element that lies in their direction (a gallery's Down is the
+    // icon below).
+    int scroll = 0;
+    return CRuzaRibbonBar::FindNextFocusedElement(key, visible, m_rect, current, FALSE, FALSE, scroll);
 }
 
 void CRuzaRibbonPanel::SetKeyboardTarget(CRuzaBaseRibbonElement* target) {
