@@ -552,6 +552,15 @@ TEST_F(PlannerOwnDragFixture, AMoveOntoTheAttachedCalendarMoves) {
             for (INT_PTR i = 0; i < ar->GetSize(); ++i)
                 if ((*ar)[i]->IsRecurrenceClone()) delete (*ar)[i];
 
+        // The calendar drop sends its update notice, so the owner hears it
+        // before the drop's (a posted one would come only after).
+        auto first = [&](UINT message) {
+            return std::find_if(owner.heard.begin(), owner.heard.end(),
+                                [message](const PlannerNoticeOwner::Heard& h) { return h.message == message; }) -
+                   owner.heard.begin();
+        };
+        ASSERT_LT(first(RUZA_PLANNER_DROP_APPOINTMENTS), (ptrdiff_t)owner.heard.size()) << c.name;
+        EXPECT_LT(first(RUZA_PLANNER_UPDATED_ALL_APPOINTMENTS), first(RUZA_PLANNER_DROP_APPOINTMENTS)) << c.name;
         const bool told = !c.copy;
         EXPECT_EQ(told ? 1u : 0u, owner.Count(RUZA_PLANNER_BEFORE_UPDATE_APPOINTMENT)) << c.name;
         EXPECT_EQ(told && moved ? 1u : 0u, owner.Count(RUZA_PLANNER_UPDATE_APPOINTMENT)) << c.name;

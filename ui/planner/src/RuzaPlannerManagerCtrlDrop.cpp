@@ -246,7 +246,8 @@ BOOL CRuzaPlannerManagerCtrl::OnDropOwnToCalendar(COleDataObject* pDataObject, D
         UpdateCalendarsState(NULL);
         m_dateLastDrop = dropDate;
         if (m_bNotifyParent) {
-            NotifyParent(RUZA_PLANNER_UPDATED_ALL_APPOINTMENTS, 0, 0, TRUE);
+            // Sent, as at the end of every drop on the calendar.
+            if (!Notify(RUZA_PLANNER_UPDATED_ALL_APPOINTMENTS, 0, 0)) return FALSE;
             if (!Notify(RUZA_PLANNER_DROP_APPOINTMENTS, 0, 0)) return FALSE;
         }
     }
