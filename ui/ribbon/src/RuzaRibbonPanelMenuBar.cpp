@@ -845,7 +845,7 @@ void CRuzaRibbonPanelMenuBar::OnChangeHighlighted(CRuzaBaseRibbonElement* pHighl
             if (parentBar != NULL && parentBar->m_pClosingElement == menu->GetParentRibbonElement())
                 parentBar->RestoreDelayedSubMenu();
             if (menu->GetParentRibbonElement() != NULL)
-                menu->GetParentRibbonElement()->OnPopupHighlightChanged(pHighlighted, TRUE);
+                menu->GetParentRibbonElement()->OnPopupHighlightChanged(this, pHighlighted);
         }
     } else if (pHighlighted != NULL && pHighlighted == m_pClosingElement) {
         if (CRuzaRibbonButton* closing = DYNAMIC_DOWNCAST(CRuzaRibbonButton, m_pClosingElement))
@@ -856,7 +856,7 @@ void CRuzaRibbonPanelMenuBar::OnChangeHighlighted(CRuzaBaseRibbonElement* pHighl
     if (pHighlighted == NULL) {
         CRuzaRibbonPanelMenu* menu = DYNAMIC_DOWNCAST(CRuzaRibbonPanelMenu, GetPopupFrame());
         if (menu != NULL && menu->GetParentRibbonElement() != NULL)
-            menu->GetParentRibbonElement()->OnPopupHighlightChanged(NULL, FALSE);
+            menu->GetParentRibbonElement()->OnPopupHighlightChanged(this, NULL);
     }
 }
 
