@@ -310,6 +310,40 @@ TEST_F(RibbonColorTest, OtherColoursRunTheDialogAfterTheClickAndReachTheButtonsB
     }
 }
 
+// The popup's bar hands a click on an extra button to the gallery its panel
+// shows, whether the popup hangs from the button or from the menu icon of
+// the colours shown in the ribbon.
+TEST_F(RibbonColorTest, TheOtherColoursButtonRunsTheDialogInBothViews) {
+    const ColorTestLowScreen lowScreen;
+    color->EnableOtherButton(L"More Colors...");
+    color->SetRect(CRect(10, 10, 300, 90));
+    struct Case {
+        const char* name;
+        BOOL buttonView;
+        COLORREF chosen;
+    };
+    const Case cases[] = {{"button view", TRUE, RGB(11, 22, 33)}, {"in-ribbon view", FALSE, RGB(44, 55, 66)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        color->SetButtonMode(c.buttonView);
+        script.color = c.chosen;
+        const int asked = script.asked;
+        color->OnShowPopupMenu();
+        ctltest::Pump();
+        CRuzaBaseRibbonElement* opener = color->GetDroppedDown();
+        ASSERT_NE(opener, nullptr);
+        ASSERT_EQ(opener == color, c.buttonView) << "the menu icon opens it in the ribbon";
+        auto* popup = DYNAMIC_DOWNCAST(CRuzaRibbonPanelMenu, opener->GetPopupMenu());
+        ASSERT_NE(popup, nullptr);
+        CRuzaRibbonColorMenuButton* other = ExtraButton(popup, CRuzaRibbonColorMenuButton::kOtherColors);
+        ASSERT_NE(other, nullptr);
+        ClickIn(popup, other->GetLayoutRect().CenterPoint());
+        Drain();
+        EXPECT_EQ(script.asked, asked + 1);
+        EXPECT_EQ(color->GetColor(), c.chosen);
+    }
+}
+
 TEST_F(RibbonColorTest, TheDialogAskedFromACopyInACollapsedPanelFindsTheRibbonButtonAfterThePanelClosed) {
     const ColorTestLowScreen lowScreen;
     color->EnableOtherButton(L"More Colors...");

@@ -756,10 +756,9 @@ void CRuzaRibbonPanelMenuBar::OnClickMenuItem(CRuzaBaseRibbonElement* pElement, 
     if (pElement == NULL) return;
     {
         // A gallery's popup: the gallery may handle clicks on its
-        // sub-items itself (and close the popup with this bar).
-        CRuzaPopupMenu* owner = GetPopupFrame();
-        CRuzaRibbonPaletteButton* gallery =
-            owner != NULL ? DYNAMIC_DOWNCAST(CRuzaRibbonPaletteButton, owner->GetParentRibbonElement()) : NULL;
+        // sub-items itself (and close the popup with this bar). The panel
+        // names it: the popup hangs from its menu icon in the ribbon view.
+        CRuzaRibbonPaletteButton* gallery = GetPaletteButton();
         CRuzaRibbonButton* item = DYNAMIC_DOWNCAST(CRuzaRibbonButton, pElement);
         if (gallery != NULL && item != NULL && pElement != gallery &&
             !pElement->IsKindOf(RUNTIME_CLASS(CRuzaRibbonPaletteIcon)) && gallery->OnClickPaletteSubItem(item, this))
