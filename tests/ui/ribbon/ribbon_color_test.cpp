@@ -337,10 +337,13 @@ TEST_F(RibbonColorTest, TheOtherColoursButtonRunsTheDialogInBothViews) {
         ASSERT_NE(popup, nullptr);
         CRuzaRibbonColorMenuButton* other = ExtraButton(popup, CRuzaRibbonColorMenuButton::kOtherColors);
         ASSERT_NE(other, nullptr);
+        const HWND hwndPopup = popup->GetSafeHwnd();
         ClickIn(popup, other->GetLayoutRect().CenterPoint());
         Drain();
         EXPECT_EQ(script.asked, asked + 1);
         EXPECT_EQ(color->GetColor(), c.chosen);
+        EXPECT_FALSE(::IsWindow(hwndPopup)) << "the popup closed";
+        EXPECT_EQ(color->GetDroppedDown(), nullptr);
     }
 }
 
