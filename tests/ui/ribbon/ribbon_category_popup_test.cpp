@@ -309,6 +309,26 @@ TEST_F(RibbonCategoryPopup, EscapeGivesTheKeyboardBackToTheFrame) {
     EXPECT_EQ(::GetFocus(), frame.GetSafeHwnd());
 }
 
+// A command update of the popup reaches the shown category's elements, and
+// a popup opened while the ribbon shows key tips shows the category's.
+TEST_F(RibbonCategoryPopup, ACommandUpdateReachesTheShownCategoryAndShowsItsKeyTips) {
+    ASSERT_TRUE(bar.ShowKeyTips(category, FALSE));
+    CRuzaRibbonPanelMenu* menu = Open(1000);
+    ASSERT_NE(menu, nullptr);
+    CRuzaRibbonCategory* shown = Shown(menu);
+    ASSERT_NE(shown, nullptr);
+    CRuzaBaseRibbonElement* copy = shown->GetPanel(1)->GetElement(2);
+    ASSERT_FALSE(copy->IsDisabled());
+    // No handler for the commands: the update disables them.
+    frame.m_bAutoMenuEnable = TRUE;
+    menu->GetRibbonMenuBar().SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+    frame.m_bAutoMenuEnable = FALSE;
+    EXPECT_TRUE(copy->IsDisabled());
+    EXPECT_EQ(bar.GetKeyTipTarget(), shown) << "the shown category's key tips";
+    menu->SendMessage(WM_CLOSE);
+    Drain();
+}
+
 namespace {
 
 // A look that notes the control's fill and border.

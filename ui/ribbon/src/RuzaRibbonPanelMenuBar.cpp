@@ -1064,13 +1064,17 @@ void CRuzaRibbonPanelMenuBar::OnContextMenu(CWnd* pWnd, CPoint point) {
 // ---------------------------------------------------------------- command update and accessibility
 
 void CRuzaRibbonPanelMenuBar::OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) {
-    if (m_pPanel != NULL) {
+    // A shown category updates its elements; its bar's panel is empty.
+    if (m_pCategory != NULL || m_pPanel != NULL) {
         m_bLayoutDirty = TRUE;  // texts may change
         m_bGalleryMeasured = FALSE;
         CRuzaRibbonCmdUI state;
         state.m_pOther = this;
         const CRuzaWindowGuard guard(this);
-        m_pPanel->OnUpdateCmdUI(&state, target, disableIfNoHandler);
+        if (m_pCategory != NULL)
+            m_pCategory->OnUpdateCmdUI(&state, target, disableIfNoHandler);
+        else
+            m_pPanel->OnUpdateCmdUI(&state, target, disableIfNoHandler);
         if (!guard.IsAlive()) return;
     }
     // A popup opened while key tips were shown shows its own, once its
@@ -1079,10 +1083,10 @@ void CRuzaRibbonPanelMenuBar::OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoH
     m_bShowKeyTipsOnUpdate = FALSE;
     CRuzaRibbonBar* bar = GetTopLevelRibbonBar();
     if (bar == NULL) return;
-    if (m_pPanel != NULL) {
-        if (m_pPanel->GetDroppedDown() == NULL) bar->ShowKeyTips(m_pPanel, FALSE);
-    } else if (m_pCategory != NULL) {
+    if (m_pCategory != NULL) {
         bar->ShowKeyTips(m_pCategory, FALSE);
+    } else if (m_pPanel != NULL) {
+        if (m_pPanel->GetDroppedDown() == NULL) bar->ShowKeyTips(m_pPanel, FALSE);
     }
     CRuzaPopupMenu::UpdateAllShadows();
 }
