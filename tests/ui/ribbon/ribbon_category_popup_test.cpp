@@ -329,6 +329,31 @@ TEST_F(RibbonCategoryPopup, ACommandUpdateReachesTheShownCategoryAndShowsItsKeyT
     Drain();
 }
 
+// A press in the popup closes the sub-menu a button of the shown category
+// has open, whichever panel the press lands in.
+TEST_F(RibbonCategoryPopup, APressClosesTheSubMenuOfAButtonOfTheShownCategory) {
+    auto* more = new CRuzaRibbonButton(2090, L"More", 0, 0);
+    ASSERT_TRUE(more->AddSubItem(new CRuzaRibbonButton(2091, L"Deep")));
+    ASSERT_TRUE(category->GetPanel(0)->Add(more));
+    CRuzaRibbonPanelMenu* menu = Open(1000);
+    ASSERT_NE(menu, nullptr);
+    CRuzaRibbonCategory* shown = Shown(menu);
+    CRuzaBaseRibbonElement* copy = shown->FindByID(2090);
+    ASSERT_NE(copy, nullptr);
+    copy->OnShowPopupMenu();
+    ctltest::Pump();
+    ASSERT_NE(copy->GetPopupMenu(), nullptr);
+    const HWND hwndSub = copy->GetPopupMenu()->GetSafeHwnd();
+    EXPECT_EQ(menu->GetRibbonMenuBar().GetDroppedDownButton(), copy);
+    CRuzaRibbonPanelMenuBar& menuBar = menu->GetRibbonMenuBar();
+    const CRect far = shown->GetPanel(2)->GetElement(0)->GetLayoutRect();
+    ctltest::MouseDown(menuBar, far.CenterPoint());
+    EXPECT_FALSE(::IsWindow(hwndSub));
+    EXPECT_EQ(copy->GetPopupMenu(), nullptr);
+    ctltest::MouseUp(menuBar, far.CenterPoint());
+    Drain();
+}
+
 namespace {
 
 // A look that notes the control's fill and border.

@@ -289,7 +289,12 @@ CRuzaBaseRibbonElement* CRuzaRibbonPanelMenuBar::FindByOriginal(CRuzaBaseRibbonE
 }
 
 CRuzaRibbonButton* CRuzaRibbonPanelMenuBar::GetDroppedDownButton() const {
-    return m_pPanel != NULL ? DYNAMIC_DOWNCAST(CRuzaRibbonButton, m_pPanel->GetDroppedDown()) : NULL;
+    CRuzaBaseRibbonElement* dropped = NULL;
+    if (m_pCategory != NULL)
+        dropped = m_pCategory->GetDroppedDown();
+    else if (m_pPanel != NULL)
+        dropped = m_pPanel->GetDroppedDown();
+    return DYNAMIC_DOWNCAST(CRuzaRibbonButton, dropped);
 }
 
 CRuzaBaseRibbonElement* CRuzaRibbonPanelMenuBar::HitTest(CPoint point) const {
@@ -610,10 +615,12 @@ void CRuzaRibbonPanelMenuBar::OnDestroy() {
         if (shown != NULL && (target == shown || back == shown)) bar->DeactivateKeyboardFocus(FALSE);
     }
     // Sub-menus opened from the copies close with this popup.
-    if (m_pPanel != NULL) {
-        CRuzaBaseRibbonElement* dropped = m_pPanel->GetDroppedDown();
-        if (dropped != NULL) dropped->ClosePopupMenu();
-    }
+    CRuzaBaseRibbonElement* dropped = NULL;
+    if (m_pCategory != NULL)
+        dropped = m_pCategory->GetDroppedDown();
+    else if (m_pPanel != NULL)
+        dropped = m_pPanel->GetDroppedDown();
+    if (dropped != NULL) dropped->ClosePopupMenu();
     CRuzaPopupMenuBar::OnDestroy();
 }
 
