@@ -354,6 +354,33 @@ TEST_F(RibbonCategoryPopup, APressClosesTheSubMenuOfAButtonOfTheShownCategory) {
     Drain();
 }
 
+// While a button of the shown category has its sub-menu open, moving the
+// mouse over the popup highlights nothing else.
+TEST_F(RibbonCategoryPopup, AnOpenSubMenuKeepsTheHighlightWhereItIs) {
+    auto* more = new CRuzaRibbonButton(2090, L"More", 0, 0);
+    ASSERT_TRUE(more->AddSubItem(new CRuzaRibbonButton(2091, L"Deep")));
+    ASSERT_TRUE(category->GetPanel(0)->Add(more));
+    CRuzaRibbonPanelMenu* menu = Open(1000);
+    ASSERT_NE(menu, nullptr);
+    CRuzaRibbonCategory* shown = Shown(menu);
+    CRuzaBaseRibbonElement* copy = shown->FindByID(2090);
+    ASSERT_NE(copy, nullptr);
+    CRuzaRibbonPanelMenuBar& menuBar = menu->GetRibbonMenuBar();
+    CRuzaBaseRibbonElement* other = shown->GetPanel(2)->GetElement(0);
+    ctltest::MouseMove(menuBar, Centre(other->GetLayoutRect()));
+    ASSERT_TRUE(other->IsHighlighted()) << "highlighted while no sub-menu is open";
+    ctltest::MouseMove(menuBar, Centre(copy->GetLayoutRect()));
+    copy->OnShowPopupMenu();
+    ctltest::Pump();
+    ASSERT_NE(copy->GetPopupMenu(), nullptr);
+    ctltest::MouseMove(menuBar, Centre(other->GetLayoutRect()));
+    EXPECT_FALSE(other->IsHighlighted());
+    EXPECT_NE(copy->GetPopupMenu(), nullptr) << "the sub-menu stays";
+    copy->ClosePopupMenu();
+    menu->SendMessage(WM_CLOSE);
+    Drain();
+}
+
 namespace {
 
 // A look that notes the control's fill and border.

@@ -636,6 +636,8 @@ void CRuzaRibbonPanelMenuBar::OnMouseMove(UINT nFlags, CPoint point) {
             m_pCategory->HighlightPanel(NULL, point);
             return;
         }
+        // While one of its elements has its popup open the highlight stays.
+        if (m_pCategory->GetDroppedDown() != NULL) return;
         if (!m_bTracked) TrackMouseLeaveOnce(GetSafeHwnd(), m_bTracked);
         m_pCategory->OnMouseMove(point);
         return;
