@@ -279,7 +279,8 @@ public:
     virtual void OnRTLChanged(BOOL bIsRTL) {}
     virtual void OnAddAsSubItem(CRuzaRibbonButton* pParent) {}
     virtual BOOL IsOffRibbonBar() const { return m_pRibbonBar == NULL; }
-    virtual void OnPopupHighlightChanged(CRuzaBaseRibbonElement* pElement, BOOL bHighlighted) {}
+    // The popup this element opened highlights another of its elements (NULL: none).
+    virtual void OnPopupHighlightChanged(CRuzaRibbonPanelMenuBar* pMenuBar, CRuzaBaseRibbonElement* pHighlighted) {}
     virtual LRESULT NotifyHighlightListItem(int nIndex);
     // Gallery icons move with the left arrow key themselves.
     virtual BOOL HandlesLeftArrowKey() const { return FALSE; }
