@@ -51,6 +51,18 @@ public:
     LRESULT OnWizardNext() override { return refuseNext ? -1 : CRuzaPropertyPage::OnWizardNext(); }
     BOOL refuseLeave = FALSE;
     BOOL refuseNext = FALSE;
+    COLORREF fill = (COLORREF)-1;  // when set, the page's background
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_ERASEBKGND && fill != (COLORREF)-1) {
+            CRect client;
+            GetClientRect(client);
+            CDC::FromHandle((HDC)wParam)->FillSolidRect(client, fill);
+            return TRUE;
+        }
+        return CRuzaPropertyPage::WindowProc(message, wParam, lParam);
+    }
 
 private:
     std::wstring m_title;
@@ -1072,6 +1084,62 @@ TEST_F(PropertySheetTest, EveryOtherTransitionTakesItsPagesPaintsAndEndsOnTheTar
         EXPECT_FALSE(sheet->IsRunning());
         EXPECT_EQ(ActiveIndex(), 3);
         EXPECT_TRUE(pages[3]->IsWindowVisible());
+        PropSheetTestPump();
+    }
+}
+
+// Either way the effect starts on the page that is left and ends on the
+// one chosen: the pictures run from the lower page to the higher, and going
+// back the effect runs from the end of that row to its start.
+TEST_F(PropertySheetTest, ATransitionStartsOnThePageLeftAndEndsOnTheTargetEitherWay) {
+    static const COLORREF kFills[] = {RGB(200, 30, 30), RGB(30, 200, 30), RGB(30, 30, 200), RGB(200, 200, 30)};
+    struct Case {
+        int effect;
+        int from;
+        int to;
+    } cases[] = {{CRuzaPageTransitionManager::effectFade, 0, 2},
+                 {CRuzaPageTransitionManager::effectFade, 2, 0},
+                 {CRuzaPageTransitionManager::effectSlide, 0, 3},
+                 {CRuzaPageTransitionManager::effectSlide, 3, 0},
+                 {CRuzaPageTransitionManager::effectVertSlide, 3, 1},
+                 {CRuzaPageTransitionManager::effectZoom, 2, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "effect " << c.effect << " from " << c.from << " to " << c.to);
+        TearDown();
+        SetUp();
+        sheet->SetLook(CRuzaPropertySheet::PropSheetLook_List);
+        sheet->EnableVisualManagerStyle(TRUE);
+        sheet->m_nEffect = c.effect;
+        sheet->m_nDuration = 100000;  // ended by hand below
+        AddPages(4);
+        for (int i = 0; i < 4; ++i) pages[i]->fill = kFills[i];
+        Open();
+        sheet->SetActivePage(c.from);
+        PropSheetTestPump();
+        ASSERT_TRUE(sheet->SetActivePageWithTransition(c.to));
+        ASSERT_TRUE(sheet->IsRunning());
+        EXPECT_FALSE(pages[c.from]->IsWindowVisible()) << "the effect stands in its place";
+        const CSize picture = sheet->GetPageImages().GetImageSize();
+        auto pixel = [&](auto draw) {
+            PropSheetCanvas canvas(picture, RGB(0, 0, 0));
+            draw(canvas.dc);
+            return canvas.dc.GetPixel(picture.cx / 4, picture.cy / 4);
+        };
+        const COLORREF first = pixel([&](CDC& dc) { sheet->DrawTransition(&dc, TRUE); });
+        EXPECT_LT(PropSheetTestColorDistance(first, kFills[c.from]), 40) << std::hex << first;
+        // The row's ends: the lower page first, the higher last.
+        auto& row = const_cast<CRuzaToolBarImages&>(sheet->GetPageImages());  // drawing is not const
+        const CRect whole(CPoint(0, 0), picture);
+        const int near = CRuzaToolBarImages::alignNear;
+        const COLORREF start = pixel([&](CDC& dc) { row.DrawAligned(&dc, whole, 0, near, near, CRect(), 255); });
+        const COLORREF end =
+            pixel([&](CDC& dc) { row.DrawAligned(&dc, whole, row.GetCount() - 1, near, near, CRect(), 255); });
+        EXPECT_LT(PropSheetTestColorDistance(start, kFills[std::min(c.from, c.to)]), 40) << std::hex << start;
+        EXPECT_LT(PropSheetTestColorDistance(end, kFills[std::max(c.from, c.to)]), 40) << std::hex << end;
+        sheet->SendMessage(WM_SIZE, SIZE_RESTORED, 0);
+        EXPECT_EQ(ActiveIndex(), c.to);
+        EXPECT_TRUE(pages[c.to]->IsWindowVisible());
+        EXPECT_FALSE(pages[c.from]->IsWindowVisible());
         PropSheetTestPump();
     }
 }

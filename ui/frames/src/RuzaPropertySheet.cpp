@@ -649,10 +649,12 @@ BOOL CRuzaPropertySheet::SetActivePageWithTransition(int target) {
     // The page must agree to be left before anything moves.
     if (!active->OnKillActive()) return FALSE;
     SendMessage(WM_SETREDRAW, FALSE);
+    // The pictures run from the lower page to the higher one; going back
+    // the effect starts at the end of the row, on the page that is left.
     CArray<HWND, HWND> windows;
     const BOOL all = m_nEffect == effectSlide || m_nEffect == effectVertSlide;
-    const int step = target > current ? 1 : -1;
-    for (int i = current;; i += step) {
+    const int first = std::min(current, target), last = std::max(current, target);
+    for (int i = first; i <= last; ++i) {
         if (all || i == current || i == target) {
             CPropertyPage* page = GetPage(i);
             if (page->GetSafeHwnd() == NULL) {
@@ -661,12 +663,15 @@ BOOL CRuzaPropertySheet::SetActivePageWithTransition(int target) {
             }
             if (page->GetSafeHwnd() != NULL) windows.Add(page->GetSafeHwnd());
         }
-        if (i == target) break;
     }
+    active->ShowWindow(SW_HIDE);
     if (windows.GetSize() < 2 || !StartTransition(GetSafeHwnd(), windows, target < current,
                                                   CSize(m_nEffect == effectZoom ? 0 : offset, 0))) {
         SendMessage(WM_SETREDRAW, TRUE);
         const BOOL done = CPropertySheet::SetActivePage(target);
+        // A page that stays (the target refused) shows again.
+        if (CPropertyPage* shown = GetActivePage(); shown != nullptr && shown->GetSafeHwnd() != NULL)
+            shown->ShowWindow(SW_SHOW);
         RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         return done;
     }
