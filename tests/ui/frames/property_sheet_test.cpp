@@ -820,6 +820,80 @@ TEST_F(PropertySheetTest, WizardGoesOnAndBackAndAVetoingPageKeepsIt) {
     }
 }
 
+// A resizable wizard's page takes the sheet's growth once, whatever Next
+// and Back do: a page that refuses to go on or a button that is off keep
+// the page, a page changed without animation takes the growth too.
+TEST_F(PropertySheetTest, AResizableWizardsPageTakesTheSheetsGrowthOnceWhateverTheButtonsDo) {
+    struct Case {
+        int look;
+        BOOL styled;
+        int effect;
+    } cases[] = {{CRuzaPropertySheet::PropSheetLook_Wizard, TRUE, CRuzaPageTransitionManager::effectNone},
+                 {CRuzaPropertySheet::PropSheetLook_AeroWizard, TRUE, CRuzaPageTransitionManager::effectNone},
+                 {CRuzaPropertySheet::PropSheetLook_Wizard, FALSE, CRuzaPageTransitionManager::effectFade}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "look " << c.look << " effect " << c.effect);
+        TearDown();
+        SetUp();
+        sheet->SetLook(c.look, 100, FALSE);
+        if (c.styled) sheet->EnableVisualManagerStyle(TRUE);
+        sheet->m_nEffect = c.effect;  // without the look's style it never animates
+        sheet->GetImpl().EnableLayout(TRUE, NULL, FALSE);
+        AddPages(3);
+        Open();
+        const CSize first = PropSheetTestRectIn(*sheet->GetActivePage(), *sheet).Size();
+        CRect window;
+        sheet->GetWindowRect(window);
+        sheet->SetWindowPos(NULL, 0, 0, window.Width() + 40, window.Height() + 30, SWP_NOMOVE | SWP_NOZORDER);
+        PropSheetTestPump();
+        const CSize grown(first.cx + 40, first.cy + 30);
+        auto pageSize = [&] { return PropSheetTestRectIn(*sheet->GetActivePage(), *sheet).Size(); };
+        EXPECT_EQ(pageSize(), grown);
+        sheet->SetWizardButtons(PSWIZB_NEXT);
+        PropSheetTestPump();
+        auto press = [&](int id) {
+            sheet->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)::GetDlgItem(sheet->GetSafeHwnd(), id));
+            PropSheetTestPump();
+        };
+        pages[0]->refuseNext = TRUE;
+        press(ID_WIZNEXT);
+        press(ID_WIZNEXT);
+        EXPECT_EQ(ActiveIndex(), 0);
+        EXPECT_EQ(pageSize(), grown) << "the page that stayed";
+        pages[0]->refuseNext = FALSE;
+        press(ID_WIZBACK);
+        EXPECT_EQ(pageSize(), grown) << "Back is off";
+        press(ID_WIZNEXT);
+        EXPECT_EQ(ActiveIndex(), 1);
+        EXPECT_EQ(pageSize(), grown) << "the next page";
+        CRect client;
+        sheet->GetClientRect(client);
+        EXPECT_LE(PropSheetTestRectIn(*sheet->GetActivePage(), *sheet).right, client.right);
+    }
+}
+
+// A styled plain wizard's separator band is one pixel: the sheet and the
+// page are one pixel taller than without the style, not more.
+TEST_F(PropertySheetTest, AStyledWizardsBandGrowsTheSheetAndThePageByItsHeight) {
+    CSize page[2], window[2];
+    for (BOOL styled : {FALSE, TRUE}) {
+        TearDown();
+        SetUp();
+        sheet->SetLook(CRuzaPropertySheet::PropSheetLook_Wizard);
+        if (styled) sheet->EnableVisualManagerStyle(TRUE);
+        AddPages(2);
+        Open();
+        sheet->SetActivePage(1);
+        PropSheetTestPump();
+        page[styled] = PropSheetTestRectIn(*sheet->GetActivePage(), *sheet).Size();
+        CRect rect;
+        sheet->GetWindowRect(rect);
+        window[styled] = rect.Size();
+    }
+    EXPECT_EQ(page[1], CSize(page[0].cx, page[0].cy + 1));
+    EXPECT_EQ(window[1], CSize(window[0].cx, window[0].cy + 1));
+}
+
 TEST_F(PropertySheetTest, AeroWizardHasAHeaderBandWithTheDrawnBackButton) {
     sheet->SetLook(CRuzaPropertySheet::PropSheetLook_AeroWizard, 100, FALSE);
     sheet->EnableVisualManagerStyle(TRUE);
