@@ -1116,6 +1116,41 @@ TEST(PropertySheetCtrlTest, TheControlsPagesFillItAndACaptionDragMovesTheDialog)
     }
 }
 
+// Beside a side navigation the control's pages start at its top, the first
+// page as every other: the hidden tab row stays above the control.
+TEST(PropertySheetCtrlTest, BesideASideNavigationEveryPageFillsTheRestOfTheControl) {
+    ASSERT_TRUE(TavRegisterControlClasses());
+    for (int look : {CRuzaPropertySheet::PropSheetLook_List, CRuzaPropertySheet::PropSheetLook_Tree,
+                     CRuzaPropertySheet::PropSheetLook_OutlookBar}) {
+        for (BOOL styled : {FALSE, TRUE}) {
+            SCOPED_TRACE(testing::Message() << "look " << look << (styled ? " styled" : ""));
+            CPropSheetCtrlHost host;
+            ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), _T("host"), WS_POPUP | WS_VISIBLE, 0, 0, 700, 500,
+                                      nullptr, nullptr));
+            auto* control = new CRuzaPropertySheetCtrl(_T(""), &host);  // deletes itself with its window
+            control->SetLook(look, 120);
+            if (styled) control->EnableVisualManagerStyle(TRUE);
+            CPropSheetTestPage first(L"First"), second(L"Second");
+            control->AddPage(&first);
+            control->AddPage(&second);
+            ASSERT_TRUE(control->Create(&host, WS_CHILD | WS_VISIBLE, 0));
+            for (CSize size : {CSize(0, 0), CSize(420, 300), CSize(520, 360)}) {
+                SCOPED_TRACE(size.cx);
+                if (size.cx != 0) control->SetWindowPos(NULL, 10, 10, size.cx, size.cy, SWP_NOZORDER);
+                CRect client;
+                control->GetClientRect(client);
+                const CRect beside(120, 0, client.right, client.bottom);
+                EXPECT_EQ(PropSheetTestRectIn(*control->GetActivePage(), *control), beside);
+                control->SetActivePage(1);
+                EXPECT_EQ(PropSheetTestRectIn(second, *control), beside);
+                control->SetActivePage(0);
+                EXPECT_EQ(PropSheetTestRectIn(first, *control), beside);
+            }
+            host.DestroyWindow();
+        }
+    }
+}
+
 }  // namespace
 
 // ------------------------------------------------------------ the other transitions
