@@ -2,7 +2,8 @@
 // its tab), driven by real mouse input and the test clock: a click on a
 // copy runs the original's command and closes the popup, the scroll
 // buttons repeat while held and stop at the limit, a collapsed panel
-// opens its own popup, a key that moves the focus ends key-tip mode;
+// opens its own popup, a key that moves the focus ends key-tip mode,
+// opened under the cursor it highlights nothing until a 10-pixel move;
 // and a panel on the bar whose command handler empties it during the
 // click.
 #include "RibbonTestSupport.h"
@@ -378,6 +379,40 @@ TEST_F(RibbonCategoryPopup, AnOpenSubMenuKeepsTheHighlightWhereItIs) {
     EXPECT_NE(copy->GetPopupMenu(), nullptr) << "the sub-menu stays";
     copy->ClosePopupMenu();
     menu->SendMessage(WM_CLOSE);
+    Drain();
+}
+
+// A category popup opened under the cursor highlights nothing until the
+// cursor moved ten pixels, as a panel's popup does.
+TEST_F(RibbonCategoryPopup, OpenedUnderTheCursorItHighlightsNothingUntilTheCursorMovedTenPixels) {
+    // Where an element will be: opened once to learn the place.
+    CRuzaRibbonPanelMenu* probe = Open(1000);
+    ASSERT_NE(probe, nullptr);
+    CPoint at = Centre(Shown(probe)->GetPanel(1)->GetElement(0)->GetLayoutRect());
+    probe->GetRibbonMenuBar().ClientToScreen(&at);
+    probe->DestroyWindow();
+    Drain();
+
+    TavMouseInput(MOUSEEVENTF_MOVE, at.x, at.y);
+    ctltest::Pump();
+    CRuzaRibbonPanelMenu* menu = Open(1000);
+    ASSERT_NE(menu, nullptr);
+    CRuzaBaseRibbonElement* target = Shown(menu)->GetPanel(1)->GetElement(0);
+    CPoint check = Centre(target->GetLayoutRect());
+    menu->GetRibbonMenuBar().ClientToScreen(&check);
+    ASSERT_EQ(check, at) << "opened at the same place";
+    for (int dx : {3, 6, 9}) {
+        TavMouseInput(MOUSEEVENTF_MOVE, at.x + dx, at.y);
+        ctltest::Pump();
+        EXPECT_FALSE(target->IsHighlighted()) << dx;
+    }
+    TavMouseInput(MOUSEEVENTF_MOVE, at.x + 10, at.y);
+    ctltest::Pump();
+    EXPECT_TRUE(target->IsHighlighted()) << "ten pixels away";
+    TavMouseInput(MOUSEEVENTF_MOVE, at.x, at.y);
+    ctltest::Pump();
+    EXPECT_TRUE(target->IsHighlighted()) << "back at the start once it moved away";
+    menu->DestroyWindow();
     Drain();
 }
 

@@ -56,6 +56,18 @@ constexpr int kPanelMenuAutoRepeatDelay = 100;
 constexpr int kPanelMenuAccFocusDelay = 500;
 constexpr int kPanelMenuInfinite = 32767;
 
+// TRUE while the cursor is still within the start distance of where the
+// popup opened; the first move beyond it forgets the start.
+BOOL StillAtStart(CPoint& start) {
+    if (start == CPoint(-1, -1)) return FALSE;
+    CPoint cursor;
+    ::GetCursorPos(&cursor);
+    if (std::abs(cursor.x - start.x) < kPanelMenuStartMove && std::abs(cursor.y - start.y) < kPanelMenuStartMove)
+        return TRUE;
+    start = CPoint(-1, -1);
+    return FALSE;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- construction
@@ -638,6 +650,7 @@ void CRuzaRibbonPanelMenuBar::OnMouseMove(UINT nFlags, CPoint point) {
         }
         // While one of its elements has its popup open the highlight stays.
         if (m_pCategory->GetDroppedDown() != NULL) return;
+        if (StillAtStart(m_ptStartCursor)) return;
         if (!m_bTracked) TrackMouseLeaveOnce(GetSafeHwnd(), m_bTracked);
         m_pCategory->OnMouseMove(point);
         return;
@@ -649,14 +662,7 @@ void CRuzaRibbonPanelMenuBar::OnMouseMove(UINT nFlags, CPoint point) {
     }
     // While a sub-menu of a panel popup is open the highlight stays.
     if (m_pPanel->GetDroppedDown() != NULL && !m_pPanel->IsMenuMode()) return;
-    if (m_ptStartCursor != CPoint(-1, -1)) {
-        CPoint cursor;
-        ::GetCursorPos(&cursor);
-        if (std::abs(cursor.x - m_ptStartCursor.x) < kPanelMenuStartMove &&
-            std::abs(cursor.y - m_ptStartCursor.y) < kPanelMenuStartMove)
-            return;
-        m_ptStartCursor = CPoint(-1, -1);
-    }
+    if (StillAtStart(m_ptStartCursor)) return;
     if (point == CPoint(-1, -1)) {
         m_bTracked = FALSE;
     } else if (!m_bTracked) {
