@@ -385,6 +385,29 @@ TEST_F(GridEditTest, ADoubleClickCyclesTheOptionsOfAList) {
     EXPECT_EQ(Label(2, 2), CString(_T("A")));
 }
 
+TEST_F(GridEditTest, ADoubleClickOnAListOfAtMostOneOptionDropsItDown) {
+    // A list item with one option, a plain item with one option, and a
+    // plain item without options, each being edited.
+    struct Case {
+        int r, c;
+        bool bList, bOption, bAnswer;
+    };
+    for (const Case& k : {Case{2, 2, true, true, true}, Case{3, 1, false, true, false}, Case{4, 2, false, false, false}}) {
+        CRuzaGridItem* item = Item(k.r, k.c);
+        if (k.bOption) item->AddOption(_T("A"));
+        if (k.bList) item->SetFlags(item->GetFlags() | CRuzaGridItem::kHasList);
+        ClickToEdit(k.r, k.c);
+        ASSERT_TRUE(item->IsInPlaceEditing());
+        EXPECT_EQ(item->OnDblClk(CPoint(-1, -1)), k.bAnswer ? TRUE : FALSE) << "row " << k.r;
+        EXPECT_EQ(item->IsDropped(), k.bAnswer ? TRUE : FALSE) << "row " << k.r;
+        if (k.bList) {
+            ASSERT_NE(item->GetComboWnd(), nullptr);
+            EXPECT_TRUE(item->GetComboWnd()->GetDroppedState());
+        }
+        grid.EndEditItem(FALSE);
+    }
+}
+
 TEST_F(GridEditTest, TypeAheadOverTheOptionsOfAReadOnlyItem) {
     CRuzaGridItem* item = Item(3, 1);
     for (LPCTSTR option : {_T("Apple"), _T("Banana"), _T("Avocado")}) item->AddOption(option);
