@@ -4,6 +4,7 @@
 // items that meet the page, in the printing text colour, and no row marker.
 #include "GridWindowSupport.h"
 
+#include "ui/grid/RuzaGridCaptionRow.h"
 #include "ui/grid/RuzaGridColorItem.h"
 #include "ui/grid/RuzaGridDataStateIconSet.h"
 #include "ui/grid/RuzaReportCtrl.h"
@@ -118,6 +119,68 @@ TEST(GridPrintDrawing, ItemTextInThePrintColourOnlyOnThePage) {
     item->OnPrintValue(sheet.DC(), CRect(20, 70, 100, 90));
     EXPECT_EQ(sheet.Count(CRect(20, 70, 100, 90), kInk), 0) << "off the page";
     EXPECT_EQ(sheet.DC()->GetTextColor(), RGB(0, 0, 0)) << "the colour is given back";
+}
+
+namespace {
+
+// A group row that shows no values, only its name.
+class CNameOnlyRow : public CRuzaGridRow {
+public:
+    BOOL HasValueField() const override { return FALSE; }
+};
+
+// The pixels of a rectangle that are not paper (the edges of letters
+// included).
+int Marked(CSheet& sheet, const CRect& rect) { return rect.Width() * rect.Height() - sheet.Count(rect, kPaper); }
+
+}  // namespace
+
+TEST(GridPrintDrawing, NamesGoOnPaperForRowsWithoutValuesAndForCaptions) {
+    // Each row's name printed into a band of the sheet: a row without
+    // values and a caption row print it in the printing colour, 3 pixels
+    // in from the band's left, and only on the page; a row with values
+    // prints no name.
+    struct Case {
+        const char* name;
+        int kind;  // 0 name-only group, 1 group with values, 2 caption
+        CRect band;
+        bool ink;
+    };
+    const Case cases[] = {
+        {"a group without values", 0, CRect(20, 20, 100, 40), true},
+        {"a group with values", 1, CRect(20, 20, 100, 40), false},
+        {"a caption", 2, CRect(20, 20, 100, 40), true},
+        {"a group without values below the page", 0, CRect(20, 70, 100, 90), false},
+    };
+    for (const Case& c : cases) {
+        CRuzaGridCtrl grid;
+        PreparePrint(grid);
+        CRuzaGridRow* row = c.kind == 0   ? new CNameOnlyRow
+                            : c.kind == 1 ? new CRuzaGridRow
+                                          : new CRuzaGridCaptionRow(_T("Group"));
+        row->SetGroup(c.kind != 2);
+        grid.AddRow(row, FALSE);
+        CSheet sheet;
+        sheet.DC()->SelectObject(CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT)));
+        sheet.DC()->SetBkMode(TRANSPARENT);
+        row->OnPrintName(sheet.DC(), c.band);
+        EXPECT_EQ(sheet.Count(c.band, kInk) > 0, c.ink) << c.name;
+        EXPECT_EQ(Marked(sheet, CRect(c.band.left, c.band.top, c.band.left + 3, c.band.bottom)), 0) << c.name;
+        EXPECT_EQ(sheet.DC()->GetTextColor(), RGB(0, 0, 0)) << c.name << ": the colour is given back";
+    }
+
+    // A name across the page's right edge stays on the page.
+    CRuzaGridCtrl grid;
+    PreparePrint(grid);
+    CNameOnlyRow* row = new CNameOnlyRow;
+    row->SetGroup(TRUE);
+    grid.AddRow(row, FALSE);
+    CSheet sheet;
+    sheet.DC()->SelectObject(CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT)));
+    sheet.DC()->SetBkMode(TRANSPARENT);
+    row->OnPrintName(sheet.DC(), CRect(95, 20, 180, 40));
+    EXPECT_GT(Marked(sheet, CRect(95, 20, 110, 40)), 0);
+    EXPECT_EQ(Marked(sheet, CRect(110, 0, 200, 120)), 0);
 }
 
 TEST(GridPrintDrawing, APrintedColourSwatchIsInsetByThePrintersScale) {
