@@ -75,6 +75,38 @@ TEST(GridRowLayout, ACollapsedAwayRowTakesANumberAndNoRectangle) {
     EXPECT_EQ(group->GetRect().Height(), 24) << "a group row is as tall as the large row height";
 }
 
+namespace {
+
+// Hierarchy levels 7 pixels apart.
+class CLevelsGrid : public CLayoutGrid {
+public:
+    int GetHierarchyLevelOffset() const override { return 7; }
+};
+
+}  // namespace
+
+TEST(GridRowLayout, AFlatSortedViewShowsEveryRowWithoutIndent) {
+    CLevelsGrid grid;
+    CRuzaGridRow* group = RowOf({I4(0)});
+    group->SetGroup(TRUE);
+    grid.AddRow(group, FALSE);
+    CRuzaGridRow* sub = RowOf({I4(1)});
+    ASSERT_TRUE(group->AddSubItem(sub, FALSE));
+    grid.ReposRows();
+    EXPECT_EQ(sub->GetItem(0)->GetItemRect().left - group->GetItem(0)->GetItemRect().left, 7)
+        << "under its group: one level in";
+
+    // Sorted and not grouped: the row under a collapsed group is laid out,
+    // at the group's own indent.
+    group->SetExpandedFlag(FALSE);
+    grid.GetColumnsInfo().SetSortColumn(0, TRUE, FALSE);
+    ASSERT_TRUE(grid.IsSorting());
+    GridPeer::SetRebuildTerminalItems(grid, TRUE);
+    grid.ReposRows();
+    ASSERT_FALSE(sub->GetRect().IsRectEmpty());
+    EXPECT_EQ(sub->GetItem(0)->GetItemRect().left, group->GetItem(0)->GetItemRect().left);
+}
+
 TEST(GridRowLayout, FrozenItemsStayWhileTheRowsScrollSideways) {
     CLayoutGrid grid;
     grid.GetColumnsInfo().SetFrozenColumns(1);
