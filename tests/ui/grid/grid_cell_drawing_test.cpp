@@ -456,6 +456,40 @@ TEST(GridCellDrawing, ExpandBoxShowsMinusOnlyForAnExpandedRowWithSubRows) {
     }
 }
 
+TEST(GridCellDrawing, TheExpandBoxTakesTheGroupTextColourOnlyOnAGroupFill) {
+    // The box's frame (9 pixels centred in the cell): the scheme's group
+    // text colour when the group block has both a fill and a text colour,
+    // else the button text colour.
+    constexpr COLORREF kGroupText = RGB(10, 120, 30), kGroupFill = RGB(250, 240, 200);
+    struct Case {
+        const char* name;
+        bool fill, text;
+        bool groupColour;
+    };
+    const Case cases[] = {
+        {"fill and text", true, true, true},
+        {"text without a fill", false, true, false},
+        {"fill without a text", true, false, false},
+        {"neither", false, false, false},
+    };
+    for (const Case& c : cases) {
+        CRuzaGridCtrl grid;
+        RUZA_GRID_COLOR_DATA data;
+        if (c.fill) data.m_GroupColors.m_clrFill = kGroupFill;
+        if (c.text) data.m_GroupColors.m_clrText = kGroupText;
+        GridPeer::SetColorTheme(grid, data);
+        CRuzaGridRow* group = grid.CreateGroupRow(_T("group"));
+        grid.AddRow(group, FALSE);
+        ASSERT_TRUE(group->AddSubItem(NumberRow(1), FALSE));
+        CSheet sheet;
+        const CRect rect(0, 0, 21, 21);
+        group->OnDrawExpandBox(sheet.DC(), rect);
+        const CPoint centre = rect.CenterPoint();
+        EXPECT_EQ(sheet.At(centre.x - 4, centre.y), c.groupColour ? kGroupText : GetGlobalData().colorButtonText)
+            << c.name;
+    }
+}
+
 TEST(GridCellDrawing, GroupNameIsCutWithAnEllipsisAndMarkedForTheTooltip) {
     CRuzaGridCtrl grid;
     // A group row made by grouping, named "Group" without group columns.
