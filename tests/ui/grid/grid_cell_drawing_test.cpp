@@ -289,6 +289,41 @@ TEST(GridCellDrawing, ColourScaleFromLowThroughMiddleToHigh) {
     EXPECT_LT(GetGValue(quarter), GetGValue((COLORREF)0x84EBFF));
 }
 
+TEST(GridCellDrawing, ASelectedCellOnALightColourScaleWritesInButtonText) {
+    // The text colour of a selected cell of a focused grid: the
+    // selection's, unless the cell shows a light colour scale.
+    struct Case {
+        const char* name;
+        int scale;
+        bool dark;
+        bool buttonText;
+    };
+    const Case cases[] = {
+        {"no scale", -1, false, false},
+        {"a light scale (the middle colour)", 50, false, true},
+        {"a dark scale", 0, true, false},
+    };
+    COLORREF selectionText = (COLORREF)-1;
+    for (const Case& c : cases) {
+        OneItemGrid g;
+        if (c.dark) {
+            RUZA_GRID_COLOR_DATA data;
+            data.m_clrColorScaleLow = RGB(0, 0, 90);
+            data.m_clrColorScaleMid = RGB(0, 40, 90);
+            data.m_clrColorScaleHigh = RGB(0, 80, 90);
+            GridPeer::SetColorTheme(g.grid, data);
+        }
+        g.grid.SetFocused(TRUE);
+        g.item->SetSelected(TRUE);
+        g.item->SetColorScaleValue(c.scale);
+        CSheet sheet;
+        const COLORREF text = g.item->OnFillBackground(sheet.DC(), CRect(10, 10, 60, 30));
+        if (c.scale < 0) selectionText = text;
+        ASSERT_NE(selectionText, GetGlobalData().colorButtonText);
+        EXPECT_EQ(text, c.buttonText ? GetGlobalData().colorButtonText : selectionText) << c.name;
+    }
+}
+
 TEST(GridCellDrawing, DataBarAsWideAsItsShare) {
     constexpr COLORREF kFill = 0xF9DDCD;
     constexpr COLORREF kFrame = 0xF3BB9C;
