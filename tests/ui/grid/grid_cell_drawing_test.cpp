@@ -324,6 +324,41 @@ TEST(GridCellDrawing, ASelectedCellOnALightColourScaleWritesInButtonText) {
     }
 }
 
+TEST(GridCellDrawing, ACurrentCellsBackgroundStopsAtItsButton) {
+    // The grid's background in a colour of its own, to tell it from paper.
+    constexpr COLORREF kBack = RGB(200, 230, 250);
+    OneItemGrid g;
+    RUZA_GRID_COLOR_DATA data;
+    data.m_clrBackground = kBack;
+    GridPeer::SetColorTheme(g.grid, data);
+    gridtest::GridWindow window(g.grid);
+    g.grid.AdjustLayout();
+    ASSERT_GT(g.grid.GetButtonWidth(), 6);
+    const CRect cell(10, 10, 110, 30);
+    g.item->SetItemRect(cell);
+    g.item->SetFlags(g.item->GetFlags() | CRuzaGridItem::kHasList);
+    GridPeer::SetSelItem(g.grid, g.item);
+    GridPeer::SetCurSelItemID(g.grid, CRuzaGridItemID(0, 0));
+    g.item->Select(TRUE);
+    const CRect button = g.item->GetDropButtonRect();
+    ASSERT_FALSE(button.IsRectEmpty());
+    ASSERT_EQ(button.right, cell.right);
+
+    CSheet sheet;
+    g.item->OnFillBackground(sheet.DC(), cell);
+    ASSERT_EQ(sheet.At(button.left - 3, 20), kBack) << "the cell is filled up to the button";
+    EXPECT_EQ(sheet.Count(CRect(button.left, cell.top, cell.right, cell.bottom), kPaper),
+              (cell.right - button.left) * cell.Height())
+        << "the button's part is left to the button";
+
+    // Not the current cell: the whole cell.
+    GridPeer::SetSelItem(g.grid, NULL);
+    CSheet other;
+    g.item->OnFillBackground(other.DC(), cell);
+    EXPECT_NE(other.At(button.left + 2, 20), kPaper);
+    EXPECT_NE(other.At(button.left - 3, 20), kPaper);
+}
+
 TEST(GridCellDrawing, DataBarAsWideAsItsShare) {
     constexpr COLORREF kFill = 0xF9DDCD;
     constexpr COLORREF kFrame = 0xF3BB9C;
