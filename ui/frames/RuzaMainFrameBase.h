@@ -72,7 +72,17 @@ public:
         m_Impl.GetFullScreen().SetFullScreen(command, saved, fullScreen, section);
     }
 
-    RUZA_FRAME_IMPL_MEMBER()
+    // The frame implementation: read by all; the frame, its lookup and the tests act on it.
+public:
+    const CRuzaFrameImpl& GetFrameImpl() const { return m_Impl; }
+
+protected:
+    CRuzaFrameImpl& Impl() { return m_Impl; }
+    friend class CRuzaFrameImpl;
+    friend class CRuzaFrameTestPeer;
+
+private:
+    CRuzaFrameImpl m_Impl;
     // Besides: the workspace loading the frame's state, the ribbon bar
     // hooking itself in and its backstage view act on the implementation.
     friend class CRuzaAppWorkspace;
