@@ -1,11 +1,12 @@
 // Shows the planner's day views in each look that is built: one column per
 // view (day, work week, several resources), one row per set of drawing
 // flags (plain; gradient and rounded; the strip outside with compact
-// selection; bold, short captions and no duration strip), each a planner
-// control holding the same appointments (off the rows, overlapping, one
-// without length, a selected one, a long description, all-day and several
-// days), the work week of the first row with an appointment open in its
-// in-place editor; saves them for a person to look at.
+// selection; bold, short captions and no duration strip; the look's own),
+// each a planner control holding the same appointments (off the rows,
+// overlapping, one without length, a selected one, a long description,
+// all-day and several days), the work week of the first row with an
+// appointment open in its in-place editor; saves them for a person to
+// look at.
 // Usage: plannerdaysheet [out.png]   (default: plannerdaysheet.png in the build folder)
 #include "ui/planner/RuzaAppointment.h"
 #include "ui/planner/RuzaAppointmentMultiStorage.h"
@@ -34,6 +35,9 @@ constexpr int kDaySheetLabel = 18;
 constexpr int kDaySheetTitleHeight = 20;
 constexpr int kDaySheetColumns = 3;
 
+// A row drawn by the flags the look gives the planner.
+constexpr DWORD kDaySheetLookFlags = 0xFFFFFFFF;
+
 struct DaySheetRow {
     DWORD flags;
     const TCHAR* label;
@@ -41,7 +45,8 @@ struct DaySheetRow {
 const DaySheetRow kDaySheetRows[] = {{0x0000, _T("plain")},
                                      {0x0003, _T("gradient, rounded")},
                                      {0x0014, _T("strip outside, compact selection")},
-                                     {0x0C20, _T("bold short captions, no strip")}};
+                                     {0x0C20, _T("bold short captions, no strip")},
+                                     {kDaySheetLookFlags, _T("the look's own flags")}};
 constexpr int kDaySheetRowCount = (int)(sizeof(kDaySheetRows) / sizeof(kDaySheetRows[0]));
 constexpr int kDaySheetWidth = kDaySheetColumns * (kDaySheetCellWidth + 8) + 8;
 constexpr int kDaySheetHeight = kDaySheetRowCount * (kDaySheetCellHeight + kDaySheetLabel + 8) + 8;
@@ -159,7 +164,10 @@ private:
             ++index;
         }
         planner.SetType(type, FALSE);
-        planner.SetDrawFlags(flags, FALSE);
+        if (flags == kDaySheetLookFlags)
+            planner.SetLookDrawFlags(TRUE, FALSE);
+        else
+            planner.SetDrawFlags(flags, FALSE);
         // The day column shows Thursday, the others the week.
         planner.SetDate(type == CRuzaPlannerManagerCtrl::TypeDay ? monday + COleDateTimeSpan(3, 0, 0, 0) : monday,
                         FALSE);

@@ -11,7 +11,21 @@
 class CRuzaToolbarComboBoxButton;
 
 class CRuzaComboEdit : public CRuzaEdit {
-    RUZA_TOOLBAR_BUTTON_EDIT_MEMBERS(CRuzaComboEdit, CRuzaToolbarComboBoxButton, m_buttonCombo)
+public:
+    explicit CRuzaComboEdit(CRuzaToolbarComboBoxButton& button);
+    ~CRuzaComboEdit() override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
+protected:
+    afx_msg void OnSetFocus(CWnd* oldWnd);
+    afx_msg void OnKillFocus(CWnd* newWnd);
+    afx_msg void OnMouseMove(UINT flags, CPoint point);
+    afx_msg LRESULT OnMouseLeave(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
+
+private:
+    CRuzaToolbarComboBoxButton& m_buttonCombo;
+    BOOL m_bTracked;  // a mouse-leave notice is asked for
 
 protected:
     afx_msg BOOL OnChange();

@@ -9,7 +9,21 @@
 class CRuzaToolbarEditBoxButton;
 
 class CRuzaToolbarEditCtrl : public CRuzaEdit {
-    RUZA_TOOLBAR_BUTTON_EDIT_MEMBERS(CRuzaToolbarEditCtrl, CRuzaToolbarEditBoxButton, m_buttonEdit)
+public:
+    explicit CRuzaToolbarEditCtrl(CRuzaToolbarEditBoxButton& button);
+    ~CRuzaToolbarEditCtrl() override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
+protected:
+    afx_msg void OnSetFocus(CWnd* oldWnd);
+    afx_msg void OnKillFocus(CWnd* newWnd);
+    afx_msg void OnMouseMove(UINT flags, CPoint point);
+    afx_msg LRESULT OnMouseLeave(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
+
+private:
+    CRuzaToolbarEditBoxButton& m_buttonEdit;
+    BOOL m_bTracked;  // a mouse-leave notice is asked for
 
 protected:
     DECLARE_MESSAGE_MAP()

@@ -7,26 +7,6 @@
 #include "afx/wnd.h"
 #include "ui/foundation/RuzaTrackMouseLeave.h"
 
-// The members both edits declare alike: a constructor taking the button,
-// the key filter, the handlers behind the shared steps, and the button and
-// the mouse-leave mark they keep (the access is private after it).
-#define RUZA_TOOLBAR_BUTTON_EDIT_MEMBERS(Edit, Button, buttonField)  \
-public:                                                             \
-    explicit Edit(Button& button);                                  \
-    ~Edit() override;                                               \
-    BOOL PreTranslateMessage(MSG* pMsg) override;                   \
-                                                                    \
-protected:                                                          \
-    afx_msg void OnSetFocus(CWnd* oldWnd);                          \
-    afx_msg void OnKillFocus(CWnd* newWnd);                         \
-    afx_msg void OnMouseMove(UINT flags, CPoint point);             \
-    afx_msg LRESULT OnMouseLeave(WPARAM wParam, LPARAM lParam);     \
-    afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);           \
-                                                                    \
-private:                                                            \
-    Button& buttonField;                                            \
-    BOOL m_bTracked; /* a mouse-leave notice is asked for */
-
 namespace ruzatbedit {
 
 // WM_MOUSEMOVE: the button is hot, and leave tracking starts once.

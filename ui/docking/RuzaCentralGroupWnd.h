@@ -42,7 +42,12 @@ protected:
     };
     Picture CurrentPicture() const;
 
-    RUZA_MARKER_WND_HANDLERS
+    afx_msg void OnPaint();
+    afx_msg int OnCreate(LPCREATESTRUCT create);
+    afx_msg void OnWindowPosChanged(WINDOWPOS* pos);
+    afx_msg void OnClose();
+    afx_msg BOOL OnEraseBkgnd(CDC* dc);
+    DECLARE_MESSAGE_MAP()
 
 private:
     CRuzaSDCentralGroup* m_pCentralGroup = NULL;

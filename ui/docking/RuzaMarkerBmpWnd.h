@@ -7,17 +7,8 @@
 #include <atomic>
 #include <functional>
 
-// The messages a smart-docking marker window handles (the marker bitmap and
-// the central group); stands in its class body.
-#define RUZA_MARKER_WND_HANDLERS                             \
-    afx_msg void OnPaint();                                  \
-    afx_msg int OnCreate(LPCREATESTRUCT create);             \
-    afx_msg void OnWindowPosChanged(WINDOWPOS* pos);         \
-    afx_msg void OnClose();                                  \
-    afx_msg BOOL OnEraseBkgnd(CDC* dc);                      \
-    DECLARE_MESSAGE_MAP()
-
-// The message map of such a window, in its source.
+// The message map of a smart-docking marker window (the marker bitmap and
+// the central group), in its source.
 #define RUZA_MARKER_WND_MESSAGE_MAP(theClass) \
     BEGIN_MESSAGE_MAP(theClass, CWnd)         \
     ON_WM_PAINT()                             \
@@ -89,7 +80,12 @@ protected:
     Picture CurrentPicture() const;
     void ForgetPicture() { m_bPictureKept = FALSE; }
 
-    RUZA_MARKER_WND_HANDLERS
+    afx_msg void OnPaint();
+    afx_msg int OnCreate(LPCREATESTRUCT create);
+    afx_msg void OnWindowPosChanged(WINDOWPOS* pos);
+    afx_msg void OnClose();
+    afx_msg BOOL OnEraseBkgnd(CDC* dc);
+    DECLARE_MESSAGE_MAP()
 
 private:
     static inline std::atomic<ULONG> s_placings{0};

@@ -28,14 +28,3 @@ public:
     DWORD m_dwReserved1;
     DWORD m_dwReserved2;
 };
-
-// The accessible queries about a child (or the object itself) that the
-// layer's windows and items answering from these records override alike;
-// stands in a class body.
-#define RUZA_ACC_CHILD_QUERIES                                                      \
-    HRESULT get_accChild(VARIANT varChild, IDispatch** ppdispChild) override;       \
-    HRESULT get_accName(VARIANT varChild, BSTR* pszName) override;                  \
-    HRESULT get_accValue(VARIANT varChild, BSTR* pszValue) override;                \
-    HRESULT get_accDescription(VARIANT varChild, BSTR* pszDescription) override;    \
-    HRESULT get_accRole(VARIANT varChild, VARIANT* pvarRole) override;              \
-    HRESULT get_accState(VARIANT varChild, VARIANT* pvarState) override;

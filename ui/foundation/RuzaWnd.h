@@ -29,7 +29,12 @@ public:
     // Accessible answers: the window itself is CHILDID_SELF, child n > 0 is
     // described by the record that UpdateAccChildData(n) fills.
     HRESULT get_accParent(IDispatch** ppdispParent) override;
-    RUZA_ACC_CHILD_QUERIES
+    HRESULT get_accChild(VARIANT varChild, IDispatch** ppdispChild) override;
+    HRESULT get_accName(VARIANT varChild, BSTR* pszName) override;
+    HRESULT get_accValue(VARIANT varChild, BSTR* pszValue) override;
+    HRESULT get_accDescription(VARIANT varChild, BSTR* pszDescription) override;
+    HRESULT get_accRole(VARIANT varChild, VARIANT* pvarRole) override;
+    HRESULT get_accState(VARIANT varChild, VARIANT* pvarState) override;
     HRESULT get_accHelp(VARIANT varChild, BSTR* pszHelp) override;
     HRESULT get_accKeyboardShortcut(VARIANT varChild, BSTR* pszKeyboardShortcut) override;
     HRESULT get_accDefaultAction(VARIANT varChild, BSTR* pszDefaultAction) override;

@@ -10,24 +10,6 @@
 class CRuzaBaseControlBar;
 struct CRuntimeClass;
 
-#define RUZA_DOCK_SITE_CALLS()                                                                                   \
-    RUZA_DOCK_SITE_CALLS_BUT_DOCK()                                                                              \
-public:                                                                                                          \
-    void DockControlBar(CRuzaBaseControlBar* bar, UINT dockBarId = 0, LPCRECT rect = NULL) {                     \
-        m_dockManager.DockControlBar(bar, dockBarId, rect);                                                      \
-    }                                                                                                            \
-    /* The docked bars, then the view in what they leave. Inside a layout */                                     \
-    /* pass of the frame (which places the view after the bars) or of its */                                      \
-    /* dock manager (whose bars have no final places yet), the bars only. */                                      \
-    void AdjustDockingLayout(HDWP hdwp = NULL) {                                                                 \
-        if (this->m_bInRecalcLayout || m_dockManager.IsInLayout())                                               \
-            m_dockManager.AdjustDockingLayout(hdwp);                                                             \
-        else                                                                                                     \
-            RuzaRecalcDockSiteLayout(this, m_dockManager, hdwp);                                                 \
-    }                                                                                                            \
-                                                                                                                 \
-protected:
-
 // Every call but DockControlBar and AdjustDockingLayout, which a frame kind
 // may do its own way.
 
@@ -85,30 +67,6 @@ protected:                                                                      
     }                                                                                                            \
     void SiteAdjustDockingLayout(HDWP hdwp) override { AdjustDockingLayout(hdwp); }                              \
     CRuzaBaseControlBar* SiteGetControlBar(UINT id) override { return GetControlBar(id); }
-
-// The frame site's questions that the main frames (SDI and MDI) answer.
-#define RUZA_MAIN_FRAME_SITE_CALLS()                                                                             \
-public:                                                                                                          \
-    BOOL IsMainFrameSite() const override { return TRUE; }                                                       \
-    BOOL SiteMenuButtonToolHitTest(CRuzaToolbarButton* button, TOOLINFO* pTI) override {                         \
-        return OnMenuButtonToolHitTest(button, pTI);                                                             \
-    }                                                                                                            \
-    BOOL SiteToolbarButtonToolTipText(CRuzaToolbarButton* button, CString& text) override {                      \
-        return GetToolbarButtonToolTipText(button, text);                                                        \
-    }                                                                                                            \
-    BOOL SiteDrawMenuImage(CDC* pDC, const CRuzaToolbarMenuButton* item, const CRect& rect) override {           \
-        return OnDrawMenuImage(pDC, item, rect);                                                                 \
-    }                                                                                                            \
-    BOOL IsSiteClosing() const override { return IsClosing(); }                                                  \
-    BOOL SiteCloseMiniFrame(CRuzaFloatFrame* frame) override;                                                    \
-    BOOL SiteCloseDockingBar(CRuzaControlBar* bar) override;                                                     \
-    BOOL SiteMoveMiniFrame(CWnd* frame) override { return OnMoveMiniFrame(frame); }                              \
-    void SiteSetMenuBar(CRuzaMenuBar* bar) override { m_Impl.SetMenuBar(bar); }                                  \
-    void SiteSetDefaultMenu(HMENU menu) override { m_Impl.SetDefaultMenu(menu); }                                \
-    BOOL SiteIsUserDefinedToolbar(const CWnd* bar) const override { return m_Impl.IsUserDefinedToolbar(bar); }   \
-    void SiteAddTearOffBar(CWnd* bar) override { m_Impl.AddTearOffBar(bar); }                                    \
-                                                                                                                 \
-protected:
 
 class CFrameWnd;
 class CRuzaMiniFrameWnd;

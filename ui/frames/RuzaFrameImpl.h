@@ -329,18 +329,3 @@ private:
     BOOL m_bOwnerDrawnBefore = FALSE;  // the caption was the look's at the last look change
     static CList<CFrameWnd*, CFrameWnd*>& m_lstFrames;  // the frame site's list
 };
-
-// The frame implementation a frame kind holds: handed out to read (input
-// routing, menus, bars, saved state and the owner-drawn caption); the frame
-// kind, the implementation's lookup and the tests act on it itself.
-#define RUZA_FRAME_IMPL_MEMBER()                                                                                 \
-public:                                                                                                          \
-    const CRuzaFrameImpl& GetFrameImpl() const { return m_Impl; }                                              \
-                                                                                                                 \
-protected:                                                                                                       \
-    CRuzaFrameImpl& Impl() { return m_Impl; }                                                                    \
-    friend class CRuzaFrameImpl;                                                                                 \
-    friend class CRuzaFrameTestPeer;                                                                             \
-                                                                                                                 \
-private:                                                                                                         \
-    CRuzaFrameImpl m_Impl;

@@ -152,7 +152,17 @@ protected:
 private:
     CRuzaTabWnd* m_pRelatedTabGroup = NULL;
 
-    RUZA_FRAME_IMPL_MEMBER()
+    // The frame implementation: read by all; the frame, its lookup and the tests act on it.
+public:
+    const CRuzaFrameImpl& GetFrameImpl() const { return m_Impl; }
+
+protected:
+    CRuzaFrameImpl& Impl() { return m_Impl; }
+    friend class CRuzaFrameImpl;
+    friend class CRuzaFrameTestPeer;
+
+private:
+    CRuzaFrameImpl m_Impl;
 
     // The client area of a layer MDI frame, or NULL.
     class CRuzaMainClientAreaWnd* ClientArea() const;

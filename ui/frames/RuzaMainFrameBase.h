@@ -72,17 +72,63 @@ public:
         m_Impl.GetFullScreen().SetFullScreen(command, saved, fullScreen, section);
     }
 
-    RUZA_FRAME_IMPL_MEMBER()
+    // The frame implementation: read by all; the frame, its lookup and the tests act on it.
+public:
+    const CRuzaFrameImpl& GetFrameImpl() const { return m_Impl; }
+
+protected:
+    CRuzaFrameImpl& Impl() { return m_Impl; }
+    friend class CRuzaFrameImpl;
+    friend class CRuzaFrameTestPeer;
+
+private:
+    CRuzaFrameImpl m_Impl;
     // Besides: the workspace loading the frame's state, the ribbon bar
     // hooking itself in and its backstage view act on the implementation.
     friend class CRuzaAppWorkspace;
     friend class CRuzaRibbonBar;
     friend class CRuzaRibbonBackstageView;
 
-    RUZA_DOCK_SITE_CALLS()
-    RUZA_POPUP_MENU_CALLS()
-    RUZA_MAIN_FRAME_SITE_CALLS()
+    RUZA_DOCK_SITE_CALLS_BUT_DOCK()
 public:
+    void DockControlBar(CRuzaBaseControlBar* bar, UINT dockBarId = 0, LPCRECT rect = NULL) {
+        m_dockManager.DockControlBar(bar, dockBarId, rect);
+    }
+    // The docked bars, then the view in what they leave. Inside a layout
+    // pass of the frame (which places the view after the bars) or of its
+    // dock manager (whose bars have no final places yet), the bars only.
+    void AdjustDockingLayout(HDWP hdwp = NULL) {
+        if (this->m_bInRecalcLayout || m_dockManager.IsInLayout())
+            m_dockManager.AdjustDockingLayout(hdwp);
+        else
+            RuzaRecalcDockSiteLayout(this, m_dockManager, hdwp);
+    }
+
+public:
+    // TRUE: the popup may be shown; it becomes the active menu.
+    virtual BOOL OnShowPopupMenu(CRuzaPopupMenu* menu) { return CRuzaFrameImpl::OnShowPopupMenu(menu); }
+    RUZA_POPUP_MENU_CALLS_BUT_SHOW()
+    // The frame site's questions that the main frames answer.
+public:
+    BOOL IsMainFrameSite() const override { return TRUE; }
+    BOOL SiteMenuButtonToolHitTest(CRuzaToolbarButton* button, TOOLINFO* pTI) override {
+        return OnMenuButtonToolHitTest(button, pTI);
+    }
+    BOOL SiteToolbarButtonToolTipText(CRuzaToolbarButton* button, CString& text) override {
+        return GetToolbarButtonToolTipText(button, text);
+    }
+    BOOL SiteDrawMenuImage(CDC* pDC, const CRuzaToolbarMenuButton* item, const CRect& rect) override {
+        return OnDrawMenuImage(pDC, item, rect);
+    }
+    BOOL IsSiteClosing() const override { return IsClosing(); }
+    BOOL SiteCloseMiniFrame(CRuzaFloatFrame* frame) override;
+    BOOL SiteCloseDockingBar(CRuzaControlBar* bar) override;
+    BOOL SiteMoveMiniFrame(CWnd* frame) override { return OnMoveMiniFrame(frame); }
+    void SiteSetMenuBar(CRuzaMenuBar* bar) override { m_Impl.SetMenuBar(bar); }
+    void SiteSetDefaultMenu(HMENU menu) override { m_Impl.SetDefaultMenu(menu); }
+    BOOL SiteIsUserDefinedToolbar(const CWnd* bar) const override { return m_Impl.IsUserDefinedToolbar(bar); }
+    void SiteAddTearOffBar(CWnd* bar) override { m_Impl.AddTearOffBar(bar); }
+
     // A mnemonic typed with Alt goes to the menu bar and the frame's
     // toolbars (MNC_EXECUTE with 0xFFFF when one takes it).
     afx_msg LRESULT OnMenuChar(UINT nChar, UINT nFlags, CMenu* pMenu);

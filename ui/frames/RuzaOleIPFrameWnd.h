@@ -109,7 +109,17 @@ public:
     // The dock manager hides or shows the layer's bars, the platform its
     // own, then the frame is laid out again.
     void OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState) override;
-    RUZA_FRAME_IMPL_MEMBER()
+    // The frame implementation: read by all; the frame, its lookup and the tests act on it.
+public:
+    const CRuzaFrameImpl& GetFrameImpl() const { return m_Impl; }
+
+protected:
+    CRuzaFrameImpl& Impl() { return m_Impl; }
+    friend class CRuzaFrameImpl;
+    friend class CRuzaFrameTestPeer;
+
+private:
+    CRuzaFrameImpl m_Impl;
 
     RUZA_OLE_DOCK_SITE_CALLS()
     RUZA_POPUP_MENU_CALLS_BUT_SHOW()

@@ -11,13 +11,7 @@ class CDC;
 class CRuzaPopupMenu;
 class CRuzaToolBar;
 
-#define RUZA_POPUP_MENU_CALLS()                                                                                  \
-public:                                                                                                          \
-    /* TRUE: the popup may be shown; it becomes the active menu. */                                              \
-    virtual BOOL OnShowPopupMenu(CRuzaPopupMenu* menu) { return CRuzaFrameImpl::OnShowPopupMenu(menu); }        \
-    RUZA_POPUP_MENU_CALLS_BUT_SHOW()
-
-// The same without OnShowPopupMenu, for a frame that adds to it.
+// All but OnShowPopupMenu, which each frame kind declares itself.
 #define RUZA_POPUP_MENU_CALLS_BUT_SHOW()                                                                         \
 public:                                                                                                          \
     BOOL ShowsPopupMenus() const override { return TRUE; }                                                       \

@@ -238,6 +238,9 @@ private:
     BOOL m_bIsInitialized;
     CSize m_sizeLastClient;
     CSize m_sizeInitialClient;
+    // A wizard page's size as the sheet first placed it: the size the page
+    // grows from when the sheet does.
+    CSize m_sizeInitialPage;
     BOOL m_bInLayout;
     BOOL m_bBackstageMode;
     BOOL m_bScrolledTabs;

@@ -1210,7 +1210,12 @@ public:
 
     // Accessibility: the grid is a table of rows (child n is row id n - 1).
     HRESULT get_accChildCount(long* pcountChildren) override;
-    RUZA_ACC_CHILD_QUERIES
+    HRESULT get_accChild(VARIANT varChild, IDispatch** ppdispChild) override;
+    HRESULT get_accName(VARIANT varChild, BSTR* pszName) override;
+    HRESULT get_accValue(VARIANT varChild, BSTR* pszValue) override;
+    HRESULT get_accDescription(VARIANT varChild, BSTR* pszDescription) override;
+    HRESULT get_accRole(VARIANT varChild, VARIANT* pvarRole) override;
+    HRESULT get_accState(VARIANT varChild, VARIANT* pvarState) override;
     HRESULT get_accHelpTopic(BSTR* pszHelpFile, VARIANT varChild, long* pidTopic) override;
     // The grid and its rows have no help text and no shortcut.
     HRESULT get_accHelp(VARIANT varChild, BSTR* pszHelp) override;

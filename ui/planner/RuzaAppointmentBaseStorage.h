@@ -8,17 +8,6 @@
 
 class CRuzaAppointment;
 
-// A storage's overrides of the interface below, in its class body.
-#define RUZA_APPOINTMENT_STORAGE_OVERRIDES                                                              \
-    BOOL Add(CRuzaAppointment* pApp) override;                                                          \
-    BOOL Update(CRuzaAppointment* pApp, const COleDateTime& dtOld, BOOL bForceAdd) override;            \
-    BOOL Remove(CRuzaAppointment* pApp) override;                                                       \
-    BOOL RemoveAll() override;                                                                          \
-    void Query(XAppointmentArray& ar, const COleDateTime& date1, const COleDateTime& date2) override;   \
-    void QueryAll(XAppointmentArray& ar) override;                                                      \
-    BOOL IsEmpty() const override;                                                                      \
-    CRuzaAppointment* GetRecurrence(DWORD dwRecurrenceID) const override;
-
 class CRuzaAppointmentBaseStorage : public CObject {
     DECLARE_DYNAMIC(CRuzaAppointmentBaseStorage)
 public:

@@ -16,7 +16,14 @@ public:
     CRuzaAppointmentStorage();
     ~CRuzaAppointmentStorage() override;
 
-    RUZA_APPOINTMENT_STORAGE_OVERRIDES
+    BOOL Add(CRuzaAppointment* pApp) override;
+    BOOL Update(CRuzaAppointment* pApp, const COleDateTime& dtOld, BOOL bForceAdd) override;
+    BOOL Remove(CRuzaAppointment* pApp) override;
+    BOOL RemoveAll() override;
+    void Query(XAppointmentArray& ar, const COleDateTime& date1, const COleDateTime& date2) override;
+    void QueryAll(XAppointmentArray& ar) override;
+    BOOL IsEmpty() const override;
+    CRuzaAppointment* GetRecurrence(DWORD dwRecurrenceID) const override;
 
     // The storage deletes what it removes (and holds when destroyed).
     BOOL IsAutoDelete() const { return m_bAutoDelete; }

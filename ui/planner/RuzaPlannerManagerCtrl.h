@@ -259,10 +259,14 @@ public:
     // The day of the last accepted drop, the zero date after it ended.
     COleDateTime GetLastDropDate() const { return m_dateLastDrop; }
 
-    // Drawing flags the views read (bits in CRuzaPlannerView); our own
-    // setter lays the current view out again.
-    DWORD GetDrawFlags() const { return m_dwDrawFlags; }
+    // Drawing flags the views read (bits in CRuzaPlannerView): the look's
+    // planner drawing flags, unless the control was given flags of its own.
+    DWORD GetDrawFlags() const;
+    // Our own setters: flags of the control's own (the look's are no longer
+    // read), or back to the look's; a change lays the current view out again.
     void SetDrawFlags(DWORD dwFlags, BOOL bRedraw = TRUE);
+    BOOL IsLookDrawFlags() const { return m_bLookDrawFlags; }
+    void SetLookDrawFlags(BOOL bLook, BOOL bRedraw = TRUE);
     // Our own setters of the scroll-bar settings: the control's scroll bars
     // shown, and the header bar allowed for views that scroll their header;
     // each lays the current view out again.
@@ -278,7 +282,8 @@ public:
     // of two images the control then owns (NULL: none).
     void SetUpDownImageList(HIMAGELIST hImages);
     // Loads the strip (two images side by side) from a bitmap resource, the
-    // layer's own for 0; transparent -1 for none. FALSE when it does not load.
+    // layer's own (with its magenta transparent) for 0; transparent -1 for
+    // none. FALSE when it does not load.
     BOOL SetUpDownImages(UINT nResID = 0, COLORREF clrTransparent = RGB(255, 0, 255));
     // The views' small images, shared by every control: cx wide each.
     static void InitViewImages(UINT nResID, int cx, COLORREF clrTransparent);
@@ -314,7 +319,12 @@ public:
 
     // Accessibility: the control ("Calendar") and its first selected
     // appointment.
-    RUZA_ACC_CHILD_QUERIES
+    HRESULT get_accChild(VARIANT varChild, IDispatch** ppdispChild) override;
+    HRESULT get_accName(VARIANT varChild, BSTR* pszName) override;
+    HRESULT get_accValue(VARIANT varChild, BSTR* pszValue) override;
+    HRESULT get_accDescription(VARIANT varChild, BSTR* pszDescription) override;
+    HRESULT get_accRole(VARIANT varChild, VARIANT* pvarRole) override;
+    HRESULT get_accState(VARIANT varChild, VARIANT* pvarState) override;
     HRESULT accLocation(long* pxLeft, long* pyTop, long* pcxWidth, long* pcyHeight, VARIANT varChild) override;
     HRESULT accHitTest(long xLeft, long yTop, VARIANT* pvarChild) override;
 
@@ -585,6 +595,7 @@ private:
     CRuzaPlannerView* m_pCurrentView = NULL;
     COleDateTime m_dateDrop;
     COleDateTime m_dateLastDrop;
+    BOOL m_bLookDrawFlags = TRUE;
     DWORD m_dwDrawFlags = 0;
     BOOL m_bScrollVisible = TRUE;
     BOOL m_bHeaderScrollingEnabled = TRUE;

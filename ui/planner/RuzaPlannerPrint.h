@@ -10,17 +10,6 @@
 #include "core/oledate.h"
 #include "gdi/afxgdi.h"
 
-// The steps each page layout overrides alike, in its class body: printing
-// a page, the range from the date, the caption formats, the layout and the
-// drawing of the client area.
-#define RUZA_PLANNER_PRINT_PAGE_OVERRIDES                             \
-    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;               \
-    void SetDate(const COleDateTime& date) override;                  \
-    void GetCaptionFormatStrings(CStringArray& formats) override;     \
-    void AdjustRects() override;                                      \
-    void AdjustAppointments() override;                               \
-    void OnDrawClient(CDC* pDC) override;
-
 class CDC;
 class CPrintInfo;
 class CRuzaAppointment;

@@ -12,7 +12,12 @@ public:
     ~CRuzaPlannerPrintDay() override;
 
     // SetDate: the date's day, 00:00:00 to 23:59:59.
-    RUZA_PLANNER_PRINT_PAGE_OVERRIDES
+    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
+    void SetDate(const COleDateTime& date) override;
+    void GetCaptionFormatStrings(CStringArray& formats) override;
+    void AdjustRects() override;
+    void AdjustAppointments() override;
+    void OnDrawClient(CDC* pDC) override;
     void AdjustPageRect(CDC* pDC, CRect& rectPage) override;
     // Long appointments are tested against the all-day strip above rect.
     void CheckVisibleAppointments(const COleDateTime& date, const CRect& rect, BOOL bFullVisible) override;

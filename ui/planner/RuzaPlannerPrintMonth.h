@@ -19,7 +19,12 @@ public:
     BOOL IsDrawTimeFinish() const override { return m_bDrawTimeFinish; }
     // SetDate keeps a control range of two weeks or more, else five weeks
     // from the week holding the 1st of the date's month.
-    RUZA_PLANNER_PRINT_PAGE_OVERRIDES
+    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
+    void SetDate(const COleDateTime& date) override;
+    void GetCaptionFormatStrings(CStringArray& formats) override;
+    void AdjustRects() override;
+    void AdjustAppointments() override;
+    void OnDrawClient(CDC* pDC) override;
     // The month shown, or the first and the last month on two lines; a
     // first or last week mostly of a neighbouring month is not named.
     CString GetPageHeaderText() const override;

@@ -16,7 +16,12 @@ public:
     BOOL IsDrawTimeFinish() const override { return m_bDrawTimeFinish; }
     // SetDate: the week holding the date, from Monday unless the locale's
     // week starts on another day than Sunday.
-    RUZA_PLANNER_PRINT_PAGE_OVERRIDES
+    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
+    void SetDate(const COleDateTime& date) override;
+    void GetCaptionFormatStrings(CStringArray& formats) override;
+    void AdjustRects() override;
+    void AdjustAppointments() override;
+    void OnDrawClient(CDC* pDC) override;
     // The first and the last date, on two lines.
     CString GetPageHeaderText() const override;
 

@@ -13,27 +13,6 @@
 
 #include <functional>
 
-// Overrides the views declare alike, in their class bodies.
-// The layout steps of a view with its own cells.
-#define RUZA_PLANNER_VIEW_LAYOUT_OVERRIDES                           \
-    void AdjustScrollSizes(CDC* pDC, const CRect& rectClient) override; \
-    void AdjustRects() override;                                     \
-    void AdjustAppointments() override;                              \
-    void UpdateScrollBars() override;
-// The time options of a view that keeps them (m_bDrawTimeFinish and
-// m_bDrawTimeAsIcons).
-#define RUZA_PLANNER_VIEW_TIME_OVERRIDES                                     \
-    void SetDrawTimeFinish(BOOL bDraw) override;                             \
-    BOOL IsDrawTimeFinish() const override { return m_bDrawTimeFinish; }     \
-    void SetDrawTimeAsIcons(BOOL bDraw) override;                            \
-    BOOL IsDrawTimeAsIcons() const override { return m_bDrawTimeAsIcons; }
-// A view that moves by whole weeks: the scroll bar and the keys move it,
-// nothing scrolls by pixels.
-#define RUZA_PLANNER_VIEW_WEEK_PAGING_OVERRIDES                                \
-    BOOL OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) override;  \
-    BOOL OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;            \
-    BOOL OnScroll(UINT /*nScrollCode*/, UINT /*nPos*/, BOOL /*bDoScroll*/ = TRUE) override { return FALSE; }
-
 class CDC;
 class COleDataObject;
 class CScrollBar;

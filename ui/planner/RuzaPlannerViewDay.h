@@ -22,7 +22,10 @@ public:
     // Layout: the time bar, the header and all-day heights, the row height
     // and the scroll triples; the day columns; the appointments' pieces,
     // side-by-side columns and band rows, visibility and up/down icons.
-    RUZA_PLANNER_VIEW_LAYOUT_OVERRIDES
+    void AdjustScrollSizes(CDC* pDC, const CRect& rectClient) override;
+    void AdjustRects() override;
+    void AdjustAppointments() override;
+    void UpdateScrollBars() override;
     void CheckVisibleAppointments(const COleDateTime& date, const CRect& rect, BOOL bFullVisible) override;
     void ClearVisibleUpDownIcons() override;
     void CheckVisibleUpDownIcons(BOOL bFullVisible) override;

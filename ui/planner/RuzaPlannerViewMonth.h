@@ -29,14 +29,20 @@ public:
 
     void SetCompressWeekend(BOOL bCompress) override;
     BOOL IsCompressWeekend() const override { return m_bCompressWeekend; }
-    RUZA_PLANNER_VIEW_TIME_OVERRIDES
+    void SetDrawTimeFinish(BOOL bDraw) override;
+    BOOL IsDrawTimeFinish() const override { return m_bDrawTimeFinish; }
+    void SetDrawTimeAsIcons(BOOL bDraw) override;
+    BOOL IsDrawTimeAsIcons() const override { return m_bDrawTimeAsIcons; }
 
     // "dddd", "ddd": the day names of the header.
     void GetCaptionFormatStrings(CStringArray& formats) override;
 
     // Layout: header and week bar, the day cells, one-line rows of
     // appointments with bars that keep their row along a week row.
-    RUZA_PLANNER_VIEW_LAYOUT_OVERRIDES
+    void AdjustScrollSizes(CDC* pDC, const CRect& rectClient) override;
+    void AdjustRects() override;
+    void AdjustAppointments() override;
+    void UpdateScrollBars() override;
 
     int HitTestArea(const CPoint& point) const override;
     DROPEFFECT GetDropEffect(DWORD dwKeyState, CPoint point) override;
@@ -46,7 +52,9 @@ public:
     void OnDrawHeader(CDC* pDC, const CRect& rect, int nItemWidth) override;
 
     // OnVScroll moves the range by whole weeks; the page is five weeks.
-    RUZA_PLANNER_VIEW_WEEK_PAGING_OVERRIDES
+    BOOL OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) override;
+    BOOL OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    BOOL OnScroll(UINT /*nScrollCode*/, UINT /*nPos*/, BOOL /*bDoScroll*/ = TRUE) override { return FALSE; }
     void OnActivate(CRuzaPlannerManagerCtrl* pPlanner, const CRuzaPlannerView* pOldView) override;
     // Bars are resized by their start and finish days only.
     BOOL CanCaptureAppointment(int nHit) const override;

@@ -17,10 +17,16 @@ public:
     void SetSelection(const COleDateTime& start, const COleDateTime& end, BOOL bRedraw = TRUE) override;
     COleDateTime GetDateFromPoint(const CPoint& point) const override;
     void SetDate(const COleDateTime& date) override;
-    RUZA_PLANNER_VIEW_TIME_OVERRIDES
+    void SetDrawTimeFinish(BOOL bDraw) override;
+    BOOL IsDrawTimeFinish() const override { return m_bDrawTimeFinish; }
+    void SetDrawTimeAsIcons(BOOL bDraw) override;
+    BOOL IsDrawTimeAsIcons() const override { return m_bDrawTimeAsIcons; }
     void GetCaptionFormatStrings(CStringArray& formats) override;
 
-    RUZA_PLANNER_VIEW_LAYOUT_OVERRIDES
+    void AdjustScrollSizes(CDC* pDC, const CRect& rectClient) override;
+    void AdjustRects() override;
+    void AdjustAppointments() override;
+    void UpdateScrollBars() override;
     int HitTestArea(const CPoint& point) const override;
 
     void OnPaint(CDC* pDC, const CRect& rectClient) override;
@@ -28,7 +34,9 @@ public:
 
     // OnVScroll moves the week by whole weeks, one per step; of the keys
     // Up and Down move a day, Left and Right across the two columns.
-    RUZA_PLANNER_VIEW_WEEK_PAGING_OVERRIDES
+    BOOL OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) override;
+    BOOL OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    BOOL OnScroll(UINT /*nScrollCode*/, UINT /*nPos*/, BOOL /*bDoScroll*/ = TRUE) override { return FALSE; }
     void OnActivate(CRuzaPlannerManagerCtrl* pPlanner, const CRuzaPlannerView* pOldView) override;
     BOOL CanCaptureAppointment(int nHit) const override;
     void AddUpDownRect(UINT nType, const CRect& rectDay) override;

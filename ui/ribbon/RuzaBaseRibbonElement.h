@@ -16,17 +16,6 @@
 #include "ui/foundation/RuzaBaseAccessibleObject.h"
 #include "ui/toolbars/RuzaPopupMenuOpener.h"
 
-// What an element shown in the commands list but never in the grid
-// overrides alike: copying, its line in the list, and drawing; stands in
-// its class body.
-#define RUZA_RIBBON_LISTED_ELEMENT_OVERRIDES                                                           \
-    void CopyFrom(const CRuzaBaseRibbonElement& src) override;                                         \
-    int AddToListBox(CRuzaRibbonCommandsListBox* pWndListBox, BOOL bDeep) override;                    \
-    CRuzaGridRow* AddToGrid(CRuzaGridCtrl* pGrid, CRuzaGridRow* pParent) override { return NULL; }     \
-    void OnDrawOnList(CDC* pDC, CString strText, int nTextOffset, CRect rect, BOOL bIsSelected,         \
-                      BOOL bHighlighted) override;                                                     \
-    void OnDraw(CDC* pDC) override;
-
 class CFrameWnd;
 class CRuzaBaseRibbonElement;
 class CRuzaGridCtrl;
@@ -279,7 +268,8 @@ public:
     virtual void OnRTLChanged(BOOL bIsRTL) {}
     virtual void OnAddAsSubItem(CRuzaRibbonButton* pParent) {}
     virtual BOOL IsOffRibbonBar() const { return m_pRibbonBar == NULL; }
-    virtual void OnPopupHighlightChanged(CRuzaBaseRibbonElement* pElement, BOOL bHighlighted) {}
+    // The popup this element opened highlights another of its elements (NULL: none).
+    virtual void OnPopupHighlightChanged(CRuzaRibbonPanelMenuBar* pMenuBar, CRuzaBaseRibbonElement* pHighlighted) {}
     virtual LRESULT NotifyHighlightListItem(int nIndex);
     // Gallery icons move with the left arrow key themselves.
     virtual BOOL HandlesLeftArrowKey() const { return FALSE; }

@@ -21,7 +21,12 @@ public:
     CRuzaRibbonPanel* GetParentPanel() const override { return m_pPanel; }
     void OnShowPopupMenu() override;
     BOOL CanBeAddedToQuickAccessToolBar() const override { return TRUE; }
-    RUZA_RIBBON_LISTED_ELEMENT_OVERRIDES
+    void CopyFrom(const CRuzaBaseRibbonElement& src) override;
+    int AddToListBox(CRuzaRibbonCommandsListBox* pWndListBox, BOOL bDeep) override;
+    CRuzaGridRow* AddToGrid(CRuzaGridCtrl* pGrid, CRuzaGridRow* pParent) override { return NULL; }
+    void OnDrawOnList(CDC* pDC, CString strText, int nTextOffset, CRect rect, BOOL bIsSelected,
+                      BOOL bHighlighted) override;
+    void OnDraw(CDC* pDC) override;
     BOOL OnKey(BOOL bIsMenuKey) override;
     void OnLButtonDown(CPoint point) override;
     BOOL IsDefaultPanelButton() const override { return TRUE; }

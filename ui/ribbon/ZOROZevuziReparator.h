@@ -15,7 +15,12 @@ public:
     CSize GetRegularSize(CDC* pDC) override { return CSize(4, 4); }
     BOOL IsSeparator() const override { return TRUE; }
     BOOL IsTabStop() const override { return FALSE; }
-    RUZA_RIBBON_LISTED_ELEMENT_OVERRIDES
+    void CopyFrom(const CRuzaBaseRibbonElement& src) override;
+    int AddToListBox(CRuzaRibbonCommandsListBox* pWndListBox, BOOL bDeep) override;
+    CRuzaGridRow* AddToGrid(CRuzaGridCtrl* pGrid, CRuzaGridRow* pParent) override { return NULL; }
+    void OnDrawOnList(CDC* pDC, CString strText, int nTextOffset, CRect rect, BOOL bIsSelected,
+                      BOOL bHighlighted) override;
+    void OnDraw(CDC* pDC) override;
     // A button's sub-item list is a menu: its separators lie across.
     void OnAddAsSubItem(CRuzaRibbonButton* pParent) override { m_bIsHorz = TRUE; }
 

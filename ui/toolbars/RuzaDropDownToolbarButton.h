@@ -31,7 +31,11 @@ public:
     // The base's fields, then the drop-down toolbar's resource id, the name
     // and the default image. Loading binds the first drop-down toolbar with
     // a window and that resource id; 0 binds none.
-    RUZA_TOOLBAR_BUTTON_DRAW_OVERRIDES
+    void Serialize(CArchive& ar) override;
+    void CopyFrom(const CRuzaToolbarButton& src) override;
+    void OnDraw(CDC* pDC, const CRect& rect, CRuzaToolBarImages* images, BOOL horz = TRUE, BOOL customizeMode = FALSE,
+                BOOL highlight = FALSE, BOOL drawBorder = TRUE, BOOL grayDisabled = FALSE) override;
+    CSize OnCalculateSize(CDC* pDC, const CSize& defaultSize, BOOL horz) override;
     // Press and hold: the first call starts the press timer, the timer's
     // call opens the frame (or closes an open one). Always FALSE.
     BOOL OnClick(CWnd* pWnd, BOOL bDelay = TRUE) override;

@@ -22,16 +22,6 @@ class CRuzaToolbarMenuButton;
 class CRuzaUserTool;
 struct tagTOOLINFOW;
 
-// Storing, copying, drawing and sizing, as the buttons that store and draw
-// more than the base (the menu button, the drop-down toolbar button)
-// declare them; stands in such a button's class body.
-#define RUZA_TOOLBAR_BUTTON_DRAW_OVERRIDES                                                                           \
-    void Serialize(CArchive& ar) override;                                                                          \
-    void CopyFrom(const CRuzaToolbarButton& src) override;                                                          \
-    void OnDraw(CDC* pDC, const CRect& rect, CRuzaToolBarImages* images, BOOL horz = TRUE, BOOL customizeMode = FALSE, \
-                BOOL highlight = FALSE, BOOL drawBorder = TRUE, BOOL grayDisabled = FALSE) override;                 \
-    CSize OnCalculateSize(CDC* pDC, const CSize& defaultSize, BOOL horz) override;
-
 class CRuzaToolbarButton : public CObject {
     DECLARE_SERIAL(CRuzaToolbarButton)
 public:

@@ -10,7 +10,6 @@
 #include <functional>
 
 #include "ui/toolbars/RuzaToolbarButton.h"
-#include "ui/toolbars/RuzaToolbarCtrlButtonOverrides.h"
 
 class CRuzaComboBox;
 class CRuzaComboEdit;
@@ -25,9 +24,21 @@ public:
     ~CRuzaToolbarComboBoxButton() override;
 
     // ------------------------------------------------------------ overrides, in the base's slot order
-    RUZA_TOOLBAR_CTRL_BUTTON_DRAW_OVERRIDES
+    void Serialize(CArchive& ar) override;
+    void CopyFrom(const CRuzaToolbarButton& src) override;
+    void OnDraw(CDC* pDC, const CRect& rect, CRuzaToolBarImages* images, BOOL horz = TRUE, BOOL customizeMode = FALSE,
+                BOOL highlight = FALSE, BOOL drawBorder = TRUE, BOOL grayDisabledButtons = TRUE) override;
+    CSize OnCalculateSize(CDC* pDC, const CSize& defaultSize, BOOL horz) override;
+    BOOL OnClick(CWnd* pWnd, BOOL bDelay = TRUE) override;
+    void OnChangeParentWnd(CWnd* pWndParent) override;
     BOOL ExportToMenuButton(CRuzaToolbarMenuButton& menuButton) const override;
-    RUZA_TOOLBAR_CTRL_BUTTON_WINDOW_OVERRIDES
+    void OnMove() override;
+    void OnSize(int iSize) override;
+    HWND GetHwnd() override;
+    BOOL CanBeStretched() const override { return TRUE; }
+    BOOL NotifyCommand(int iNotifyCode) override;
+    void OnAddToCustomizePage() override;
+    HBRUSH OnCtlColor(CDC* pDC, UINT nCtlColor) override;
     void OnCancelMode() override;
     void OnGlobalFontsChanged() override;
     int OnDrawOnCustomizeList(CDC* pDC, const CRect& rect, BOOL bSelected) override;

@@ -5,7 +5,6 @@
 #pragma once
 
 #include "ui/toolbars/RuzaToolbarButton.h"
-#include "ui/toolbars/RuzaToolbarCtrlButtonOverrides.h"
 
 class CRuzaToolbarEditCtrl;
 
@@ -16,8 +15,20 @@ public:
     ~CRuzaToolbarEditBoxButton() override;
 
     // ------------------------------------------------------------ overrides, in the base's slot order
-    RUZA_TOOLBAR_CTRL_BUTTON_DRAW_OVERRIDES
-    RUZA_TOOLBAR_CTRL_BUTTON_WINDOW_OVERRIDES
+    void Serialize(CArchive& ar) override;
+    void CopyFrom(const CRuzaToolbarButton& src) override;
+    void OnDraw(CDC* pDC, const CRect& rect, CRuzaToolBarImages* images, BOOL horz = TRUE, BOOL customizeMode = FALSE,
+                BOOL highlight = FALSE, BOOL drawBorder = TRUE, BOOL grayDisabledButtons = TRUE) override;
+    CSize OnCalculateSize(CDC* pDC, const CSize& defaultSize, BOOL horz) override;
+    BOOL OnClick(CWnd* pWnd, BOOL bDelay = TRUE) override;
+    void OnChangeParentWnd(CWnd* pWndParent) override;
+    void OnMove() override;
+    void OnSize(int iSize) override;
+    HWND GetHwnd() override;
+    BOOL CanBeStretched() const override { return TRUE; }
+    BOOL NotifyCommand(int iNotifyCode) override;
+    void OnAddToCustomizePage() override;
+    HBRUSH OnCtlColor(CDC* pDC, UINT nCtlColor) override;
     BOOL HaveHotBorder() const override;
     void OnGlobalFontsChanged() override;
     int OnDrawOnCustomizeList(CDC* pDC, const CRect& rect, BOOL bSelected) override;

@@ -58,7 +58,11 @@ public:
     // writing and reading) and the sub-items. Sub-items must be menu buttons
     // made anew by the archive, at most the menu depth limit deep; anything
     // else throws and leaves the old sub-items.
-    RUZA_TOOLBAR_BUTTON_DRAW_OVERRIDES
+    void Serialize(CArchive& ar) override;
+    void CopyFrom(const CRuzaToolbarButton& src) override;
+    void OnDraw(CDC* pDC, const CRect& rect, CRuzaToolBarImages* images, BOOL horz = TRUE, BOOL customizeMode = FALSE,
+                BOOL highlight = FALSE, BOOL drawBorder = TRUE, BOOL grayDisabled = FALSE) override;
+    CSize OnCalculateSize(CDC* pDC, const CSize& defaultSize, BOOL horz) override;
     // TRUE when the button took the click (opened, scheduled or closed its
     // popup); FALSE lets the bar send the command.
     BOOL OnClick(CWnd* pWnd, BOOL bDelay = TRUE) override;

@@ -172,7 +172,12 @@ public:
                                     BOOL enabled) override;
     BOOL OnDrawAuxCheckedFrame(CDC* pDC, CRect rect, CRuzaButton* element) override;
     BOOL OnDrawAuxButtonBorder(CDC* pDC, CRect* rect, CRuzaButton* element) override;
-    RUZA_VISUAL_MANAGER_AUX_FILL_OVERRIDES
+    void OnFillAuxButton(CDC* pDC, CRect rect) override;
+    void OnDrawAuxDoubleFrame(CDC* pDC, CRect rect) override;
+    void OnDrawAuxRoundFrame(CDC* pDC, CRect rect, int corner) override;
+    COLORREF OnFillAuxCheckedButton(CDC* pDC, CRect rect, CRuzaButton* element) override;
+    void OnDrawAuxParentBackground(CDC* pDC, CRect rect, CWnd* wnd) override;
+    void OnDrawAuxPressedFrame(CDC* pDC, CRect rect, CRuzaButton* element) override;
     void OnDrawAuxRaisedBox(CWnd* owner, CDC* pDC, CRect* rect) override;
     void OnFillAuxSolidRect2(CWnd* owner, CDC* pDC, const CRect& rect, COLORREF clr,
                              double fraction = 1.0) override;

@@ -13,16 +13,6 @@
 
 class CRuzaSpinButtonCtrl;
 
-// The auxiliary fills and frames the flat look and the 2003 look draw each
-// their own way; stands in such a look's class body.
-#define RUZA_VISUAL_MANAGER_AUX_FILL_OVERRIDES                                            \
-    void OnFillAuxButton(CDC* pDC, CRect rect) override;                                 \
-    void OnDrawAuxDoubleFrame(CDC* pDC, CRect rect) override;                            \
-    void OnDrawAuxRoundFrame(CDC* pDC, CRect rect, int corner) override;                 \
-    COLORREF OnFillAuxCheckedButton(CDC* pDC, CRect rect, CRuzaButton* element) override; \
-    void OnDrawAuxParentBackground(CDC* pDC, CRect rect, CWnd* wnd) override;            \
-    void OnDrawAuxPressedFrame(CDC* pDC, CRect rect, CRuzaButton* element) override;
-
 class CRuzaVisualManagerXP : public CRuzaVisualManager {
     DECLARE_DYNCREATE(CRuzaVisualManagerXP)
 public:
@@ -142,7 +132,12 @@ public:
     // ---- auxiliary frames and fills
     void OnDrawAuxSunkenFrame(CDC* pDC, CWnd* owner, CRect rect) override;
     void OnDrawAuxRaisedFrame(CDC* pDC, CWnd* owner, CRect rect) override;
-    RUZA_VISUAL_MANAGER_AUX_FILL_OVERRIDES
+    void OnFillAuxButton(CDC* pDC, CRect rect) override;
+    void OnDrawAuxDoubleFrame(CDC* pDC, CRect rect) override;
+    void OnDrawAuxRoundFrame(CDC* pDC, CRect rect, int corner) override;
+    COLORREF OnFillAuxCheckedButton(CDC* pDC, CRect rect, CRuzaButton* element) override;
+    void OnDrawAuxParentBackground(CDC* pDC, CRect rect, CWnd* wnd) override;
+    void OnDrawAuxPressedFrame(CDC* pDC, CRect rect, CRuzaButton* element) override;
     void OnFillAuxBar(CDC* pDC, CWnd* owner, CRuzaToolbarButton* item, CRect rect, int kind,
                       COLORREF clr) override;
     void OnDrawAuxBarText(CDC* pDC, CWnd* owner, CRuzaToolbarButton* item, CRect rect, int kind,

@@ -51,6 +51,18 @@ public:
     LRESULT OnWizardNext() override { return refuseNext ? -1 : CRuzaPropertyPage::OnWizardNext(); }
     BOOL refuseLeave = FALSE;
     BOOL refuseNext = FALSE;
+    COLORREF fill = (COLORREF)-1;  // when set, the page's background
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_ERASEBKGND && fill != (COLORREF)-1) {
+            CRect client;
+            GetClientRect(client);
+            CDC::FromHandle((HDC)wParam)->FillSolidRect(client, fill);
+            return TRUE;
+        }
+        return CRuzaPropertyPage::WindowProc(message, wParam, lParam);
+    }
 
 private:
     std::wstring m_title;
@@ -808,6 +820,80 @@ TEST_F(PropertySheetTest, WizardGoesOnAndBackAndAVetoingPageKeepsIt) {
     }
 }
 
+// A resizable wizard's page takes the sheet's growth once, whatever Next
+// and Back do: a page that refuses to go on or a button that is off keep
+// the page, a page changed without animation takes the growth too.
+TEST_F(PropertySheetTest, AResizableWizardsPageTakesTheSheetsGrowthOnceWhateverTheButtonsDo) {
+    struct Case {
+        int look;
+        BOOL styled;
+        int effect;
+    } cases[] = {{CRuzaPropertySheet::PropSheetLook_Wizard, TRUE, CRuzaPageTransitionManager::effectNone},
+                 {CRuzaPropertySheet::PropSheetLook_AeroWizard, TRUE, CRuzaPageTransitionManager::effectNone},
+                 {CRuzaPropertySheet::PropSheetLook_Wizard, FALSE, CRuzaPageTransitionManager::effectFade}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "look " << c.look << " effect " << c.effect);
+        TearDown();
+        SetUp();
+        sheet->SetLook(c.look, 100, FALSE);
+        if (c.styled) sheet->EnableVisualManagerStyle(TRUE);
+        sheet->m_nEffect = c.effect;  // without the look's style it never animates
+        sheet->GetImpl().EnableLayout(TRUE, NULL, FALSE);
+        AddPages(3);
+        Open();
+        const CSize first = PropSheetTestRectIn(*sheet->GetActivePage(), *sheet).Size();
+        CRect window;
+        sheet->GetWindowRect(window);
+        sheet->SetWindowPos(NULL, 0, 0, window.Width() + 40, window.Height() + 30, SWP_NOMOVE | SWP_NOZORDER);
+        PropSheetTestPump();
+        const CSize grown(first.cx + 40, first.cy + 30);
+        auto pageSize = [&] { return PropSheetTestRectIn(*sheet->GetActivePage(), *sheet).Size(); };
+        EXPECT_EQ(pageSize(), grown);
+        sheet->SetWizardButtons(PSWIZB_NEXT);
+        PropSheetTestPump();
+        auto press = [&](int id) {
+            sheet->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)::GetDlgItem(sheet->GetSafeHwnd(), id));
+            PropSheetTestPump();
+        };
+        pages[0]->refuseNext = TRUE;
+        press(ID_WIZNEXT);
+        press(ID_WIZNEXT);
+        EXPECT_EQ(ActiveIndex(), 0);
+        EXPECT_EQ(pageSize(), grown) << "the page that stayed";
+        pages[0]->refuseNext = FALSE;
+        press(ID_WIZBACK);
+        EXPECT_EQ(pageSize(), grown) << "Back is off";
+        press(ID_WIZNEXT);
+        EXPECT_EQ(ActiveIndex(), 1);
+        EXPECT_EQ(pageSize(), grown) << "the next page";
+        CRect client;
+        sheet->GetClientRect(client);
+        EXPECT_LE(PropSheetTestRectIn(*sheet->GetActivePage(), *sheet).right, client.right);
+    }
+}
+
+// A styled plain wizard's separator band is one pixel: the sheet and the
+// page are one pixel taller than without the style, not more.
+TEST_F(PropertySheetTest, AStyledWizardsBandGrowsTheSheetAndThePageByItsHeight) {
+    CSize page[2], window[2];
+    for (BOOL styled : {FALSE, TRUE}) {
+        TearDown();
+        SetUp();
+        sheet->SetLook(CRuzaPropertySheet::PropSheetLook_Wizard);
+        if (styled) sheet->EnableVisualManagerStyle(TRUE);
+        AddPages(2);
+        Open();
+        sheet->SetActivePage(1);
+        PropSheetTestPump();
+        page[styled] = PropSheetTestRectIn(*sheet->GetActivePage(), *sheet).Size();
+        CRect rect;
+        sheet->GetWindowRect(rect);
+        window[styled] = rect.Size();
+    }
+    EXPECT_EQ(page[1], CSize(page[0].cx, page[0].cy + 1));
+    EXPECT_EQ(window[1], CSize(window[0].cx, window[0].cy + 1));
+}
+
 TEST_F(PropertySheetTest, AeroWizardHasAHeaderBandWithTheDrawnBackButton) {
     sheet->SetLook(CRuzaPropertySheet::PropSheetLook_AeroWizard, 100, FALSE);
     sheet->EnableVisualManagerStyle(TRUE);
@@ -1030,6 +1116,41 @@ TEST(PropertySheetCtrlTest, TheControlsPagesFillItAndACaptionDragMovesTheDialog)
     }
 }
 
+// Beside a side navigation the control's pages start at its top, the first
+// page as every other: the hidden tab row stays above the control.
+TEST(PropertySheetCtrlTest, BesideASideNavigationEveryPageFillsTheRestOfTheControl) {
+    ASSERT_TRUE(TavRegisterControlClasses());
+    for (int look : {CRuzaPropertySheet::PropSheetLook_List, CRuzaPropertySheet::PropSheetLook_Tree,
+                     CRuzaPropertySheet::PropSheetLook_OutlookBar}) {
+        for (BOOL styled : {FALSE, TRUE}) {
+            SCOPED_TRACE(testing::Message() << "look " << look << (styled ? " styled" : ""));
+            CPropSheetCtrlHost host;
+            ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), _T("host"), WS_POPUP | WS_VISIBLE, 0, 0, 700, 500,
+                                      nullptr, nullptr));
+            auto* control = new CRuzaPropertySheetCtrl(_T(""), &host);  // deletes itself with its window
+            control->SetLook(look, 120);
+            if (styled) control->EnableVisualManagerStyle(TRUE);
+            CPropSheetTestPage first(L"First"), second(L"Second");
+            control->AddPage(&first);
+            control->AddPage(&second);
+            ASSERT_TRUE(control->Create(&host, WS_CHILD | WS_VISIBLE, 0));
+            for (CSize size : {CSize(0, 0), CSize(420, 300), CSize(520, 360)}) {
+                SCOPED_TRACE(size.cx);
+                if (size.cx != 0) control->SetWindowPos(NULL, 10, 10, size.cx, size.cy, SWP_NOZORDER);
+                CRect client;
+                control->GetClientRect(client);
+                const CRect beside(120, 0, client.right, client.bottom);
+                EXPECT_EQ(PropSheetTestRectIn(*control->GetActivePage(), *control), beside);
+                control->SetActivePage(1);
+                EXPECT_EQ(PropSheetTestRectIn(second, *control), beside);
+                control->SetActivePage(0);
+                EXPECT_EQ(PropSheetTestRectIn(first, *control), beside);
+            }
+            host.DestroyWindow();
+        }
+    }
+}
+
 }  // namespace
 
 // ------------------------------------------------------------ the other transitions
@@ -1072,6 +1193,62 @@ TEST_F(PropertySheetTest, EveryOtherTransitionTakesItsPagesPaintsAndEndsOnTheTar
         EXPECT_FALSE(sheet->IsRunning());
         EXPECT_EQ(ActiveIndex(), 3);
         EXPECT_TRUE(pages[3]->IsWindowVisible());
+        PropSheetTestPump();
+    }
+}
+
+// Either way the effect starts on the page that is left and ends on the
+// one chosen: the pictures run from the lower page to the higher, and going
+// back the effect runs from the end of that row to its start.
+TEST_F(PropertySheetTest, ATransitionStartsOnThePageLeftAndEndsOnTheTargetEitherWay) {
+    static const COLORREF kFills[] = {RGB(200, 30, 30), RGB(30, 200, 30), RGB(30, 30, 200), RGB(200, 200, 30)};
+    struct Case {
+        int effect;
+        int from;
+        int to;
+    } cases[] = {{CRuzaPageTransitionManager::effectFade, 0, 2},
+                 {CRuzaPageTransitionManager::effectFade, 2, 0},
+                 {CRuzaPageTransitionManager::effectSlide, 0, 3},
+                 {CRuzaPageTransitionManager::effectSlide, 3, 0},
+                 {CRuzaPageTransitionManager::effectVertSlide, 3, 1},
+                 {CRuzaPageTransitionManager::effectZoom, 2, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "effect " << c.effect << " from " << c.from << " to " << c.to);
+        TearDown();
+        SetUp();
+        sheet->SetLook(CRuzaPropertySheet::PropSheetLook_List);
+        sheet->EnableVisualManagerStyle(TRUE);
+        sheet->m_nEffect = c.effect;
+        sheet->m_nDuration = 100000;  // ended by hand below
+        AddPages(4);
+        for (int i = 0; i < 4; ++i) pages[i]->fill = kFills[i];
+        Open();
+        sheet->SetActivePage(c.from);
+        PropSheetTestPump();
+        ASSERT_TRUE(sheet->SetActivePageWithTransition(c.to));
+        ASSERT_TRUE(sheet->IsRunning());
+        EXPECT_FALSE(pages[c.from]->IsWindowVisible()) << "the effect stands in its place";
+        const CSize picture = sheet->GetPageImages().GetImageSize();
+        auto pixel = [&](auto draw) {
+            PropSheetCanvas canvas(picture, RGB(0, 0, 0));
+            draw(canvas.dc);
+            return canvas.dc.GetPixel(picture.cx / 4, picture.cy / 4);
+        };
+        const COLORREF first = pixel([&](CDC& dc) { sheet->DrawTransition(&dc, TRUE); });
+        EXPECT_LT(PropSheetTestColorDistance(first, kFills[c.from]), 40) << std::hex << first;
+        // The row's ends: the lower page first, the higher last.
+        auto& row = const_cast<CRuzaToolBarImages&>(sheet->GetPageImages());  // drawing is not const
+        const CRect whole(CPoint(0, 0), picture);
+        const int near = CRuzaToolBarImages::alignNear;
+        const COLORREF start = pixel([&](CDC& dc) { row.DrawAligned(&dc, whole, 0, near, near, CRect(), 255); });
+        const COLORREF end =
+            pixel([&](CDC& dc) { row.DrawAligned(&dc, whole, row.GetCount() - 1, near, near, CRect(), 255); });
+        EXPECT_LT(PropSheetTestColorDistance(start, kFills[std::min(c.from, c.to)]), 40) << std::hex << start;
+        EXPECT_LT(PropSheetTestColorDistance(end, kFills[std::max(c.from, c.to)]), 40) << std::hex << end;
+        sheet->SendMessage(WM_SIZE, SIZE_RESTORED, 0);
+        EXPECT_EQ(ActiveIndex(), c.to);
+        EXPECT_TRUE(pages[c.to]->IsWindowVisible());
+        EXPECT_FALSE(pages[c.from]->IsWindowVisible());
         PropSheetTestPump();
     }
 }

@@ -4,6 +4,7 @@
 // items that meet the page, in the printing text colour, and no row marker.
 #include "GridWindowSupport.h"
 
+#include "ui/grid/RuzaGridCaptionRow.h"
 #include "ui/grid/RuzaGridColorItem.h"
 #include "ui/grid/RuzaGridDataStateIconSet.h"
 #include "ui/grid/RuzaReportCtrl.h"
@@ -120,6 +121,68 @@ TEST(GridPrintDrawing, ItemTextInThePrintColourOnlyOnThePage) {
     EXPECT_EQ(sheet.DC()->GetTextColor(), RGB(0, 0, 0)) << "the colour is given back";
 }
 
+namespace {
+
+// A group row that shows no values, only its name.
+class CNameOnlyRow : public CRuzaGridRow {
+public:
+    BOOL HasValueField() const override { return FALSE; }
+};
+
+// The pixels of a rectangle that are not paper (the edges of letters
+// included).
+int Marked(CSheet& sheet, const CRect& rect) { return rect.Width() * rect.Height() - sheet.Count(rect, kPaper); }
+
+}  // namespace
+
+TEST(GridPrintDrawing, NamesGoOnPaperForRowsWithoutValuesAndForCaptions) {
+    // Each row's name printed into a band of the sheet: a row without
+    // values and a caption row print it in the printing colour, 3 pixels
+    // in from the band's left, and only on the page; a row with values
+    // prints no name.
+    struct Case {
+        const char* name;
+        int kind;  // 0 name-only group, 1 group with values, 2 caption
+        CRect band;
+        bool ink;
+    };
+    const Case cases[] = {
+        {"a group without values", 0, CRect(20, 20, 100, 40), true},
+        {"a group with values", 1, CRect(20, 20, 100, 40), false},
+        {"a caption", 2, CRect(20, 20, 100, 40), true},
+        {"a group without values below the page", 0, CRect(20, 70, 100, 90), false},
+    };
+    for (const Case& c : cases) {
+        CRuzaGridCtrl grid;
+        PreparePrint(grid);
+        CRuzaGridRow* row = c.kind == 0   ? new CNameOnlyRow
+                            : c.kind == 1 ? new CRuzaGridRow
+                                          : new CRuzaGridCaptionRow(_T("Group"));
+        row->SetGroup(c.kind != 2);
+        grid.AddRow(row, FALSE);
+        CSheet sheet;
+        sheet.DC()->SelectObject(CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT)));
+        sheet.DC()->SetBkMode(TRANSPARENT);
+        row->OnPrintName(sheet.DC(), c.band);
+        EXPECT_EQ(sheet.Count(c.band, kInk) > 0, c.ink) << c.name;
+        EXPECT_EQ(Marked(sheet, CRect(c.band.left, c.band.top, c.band.left + 3, c.band.bottom)), 0) << c.name;
+        EXPECT_EQ(sheet.DC()->GetTextColor(), RGB(0, 0, 0)) << c.name << ": the colour is given back";
+    }
+
+    // A name across the page's right edge stays on the page.
+    CRuzaGridCtrl grid;
+    PreparePrint(grid);
+    CNameOnlyRow* row = new CNameOnlyRow;
+    row->SetGroup(TRUE);
+    grid.AddRow(row, FALSE);
+    CSheet sheet;
+    sheet.DC()->SelectObject(CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT)));
+    sheet.DC()->SetBkMode(TRANSPARENT);
+    row->OnPrintName(sheet.DC(), CRect(95, 20, 180, 40));
+    EXPECT_GT(Marked(sheet, CRect(95, 20, 110, 40)), 0);
+    EXPECT_EQ(Marked(sheet, CRect(110, 0, 200, 120)), 0);
+}
+
 TEST(GridPrintDrawing, APrintedColourSwatchIsInsetByThePrintersScale) {
     // The swatch's square is shrunk by the printed item margins (the
     // printer pixels per screen pixel, at least 1) and moved right and down
@@ -224,6 +287,76 @@ TEST(GridCellDrawing, ColourScaleFromLowThroughMiddleToHigh) {
     EXPECT_GT(GetGValue(high), GetBValue(high));
     EXPECT_GT(GetGValue(quarter), GetGValue(low));
     EXPECT_LT(GetGValue(quarter), GetGValue((COLORREF)0x84EBFF));
+}
+
+TEST(GridCellDrawing, ASelectedCellOnALightColourScaleWritesInButtonText) {
+    // The text colour of a selected cell of a focused grid: the
+    // selection's, unless the cell shows a light colour scale.
+    struct Case {
+        const char* name;
+        int scale;
+        bool dark;
+        bool buttonText;
+    };
+    const Case cases[] = {
+        {"no scale", -1, false, false},
+        {"a light scale (the middle colour)", 50, false, true},
+        {"a dark scale", 0, true, false},
+    };
+    COLORREF selectionText = (COLORREF)-1;
+    for (const Case& c : cases) {
+        OneItemGrid g;
+        if (c.dark) {
+            RUZA_GRID_COLOR_DATA data;
+            data.m_clrColorScaleLow = RGB(0, 0, 90);
+            data.m_clrColorScaleMid = RGB(0, 40, 90);
+            data.m_clrColorScaleHigh = RGB(0, 80, 90);
+            GridPeer::SetColorTheme(g.grid, data);
+        }
+        g.grid.SetFocused(TRUE);
+        g.item->SetSelected(TRUE);
+        g.item->SetColorScaleValue(c.scale);
+        CSheet sheet;
+        const COLORREF text = g.item->OnFillBackground(sheet.DC(), CRect(10, 10, 60, 30));
+        if (c.scale < 0) selectionText = text;
+        ASSERT_NE(selectionText, GetGlobalData().colorButtonText);
+        EXPECT_EQ(text, c.buttonText ? GetGlobalData().colorButtonText : selectionText) << c.name;
+    }
+}
+
+TEST(GridCellDrawing, ACurrentCellsBackgroundStopsAtItsButton) {
+    // The grid's background in a colour of its own, to tell it from paper.
+    constexpr COLORREF kBack = RGB(200, 230, 250);
+    OneItemGrid g;
+    RUZA_GRID_COLOR_DATA data;
+    data.m_clrBackground = kBack;
+    GridPeer::SetColorTheme(g.grid, data);
+    gridtest::GridWindow window(g.grid);
+    g.grid.AdjustLayout();
+    ASSERT_GT(g.grid.GetButtonWidth(), 6);
+    const CRect cell(10, 10, 110, 30);
+    g.item->SetItemRect(cell);
+    g.item->SetFlags(g.item->GetFlags() | CRuzaGridItem::kHasList);
+    GridPeer::SetSelItem(g.grid, g.item);
+    GridPeer::SetCurSelItemID(g.grid, CRuzaGridItemID(0, 0));
+    g.item->Select(TRUE);
+    const CRect button = g.item->GetDropButtonRect();
+    ASSERT_FALSE(button.IsRectEmpty());
+    ASSERT_EQ(button.right, cell.right);
+
+    CSheet sheet;
+    g.item->OnFillBackground(sheet.DC(), cell);
+    ASSERT_EQ(sheet.At(button.left - 3, 20), kBack) << "the cell is filled up to the button";
+    EXPECT_EQ(sheet.Count(CRect(button.left, cell.top, cell.right, cell.bottom), kPaper),
+              (cell.right - button.left) * cell.Height())
+        << "the button's part is left to the button";
+
+    // Not the current cell: the whole cell.
+    GridPeer::SetSelItem(g.grid, NULL);
+    CSheet other;
+    g.item->OnFillBackground(other.DC(), cell);
+    EXPECT_NE(other.At(button.left + 2, 20), kPaper);
+    EXPECT_NE(other.At(button.left - 3, 20), kPaper);
 }
 
 TEST(GridCellDrawing, DataBarAsWideAsItsShare) {
@@ -390,6 +523,40 @@ TEST(GridCellDrawing, ExpandBoxShowsMinusOnlyForAnExpandedRowWithSubRows) {
         EXPECT_NE(sheet.At(centre.x - 2, centre.y), kPaper) << c.name << ": the minus stroke";
         EXPECT_EQ(sheet.At(centre.x, centre.y - 2) != kPaper, c.plus) << c.name << ": the plus stroke";
         EXPECT_EQ(sheet.Count(CRect(0, 0, 21, 5), kPaper), 21 * 5) << c.name << ": a box of 9 centred";
+    }
+}
+
+TEST(GridCellDrawing, TheExpandBoxTakesTheGroupTextColourOnlyOnAGroupFill) {
+    // The box's frame (9 pixels centred in the cell): the scheme's group
+    // text colour when the group block has both a fill and a text colour,
+    // else the button text colour.
+    constexpr COLORREF kGroupText = RGB(10, 120, 30), kGroupFill = RGB(250, 240, 200);
+    struct Case {
+        const char* name;
+        bool fill, text;
+        bool groupColour;
+    };
+    const Case cases[] = {
+        {"fill and text", true, true, true},
+        {"text without a fill", false, true, false},
+        {"fill without a text", true, false, false},
+        {"neither", false, false, false},
+    };
+    for (const Case& c : cases) {
+        CRuzaGridCtrl grid;
+        RUZA_GRID_COLOR_DATA data;
+        if (c.fill) data.m_GroupColors.m_clrFill = kGroupFill;
+        if (c.text) data.m_GroupColors.m_clrText = kGroupText;
+        GridPeer::SetColorTheme(grid, data);
+        CRuzaGridRow* group = grid.CreateGroupRow(_T("group"));
+        grid.AddRow(group, FALSE);
+        ASSERT_TRUE(group->AddSubItem(NumberRow(1), FALSE));
+        CSheet sheet;
+        const CRect rect(0, 0, 21, 21);
+        group->OnDrawExpandBox(sheet.DC(), rect);
+        const CPoint centre = rect.CenterPoint();
+        EXPECT_EQ(sheet.At(centre.x - 4, centre.y), c.groupColour ? kGroupText : GetGlobalData().colorButtonText)
+            << c.name;
     }
 }
 

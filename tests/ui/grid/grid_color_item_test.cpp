@@ -272,6 +272,17 @@ TEST_F(GridColorInputTest, APickedColourIsTakenOnceAndThePopupCloses) {
     EXPECT_FALSE(Color(0)->IsDropped());
 }
 
+TEST_F(GridColorInputTest, ThePopupOpensBelowTheButtonAtTheCellsLeft) {
+    CColorPopup* popup = OpenPopup(0);
+    ASSERT_NE(popup, nullptr);
+    CPoint expected(Item(0, 2)->GetItemRect().left + 1, Color(0)->GetDropButtonRect().bottom + 1);
+    grid.ClientToScreen(&expected);
+    CRect rect;
+    popup->GetWindowRect(rect);
+    EXPECT_EQ(rect.TopLeft(), expected);
+    Key(VK_ESCAPE);
+}
+
 TEST_F(GridColorInputTest, EscapeClosesThePopupAndKeepsTheColour) {
     CColorPopup* popup = OpenPopup(0);
     ASSERT_NE(popup, nullptr);

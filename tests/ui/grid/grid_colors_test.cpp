@@ -3,6 +3,7 @@
 #include "ui/grid/RuzaGridCtrl.h"
 #include "ui/grid/RuzaGridItem.h"
 #include "ui/grid/RuzaGridRow.h"
+#include "GridTestSupport.h"
 #include "tests/ui/grid/GridTestPeer.h"
 
 #include <gtest/gtest.h>
@@ -160,3 +161,54 @@ TEST(GridColors, AnEditorTakesTheSchemesColoursOrTheWindowsForAnItemThatCannotBe
         }
     }
 }
+
+TEST(GridColors, ARowAnswersItsEditorWithItsGroupsColoursTheBackgroundOrItsFirstItem) {
+    // What a row answers its editor's colour request with: a group row the
+    // scheme's group fill and brush, any row the background and its brush,
+    // else what its first item answers (the window colour for a number
+    // that may not be edited); the scheme's text colour in every case. A
+    // row without items answers for the background itself.
+    const COLORREF kMarker = RGB(9, 9, 9), kText = RGB(1, 2, 3), kBack = RGB(4, 5, 6), kGroup = RGB(7, 8, 9);
+    struct Case {
+        const char* name;
+        bool group, groupFill, background, items;
+        COLORREF text, back, brush;  // the DC's colours afterwards and the brush's colour
+    };
+    CRuzaSystemData& sys = GetGlobalData();
+    const Case cases[] = {
+        {"a group row", true, true, true, true, kText, kGroup, kGroup},
+        {"a plain row", false, true, true, true, kText, kBack, kBack},
+        {"a plain row without items", false, true, true, false, kText, kBack, kBack},
+        {"a group row without a group fill", true, false, true, true, kText, kBack, kBack},
+        {"a row without either", true, false, false, true, kText, sys.colorWindow, sys.colorWindow},
+    };
+    for (const Case& c : cases) {
+        CRuzaGridCtrl grid;
+        RUZA_GRID_COLOR_DATA data;
+        data.m_clrText = kText;
+        if (c.background) data.m_clrBackground = kBack;
+        if (c.groupFill) data.m_GroupColors.m_clrFill = kGroup;
+        GridPeer::SetColorTheme(grid, data);
+        grid.InitColors();
+        CRuzaGridRow* row = new CRuzaGridRow;
+        if (c.items) {
+            CRuzaGridItem* item = new CRuzaGridItem(gridtest::I4(5));
+            item->AllowEdit(FALSE);
+            row->AddItem(item);
+        }
+        row->SetGroup(c.group);
+        grid.AddRow(row, FALSE);
+
+        CDC dc;
+        dc.CreateCompatibleDC(NULL);
+        dc.SetTextColor(kMarker);
+        dc.SetBkColor(kMarker);
+        const HBRUSH brush = row->OnCtlColor(&dc, CTLCOLOR_EDIT);
+        EXPECT_EQ(dc.GetTextColor(), c.text) << c.name;
+        EXPECT_EQ(dc.GetBkColor(), c.back) << c.name;
+        LOGBRUSH lb = {};
+        ASSERT_EQ(::GetObject(brush, sizeof lb, &lb), (int)sizeof lb) << c.name;
+        EXPECT_EQ(lb.lbColor, c.brush) << c.name;
+    }
+}
+

@@ -385,6 +385,90 @@ TEST_F(GridEditTest, ADoubleClickCyclesTheOptionsOfAList) {
     EXPECT_EQ(Label(2, 2), CString(_T("A")));
 }
 
+TEST_F(GridEditTest, ADoubleClickOnAListOfAtMostOneOptionDropsItDown) {
+    // A list item with one option, a plain item with one option, and a
+    // plain item without options, each being edited.
+    struct Case {
+        int r, c;
+        bool bList, bOption, bAnswer;
+    };
+    for (const Case& k : {Case{2, 2, true, true, true}, Case{3, 1, false, true, false}, Case{4, 2, false, false, false}}) {
+        CRuzaGridItem* item = Item(k.r, k.c);
+        if (k.bOption) item->AddOption(_T("A"));
+        if (k.bList) item->SetFlags(item->GetFlags() | CRuzaGridItem::kHasList);
+        ClickToEdit(k.r, k.c);
+        ASSERT_TRUE(item->IsInPlaceEditing());
+        EXPECT_EQ(item->OnDblClk(CPoint(-1, -1)), k.bAnswer ? TRUE : FALSE) << "row " << k.r;
+        EXPECT_EQ(item->IsDropped(), k.bAnswer ? TRUE : FALSE) << "row " << k.r;
+        if (k.bList) {
+            ASSERT_NE(item->GetComboWnd(), nullptr);
+            EXPECT_TRUE(item->GetComboWnd()->GetDroppedState());
+        }
+        grid.EndEditItem(FALSE);
+    }
+}
+
+namespace {
+
+// A grid that records each editor made for an item, and refuses to give
+// an empty item a value to edit when told to.
+class CEditorWatchingGrid : public CRuzaGridCtrl {
+public:
+    void OnInplaceEditCreated(CRuzaGridItem* pItem, CWnd* pEdit) override {
+        made.push_back({pItem, pEdit, pEdit != NULL && pEdit->GetSafeHwnd() != NULL});
+    }
+    BOOL PrepareEmptyItemForEdit(int nRow, int nColumn, CRuzaGridItem* pItem) override {
+        return bRefuseEmpty ? FALSE : CRuzaGridCtrl::PrepareEmptyItemForEdit(nRow, nColumn, pItem);
+    }
+    struct Made {
+        CRuzaGridItem* item;
+        CWnd* edit;
+        bool bWindow;
+    };
+    std::vector<Made> made;
+    BOOL bRefuseEmpty = FALSE;
+};
+
+}  // namespace
+
+TEST(GridEditHook, TheGridHearsOfEachEditorMadeAndOfOneThatCouldNotBe) {
+    ASSERT_TRUE(TavRegisterControlClasses());
+    CEditorWatchingGrid grid;
+    grid.InsertColumn(0, _T("c"), 80);
+    gridtest::Text text(_T("x"));
+    VARIANT empty;
+    VariantInit(&empty);
+    grid.AddRow(gridtest::RowOf({text.v}), FALSE);
+    grid.AddRow(gridtest::RowOf({empty}), FALSE);
+    gridtest::GridWindow window(grid);
+    grid.AdjustLayout();
+
+    // An editor made: the grid hears of it with its window already there.
+    CRuzaGridItem* item = grid.GetRow(0)->GetItem(0);
+    grid.SetCurSel(CRuzaGridItemID(0, 0), 0x88, FALSE);
+    grid.SetEditReason(0x8000);
+    CPoint pt = item->GetItemRect().CenterPoint();
+    ASSERT_TRUE(grid.EditItem(grid.GetRow(0), &pt));
+    ASSERT_EQ(grid.made.size(), 1u);
+    EXPECT_EQ(grid.made[0].item, item);
+    EXPECT_EQ(grid.made[0].edit, item->GetEditWnd());
+    EXPECT_TRUE(grid.made[0].bWindow);
+    grid.EndEditItem(FALSE);
+
+    // An empty item the grid will not prepare: no editor, and the grid
+    // hears of that too.
+    grid.bRefuseEmpty = TRUE;
+    CRuzaGridItem* blank = grid.GetRow(1)->GetItem(0);
+    grid.SetCurSel(CRuzaGridItemID(1, 0), 0x88, FALSE);
+    grid.SetEditReason(0x8000);
+    pt = blank->GetItemRect().CenterPoint();
+    EXPECT_FALSE(grid.EditItem(grid.GetRow(1), &pt));
+    ASSERT_EQ(grid.made.size(), 2u);
+    EXPECT_EQ(grid.made[1].item, blank);
+    EXPECT_EQ(grid.made[1].edit, nullptr);
+    EXPECT_FALSE(blank->IsInPlaceEditing());
+}
+
 TEST_F(GridEditTest, TypeAheadOverTheOptionsOfAReadOnlyItem) {
     CRuzaGridItem* item = Item(3, 1);
     for (LPCTSTR option : {_T("Apple"), _T("Banana"), _T("Avocado")}) item->AddOption(option);

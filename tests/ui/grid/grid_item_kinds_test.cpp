@@ -188,6 +188,38 @@ protected:
     }
 };
 
+TEST_F(GridCheckInputTest, TheBoxIsAButtonWideSquareCentredOrAtTheLabelsLeft) {
+    // Cells 100 pixels wide from x 10, of heights around the button width
+    // B: the box keeps 2 pixels from the top and bottom and is B wide,
+    // centred without a label and at the left with one; a lower cell gets
+    // a smaller square, a taller one a B square placed by the alignment
+    // from the cell's own top or bottom.
+    const int B = grid.GetButtonWidth();
+    ASSERT_GT(B, 8);
+    const int c = 60 - B / 2;  // left of a centred box
+    struct Case {
+        const char* name;
+        bool label;
+        int height;
+        DWORD align;
+        CRect box;
+    };
+    const Case cases[] = {
+        {"as tall as the box", false, B + 4, 0x20, CRect(c, 2, c + B, B + 2)},
+        {"with a label", true, B + 4, 0x20, CRect(10, 2, 10 + B, B + 2)},
+        {"lower", false, B, 0x20, CRect(c + B / 2 - (B - 4) / 2, 2, c + B / 2 - (B - 4) / 2 + B - 4, B - 2)},
+        {"taller, top", false, B + 24, 0x10, CRect(c, 0, c + B, B)},
+        {"taller, bottom", false, B + 24, 0x40, CRect(c, 24, c + B, B + 24)},
+        {"taller, centred", false, B + 24, 0x20, CRect(c, 12, c + B, B + 12)},
+        {"taller, no alignment bit", false, B + 24, 0, CRect(c, 12, c + B, B + 12)},
+    };
+    for (const Case& k : cases) {
+        CRuzaGridCheckItem* item = k.label ? Check(1) : Check(0);
+        item->SetFlags((item->GetFlags() & ~(DWORD)0x70) | k.align);
+        EXPECT_EQ(item->GetCheckBoxRect(CRect(10, 0, 110, k.height)), k.box) << k.name;
+    }
+}
+
 TEST_F(GridCheckInputTest, ClickOnTheBoxAndSpaceToggle) {
     Click(At(0, 2));
     EXPECT_TRUE(Check(0)->IsChecked());

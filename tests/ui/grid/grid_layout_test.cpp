@@ -75,6 +75,38 @@ TEST(GridRowLayout, ACollapsedAwayRowTakesANumberAndNoRectangle) {
     EXPECT_EQ(group->GetRect().Height(), 24) << "a group row is as tall as the large row height";
 }
 
+namespace {
+
+// Hierarchy levels 7 pixels apart.
+class CLevelsGrid : public CLayoutGrid {
+public:
+    int GetHierarchyLevelOffset() const override { return 7; }
+};
+
+}  // namespace
+
+TEST(GridRowLayout, AFlatSortedViewShowsEveryRowWithoutIndent) {
+    CLevelsGrid grid;
+    CRuzaGridRow* group = RowOf({I4(0)});
+    group->SetGroup(TRUE);
+    grid.AddRow(group, FALSE);
+    CRuzaGridRow* sub = RowOf({I4(1)});
+    ASSERT_TRUE(group->AddSubItem(sub, FALSE));
+    grid.ReposRows();
+    EXPECT_EQ(sub->GetItem(0)->GetItemRect().left - group->GetItem(0)->GetItemRect().left, 7)
+        << "under its group: one level in";
+
+    // Sorted and not grouped: the row under a collapsed group is laid out,
+    // at the group's own indent.
+    group->SetExpandedFlag(FALSE);
+    grid.GetColumnsInfo().SetSortColumn(0, TRUE, FALSE);
+    ASSERT_TRUE(grid.IsSorting());
+    GridPeer::SetRebuildTerminalItems(grid, TRUE);
+    grid.ReposRows();
+    ASSERT_FALSE(sub->GetRect().IsRectEmpty());
+    EXPECT_EQ(sub->GetItem(0)->GetItemRect().left, group->GetItem(0)->GetItemRect().left);
+}
+
 TEST(GridRowLayout, FrozenItemsStayWhileTheRowsScrollSideways) {
     CLayoutGrid grid;
     grid.GetColumnsInfo().SetFrozenColumns(1);
@@ -103,6 +135,68 @@ TEST(GridRowLayout, FrozenItemsStayWhileTheRowsScrollSideways) {
     row->GetItem(1)->SetItemRect(CRect(-20, 0, 30, 20));
     EXPECT_EQ(row->GetItem(1)->HitTest(CPoint(10, 5)), nullptr);
     EXPECT_EQ(row->GetItem(1)->HitTest(CPoint(60, 5)), nullptr);
+}
+
+namespace {
+
+// An item that records the rectangles it had before each move.
+class CMovedItem : public CRuzaGridItem {
+public:
+    explicit CMovedItem(const VARIANT& v) : CRuzaGridItem(v) {}
+    void OnPosSizeChanged(CRect rectOld) override { before.push_back(rectOld); }
+    std::vector<CRect> before;
+};
+
+// A row 10 pixels narrower than laid out, whose second item starts 2
+// pixels further right, recording its rectangles before each change.
+class CAdjustedRow : public CRuzaGridRow {
+public:
+    void AdjustRowRect(CRect& rect) override { rect.right -= 10; }
+    void AdjustItemRect(CRect& rect, CRuzaGridItem* pItem) override {
+        if (pItem == GetItem(1)) rect.left += 2;
+    }
+    void OnRectChanged(CRect rectOld) override { before.push_back(rectOld); }
+    std::vector<CRect> before;
+};
+
+}  // namespace
+
+TEST(GridRowLayout, ARowAndItsItemsHearOfEachChangeWithTheirFormerRectangles) {
+    CLayoutGrid grid;
+    CRuzaGridRow* group = RowOf({I4(0)});
+    group->SetGroup(TRUE);
+    grid.AddRow(group, FALSE);
+    CAdjustedRow* row = new CAdjustedRow;
+    CMovedItem* items[3];
+    for (int i = 0; i < 3; ++i) row->AddItem(items[i] = new CMovedItem(I4(i)));
+    ASSERT_TRUE(group->AddSubItem(row, FALSE));
+    grid.ReposRows();
+
+    // Laid out: the row's own changes, and the last item cut at the
+    // narrowed row.
+    const CRect rowRect = row->GetRect();
+    EXPECT_EQ(rowRect, CRect(0, 23, 170, 43));
+    EXPECT_EQ(items[0]->GetItemRect(), CRect(0, 23, 49, 43));
+    EXPECT_EQ(items[1]->GetItemRect(), CRect(52, 23, 109, 43));
+    EXPECT_EQ(items[2]->GetItemRect(), CRect(110, 23, 170, 43));
+    EXPECT_EQ(row->before, (std::vector<CRect>{CRect(0, 0, 0, 0)}));
+    EXPECT_EQ(items[1]->before, (std::vector<CRect>{CRect(0, 0, 0, 0)}));
+
+    // Moved sideways: each hears of its rectangle before the move.
+    const CRect item1 = items[1]->GetItemRect();
+    grid.ShiftItems(-30, 0);
+    EXPECT_EQ(row->before.back(), rowRect);
+    EXPECT_EQ(items[1]->before.back(), item1);
+    EXPECT_EQ(items[1]->GetItemRect(), CRect(22, 23, 79, 43));
+
+    // Collapsed away: the row hears of it too; its items are not moved.
+    const CRect shifted = row->GetRect();
+    const size_t nItemCalls = items[1]->before.size();
+    group->SetExpandedFlag(FALSE);
+    grid.ReposRows();
+    EXPECT_TRUE(row->GetRect().IsRectEmpty());
+    EXPECT_EQ(row->before.back(), shifted);
+    EXPECT_EQ(items[1]->before.size(), nItemCalls);
 }
 
 TEST(GridRowCache, PagesReachBackToTheirNeighbours) {

@@ -546,6 +546,37 @@ TEST_F(GridPaint, HeaderImagesHideTheirNamesAndNeedNoRoomForTheArrow) {
     GridPeer::SetHeaderImageList(grid, NULL);
 }
 
+TEST_F(GridPaint, AHeaderImagesHiddenNameStillShowsInTheGroupByBox) {
+    constexpr COLORREF kInk = RGB(180, 20, 160);
+    CImageList images;
+    ASSERT_TRUE(MakeSolidImages(images, kInk));
+    GridPeer::SetHeaderImageList(grid, &images);
+    CRuzaGridColumnsInfo& columns = grid.GetColumnsInfo();
+    columns.DeleteAllColumns();
+    grid.InsertColumn(0, _T("Hidden"), 80, 0, TRUE);
+    grid.InsertColumn(1, _T("Shown"), 80, 0, FALSE);
+    grid.SetGroupByBox(TRUE);
+    grid.InsertGroupColumn(0, 0);
+    grid.AdjustLayout();
+    CRect header, box;
+    columns.GetColumnRect(0, header);
+    {
+        CClientDC dc(&grid);
+        grid.GetGroupByItemRect(0, box, &dc);
+    }
+    ASSERT_FALSE(box.IsRectEmpty());
+    Painted page(grid);
+    auto writing = [&page](CRect rect) {
+        rect.DeflateRect(2, 2);
+        return rect.Width() * rect.Height() - page.Count(rect, Face()) - page.Count(rect, kInk);
+    };
+    EXPECT_EQ(writing(header), 0) << "the header shows the image alone";
+    EXPECT_GT(page.Count(header, kInk), 0);
+    // The name's start, inside the item's face.
+    EXPECT_GT(writing(CRect(box.left, box.top, box.left + 40, box.bottom)), 0) << "the group-by box names the column";
+    GridPeer::SetHeaderImageList(grid, NULL);
+}
+
 TEST_F(GridPaint, OwnItemColoursOnEvenAndOddRowsUnderTheSelection) {
     constexpr COLORREF kBack = RGB(240, 200, 10);
     RUZA_GRID_COLOR_DATA colors = grid.GetColorTheme();

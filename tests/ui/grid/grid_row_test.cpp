@@ -365,3 +365,47 @@ TEST(GridRowText, NamesAndItemsText) {
     EXPECT_EQ(empty.GetItemsText(), CString(_T("There is no items in this row.")));
     delete row;
 }
+
+namespace {
+
+// Hierarchy levels 7 pixels apart, narrower than the grid's buttons.
+class CNarrowLevelsGrid : public CRuzaGridCtrl {
+public:
+    int GetHierarchyLevelOffset() const override { return 7; }
+};
+
+}  // namespace
+
+TEST(GridRowText, AGroupsNameStartsPastItsLevelsAndItsExpandBox) {
+    CNarrowLevelsGrid grid;
+    grid.InsertColumn(0, _T("c"), 200);
+    CRuzaGridRow* top = RowOf({I4(0)});
+    top->SetGroup(TRUE);
+    grid.AddRow(top, FALSE);
+    CRuzaGridRow* inner = RowOf({I4(1)});
+    inner->SetGroup(TRUE);
+    ASSERT_TRUE(top->AddSubItem(inner, FALSE));
+    CRuzaGridRow* leaf = RowOf({I4(2)});
+    ASSERT_TRUE(inner->AddSubItem(leaf, FALSE));
+    CRuzaGridRow* childless = RowOf({I4(3)});
+    childless->SetGroup(TRUE);
+    grid.AddRow(childless, FALSE);
+    GridWindow window(grid);
+    grid.AdjustLayout();
+    const int nBox = std::max(grid.GetButtonWidth(), grid.GetExtraHierarchyOffset());
+    ASSERT_GT(grid.GetButtonWidth(), 7);
+
+    // A group with sub-rows: past its levels and the box; any other row:
+    // the whole row.
+    auto nameLeft = [](CRuzaGridRow* row) { return row->GetNameRect().left - row->GetRect().left; };
+    EXPECT_EQ(nameLeft(top), nBox);
+    EXPECT_EQ(nameLeft(inner), 7 + nBox);
+    EXPECT_EQ(leaf->GetNameRect(), leaf->GetRect());
+    EXPECT_EQ(childless->GetNameRect(), childless->GetRect());
+
+    // In a flat sorted view there is no box: the whole row.
+    grid.SetSortColumn(0, TRUE, FALSE);
+    grid.AdjustLayout();
+    ASSERT_FALSE(inner->GetRect().IsRectEmpty());
+    EXPECT_EQ(inner->GetNameRect(), inner->GetRect());
+}

@@ -6,9 +6,11 @@
 #include "ui/grid/RuzaGridCaptionRow.h"
 #include "tests/ui/grid/GridTestPeer.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <random>
 
 using namespace gridtest;
 
@@ -287,6 +289,92 @@ TEST(GridDisplayList, GroupingMakesGroupRowsThatKeepTheirExpandedState) {
     EXPECT_EQ(GridPeer::GetAutoGroups(grid).GetCount(), 0);
     for (POSITION pos = grid.GetRows().GetHeadPosition(); pos != NULL;)
         EXPECT_EQ(grid.GetRows().GetNext(pos)->GetParent(), nullptr);
+    grid.RemoveAll();
+}
+
+namespace {
+
+// The display list as texts: a group row as "[name]", any other row as
+// "d<data>", each followed by "<parent's name>".
+std::vector<CString> ListShape(const CRuzaGridRowList& list) {
+    std::vector<CString> shape;
+    for (POSITION pos = list.GetHeadPosition(); pos != NULL;) {
+        CRuzaGridRow* row = list.GetNext(pos);
+        CString text;
+        if (row->IsAutoGroup())
+            text = _T("[") + row->GetName() + _T("]");
+        else
+            text.Format(_T("d%d"), (int)row->GetData());
+        text += _T("<") + (row->GetParent() != NULL ? row->GetParent()->GetName() : CString()) + _T(">");
+        shape.push_back(text);
+    }
+    return shape;
+}
+
+}  // namespace
+
+TEST(GridDisplayList, TwoGroupLevelsComeOutTheSameInAnyInsertionOrder) {
+    // (outer group, inner group, sort value, data)
+    struct Values {
+        LONG a, b, n;
+        DWORD_PTR data;
+    };
+    const std::vector<Values> rows = {{1, 1, 5, 1}, {1, 3, 1, 2}, {2, 1, 2, 3}, {1, 2, 7, 4},
+                                      {2, 3, 4, 5}, {3, 2, 3, 6}, {2, 2, 9, 7}, {1, 1, 2, 8}};
+    const std::vector<CString> expected = {
+        _T("[A: 1]<>"),    _T("[B: 1]<A: 1>"), _T("d8<B: 1>"),    _T("d1<B: 1>"),    _T("[B: 2]<A: 1>"),
+        _T("d4<B: 2>"),    _T("[B: 3]<A: 1>"), _T("d2<B: 3>"),    _T("[A: 2]<>"),    _T("[B: 1]<A: 2>"),
+        _T("d3<B: 1>"),    _T("[B: 2]<A: 2>"), _T("d7<B: 2>"),    _T("[B: 3]<A: 2>"), _T("d5<B: 3>"),
+        _T("[A: 3]<>"),    _T("[B: 2]<A: 3>"), _T("d6<B: 2>")};
+    std::vector<size_t> order(rows.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::mt19937 random(116);
+    for (int round = 0; round < 60; ++round) {
+        if (round == 1) std::reverse(order.begin(), order.end());
+        if (round > 1) std::shuffle(order.begin(), order.end(), random);
+        CRuzaGridCtrl grid;
+        grid.InsertColumn(0, _T("A"), 50);
+        grid.InsertColumn(1, _T("B"), 50);
+        grid.InsertColumn(2, _T("n"), 50);
+        for (size_t i : order) grid.AddRow(RowOf({I4(rows[i].a), I4(rows[i].b), I4(rows[i].n)}, rows[i].data), FALSE);
+        grid.InsertGroupColumn(0, 0);
+        grid.InsertGroupColumn(1, 1);
+        grid.GetColumnsInfo().SetSortColumn(2, TRUE, FALSE);
+        grid.ReposRows();
+        ASSERT_EQ(ListShape(grid.GetTerminalRows()), expected) << "round " << round;
+        grid.RemoveAll();
+    }
+}
+
+TEST(GridDisplayList, EachGroupLevelKeepsItsOwnExpandedState) {
+    CRuzaGridCtrl grid;
+    grid.InsertColumn(0, _T("A"), 50);
+    grid.InsertColumn(1, _T("B"), 50);
+    grid.AddRow(RowOf({I4(1), I4(1)}, 1), FALSE);
+    grid.AddRow(RowOf({I4(1), I4(2)}, 2), FALSE);
+    grid.AddRow(RowOf({I4(2), I4(1)}, 3), FALSE);
+    grid.InsertGroupColumn(0, 0);
+    grid.InsertGroupColumn(1, 1);
+    grid.ReposRows();
+    auto states = [&] {
+        std::vector<CString> texts;
+        for (POSITION pos = grid.GetTerminalRows().GetHeadPosition(); pos != NULL;) {
+            CRuzaGridRow* row = grid.GetTerminalRows().GetNext(pos);
+            if (row->IsAutoGroup()) texts.push_back(row->GetName() + (row->IsExpanded() ? _T(" +") : _T(" -")));
+        }
+        return texts;
+    };
+    ASSERT_EQ(states(), (std::vector<CString>{_T("A: 1 +"), _T("B: 1 +"), _T("B: 2 +"), _T("A: 2 +"), _T("B: 1 +")}));
+
+    // An inner group of the first outer group and the second outer group
+    // collapsed: after the next build the same two are collapsed, and the
+    // inner group under the collapsed outer one is still expanded.
+    const CRuzaGridRowList& list = grid.GetTerminalRows();
+    list.GetAt(list.FindIndex(3))->SetExpandedFlag(FALSE);
+    list.GetAt(list.FindIndex(5))->SetExpandedFlag(FALSE);
+    GridPeer::SetRebuildTerminalItems(grid, TRUE);
+    grid.ReposRows();
+    EXPECT_EQ(states(), (std::vector<CString>{_T("A: 1 +"), _T("B: 1 +"), _T("B: 2 -"), _T("A: 2 -"), _T("B: 1 +")}));
     grid.RemoveAll();
 }
 

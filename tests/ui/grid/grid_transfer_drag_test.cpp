@@ -124,6 +124,26 @@ TEST_F(GridDragTest, CtrlCopiesInsideOneGrid) {
     EXPECT_EQ(Block(0, 0, 1, 1), (std::vector<CString>{_T("r0c0"), _T("r0c1"), _T("r1c0"), _T("r1c1")}));
 }
 
+TEST_F(GridDragTest, CellsSpanningEveryColumnOrRowMoveOnlyTheOtherWay) {
+    // Copied by a drag one row down and one column right of where it
+    // started: a block as wide as the grid moves down only, a block as
+    // tall as the grid moves right only.
+    struct Case {
+        int r0, c0, r1, c1;  // the block
+        int rFrom, cFrom;    // where the drag starts
+        int rTo, cTo;        // where it ends: one row down, one column right
+        int rAt, cAt;        // where the block lands
+    };
+    const Case cases[] = {{0, 0, 1, 3, 0, 1, 1, 2, 1, 0}, {0, 0, 5, 1, 2, 0, 3, 1, 0, 1}};
+    for (const Case& c : cases) {
+        const std::vector<CString> block = Block(c.r0, c.c0, c.r1, c.c1);
+        SelectCells(c.r0, c.c0, c.r1, c.c1);
+        Drag(grid, At(c.rFrom, c.cFrom), grid, At(c.rTo, c.cTo), TRUE);
+        EXPECT_EQ(Block(c.rAt, c.cAt, c.rAt + c.r1 - c.r0, c.cAt + c.c1 - c.c0), block)
+            << "block to (" << c.r1 << ", " << c.c1 << ")";
+    }
+}
+
 TEST_F(GridDragTest, CellsGoToAnotherGridMovedOrCopied) {
     MakeOther();
     SelectCells(0, 0, 1, 1);

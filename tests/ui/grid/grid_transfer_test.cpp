@@ -109,6 +109,29 @@ TEST_F(GridImageTest, TheImageHoldsTheRangesRelativeToTheirBaseCorner) {
     EXPECT_FALSE(ReadImage(reader, image));
 }
 
+TEST_F(GridImageTest, ARangeInAColumnHiddenSinceItWasSelectedIsLeftOut) {
+    // Cells of row 3 in columns 0 and 1, and the cell of row 1 in column
+    // 3, which is then hidden: the image holds the first range only, with
+    // its own top-left corner as the base.
+    SelectCells(3, 0, 3, 1);
+    TavKeyInput(VK_CONTROL, TRUE);
+    Pump();
+    Click(At(1, 3));
+    TavKeyInput(VK_CONTROL, FALSE);
+    Pump();
+    ASSERT_EQ(grid.GetSelectionCount(), 2);
+    grid.GetColumnsInfo().SetColumnVisible(3, FALSE);
+    ASSERT_EQ(grid.GetSelectionCount(), 2);
+    const std::vector<BYTE> image = ImageOfSelection();
+    ASSERT_GE(image.size(), kBlock);
+    EXPECT_EQ((std::vector<int32_t>{Get32(image, kBaseRow), Get32(image, kBaseColumn), Get32(image, kCount)}),
+              (std::vector<int32_t>{3, 0, 1}));
+    EXPECT_EQ((std::vector<int32_t>{Get32(image, kTop), Get32(image, kLeft), Get32(image, kRows),
+                                    Get32(image, kColumns)}),
+              (std::vector<int32_t>{0, 0, 1, 2}));
+    EXPECT_EQ(image.size(), kBlock + (size_t)Get32(image, kSize)) << "one range record";
+}
+
 // Images from outside, each refused by the reader or by the paste check,
 // and pasted through the clipboard without changing a cell.
 TEST_F(GridImageTest, BadImagesAreRefusedAndNothingIsPasted) {

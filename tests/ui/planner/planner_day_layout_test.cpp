@@ -4,6 +4,7 @@
 // midnight, the band's stacking and the up/down icons; the areas under
 // points, the caption pictures and the scrolling of both areas.
 #include "PlannerHostedView.h"
+#include "PlannerSeries.h"
 #include "PlannerTestSupport.h"
 
 #include "afx/wnd.h"
@@ -14,8 +15,11 @@
 #include "ui/planner/RuzaPlannerManagerCtrl.h"
 #include "ui/planner/RuzaPlannerTime.h"
 #include "ui/planner/RuzaPlannerViewDay.h"
+#include "ui/planner/RuzaRecurrenceRuleDaily.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -223,6 +227,46 @@ TEST_F(PlannerDayLayoutFixture, UpdatingOrRemovingThroughTheControlLaysTheDayOut
     ctrl->RemoveSelectedAppointments(TRUE, TRUE);
     ASSERT_EQ(1, ctrl->GetQueryedAppointments().GetSize());
     EXPECT_EQ(dayRect.right - 6, Named(_T("A"))->GetRectDraw(day).right);
+}
+
+// A series removed whole through one of its timed occurrences, while
+// another of its occurrences was made an all-day one beside an all-day
+// appointment: the band's second row closes, as the view is laid out whole.
+TEST_F(PlannerDayLayoutFixture, RemovingASeriesWhoseExceptionSatInTheBandClosesTheBand) {
+    const COleDateTime day = PlannerDate(2024, 5, 6), next = day + COleDateTimeSpan(1, 0, 0, 0);
+    CRuzaRecurrenceRuleDaily rule;
+    rule.SetDateStart(day);
+    std::unique_ptr<CRuzaAppointment> master =
+        PlannerMakeMaster(rule, COleDateTimeSpan(0, 10, 0, 0), COleDateTimeSpan(0, 11, 0, 0), 0);
+    ASSERT_TRUE(ctrl->GetStorage()->Add(master.release()));
+    Add(next, next, TRUE)->SetDescription(_T("holiday"));
+    Layout(600, day, 2);
+    Requery();
+    const int closed = view.GetAllDayHeight();
+    CRuzaAppointment* tuesday = Queried(next + COleDateTimeSpan(0, 10, 0, 0));
+    ASSERT_NE(nullptr, tuesday);
+    const COleDateTime old = tuesday->GetStart();
+    tuesday->SetAllDay(TRUE);
+    ASSERT_TRUE(ctrl->UpdateAppointment(tuesday, old, TRUE, FALSE));
+    Requery();
+    ASSERT_GT(view.GetAllDayHeight(), closed);
+
+    // The owner answers 1: the whole series goes.
+    PlannerNoticeOwner remover;
+    ASSERT_TRUE(remover.CreateEx(0, AfxRegisterWndClass(0), _T("remover"), WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+    remover.reply = [](UINT message, WPARAM, LPARAM) -> LRESULT {
+        return message == RUZA_PLANNER_REMOVE_APPOINTMENT ? 1 : 0;
+    };
+    ctrl->SetNotifyWindow(&remover);
+    CRuzaAppointment* monday = Queried(day + COleDateTimeSpan(0, 10, 0, 0));
+    ASSERT_NE(nullptr, monday);
+    ctrl->SelectAppointment(monday, TRUE, FALSE);
+    ctrl->RemoveSelectedAppointments(TRUE, FALSE);
+    ctrl->SetNotifyWindow(NULL);
+    remover.DestroyWindow();
+    ASSERT_EQ(1, ctrl->GetQueryedAppointmentsCount());
+    EXPECT_EQ(_T("holiday"), ctrl->GetQueryedAppointments()[0]->GetDescription());
+    EXPECT_EQ(closed, view.GetAllDayHeight());
 }
 
 TEST_F(PlannerDayLayoutFixture, TheBandStacksOverlappingBarsAndTakesTheBusiestDaysRows) {

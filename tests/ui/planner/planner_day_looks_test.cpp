@@ -144,6 +144,46 @@ struct PlannerLooksFixture : ::testing::Test {
     }
 };
 
+// A control without flags of its own draws by the look's planner drawing
+// flags: in the Office look the month view shows its week bar and bold
+// captions, in the others neither. Flags of its own replace the look's
+// until it takes the look's again.
+TEST_F(PlannerLooksFixture, TheViewsDrawByTheLooksFlagsUntilTheControlHasItsOwn) {
+    auto weight = [](HFONT font) {
+        LOGFONT lf = {};
+        return font != NULL && ::GetObject(font, sizeof(lf), &lf) != 0 ? (int)lf.lfWeight : -1;
+    };
+    for (const PlannerLook& look : kPlannerLooks) {
+        SCOPED_TRACE(look.name);
+        Use(look);
+        if (HasFatalFailure()) return;
+        auto* month = DYNAMIC_DOWNCAST(CRuzaPlannerViewMonth, MakeView(CRuzaPlannerManagerCtrl::TypeMonth));
+        ASSERT_NE(nullptr, month);
+        const DWORD lookFlags = CRuzaVisualManager::GetInstance()->GetPlannerDrawFlags();
+        EXPECT_EQ(look.office2007 ? 0x6F1Fu : 0u, lookFlags);
+        struct Step {
+            const char* name;
+            std::function<void()> change;
+            DWORD flags;
+        } steps[] = {
+            {"the look's", [] {}, lookFlags},
+            {"its own", [&] { ctrl->SetDrawFlags(CRuzaPlannerView::DrawCaptionBold, FALSE); },
+             DWORD(CRuzaPlannerView::DrawCaptionBold)},
+            {"the look's again", [&] { ctrl->SetLookDrawFlags(TRUE, FALSE); }, lookFlags},
+        };
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.name);
+            step.change();
+            ctrl->AdjustLayout(FALSE);
+            EXPECT_EQ(step.flags, ctrl->GetDrawFlags());
+            const bool bar = (step.flags & CRuzaPlannerViewMonth::DrawWeekBar) != 0;
+            EXPECT_EQ(bar, month->GetWeekBarRects().GetSize() > 0);
+            const bool bold = (step.flags & CRuzaPlannerView::DrawCaptionBold) != 0;
+            EXPECT_EQ(bold, weight(month->GetFont(TRUE)) >= FW_BOLD);
+        }
+    }
+}
+
 // Where a part of the view stands, and what the look paints there.
 struct PlannerLookPart {
     const char* name;

@@ -501,8 +501,9 @@ TEST_F(PlannerOwnDragFixture, DragScrollsNearTheEdgeAfterTheDelay) {
 // The own drag dropped on the control's attached calendar: a move takes the
 // appointments to the day dropped on (times kept) and leaves nothing behind,
 // told as updates like a move within the control; an occurrence becomes an
-// exception of its series there; Ctrl copies; a refused update leaves the
-// appointment where it was, not doubled.
+// exception of its series there; Ctrl copies; a refused update still moves
+// a plain appointment (untold, not doubled) and leaves an occurrence in its
+// series, as a drop within the control does.
 TEST_F(PlannerOwnDragFixture, AMoveOntoTheAttachedCalendarMoves) {
     struct Case {
         const char* name;
@@ -514,6 +515,7 @@ TEST_F(PlannerOwnDragFixture, AMoveOntoTheAttachedCalendarMoves) {
         {"copy", false, true, false},
         {"refused", false, false, true},
         {"occurrence moved", true, false, false},
+        {"occurrence refused", true, false, true},
         {"occurrence copied", true, true, false},
     };
     for (const Case& c : cases) {
@@ -534,7 +536,9 @@ TEST_F(PlannerOwnDragFixture, AMoveOntoTheAttachedCalendarMoves) {
         CArray<CRuzaAppointment*, CRuzaAppointment*> on8, on20;
         ctrl->GetStorage()->Query(on8, PlannerDate(2024, 5, 8), PlannerDate(2024, 5, 8, 23, 59));
         ctrl->GetStorage()->Query(on20, PlannerDate(2024, 5, 20), PlannerDate(2024, 5, 20, 23, 59));
-        const bool moved = !c.refuse;
+        // A refused update still moves a plain appointment; an occurrence
+        // stays in its series.
+        const bool moved = !(c.refuse && c.series);
         EXPECT_EQ(c.copy || !moved ? 1 : 0, on8.GetSize()) << c.name;
         // The daily series has its own occurrence on the 20th besides.
         ASSERT_EQ((moved ? 1 : 0) + (c.series ? 1 : 0), on20.GetSize()) << c.name;
@@ -543,7 +547,7 @@ TEST_F(PlannerOwnDragFixture, AMoveOntoTheAttachedCalendarMoves) {
             EXPECT_TRUE(Same(PlannerDate(2024, 5, 20, 10), on20[i]->GetStart())) << c.name;
             exceptions += on20[i]->IsRecurrenceException() ? 1 : 0;
         }
-        EXPECT_EQ(c.series && !c.copy ? 1 : 0, exceptions) << c.name;
+        EXPECT_EQ(c.series && !c.copy && moved ? 1 : 0, exceptions) << c.name;
         CArray<CRuzaAppointment*, CRuzaAppointment*> stored;
         ctrl->GetStorage()->QueryAll(stored);
         // A series is one master (and a plain copy); otherwise one each.
@@ -552,9 +556,18 @@ TEST_F(PlannerOwnDragFixture, AMoveOntoTheAttachedCalendarMoves) {
             for (INT_PTR i = 0; i < ar->GetSize(); ++i)
                 if ((*ar)[i]->IsRecurrenceClone()) delete (*ar)[i];
 
+        // The calendar drop sends its update notice, so the owner hears it
+        // before the drop's (a posted one would come only after).
+        auto first = [&](UINT message) {
+            return std::find_if(owner.heard.begin(), owner.heard.end(),
+                                [message](const PlannerNoticeOwner::Heard& h) { return h.message == message; }) -
+                   owner.heard.begin();
+        };
+        ASSERT_LT(first(RUZA_PLANNER_DROP_APPOINTMENTS), (ptrdiff_t)owner.heard.size()) << c.name;
+        EXPECT_LT(first(RUZA_PLANNER_UPDATED_ALL_APPOINTMENTS), first(RUZA_PLANNER_DROP_APPOINTMENTS)) << c.name;
         const bool told = !c.copy;
         EXPECT_EQ(told ? 1u : 0u, owner.Count(RUZA_PLANNER_BEFORE_UPDATE_APPOINTMENT)) << c.name;
-        EXPECT_EQ(told && moved ? 1u : 0u, owner.Count(RUZA_PLANNER_UPDATE_APPOINTMENT)) << c.name;
+        EXPECT_EQ(told && !c.refuse ? 1u : 0u, owner.Count(RUZA_PLANNER_UPDATE_APPOINTMENT)) << c.name;
         EXPECT_EQ(c.copy ? 1u : 0u, owner.Count(RUZA_PLANNER_ADD_APPOINTMENT)) << c.name;
         EXPECT_EQ(0u, owner.Count(RUZA_PLANNER_REMOVE_APPOINTMENT)) << c.name;
         ASSERT_NE(nullptr, owner.Last(RUZA_PLANNER_DRAG_APPOINTMENTS)) << c.name;

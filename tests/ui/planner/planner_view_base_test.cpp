@@ -954,16 +954,22 @@ TEST(PlannerStrips, TheControlLoadsItsUpDownIconsAndTheViewImages) {
     CBitmap bmp;
     bmp.CreateBitmap(16, 10, 1, 32, NULL);
     CBitmap* old = dc.SelectObject(&bmp);
-    for (int index = 0; index < 2; ++index) {
-        dc.FillSolidRect(0, 0, 16, 10, RGB(255, 255, 255));
-        HICON icon = ctrl.GetUpDownIcon(index);
-        ASSERT_NE(nullptr, icon);
-        ::DrawIconEx(dc.GetSafeHdc(), 0, 0, icon, 16, 10, 0, NULL, DI_NORMAL);
-        ::DestroyIcon(icon);
-        EXPECT_EQ(RGB(255, 255, 255), dc.GetPixel(0, 0) & 0xFFFFFF) << index;
-        EXPECT_EQ(RGB(255, 255, 255), dc.GetPixel(15, index == 0 ? 2 : 7) & 0xFFFFFF) << index;
-        EXPECT_NE(RGB(255, 255, 255), dc.GetPixel(7, index == 0 ? 2 : 7) & 0xFFFFFF) << index;
-        EXPECT_EQ(RGB(255, 255, 255), dc.GetPixel(7, index == 0 ? 8 : 1) & 0xFFFFFF) << index;
+    // The layer's own strip (resource 0) keeps its magenta transparent
+    // whatever colour the caller names: the grey of its arrows stays.
+    for (const bool reloaded : {false, true}) {
+        SCOPED_TRACE(reloaded ? "loaded again naming the arrows' grey" : "as constructed");
+        if (reloaded) ASSERT_TRUE(ctrl.SetUpDownImages(0, RGB(64, 64, 64)));
+        for (int index = 0; index < 2; ++index) {
+            dc.FillSolidRect(0, 0, 16, 10, RGB(255, 255, 255));
+            HICON icon = ctrl.GetUpDownIcon(index);
+            ASSERT_NE(nullptr, icon);
+            ::DrawIconEx(dc.GetSafeHdc(), 0, 0, icon, 16, 10, 0, NULL, DI_NORMAL);
+            ::DestroyIcon(icon);
+            EXPECT_EQ(RGB(255, 255, 255), dc.GetPixel(0, 0) & 0xFFFFFF) << index;
+            EXPECT_EQ(RGB(255, 255, 255), dc.GetPixel(15, index == 0 ? 2 : 7) & 0xFFFFFF) << index;
+            EXPECT_NE(RGB(255, 255, 255), dc.GetPixel(7, index == 0 ? 2 : 7) & 0xFFFFFF) << index;
+            EXPECT_EQ(RGB(255, 255, 255), dc.GetPixel(7, index == 0 ? 8 : 1) & 0xFFFFFF) << index;
+        }
     }
     dc.SelectObject(old);
     // A strip that does not load changes nothing.

@@ -4,6 +4,7 @@
 #include "RibbonTestSupport.h"
 #include "VisualManagerHarness.h"
 
+#include "ui/ribbon/RuzaRecentFileButton.h"
 #include "ui/ribbon/RuzaRibbonButtonsGroup.h"
 #include "ui/ribbon/RuzaRibbonCheckBox.h"
 #include "ui/ribbon/RuzaRibbonPanel.h"
@@ -486,17 +487,22 @@ public:
     void OnDrawMenuCheck(CDC*, CRuzaToolbarMenuButton*, CRect, BOOL, BOOL radio) override {
         marks.push_back(radio ? L"menu radio" : L"menu check");
     }
+    // The pin's second flag asks for the dark glyph.
+    void OnDrawPinButton(CDC*, const CRect&, BOOL, BOOL dark, BOOL, BOOL, BOOL) override { pins.push_back(dark); }
     static void Clear() {
         fills.clear();
         glyphs.clear();
         marks.clear();
+        pins.clear();
         defaultImages = 0;
     }
+    static std::vector<BOOL> pins;
 };
 IMPLEMENT_DYNCREATE(CButtonLookProbe, CRuzaVisualManager)
 std::vector<CButtonLookProbe::Fill> CButtonLookProbe::fills;
 std::vector<int> CButtonLookProbe::glyphs;
 std::vector<CString> CButtonLookProbe::marks;
+std::vector<BOOL> CButtonLookProbe::pins;
 int CButtonLookProbe::defaultImages = 0;
 
 }  // namespace
@@ -575,6 +581,37 @@ TEST(RibbonButtonDraw, DisabledMenusQuickAccessCopiesAndListEntriesAsTheLookSees
     menuLook.OnDraw(dc);
     EXPECT_TRUE(CButtonLookProbe::fills.empty());
     EXPECT_FALSE(canvas.UntouchedInside(menuLook.GetLayoutRect()));
+    CRuzaVisualManager::SetDefaultManager(NULL);
+}
+
+// A list entry that keeps room for a pin shows it dark on the list's back,
+// and light only on a highlight whose text is light.
+TEST(RibbonButtonDraw, AListedPinIsDarkUnlessOnAHighlightWithLightText) {
+    CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CButtonLookProbe));
+    FontCanvas canvas(200, 40);
+    const INT index = COLOR_HIGHLIGHTTEXT;
+    const COLORREF restore = ::GetSysColor(COLOR_HIGHLIGHTTEXT);
+    struct Case {
+        const char* name;
+        BOOL highlighted;
+        COLORREF highlightText;
+        BOOL dark;
+    };
+    const Case cases[] = {{"on the list's back", FALSE, RGB(255, 255, 255), TRUE},
+                          {"highlighted, light text", TRUE, RGB(255, 255, 255), FALSE},
+                          {"highlighted, one dark channel", TRUE, RGB(255, 100, 255), TRUE},
+                          {"highlighted, dark text", TRUE, RGB(0, 0, 0), TRUE}};
+    CRuzaRecentFileButton entry(1, L"&1 report.pdf", L"/tmp/report.pdf", TRUE, FALSE);
+    ASSERT_TRUE(entry.ReservesMenuArrowSpace());
+    for (const Case& c : cases) {
+        ASSERT_TRUE(TavSetSysColors(1, &index, &c.highlightText));
+        GetGlobalData().UpdateSysColors();
+        CButtonLookProbe::Clear();
+        entry.OnDrawOnList(canvas.DC(), L"report.pdf", 20, CRect(0, 0, 150, 20), c.highlighted, c.highlighted);
+        EXPECT_EQ(CButtonLookProbe::pins, std::vector<BOOL>{c.dark}) << c.name;
+    }
+    TavSetSysColors(1, &index, &restore);
+    GetGlobalData().UpdateSysColors();
     CRuzaVisualManager::SetDefaultManager(NULL);
 }
 

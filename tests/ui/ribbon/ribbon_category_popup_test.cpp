@@ -2,7 +2,8 @@
 // its tab), driven by real mouse input and the test clock: a click on a
 // copy runs the original's command and closes the popup, the scroll
 // buttons repeat while held and stop at the limit, a collapsed panel
-// opens its own popup, a key that moves the focus ends key-tip mode;
+// opens its own popup, a key that moves the focus ends key-tip mode,
+// opened under the cursor it highlights nothing until a 10-pixel move;
 // and a panel on the bar whose command handler empties it during the
 // click.
 #include "RibbonTestSupport.h"
@@ -307,6 +308,112 @@ TEST_F(RibbonCategoryPopup, EscapeGivesTheKeyboardBackToTheFrame) {
     Drain();
     EXPECT_FALSE(::IsWindow(hwnd));
     EXPECT_EQ(::GetFocus(), frame.GetSafeHwnd());
+}
+
+// A command update of the popup reaches the shown category's elements, and
+// a popup opened while the ribbon shows key tips shows the category's.
+TEST_F(RibbonCategoryPopup, ACommandUpdateReachesTheShownCategoryAndShowsItsKeyTips) {
+    ASSERT_TRUE(bar.ShowKeyTips(category, FALSE));
+    CRuzaRibbonPanelMenu* menu = Open(1000);
+    ASSERT_NE(menu, nullptr);
+    CRuzaRibbonCategory* shown = Shown(menu);
+    ASSERT_NE(shown, nullptr);
+    CRuzaBaseRibbonElement* copy = shown->GetPanel(1)->GetElement(2);
+    ASSERT_FALSE(copy->IsDisabled());
+    // No handler for the commands: the update disables them.
+    frame.m_bAutoMenuEnable = TRUE;
+    menu->GetRibbonMenuBar().SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+    frame.m_bAutoMenuEnable = FALSE;
+    EXPECT_TRUE(copy->IsDisabled());
+    EXPECT_EQ(bar.GetKeyTipTarget(), shown) << "the shown category's key tips";
+    menu->SendMessage(WM_CLOSE);
+    Drain();
+}
+
+// A press in the popup closes the sub-menu a button of the shown category
+// has open, whichever panel the press lands in.
+TEST_F(RibbonCategoryPopup, APressClosesTheSubMenuOfAButtonOfTheShownCategory) {
+    auto* more = new CRuzaRibbonButton(2090, L"More", 0, 0);
+    ASSERT_TRUE(more->AddSubItem(new CRuzaRibbonButton(2091, L"Deep")));
+    ASSERT_TRUE(category->GetPanel(0)->Add(more));
+    CRuzaRibbonPanelMenu* menu = Open(1000);
+    ASSERT_NE(menu, nullptr);
+    CRuzaRibbonCategory* shown = Shown(menu);
+    CRuzaBaseRibbonElement* copy = shown->FindByID(2090);
+    ASSERT_NE(copy, nullptr);
+    copy->OnShowPopupMenu();
+    ctltest::Pump();
+    ASSERT_NE(copy->GetPopupMenu(), nullptr);
+    const HWND hwndSub = copy->GetPopupMenu()->GetSafeHwnd();
+    EXPECT_EQ(menu->GetRibbonMenuBar().GetDroppedDownButton(), copy);
+    CRuzaRibbonPanelMenuBar& menuBar = menu->GetRibbonMenuBar();
+    const CRect far = shown->GetPanel(2)->GetElement(0)->GetLayoutRect();
+    ctltest::MouseDown(menuBar, far.CenterPoint());
+    EXPECT_FALSE(::IsWindow(hwndSub));
+    EXPECT_EQ(copy->GetPopupMenu(), nullptr);
+    ctltest::MouseUp(menuBar, far.CenterPoint());
+    Drain();
+}
+
+// While a button of the shown category has its sub-menu open, moving the
+// mouse over the popup highlights nothing else.
+TEST_F(RibbonCategoryPopup, AnOpenSubMenuKeepsTheHighlightWhereItIs) {
+    auto* more = new CRuzaRibbonButton(2090, L"More", 0, 0);
+    ASSERT_TRUE(more->AddSubItem(new CRuzaRibbonButton(2091, L"Deep")));
+    ASSERT_TRUE(category->GetPanel(0)->Add(more));
+    CRuzaRibbonPanelMenu* menu = Open(1000);
+    ASSERT_NE(menu, nullptr);
+    CRuzaRibbonCategory* shown = Shown(menu);
+    CRuzaBaseRibbonElement* copy = shown->FindByID(2090);
+    ASSERT_NE(copy, nullptr);
+    CRuzaRibbonPanelMenuBar& menuBar = menu->GetRibbonMenuBar();
+    CRuzaBaseRibbonElement* other = shown->GetPanel(2)->GetElement(0);
+    ctltest::MouseMove(menuBar, Centre(other->GetLayoutRect()));
+    ASSERT_TRUE(other->IsHighlighted()) << "highlighted while no sub-menu is open";
+    ctltest::MouseMove(menuBar, Centre(copy->GetLayoutRect()));
+    copy->OnShowPopupMenu();
+    ctltest::Pump();
+    ASSERT_NE(copy->GetPopupMenu(), nullptr);
+    ctltest::MouseMove(menuBar, Centre(other->GetLayoutRect()));
+    EXPECT_FALSE(other->IsHighlighted());
+    EXPECT_NE(copy->GetPopupMenu(), nullptr) << "the sub-menu stays";
+    copy->ClosePopupMenu();
+    menu->SendMessage(WM_CLOSE);
+    Drain();
+}
+
+// A category popup opened under the cursor highlights nothing until the
+// cursor moved ten pixels, as a panel's popup does.
+TEST_F(RibbonCategoryPopup, OpenedUnderTheCursorItHighlightsNothingUntilTheCursorMovedTenPixels) {
+    // Where an element will be: opened once to learn the place.
+    CRuzaRibbonPanelMenu* probe = Open(1000);
+    ASSERT_NE(probe, nullptr);
+    CPoint at = Centre(Shown(probe)->GetPanel(1)->GetElement(0)->GetLayoutRect());
+    probe->GetRibbonMenuBar().ClientToScreen(&at);
+    probe->DestroyWindow();
+    Drain();
+
+    TavMouseInput(MOUSEEVENTF_MOVE, at.x, at.y);
+    ctltest::Pump();
+    CRuzaRibbonPanelMenu* menu = Open(1000);
+    ASSERT_NE(menu, nullptr);
+    CRuzaBaseRibbonElement* target = Shown(menu)->GetPanel(1)->GetElement(0);
+    CPoint check = Centre(target->GetLayoutRect());
+    menu->GetRibbonMenuBar().ClientToScreen(&check);
+    ASSERT_EQ(check, at) << "opened at the same place";
+    for (int dx : {3, 6, 9}) {
+        TavMouseInput(MOUSEEVENTF_MOVE, at.x + dx, at.y);
+        ctltest::Pump();
+        EXPECT_FALSE(target->IsHighlighted()) << dx;
+    }
+    TavMouseInput(MOUSEEVENTF_MOVE, at.x + 10, at.y);
+    ctltest::Pump();
+    EXPECT_TRUE(target->IsHighlighted()) << "ten pixels away";
+    TavMouseInput(MOUSEEVENTF_MOVE, at.x, at.y);
+    ctltest::Pump();
+    EXPECT_TRUE(target->IsHighlighted()) << "back at the start once it moved away";
+    menu->DestroyWindow();
+    Drain();
 }
 
 namespace {

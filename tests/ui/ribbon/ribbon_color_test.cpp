@@ -310,6 +310,52 @@ TEST_F(RibbonColorTest, OtherColoursRunTheDialogAfterTheClickAndReachTheButtonsB
     }
 }
 
+// The popup's bar hands a click on an extra button to the gallery its panel
+// shows, whether the popup hangs from the button or from the menu icon of
+// the colours shown in the ribbon; either way the popup closes.
+TEST_F(RibbonColorTest, TheExtraButtonsWorkInBothViews) {
+    const ColorTestLowScreen lowScreen;
+    color->EnableAutomaticButton(L"Automatic", RGB(0, 0, 0));
+    color->EnableOtherButton(L"More Colors...");
+    color->SetRect(CRect(10, 10, 300, 90));
+    struct Case {
+        const char* name;
+        BOOL buttonView;
+        int kind;
+        COLORREF expected;
+        int dialogs;
+    };
+    const Case cases[] = {
+        {"button view, other colours", TRUE, CRuzaRibbonColorMenuButton::kOtherColors, RGB(11, 22, 33), 1},
+        {"in-ribbon view, other colours", FALSE, CRuzaRibbonColorMenuButton::kOtherColors, RGB(44, 55, 66), 1},
+        {"in-ribbon view, automatic", FALSE, CRuzaRibbonColorMenuButton::kAutomatic, (COLORREF)-1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        color->SetButtonMode(c.buttonView);
+        color->SetColor(RGB(1, 2, 3));
+        script.color = c.expected;
+        const int asked = script.asked;
+        const size_t commands = frame.commands.size();
+        color->OnShowPopupMenu();
+        ctltest::Pump();
+        CRuzaBaseRibbonElement* opener = color->GetDroppedDown();
+        ASSERT_NE(opener, nullptr);
+        ASSERT_EQ(opener == color, c.buttonView) << "the menu icon opens it in the ribbon";
+        auto* popup = DYNAMIC_DOWNCAST(CRuzaRibbonPanelMenu, opener->GetPopupMenu());
+        ASSERT_NE(popup, nullptr);
+        CRuzaRibbonColorMenuButton* extra = ExtraButton(popup, c.kind);
+        ASSERT_NE(extra, nullptr);
+        const HWND hwndPopup = popup->GetSafeHwnd();
+        ClickIn(popup, extra->GetLayoutRect().CenterPoint());
+        Drain();
+        EXPECT_EQ(script.asked, asked + c.dialogs);
+        EXPECT_EQ(color->GetColor(), c.expected);
+        EXPECT_EQ(frame.commands.size(), commands + 1) << "one command";
+        EXPECT_FALSE(::IsWindow(hwndPopup)) << "the popup closed";
+        EXPECT_EQ(color->GetDroppedDown(), nullptr);
+    }
+}
+
 TEST_F(RibbonColorTest, TheDialogAskedFromACopyInACollapsedPanelFindsTheRibbonButtonAfterThePanelClosed) {
     const ColorTestLowScreen lowScreen;
     color->EnableOtherButton(L"More Colors...");

@@ -419,3 +419,31 @@ TEST_F(RibbonMiniToolbar, TheTooltipSettingDecidesWhetherItsBarHasATooltip) {
     }
     GetGlobalData().panelMenuTooltips = saved;
 }
+
+// A mini toolbar lays its elements out in a row, not as a menu: a button's
+// drop-down opens from its arrow, below the button, as on the ribbon.
+TEST_F(RibbonMiniToolbar, AButtonsDropDownOpensFromItsArrowBelowIt) {
+    auto* colour = new CRuzaRibbonButton(603, L"Colour", 2, -1);
+    ASSERT_TRUE(colour->AddSubItem(new CRuzaRibbonButton(604, L"Red")));
+    elements.Add(new CRuzaRibbonButton(601, L"Bold", 0, -1));
+    elements.Add(colour);
+    for (INT_PTR i = 0; i < elements.GetSize(); ++i) elements[i]->SetParentCategory(category);
+    CRuzaRibbonFloaty* floaty = Show();
+    ASSERT_NE(floaty, nullptr);
+    CRuzaRibbonPanelMenuBar& menuBar = floaty->GetRibbonMenuBar();
+    auto* copy = DYNAMIC_DOWNCAST(CRuzaRibbonButton, menuBar.GetPanel()->FindByID(603));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_FALSE(copy->IsMenuMode());
+    const CPoint arrow = copy->GetMenuRect().CenterPoint();
+    ASSERT_FALSE(copy->GetMenuRect().IsRectEmpty());
+    ctltest::MouseMove(menuBar, arrow);
+    ctltest::Click(menuBar, arrow);
+    ASSERT_NE(copy->GetPopupMenu(), nullptr) << "the arrow opened the drop-down";
+    CRect rectPopup;
+    copy->GetPopupMenu()->GetWindowRect(&rectPopup);
+    const CPoint below = ctltest::ToScreen(menuBar, CPoint(copy->GetLayoutRect().left, copy->GetLayoutRect().bottom));
+    EXPECT_EQ(rectPopup.TopLeft(), below) << "below the button, not beside it";
+    copy->ClosePopupMenu();
+    floaty->SendMessage(WM_CLOSE);
+    ctltest::Pump();
+}

@@ -537,6 +537,35 @@ TEST_F(RibbonGalleryTest, ClearingRegroupingOrCopyingOverAGalleryClosesItsOpenPo
     EXPECT_TRUE(frame.commands.empty());
 }
 
+// The gallery's key tip opens its popup with the keyboard on the first item,
+// whichever element the popup hangs from; typed again while the popup is
+// open it opens no second one.
+TEST_F(RibbonGalleryTest, ItsKeyTipOpensThePopupOnTheFirstItemInBothViews) {
+    Fill(gallery, 8, CSize(16, 16));
+    gallery.SetMenuColumns(4);
+    for (BOOL buttonView : {TRUE, FALSE}) {
+        SCOPED_TRACE(buttonView ? "button view" : "in-ribbon view");
+        gallery.SetButtonMode(buttonView);
+        LayOut(gallery, 4, 2);
+        gallery.OnKey(FALSE);
+        ctltest::Pump();
+        CRuzaRibbonPanelMenu* popup = PopupOf(gallery);
+        ASSERT_NE(popup, nullptr);
+        ASSERT_EQ(gallery.GetDroppedDown() == &gallery, buttonView);
+        CRuzaRibbonPanel* shown = popup->GetRibbonMenuBar().GetPanel();
+        const std::vector<CRuzaRibbonPaletteIcon*> items = Items(popup);
+        ASSERT_FALSE(items.empty());
+        EXPECT_EQ(shown->GetFocused(), items.front()) << "Home reached the popup";
+        const HWND hwndPopup = popup->GetSafeHwnd();
+        EXPECT_TRUE(gallery.OnKey(FALSE)) << "already open";
+        ctltest::Pump();
+        EXPECT_EQ(PopupOf(gallery), popup) << "the same popup";
+        EXPECT_TRUE(::IsWindow(hwndPopup));
+        gallery.GetDroppedDown()->ClosePopupMenu();
+        ctltest::Pump();
+    }
+}
+
 TEST_F(RibbonGalleryTest, APopupThatCannotOpenLeavesTheGalleryNotDroppedDown) {
     Fill(gallery, 8, CSize(16, 16));
     LayOut(gallery, 4, 1);

@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 using ribbontest::CDeletionButton;
 using ribbontest::RibbonPopupTest;
 
@@ -37,6 +40,16 @@ public:
 };
 IMPLEMENT_DYNCREATE(CRepeatButton, CRuzaRibbonButton)
 int CRepeatButton::repeats = 0;
+
+// A button that records what its popup tells it about the highlight.
+class CHighlightWatchButton : public CRuzaRibbonButton {
+public:
+    CHighlightWatchButton(UINT id, LPCTSTR text) : CRuzaRibbonButton(id, text) {}
+    void OnPopupHighlightChanged(CRuzaRibbonPanelMenuBar* pMenuBar, CRuzaBaseRibbonElement* pHighlighted) override {
+        told.push_back({pMenuBar, pHighlighted});
+    }
+    std::vector<std::pair<CRuzaRibbonPanelMenuBar*, CRuzaBaseRibbonElement*>> told;
+};
 
 CRuzaRibbonPanelMenu* RibbonPopupOf(CRuzaBaseRibbonElement& element) {
     return DYNAMIC_DOWNCAST(CRuzaRibbonPanelMenu, element.GetPopupMenu());
@@ -295,6 +308,32 @@ TEST_F(RibbonButtonPopup, TheWheelScrollsWholeNotchesAndStopsAtTheTop) {
     ctltest::Pump();
     // The originals outlive the copies that forward to them.
     for (INT_PTR i = 0; i < items.GetSize(); ++i) delete items[i];
+}
+
+// The element that opened a popup hears from the popup's bar which of its
+// elements the mouse highlights, and when none is.
+TEST_F(RibbonButtonPopup, TheOpenerHearsTheBarAndEachHighlightedElement) {
+    CHighlightWatchButton watched(5, L"Watched");
+    Place(watched, CRect(70, 10, 120, 100));
+    for (UINT id : {301u, 302u}) ASSERT_TRUE(watched.AddSubItem(new CRuzaRibbonButton(id, L"Item")));
+    watched.OnShowPopupMenu();
+    ctltest::Pump();
+    CRuzaRibbonPanelMenu* popup = RibbonPopupOf(watched);
+    ASSERT_NE(popup, nullptr);
+    CRuzaRibbonPanelMenuBar& bar = popup->GetRibbonMenuBar();
+    CRuzaRibbonPanel* shown = bar.GetPanel();
+    using Told = std::pair<CRuzaRibbonPanelMenuBar*, CRuzaBaseRibbonElement*>;
+    ctltest::MouseMove(bar, CentreOf(popup, 0));
+    ctltest::MouseMove(bar, CentreOf(popup, 0) + CPoint(1, 0));
+    ASSERT_FALSE(watched.told.empty());
+    EXPECT_EQ(watched.told.back(), Told(&bar, shown->GetElement(0)));
+    ctltest::MouseMove(bar, CentreOf(popup, 1));
+    EXPECT_EQ(watched.told.back(), Told(&bar, shown->GetElement(1)));
+    ctltest::MouseMove(bar, CPoint(-200, -200));
+    ctltest::Advance(200);  // the leave is seen by the tracking timer
+    EXPECT_EQ(watched.told.back(), Told(&bar, nullptr)) << "the mouse left the popup";
+    watched.ClosePopupMenu();
+    ctltest::Pump();
 }
 
 TEST_F(RibbonButtonPopup, APopupOpenedUnderTheCursorHighlightsNothingUntilItMovedTenPixels) {

@@ -56,6 +56,7 @@ CRuzaPropertySheet::CRuzaPropertySheet(LPCTSTR caption, CWnd* parent, UINT first
       m_bIsInitialized(FALSE),
       m_sizeLastClient(0, 0),
       m_sizeInitialClient(0, 0),
+      m_sizeInitialPage(0, 0),
       m_bInLayout(FALSE),
       m_bBackstageMode(FALSE),
       m_bScrolledTabs(FALSE),
@@ -238,6 +239,11 @@ BOOL CRuzaPropertySheet::OnInitDialog() {
     CRect client;
     GetClientRect(client);
     m_sizeLastClient = m_sizeInitialClient = client.Size();
+    if (CPropertyPage* page = GetActivePage(); page != nullptr && page->GetSafeHwnd() != NULL) {
+        CRect rect;
+        page->GetWindowRect(rect);
+        m_sizeInitialPage = rect.Size();
+    }
     if (CRuzaControlsLayout* layout = m_Impl.GetLayout()) {
         CRect window;
         GetWindowRect(window);
@@ -357,7 +363,10 @@ void CRuzaPropertySheet::LayoutWithoutNavigation() {
     if (CWnd* tabs = GetTabControl()) {
         if (m_look == PropSheetLook_AeroWizard) {
             tabs->ShowWindow(SW_HIDE);
-        } else {
+        } else if (!(m_psh.dwFlags & PSH_WIZARD)) {
+            // A wizard's pages take the hidden tab control's rectangle and
+            // grow by the header band themselves as they become active:
+            // the control growing too would give them the band twice.
             CRect rect;
             tabs->GetWindowRect(rect);
             ScreenToClient(rect);
@@ -464,12 +473,19 @@ LRESULT CRuzaPropertySheet::OnWizardPageResize(WPARAM, LPARAM) {
     if (!(m_psh.dwFlags & PSH_WIZARD)) return 0;
     CPropertyPage* page = GetActivePage();
     if (page == nullptr || page->GetSafeHwnd() == NULL) return 0;
-    CRect client, rect;
+    CRect client;
     GetClientRect(client);
-    page->GetWindowRect(rect);
-    page->SetWindowPos(NULL, 0, 0, rect.Width() + client.Width() - m_sizeInitialClient.cx,
-                       rect.Height() + client.Height() - m_sizeInitialClient.cy,
-                       SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // The growth starts from the page's first size, not from the size it
+    // has: a page that stayed (it refused to go on, or its button was off)
+    // or that was grown already would grow a second time.
+    CSize size = m_sizeInitialPage;
+    if (size.cx == 0 && size.cy == 0) {
+        CRect rect;
+        page->GetWindowRect(rect);
+        size = rect.Size();
+    }
+    page->SetWindowPos(NULL, 0, 0, size.cx + client.Width() - m_sizeInitialClient.cx,
+                       size.cy + client.Height() - m_sizeInitialClient.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     return 0;
 }
@@ -491,6 +507,10 @@ BOOL CRuzaPropertySheet::OnCommand(WPARAM wParam, LPARAM lParam) {
             const LRESULT answer = id == ID_WIZNEXT ? page->OnWizardNext() : page->OnWizardBack();
             if (answer == 0) SetActivePageWithTransition(GetActiveIndex() + (id == ID_WIZNEXT ? 1 : -1));
         }
+        // A page changed at once (no animation ran) takes the sheet's growth
+        // as well; an animation's end gives it.
+        if (!IsRunning() && (m_psh.dwFlags & PSH_WIZARD) && m_Impl.GetLayout() != nullptr && GetSafeHwnd() != NULL)
+            PostMessage(kMsgPropSheetWizardResize, 0, 0);
         return TRUE;
     }
     const BOOL result = CPropertySheet::OnCommand(wParam, lParam);
@@ -649,10 +669,12 @@ BOOL CRuzaPropertySheet::SetActivePageWithTransition(int target) {
     // The page must agree to be left before anything moves.
     if (!active->OnKillActive()) return FALSE;
     SendMessage(WM_SETREDRAW, FALSE);
+    // The pictures run from the lower page to the higher one; going back
+    // the effect starts at the end of the row, on the page that is left.
     CArray<HWND, HWND> windows;
     const BOOL all = m_nEffect == effectSlide || m_nEffect == effectVertSlide;
-    const int step = target > current ? 1 : -1;
-    for (int i = current;; i += step) {
+    const int first = std::min(current, target), last = std::max(current, target);
+    for (int i = first; i <= last; ++i) {
         if (all || i == current || i == target) {
             CPropertyPage* page = GetPage(i);
             if (page->GetSafeHwnd() == NULL) {
@@ -661,12 +683,15 @@ BOOL CRuzaPropertySheet::SetActivePageWithTransition(int target) {
             }
             if (page->GetSafeHwnd() != NULL) windows.Add(page->GetSafeHwnd());
         }
-        if (i == target) break;
     }
+    active->ShowWindow(SW_HIDE);
     if (windows.GetSize() < 2 || !StartTransition(GetSafeHwnd(), windows, target < current,
                                                   CSize(m_nEffect == effectZoom ? 0 : offset, 0))) {
         SendMessage(WM_SETREDRAW, TRUE);
         const BOOL done = CPropertySheet::SetActivePage(target);
+        // A page that stays (the target refused) shows again.
+        if (CPropertyPage* shown = GetActivePage(); shown != nullptr && shown->GetSafeHwnd() != NULL)
+            shown->ShowWindow(SW_SHOW);
         RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         return done;
     }

@@ -2,6 +2,8 @@
 
 #include "user/user.h"
 
+#include <algorithm>
+
 IMPLEMENT_DYNAMIC(CRuzaPropertySheetCtrl, CRuzaPropertySheet)
 
 BEGIN_MESSAGE_MAP(CRuzaPropertySheetCtrl, CRuzaPropertySheet)
@@ -40,7 +42,10 @@ void CRuzaPropertySheetCtrl::AdjustControl() {
     CRect before;
     host->GetWindowRect(before);
     ScreenToClient(before);
-    host->SetWindowPos(NULL, left, 0, client.Width() - left, client.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+    // Its tab row stays above the client there, where the side layout put
+    // it: moved into the client it would stand over the first page.
+    const int top = left > 0 ? std::min(0, (int)before.top) : 0;
+    host->SetWindowPos(NULL, left, top, client.Width() - left, client.bottom - top, SWP_NOZORDER | SWP_NOACTIVATE);
     CRect after;
     host->GetWindowRect(after);
     ScreenToClient(after);

@@ -4,6 +4,7 @@
 #include "ui/controls/RuzaCalendar.h"
 #include "ui/foundation/RuzaLocalResource.h"
 #include "ui/foundation/RuzaTooltipFactory.h"
+#include "ui/foundation/RuzaVisualManager.h"
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/grid/RuzaVariantHelpers.h"
 #include "ui/planner/RuzaAppointment.h"
@@ -326,6 +327,14 @@ void CRuzaPlannerManagerCtrl::RemoveSelectedAppointments(BOOL bQuery, BOOL bRedr
         m_pAppsStorage->Remove(pGone);
     }
     if (!guard.IsAlive()) return;
+    // A series removed whole may have had an occurrence of another kind
+    // (an all-day exception) in the view.
+    for (INT_PTR i = 0; !bFullLayout && !handledSeries.empty() && i < m_arQueryApps.GetSize(); ++i) {
+        const CRuzaAppointment* pApp = m_arQueryApps[i];
+        if (pApp != NULL && pApp->IsRecurrenceClone() &&
+            std::find(handledSeries.begin(), handledSeries.end(), pApp->GetRecurrenceID()) != handledSeries.end())
+            bFullLayout = NeedsFullLayout(pApp);
+    }
     // What the owner refused stays selected; the rest leaves the list.
     for (POSITION pos = m_lsSelectedApps.GetHeadPosition(); pos != NULL;) {
         const POSITION posThis = pos;
@@ -643,10 +652,23 @@ void CRuzaPlannerManagerCtrl::AdjustViewLayout(BOOL bRedraw) {
     if (m_pCurrentView != NULL && GetSafeHwnd() != NULL) m_pCurrentView->AdjustLayout(bRedraw);
 }
 
+DWORD CRuzaPlannerManagerCtrl::GetDrawFlags() const {
+    if (!m_bLookDrawFlags) return m_dwDrawFlags;
+    const CRuzaVisualManager* pLook = CRuzaVisualManager::GetInstance();
+    return pLook != NULL ? pLook->GetPlannerDrawFlags() : 0;
+}
+
 void CRuzaPlannerManagerCtrl::SetDrawFlags(DWORD dwFlags, BOOL bRedraw) {
-    if (m_dwDrawFlags == dwFlags) return;
+    const DWORD dwOld = GetDrawFlags();
     m_dwDrawFlags = dwFlags;
-    AdjustViewLayout(bRedraw);
+    m_bLookDrawFlags = FALSE;
+    if (dwOld != dwFlags) AdjustViewLayout(bRedraw);
+}
+
+void CRuzaPlannerManagerCtrl::SetLookDrawFlags(BOOL bLook, BOOL bRedraw) {
+    const DWORD dwOld = GetDrawFlags();
+    m_bLookDrawFlags = bLook ? TRUE : FALSE;
+    if (dwOld != GetDrawFlags()) AdjustViewLayout(bRedraw);
 }
 
 void CRuzaPlannerManagerCtrl::SetScrollBarVisible(BOOL bVisible, BOOL bRedraw) {
@@ -753,6 +775,8 @@ CSize g_sizeRuzaPlannerViewImage(0, 0);
 }  // namespace
 
 BOOL CRuzaPlannerManagerCtrl::SetUpDownImages(UINT nResID, COLORREF clrTransparent) {
+    // The layer's own strip has its own transparent colour.
+    if (nResID == 0) clrTransparent = RGB(255, 0, 255);
     BITMAP info = {};
     HBITMAP hbmp = RuzaPlannerLoadStrip(nResID != 0 ? nResID : kRuzaPlannerUpDownID, info);
     if (hbmp == NULL) return FALSE;

@@ -246,7 +246,8 @@ BOOL CRuzaPlannerManagerCtrl::OnDropOwnToCalendar(COleDataObject* pDataObject, D
         UpdateCalendarsState(NULL);
         m_dateLastDrop = dropDate;
         if (m_bNotifyParent) {
-            NotifyParent(RUZA_PLANNER_UPDATED_ALL_APPOINTMENTS, 0, 0, TRUE);
+            // Sent, as at the end of every drop on the calendar.
+            if (!Notify(RUZA_PLANNER_UPDATED_ALL_APPOINTMENTS, 0, 0)) return FALSE;
             if (!Notify(RUZA_PLANNER_DROP_APPOINTMENTS, 0, 0)) return FALSE;
         }
     }
@@ -282,6 +283,7 @@ BOOL CRuzaPlannerManagerCtrl::FileCalendarDropped(XAppointmentArray& apps, BOOL 
         // A move is told as an update. Decided before the add, which may
         // free an occurrence (it becomes an exception of its series).
         const BOOL bClone = pApp->IsRecurrenceClone();
+        BOOL bRefused = FALSE;
         if (bNotify) {
             const LRESULT before = NotifyParent(RUZA_PLANNER_BEFORE_UPDATE_APPOINTMENT, 0, (LPARAM)pApp, FALSE);
             if (!guard.IsAlive()) {
@@ -289,8 +291,10 @@ BOOL CRuzaPlannerManagerCtrl::FileCalendarDropped(XAppointmentArray& apps, BOOL 
                 bAlive = FALSE;
                 continue;
             }
-            if (before != 0) {
-                // Refused: the original stays where it was.
+            bRefused = before != 0;
+            if (bRefused && bClone) {
+                // A refused occurrence stays in its series; a plain
+                // appointment moves all the same, untold.
                 delete pApp;
                 continue;
             }
@@ -314,7 +318,7 @@ BOOL CRuzaPlannerManagerCtrl::FileCalendarDropped(XAppointmentArray& apps, BOOL 
             moved.push_back(originals[(size_t)i]);
             filed.push_back(pApp);
         }
-        if (bNotify) {
+        if (bNotify && !bRefused) {
             NotifyParent(RUZA_PLANNER_UPDATE_APPOINTMENT, 0, bClone ? 0 : (LPARAM)pApp, FALSE);
             bAlive = guard.IsAlive();
         }

@@ -514,7 +514,12 @@ CRuzaRibbonBar* CRuzaBaseRibbonElement::GetTopLevelRibbonBar() const {
     return m_pParentMenu != NULL ? m_pParentMenu->GetRibbonBar() : NULL;
 }
 
-BOOL CRuzaBaseRibbonElement::IsMenuMode() const { return m_pParentMenu != NULL && m_pParentMenu->IsMenuMode(); }
+// A menu is a popup whose panel lays its elements out as menu items; the
+// one-row popups (mini toolbar, quick-access overflow) are not menus.
+BOOL CRuzaBaseRibbonElement::IsMenuMode() const {
+    const CRuzaRibbonPanel* pPanel = m_pParentMenu != NULL ? m_pParentMenu->GetPanel() : NULL;
+    return pPanel != NULL && pPanel->IsMenuMode();
+}
 
 CRuzaRibbonPanel* CRuzaBaseRibbonElement::GetParentPanel() const {
     if (m_pParentMenu != NULL) return m_pParentMenu->GetPanelOf(this);

@@ -420,7 +420,12 @@ void CRuzaRibbonButton::OnDrawOnList(CDC* pDC, CString strText, int nTextOffset,
         CRect rectSquare = rect;
         rectSquare.left = rectSquare.right - rect.Height();
         if (ReservesMenuArrowSpace()) {
-            CRuzaVisualManager::GetInstance()->OnDrawPinButton(pDC, rectSquare, FALSE, bHighlighted, FALSE, FALSE,
+            // The pin is dark on the list's back, light on a highlight whose
+            // text is light.
+            const COLORREF clrHighlightText = GetGlobalData().colorHighlightText;
+            const BOOL bLight = bHighlighted && GetRValue(clrHighlightText) > 100 &&
+                                GetGValue(clrHighlightText) > 100 && GetBValue(clrHighlightText) > 100;
+            CRuzaVisualManager::GetInstance()->OnDrawPinButton(pDC, rectSquare, FALSE, !bLight, FALSE, FALSE,
                                                                FALSE);
         } else {
             const BOOL bLarge = GetGlobalData().GetImageScale() > 1.0;

@@ -252,13 +252,17 @@ BOOL CRuzaRibbonButton::OnKey(BOOL bIsMenuKey) {
         OnClick(m_rect.TopLeft());
         return TRUE;
     }
-    if (m_bIsDroppedDown) return TRUE;
+    // The element holding the popup: a gallery shown in the ribbon opens
+    // it from its menu icon.
+    if (GetDroppedDown() != NULL) return TRUE;
     if (pBar != NULL) pBar->HideKeyTips();
     CRuzaRibbonPanel* pPanel = GetParentPanel();
     if (pPanel != NULL) pPanel->SetFocused(this);
     const BOOL bMenuHandle = m_hMenu != NULL && m_arSubItems.GetSize() == 0;
     OnShowPopupMenu();
-    if (m_pPopupMenu != NULL && m_pPopupMenu->GetSafeHwnd() != NULL) m_pPopupMenu->SendMessage(WM_KEYDOWN, VK_HOME);
+    CRuzaBaseRibbonElement* pOpener = GetDroppedDown();
+    CRuzaPopupMenu* pPopup = pOpener != NULL ? pOpener->GetPopupMenu() : NULL;
+    if (pPopup != NULL && pPopup->GetSafeHwnd() != NULL) pPopup->SendMessage(WM_KEYDOWN, VK_HOME);
     return bMenuHandle;
 }
 

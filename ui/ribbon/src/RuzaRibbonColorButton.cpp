@@ -410,7 +410,9 @@ BOOL CRuzaRibbonColorButton::OnClickPaletteSubItem(CRuzaRibbonButton* pItem, CRu
         // click has unwound, and nothing of this button is touched after
         // the popup closes.
         RunColorDialogLater(this);
-        ClosePopupMenu();
+        // In the ribbon view the popup hangs from the menu icon.
+        CRuzaBaseRibbonElement* pOpener = GetDroppedDown();
+        (pOpener != NULL ? pOpener : this)->ClosePopupMenu();
         return TRUE;
     }
     if (pMenuButton->GetButtonKind() == CRuzaRibbonColorMenuButton::kAutomatic) {

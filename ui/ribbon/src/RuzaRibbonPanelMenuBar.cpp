@@ -56,6 +56,18 @@ constexpr int kPanelMenuAutoRepeatDelay = 100;
 constexpr int kPanelMenuAccFocusDelay = 500;
 constexpr int kPanelMenuInfinite = 32767;
 
+// TRUE while the cursor is still within the start distance of where the
+// popup opened; the first move beyond it forgets the start.
+BOOL StillAtStart(CPoint& start) {
+    if (start == CPoint(-1, -1)) return FALSE;
+    CPoint cursor;
+    ::GetCursorPos(&cursor);
+    if (std::abs(cursor.x - start.x) < kPanelMenuStartMove && std::abs(cursor.y - start.y) < kPanelMenuStartMove)
+        return TRUE;
+    start = CPoint(-1, -1);
+    return FALSE;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- construction
@@ -289,7 +301,12 @@ CRuzaBaseRibbonElement* CRuzaRibbonPanelMenuBar::FindByOriginal(CRuzaBaseRibbonE
 }
 
 CRuzaRibbonButton* CRuzaRibbonPanelMenuBar::GetDroppedDownButton() const {
-    return m_pPanel != NULL ? DYNAMIC_DOWNCAST(CRuzaRibbonButton, m_pPanel->GetDroppedDown()) : NULL;
+    CRuzaBaseRibbonElement* dropped = NULL;
+    if (m_pCategory != NULL)
+        dropped = m_pCategory->GetDroppedDown();
+    else if (m_pPanel != NULL)
+        dropped = m_pPanel->GetDroppedDown();
+    return DYNAMIC_DOWNCAST(CRuzaRibbonButton, dropped);
 }
 
 CRuzaBaseRibbonElement* CRuzaRibbonPanelMenuBar::HitTest(CPoint point) const {
@@ -610,10 +627,12 @@ void CRuzaRibbonPanelMenuBar::OnDestroy() {
         if (shown != NULL && (target == shown || back == shown)) bar->DeactivateKeyboardFocus(FALSE);
     }
     // Sub-menus opened from the copies close with this popup.
-    if (m_pPanel != NULL) {
-        CRuzaBaseRibbonElement* dropped = m_pPanel->GetDroppedDown();
-        if (dropped != NULL) dropped->ClosePopupMenu();
-    }
+    CRuzaBaseRibbonElement* dropped = NULL;
+    if (m_pCategory != NULL)
+        dropped = m_pCategory->GetDroppedDown();
+    else if (m_pPanel != NULL)
+        dropped = m_pPanel->GetDroppedDown();
+    if (dropped != NULL) dropped->ClosePopupMenu();
     CRuzaPopupMenuBar::OnDestroy();
 }
 
@@ -629,6 +648,9 @@ void CRuzaRibbonPanelMenuBar::OnMouseMove(UINT nFlags, CPoint point) {
             m_pCategory->HighlightPanel(NULL, point);
             return;
         }
+        // While one of its elements has its popup open the highlight stays.
+        if (m_pCategory->GetDroppedDown() != NULL) return;
+        if (StillAtStart(m_ptStartCursor)) return;
         if (!m_bTracked) TrackMouseLeaveOnce(GetSafeHwnd(), m_bTracked);
         m_pCategory->OnMouseMove(point);
         return;
@@ -640,14 +662,7 @@ void CRuzaRibbonPanelMenuBar::OnMouseMove(UINT nFlags, CPoint point) {
     }
     // While a sub-menu of a panel popup is open the highlight stays.
     if (m_pPanel->GetDroppedDown() != NULL && !m_pPanel->IsMenuMode()) return;
-    if (m_ptStartCursor != CPoint(-1, -1)) {
-        CPoint cursor;
-        ::GetCursorPos(&cursor);
-        if (std::abs(cursor.x - m_ptStartCursor.x) < kPanelMenuStartMove &&
-            std::abs(cursor.y - m_ptStartCursor.y) < kPanelMenuStartMove)
-            return;
-        m_ptStartCursor = CPoint(-1, -1);
-    }
+    if (StillAtStart(m_ptStartCursor)) return;
     if (point == CPoint(-1, -1)) {
         m_bTracked = FALSE;
     } else if (!m_bTracked) {
@@ -756,10 +771,9 @@ void CRuzaRibbonPanelMenuBar::OnClickMenuItem(CRuzaBaseRibbonElement* pElement, 
     if (pElement == NULL) return;
     {
         // A gallery's popup: the gallery may handle clicks on its
-        // sub-items itself (and close the popup with this bar).
-        CRuzaPopupMenu* owner = GetPopupFrame();
-        CRuzaRibbonPaletteButton* gallery =
-            owner != NULL ? DYNAMIC_DOWNCAST(CRuzaRibbonPaletteButton, owner->GetParentRibbonElement()) : NULL;
+        // sub-items itself (and close the popup with this bar). The panel
+        // names it: the popup hangs from its menu icon in the ribbon view.
+        CRuzaRibbonPaletteButton* gallery = GetPaletteButton();
         CRuzaRibbonButton* item = DYNAMIC_DOWNCAST(CRuzaRibbonButton, pElement);
         if (gallery != NULL && item != NULL && pElement != gallery &&
             !pElement->IsKindOf(RUNTIME_CLASS(CRuzaRibbonPaletteIcon)) && gallery->OnClickPaletteSubItem(item, this))
@@ -845,7 +859,7 @@ void CRuzaRibbonPanelMenuBar::OnChangeHighlighted(CRuzaBaseRibbonElement* pHighl
             if (parentBar != NULL && parentBar->m_pClosingElement == menu->GetParentRibbonElement())
                 parentBar->RestoreDelayedSubMenu();
             if (menu->GetParentRibbonElement() != NULL)
-                menu->GetParentRibbonElement()->OnPopupHighlightChanged(pHighlighted, TRUE);
+                menu->GetParentRibbonElement()->OnPopupHighlightChanged(this, pHighlighted);
         }
     } else if (pHighlighted != NULL && pHighlighted == m_pClosingElement) {
         if (CRuzaRibbonButton* closing = DYNAMIC_DOWNCAST(CRuzaRibbonButton, m_pClosingElement))
@@ -856,7 +870,7 @@ void CRuzaRibbonPanelMenuBar::OnChangeHighlighted(CRuzaBaseRibbonElement* pHighl
     if (pHighlighted == NULL) {
         CRuzaRibbonPanelMenu* menu = DYNAMIC_DOWNCAST(CRuzaRibbonPanelMenu, GetPopupFrame());
         if (menu != NULL && menu->GetParentRibbonElement() != NULL)
-            menu->GetParentRibbonElement()->OnPopupHighlightChanged(NULL, FALSE);
+            menu->GetParentRibbonElement()->OnPopupHighlightChanged(this, NULL);
     }
 }
 
@@ -1065,13 +1079,17 @@ void CRuzaRibbonPanelMenuBar::OnContextMenu(CWnd* pWnd, CPoint point) {
 // ---------------------------------------------------------------- command update and accessibility
 
 void CRuzaRibbonPanelMenuBar::OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) {
-    if (m_pPanel != NULL) {
+    // A shown category updates its elements; its bar's panel is empty.
+    if (m_pCategory != NULL || m_pPanel != NULL) {
         m_bLayoutDirty = TRUE;  // texts may change
         m_bGalleryMeasured = FALSE;
         CRuzaRibbonCmdUI state;
         state.m_pOther = this;
         const CRuzaWindowGuard guard(this);
-        m_pPanel->OnUpdateCmdUI(&state, target, disableIfNoHandler);
+        if (m_pCategory != NULL)
+            m_pCategory->OnUpdateCmdUI(&state, target, disableIfNoHandler);
+        else
+            m_pPanel->OnUpdateCmdUI(&state, target, disableIfNoHandler);
         if (!guard.IsAlive()) return;
     }
     // A popup opened while key tips were shown shows its own, once its
@@ -1080,10 +1098,10 @@ void CRuzaRibbonPanelMenuBar::OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoH
     m_bShowKeyTipsOnUpdate = FALSE;
     CRuzaRibbonBar* bar = GetTopLevelRibbonBar();
     if (bar == NULL) return;
-    if (m_pPanel != NULL) {
-        if (m_pPanel->GetDroppedDown() == NULL) bar->ShowKeyTips(m_pPanel, FALSE);
-    } else if (m_pCategory != NULL) {
+    if (m_pCategory != NULL) {
         bar->ShowKeyTips(m_pCategory, FALSE);
+    } else if (m_pPanel != NULL) {
+        if (m_pPanel->GetDroppedDown() == NULL) bar->ShowKeyTips(m_pPanel, FALSE);
     }
     CRuzaPopupMenu::UpdateAllShadows();
 }
