@@ -584,7 +584,7 @@ void CRuzaToolbarMenuButton::OnDraw(CDC* pDC, const CRect& rect, CRuzaToolBarIma
     }
 
     UINT drawStyle = style;
-    if (look->m_bMenuFlatLook)
+    if (look->IsMenuFlatLook())
         drawStyle &= ~(kStyleChecked | kStylePressed);
     else if (m_bClickedOnArrow && HasCommandPart())
         drawStyle &= ~kStylePressed;  // only the arrow looks pressed
@@ -608,7 +608,7 @@ void CRuzaToolbarMenuButton::DrawArrowPart(CDC* pDC, const CRect& content, UINT 
                                            BOOL customizeMode, BOOL highlight, CSize glyph) {
     CRuzaVisualManager* look = CRuzaVisualManager::GetInstance();
     const BOOL pushed = MenuStylePushed(style);
-    if (pushed && !look->m_bMenuFlatLook)
+    if (pushed && !look->IsMenuFlatLook())
         m_rectArrow.OffsetRect(1, 1);
     if ((highlight || (style & kStylePressed) || IsDroppedDown()) && HasCommandPart()) {
         CRect strip = m_rectArrow;
@@ -638,7 +638,7 @@ void CRuzaToolbarMenuButton::DrawBarBorder(CDC* pDC, const CRect& rect, const CR
                                            BOOL highlight) {
     CRuzaVisualManager* look = CRuzaVisualManager::GetInstance();
     if (MenuStylePushed(style) || IsDroppedDown()) {
-        if (look->m_bMenuFlatLook || !m_bClickedOnArrow || !HasCommandPart()) {
+        if (look->IsMenuFlatLook() || !m_bClickedOnArrow || !HasCommandPart()) {
             look->OnDrawButtonBorder(pDC, this, rect, kMenuStatePushed);
         } else {
             CRect command = content;
@@ -853,7 +853,7 @@ void CRuzaToolbarMenuButton::DrawItemImage(CDC* pDC, ItemPaint& paint, CRuzaTool
     }
     const BOOL imageless = CRuzaCommandManager::GetInstance()->IsMenuItemWithoutImage(m_nID) ||
                            m_nID == kMenuTasksBack || m_nID == kMenuTasksForward;
-    const BOOL faded = !paint.highlight && look->m_bFadeInactiveImage;
+    const BOOL faded = !paint.highlight && FadesInactiveImage();
 
     // Which image the item shows is decided on copies: painting never turns
     // the button's own show-image and user-image choices.
@@ -881,7 +881,7 @@ void CRuzaToolbarMenuButton::DrawItemImage(CDC* pDC, ItemPaint& paint, CRuzaTool
     }
 
     // The hot image stands raised over its shadow.
-    const BOOL shadow = paint.highlight && !customizeMode && look->m_bShadowHighlightedImage &&
+    const BOOL shadow = paint.highlight && !customizeMode && look->IsShadowHighlightedImage() &&
                         !GetGlobalData().IsHighContrast() && !paint.checked && !paint.disabled;
     const int clipSaved = pDC->SaveDC();
     pDC->IntersectClipRect(paint.imageRect);
@@ -923,7 +923,7 @@ void CRuzaToolbarMenuButton::DrawImageFrame(CDC* pDC, ItemPaint& paint) {
     } else {
         if (paint.frameImage) {
             const StyleScope scope(*this);
-            if (paint.highlight && look->m_bMarkCheckedMenuImages)
+            if (paint.highlight && look->IsMarkCheckedMenuImages())
                 m_nStyle |= kStyleMarked;
             look->OnDrawMenuImageRectBorder(pDC, this, paint.frameRect, kMenuStatePushed);
         }
