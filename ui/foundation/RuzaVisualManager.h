@@ -81,6 +81,10 @@ struct RUZA_TAB_DRAW_DATA;
 // the default manager changes.
 extern UINT RUZA_CHANGEVISUALMANAGER;
 
+// The state a button is drawn in, as the looks' button operations take it
+// (toolbar and menu buttons, calculator, browse and caption buttons).
+enum RuzaButtonState : int { kButtonStateNormal = 0, kButtonStatePushed = 1, kButtonStateHot = 2 };
+
 class CRuzaVisualManager : public CRuzaWinXPThemeManager {
     DECLARE_DYNCREATE(CRuzaVisualManager)
 public:

@@ -22,8 +22,6 @@ constexpr int kCalMenuRedrawMargin = 4;
 // Glyphs of the menu glyph strip and the button states handed to the look.
 constexpr int kCalMenuGlyphArrowDown = 0;
 constexpr int kCalMenuGlyphArrowVertical = 1;
-constexpr int kCalMenuStatePushed = 1;
-constexpr int kCalMenuStateHot = 2;
 }  // namespace
 
 CRuzaCalendarMenuButton::CRuzaCalendarMenuButton() { CommonInit(); }
@@ -197,14 +195,14 @@ void CRuzaCalendarMenuButton::OnDraw(CDC* pDC, const CRect& rect, CRuzaToolBarIm
     if (customizeMode) return;
     if ((style & (kStyleChecked | kStylePressed)) == 0 && !open) {
         if (highlight && (style & (kStyleDisabled | kStyleChecked | kStyleIndeterminate)) == 0)
-            look->OnDrawButtonBorder(pDC, this, rect, kCalMenuStateHot);
+            look->OnDrawButtonBorder(pDC, this, rect, kButtonStateHot);
     } else if (!look->IsMenuFlatLook() && mainClicked && hasCommand) {
-        look->OnDrawButtonBorder(pDC, this, content, kCalMenuStateHot);
+        look->OnDrawButtonBorder(pDC, this, content, kButtonStateHot);
         CRect arrowBorder = arrow;
         arrowBorder.right -= 1;
         arrowBorder.bottom -= 1;
-        look->OnDrawButtonBorder(pDC, this, arrowBorder, kCalMenuStatePushed);
+        look->OnDrawButtonBorder(pDC, this, arrowBorder, kButtonStatePushed);
     } else {
-        look->OnDrawButtonBorder(pDC, this, rect, kCalMenuStatePushed);
+        look->OnDrawButtonBorder(pDC, this, rect, kButtonStatePushed);
     }
 }

@@ -35,10 +35,6 @@ CLIPFORMAT CRuzaToolbarButton::m_cFormat = 0;
 
 namespace {
 
-// Button states handed to the look.
-constexpr int kButtonStateNormal = 0;
-constexpr int kButtonStatePushed = 1;
-constexpr int kButtonStateHot = 2;
 // Margins of the image and the text inside the button.
 constexpr int kButtonTextMargin = 3;
 constexpr int kButtonTextOnlyExtra = 3;

@@ -65,9 +65,6 @@ constexpr int kMenuGlyphMinimize = 3;
 constexpr int kMenuGlyphRestore = 4;
 constexpr int kMenuGlyphClose = 5;
 constexpr int kMenuGlyphMaximize = 6;
-// Button states handed to the look.
-constexpr int kMenuStatePushed = 1;
-constexpr int kMenuStateHot = 2;
 constexpr int kMenuGlyphStateWhite = 3;
 // Room of the image column beside the default size in menus.
 constexpr int kMenuImageColumnExtra = 6;
@@ -617,7 +614,7 @@ void CRuzaToolbarMenuButton::DrawArrowPart(CDC* pDC, const CRect& content, UINT 
         else
             strip.bottom = strip.top + 2;
         const BOOL pressed = (highlight || pushed) && !m_bClickedOnArrow;
-        look->OnDrawMenuButtonBorder(pDC, this, strip, pressed ? kMenuStatePushed : kMenuStateHot, horz);
+        look->OnDrawMenuButtonBorder(pDC, this, strip, pressed ? kButtonStatePushed : kButtonStateHot, horz);
     }
     const BOOL disabled = customizeMode ? !IsEditable() : (m_nStyle & kStyleDisabled) != 0;
     int state = look->GetMenuArrowImageState(this, highlight || pushed, disabled);
@@ -626,7 +623,7 @@ void CRuzaToolbarMenuButton::DrawArrowPart(CDC* pDC, const CRect& content, UINT 
         size = CSize(0, 0);
         CWnd* frame = m_pWndParent != NULL ? m_pWndParent->GetParentFrame() : NULL;
         if (frame != NULL && frame->GetSafeHwnd() != NULL && frame->IsZoomed() &&
-            look->IsToolbarButtonTextWhite(this, pushed ? kMenuStatePushed : 0))
+            look->IsToolbarButtonTextWhite(this, pushed ? kButtonStatePushed : kButtonStateNormal))
             state = kMenuGlyphStateWhite;
     }
     CRuzaMenuGlyphImages::DrawCentered(pDC, horz ? kMenuGlyphArrowDown : kMenuGlyphArrowVertical, m_rectArrow, state,
@@ -639,15 +636,15 @@ void CRuzaToolbarMenuButton::DrawBarBorder(CDC* pDC, const CRect& rect, const CR
     CRuzaVisualManager* look = CRuzaVisualManager::GetInstance();
     if (MenuStylePushed(style) || IsDroppedDown()) {
         if (look->IsMenuFlatLook() || !m_bClickedOnArrow || !HasCommandPart()) {
-            look->OnDrawButtonBorder(pDC, this, rect, kMenuStatePushed);
+            look->OnDrawButtonBorder(pDC, this, rect, kButtonStatePushed);
         } else {
             CRect command = content;
             command.right += 1;
-            look->OnDrawButtonBorder(pDC, this, command, kMenuStateHot);
-            look->OnDrawButtonBorder(pDC, this, m_rectArrow, kMenuStatePushed);
+            look->OnDrawButtonBorder(pDC, this, command, kButtonStateHot);
+            look->OnDrawButtonBorder(pDC, this, m_rectArrow, kButtonStatePushed);
         }
     } else if (highlight && (style & (kStyleDisabled | kStyleChecked | kStyleIndeterminate)) == 0) {
-        look->OnDrawButtonBorder(pDC, this, rect, kMenuStateHot);
+        look->OnDrawButtonBorder(pDC, this, rect, kButtonStateHot);
     }
 }
 
@@ -919,13 +916,13 @@ void CRuzaToolbarMenuButton::DrawImageFrame(CDC* pDC, ItemPaint& paint) {
     CRuzaVisualManager* look = CRuzaVisualManager::GetInstance();
     if (!paint.checked) {
         if (!paint.noBackground && paint.drawn && paint.highlight && paint.frameImage)
-            look->OnDrawMenuImageRectBorder(pDC, this, paint.frameRect, kMenuStateHot);
+            look->OnDrawMenuImageRectBorder(pDC, this, paint.frameRect, kButtonStateHot);
     } else {
         if (paint.frameImage) {
             const StyleScope scope(*this);
             if (paint.highlight && look->IsMarkCheckedMenuImages())
                 m_nStyle |= kStyleMarked;
-            look->OnDrawMenuImageRectBorder(pDC, this, paint.frameRect, kMenuStatePushed);
+            look->OnDrawMenuImageRectBorder(pDC, this, paint.frameRect, kButtonStatePushed);
         }
         if (!paint.drawn)
             look->OnDrawMenuCheck(pDC, this, paint.frameRect, paint.highlight, m_bRadio);
@@ -945,7 +942,7 @@ void CRuzaToolbarMenuButton::DrawSystemGlyph(CDC* pDC, ItemPaint& paint) {
                                        paint.disabled ? CRuzaMenuGlyphImages::stateGrey
                                                       : CRuzaMenuGlyphImages::stateBlack);
     if (paint.highlight && !paint.noBackground && paint.frameImage)
-        CRuzaVisualManager::GetInstance()->OnDrawMenuImageRectBorder(pDC, this, paint.frameRect, kMenuStateHot);
+        CRuzaVisualManager::GetInstance()->OnDrawMenuImageRectBorder(pDC, this, paint.frameRect, kButtonStateHot);
     paint.systemGlyph = TRUE;
 }
 
