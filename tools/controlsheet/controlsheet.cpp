@@ -138,12 +138,13 @@ private:
         };
         Button(L"Normal", BS_PUSHBUTTON, next(70));
         CRuzaButton* hot = Button(L"Hot", BS_PUSHBUTTON, next(70));
-        hot->m_bHighlighted = TRUE;
+        hot->SetHighlighted(TRUE);
         CRuzaButton* pressed = Button(L"Pressed", BS_PUSHBUTTON, next(70));
-        pressed->m_bPushed = pressed->m_bHighlighted = TRUE;
+        pressed->SetPushed(TRUE);
+        pressed->SetHighlighted(TRUE);
         CRuzaButton* flat = Button(L"Flat", BS_PUSHBUTTON, next(60));
         flat->m_nFlatStyle = CRuzaButton::BUTTONSTYLE_FLAT;
-        flat->m_bHighlighted = TRUE;
+        flat->SetHighlighted(TRUE);
         CRuzaButton* semi = Button(L"Semi", BS_PUSHBUTTON, next(60));
         semi->m_nFlatStyle = CRuzaButton::BUTTONSTYLE_SEMIFLAT;
         CRuzaButton* plain = Button(L"None", BS_PUSHBUTTON, next(60));

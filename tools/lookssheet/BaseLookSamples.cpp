@@ -436,7 +436,8 @@ void BaseLookSamplesAddControls(std::vector<Sample>& s, CRuzaVisualManager& vm) 
                      for (int i = 0; i < 2; ++i) {
                          COLORREF text = 0;
                          vm.OnDrawBrowseButton(dc, Slot(a, i, 4, 20), &edit, i, text);
-                         button.m_bPushed = button.m_bHighlighted = i == 1;
+                         button.SetPushed(i == 1);
+                         button.SetHighlighted(i == 1);
                          vm.OnDrawClearButton(dc, &button, Slot(a, 2 + i, 4, 20));
                      }
                  }});
@@ -782,14 +783,15 @@ void AddLists(std::vector<Sample>& s, CRuzaVisualManager& vm) {
                      static CRuzaButton pressed;
                      vm.OnDrawAuxDoubleFrame(dc, Slot(a, 0, 4, 24));
                      vm.OnDrawAuxRoundFrame(dc, Slot(a, 1, 4, 24), 4);
-                     pressed.m_bPushed = pressed.m_bHighlighted = TRUE;
+                     pressed.SetPushed(TRUE);
+                     pressed.SetHighlighted(TRUE);
                      vm.OnDrawAuxPressedFrame(dc, Slot(a, 2, 4, 24), &pressed);
-                     pressed.m_bPushed = FALSE;
+                     pressed.SetPushed(FALSE);
                      vm.OnDrawAuxPressedFrame(dc, Slot(a, 3, 4, 24), &pressed);
                      CRect box(a.left + 4, a.top + 40, a.left + 40, a.top + 60);
                      vm.OnDrawAuxRaisedBox(NULL, dc, &box);
-                     pressed.m_bChecked = TRUE;
-                     pressed.m_bHighlighted = FALSE;
+                     pressed.SetChecked(TRUE);
+                     pressed.SetHighlighted(FALSE);
                      CRect checked(a.left + 50, a.top + 40, a.left + 90, a.top + 60);
                      Text(dc, L"On", checked, vm.OnFillAuxCheckedButton(dc, checked, &pressed), DT_CENTER);
                      vm.OnDrawAuxCheckedFrame(dc, CRect(a.left + 100, a.top + 40, a.left + 140, a.top + 60), &pressed);

@@ -279,10 +279,10 @@ std::vector<ControlSample> ControlSamples() {
     for (int state = 0; state < 5; ++state) {
         add(pushStates[state], [state](CRuzaVisualManager* vm, CDC* dc, CRect area) {
             CRuzaButton button;
-            button.m_bHighlighted = state == 1 || state == 2;
-            button.m_bPushed = state == 2;
-            button.m_bChecked = state == 3;
-            button.m_bDefaultButton = state == 4;
+            button.SetHighlighted(state == 1 || state == 2);
+            button.SetPushed(state == 2);
+            button.SetChecked(state == 3);
+            button.SetDefaultButton(state == 4);
             COLORREF text = GetGlobalData().colorButtonText;
             const CRect rect(area.left + 10, area.top + 10, area.right - 10, area.top + 34);
             vm->OnDrawPushButton(dc, rect, &button, text);

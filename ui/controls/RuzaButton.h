@@ -93,6 +93,16 @@ public:
     BOOL IsIndeterminate() const { return m_bIndeterminate; }
     BOOL IsDefaultButton() const { return m_bDefaultButton; }
     BOOL IsOnGlass() const { return m_bOnGlass; }
+    // The button draws on glass (a ribbon's or a glass header's).
+    void SetOnGlass(BOOL bOnGlass) { m_bOnGlass = bOnGlass; }
+    // The press and hover state, for an owner that holds the button down
+    // while a menu it opened is shown.
+    void SetPushed(BOOL bPushed) { m_bPushed = bPushed; }
+    void SetHighlighted(BOOL bHighlighted) { m_bHighlighted = bHighlighted; }
+    // The check and default state as drawn, without the window's messages
+    // (BM_SETCHECK and the default push style set them too).
+    void SetChecked(BOOL bChecked) { m_bChecked = bChecked; }
+    void SetDefaultButton(BOOL bDefault) { m_bDefaultButton = bDefault; }
     BOOL IsCheckBox() const { return m_bCheckButton; }
     BOOL IsRadioButton() const { return m_bRadioButton; }
     BOOL IsAutoCheck() const { return m_bAutoCheck; }
@@ -119,13 +129,6 @@ public:
     BOOL m_bResponseOnButtonDown;  // the click goes to the parent at the press
     BOOL m_bDontUseWinXPTheme;
     CSize m_sizePushOffset;  // image and text move by it while pressed
-
-    // ---- state the visual managers read
-    BOOL m_bOnGlass;
-    BOOL m_bPushed;
-    BOOL m_bHighlighted;
-    BOOL m_bChecked;
-    BOOL m_bDefaultButton;
 
 protected:
     void PreSubclassWindow() override;
@@ -239,6 +242,13 @@ private:
     HBITMAP m_hBitmapGiven;
     HICON m_hIconGiven;
     HICON m_hIconExtracted;
+
+    // The state the visual managers read through the queries above.
+    BOOL m_bOnGlass;
+    BOOL m_bPushed;
+    BOOL m_bHighlighted;
+    BOOL m_bChecked;
+    BOOL m_bDefaultButton;
 
     static BOOL m_bThemedLook;
     static BOOL m_bThemedLookInitialized;

@@ -81,6 +81,10 @@ struct RUZA_TAB_DRAW_DATA;
 // the default manager changes.
 extern UINT RUZA_CHANGEVISUALMANAGER;
 
+// The state a button is drawn in, as the looks' button operations take it
+// (toolbar and menu buttons, calculator, browse and caption buttons).
+enum RuzaButtonState : int { kButtonStateNormal = 0, kButtonStatePushed = 1, kButtonStateHot = 2 };
+
 class CRuzaVisualManager : public CRuzaWinXPThemeManager {
     DECLARE_DYNCREATE(CRuzaVisualManager)
 public:
@@ -690,6 +694,31 @@ public:
     virtual int GetShowAllMenuItemsHeight(CDC* pDC, const CSize& sizeDefault);
     virtual void OnDrawShowAllMenuItems(CDC* pDC, CRect rect, int state);
     virtual BOOL IsEmbossDisabledButtonText() const;
+
+    // ---- the switches below as widgets read them
+    BOOL IsMenuFlatLook() const { return m_bMenuFlatLook; }
+    BOOL IsShadowHighlightedImage() const { return m_bShadowHighlightedImage; }
+    BOOL IsEmbossDisabledImage() const { return m_bEmbossDisabledImage; }
+    BOOL IsFadeInactiveImage() const { return m_bFadeInactiveImage; }
+    BOOL IsMarkCheckedMenuImages() const { return m_bMarkCheckedMenuImages; }
+    // The depth of a popup menu's shadow (GetMenuShadowDepth answers the
+    // menu border size).
+    int GetMenuShadowSize() const { return m_nMenuShadowDepth; }
+    int GetMenuBorderSize() const { return m_nMenuBorderSize; }
+    // The colour SetRibbonStyleOption gave; -1 when none was.
+    COLORREF GetRibbonStyleOption() const { return m_clrRibbonStyleOption; }
+    // The tasks pane defaults.
+    int GetTasksVertMargin() const { return m_nVertMargin; }
+    int GetTasksHorzMargin() const { return m_nHorzMargin; }
+    int GetTasksGroupVertOffset() const { return m_nGroupVertOffset; }
+    int GetTasksGroupCaptionHeight() const { return m_nGroupCaptionHeight; }
+    int GetTasksGroupCaptionHorzOffset() const { return m_nGroupCaptionHorzOffset; }
+    int GetTasksGroupCaptionVertOffset() const { return m_nGroupCaptionVertOffset; }
+    int GetTasksHorzOffset() const { return m_nTasksHorzOffset; }
+    int GetTasksIconHorzOffset() const { return m_nTasksIconHorzOffset; }
+    int GetTasksIconVertOffset() const { return m_nTasksIconVertOffset; }
+    int GetTaskIconOffset() const { return m_nTaskIconOffset; }
+    int GetTaskSpacing() const { return m_nTaskSpacing; }
 
     // ---- fields read and rewritten by the derived looks
     BOOL m_bLook2000;  // flat look

@@ -171,6 +171,25 @@ public:
     BOOL IsHorizontal() const { return m_bHorz; }
     CWnd* GetParentWnd() const { return m_pWndParent; }
 
+    // Whether the image of a button that is not highlighted is drawn
+    // faded: the look's switch, unless the bar painting the button gave an
+    // answer of its own for the paint.
+    BOOL FadesInactiveImage() const;
+    // A bar's answer for one paint of a button, taken back when it ends.
+    class PaintFade {
+    public:
+        PaintFade(CRuzaToolbarButton& button, BOOL fade) : m_button(button), m_nSaved(button.m_nPaintFade) {
+            button.m_nPaintFade = fade ? 1 : 0;
+        }
+        ~PaintFade() { m_button.m_nPaintFade = m_nSaved; }
+        PaintFade(const PaintFade&) = delete;
+        PaintFade& operator=(const PaintFade&) = delete;
+
+    private:
+        CRuzaToolbarButton& m_button;
+        int m_nSaved;
+    };
+
     BOOL m_bUserButton;  // the current image is the user image
     UINT m_nID;
     UINT m_nStyle;
@@ -217,6 +236,8 @@ private:
     // Offers the current image to the command manager, or takes it from
     // there when the button has none.
     void RegisterImage();
+
+    int m_nPaintFade = -1;  // -1: the look decides; else the painting bar's answer
 
     static CLIPFORMAT m_cFormat;  // 0 until first asked for
     static CString m_strClipboardFormatName;

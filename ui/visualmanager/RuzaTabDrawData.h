@@ -13,7 +13,7 @@ struct RUZA_TAB_DRAW_DATA {
     RUZA_TAB_DRAW_DATA(const CRuzaBaseTabWnd* tabs, int tab, BOOL active, const CRect& rectTab);
 
     // Styles 4 and 5 slant their left edge.
-    BOOL IsSlanted() const { return m_bStyle4 || m_bStyle5; }
+    BOOL IsSlanted() const { return m_bNotebookStyle || m_bSlantedStyle; }
 
     const CRuzaBaseTabWnd* m_pTabs;
     int m_nTab;
@@ -23,10 +23,10 @@ struct RUZA_TAB_DRAW_DATA {
     CRect m_rect;       // the tab; the shape steps narrow it to the content area
     // The tab window's style.
     BOOL m_bFlat = FALSE;
-    BOOL m_bStyle4 = FALSE;
-    BOOL m_bStyle5 = FALSE;
-    BOOL m_bStyle6or7 = FALSE;
-    BOOL m_bStyle8 = FALSE;
+    BOOL m_bNotebookStyle = FALSE;
+    BOOL m_bSlantedStyle = FALSE;
+    BOOL m_bTrapezoidStyle = FALSE;
+    BOOL m_bPointerStyle = FALSE;
     int m_nTabsHeight = 0;
     CRect m_rectPages;  // the page area
     // The outline of a slanted tab, cut at the page area's right edge.

@@ -500,15 +500,15 @@ TEST_F(ButtonImageTest, EachStateDrawsItsOwnImage) {
     button.SetImage(SolidIcon(RGB(200, 0, 0)), TRUE, SolidIcon(RGB(0, 200, 0)), SolidIcon(RGB(0, 0, 200)));
     EXPECT_EQ(CSize(16, 16), button.GetImageSize());
     EXPECT_EQ(RGB(200, 0, 0), ImageColor(0));
-    button.m_bHighlighted = TRUE;
+    button.SetHighlighted(TRUE);
     EXPECT_EQ(RGB(0, 200, 0), ImageColor(0));
-    button.m_bHighlighted = FALSE;
+    button.SetHighlighted(FALSE);
     EXPECT_EQ(RGB(0, 0, 200), ImageColor(ODS_DISABLED));
 
     // The checked set wins while checked; without a checked image the
     // unchecked one shows.
     button.SetImage(SolidIcon(RGB(200, 200, 0)), TRUE, (HICON)NULL, TRUE);
-    button.m_bChecked = TRUE;
+    button.SetChecked(TRUE);
     button.m_bHighlightChecked = FALSE;
     EXPECT_EQ(RGB(200, 200, 0), ImageColor(0));
     button.ClearImageSet(TRUE);
@@ -549,9 +549,9 @@ TEST_F(ButtonImageTest, HandedOverImagesAreFreedAlsoWithoutAMainImage) {
 TEST_F(ButtonImageTest, AMissingHotBitmapKeepsTheDisabledOne) {
     button.SetImage(SolidBitmap(RGB(200, 0, 0)), TRUE, (HBITMAP)NULL, FALSE, SolidBitmap(RGB(0, 0, 200)));
     EXPECT_EQ(RGB(200, 0, 0), ImageColor(0));
-    button.m_bHighlighted = TRUE;
+    button.SetHighlighted(TRUE);
     EXPECT_EQ(RGB(200, 0, 0), ImageColor(0)) << "no hot image: the normal one";
-    button.m_bHighlighted = FALSE;
+    button.SetHighlighted(FALSE);
     EXPECT_EQ(RGB(0, 0, 200), ImageColor(ODS_DISABLED));
 }
 
@@ -618,7 +618,7 @@ TEST_F(ButtonPaintTest, BorderStylesDrawTheirEdges) {
     };
     for (const Case& c : cases) {
         button.m_nFlatStyle = c.style;
-        button.m_bHighlighted = c.highlighted;
+        button.SetHighlighted(c.highlighted);
         ProbeCanvas canvas(100, 30);
         button.OnDraw(canvas.DC(), CRect(0, 0, 100, 30), 0);
         EXPECT_EQ(c.outerTopLeft, canvas.At(5, 0)) << "style " << c.style << " hot " << c.highlighted;
@@ -693,7 +693,8 @@ TEST_F(ButtonPaintTest, TheCheckBoxShowsItsStateAndAPressedRadioItsDot) {
     ProbeCanvas canvas(100, 30);
     button.OnDraw(canvas.DC(), CRect(0, 0, 100, 30), 0);
     const COLORREF empty = canvas.At(centre.x, centre.y);
-    button.m_bPushed = button.m_bHighlighted = TRUE;
+    button.SetPushed(TRUE);
+    button.SetHighlighted(TRUE);
     button.OnDraw(canvas.DC(), CRect(0, 0, 100, 30), 0);
     EXPECT_NE(empty, canvas.At(centre.x, centre.y)) << "the dot while pressed";
 }

@@ -69,6 +69,61 @@ TEST_F(ToolbarPaint, ColdImagesUntilTheButtonIsHotOrPressed) {
     EXPECT_EQ(canvas.At(ImageCentre(0).x + 1, ImageCentre(0).y + 1), kNormal0);
 }
 
+namespace {
+
+// Notes the look's fade switch as the bar draws the button.
+class CFadeSeeingButton : public CRuzaToolbarButton {
+public:
+    explicit CFadeSeeingButton(UINT id) : CRuzaToolbarButton(id, -1, _T("F"), FALSE, TRUE) {}
+    void OnDraw(CDC* pDC, const CRect& rect, CRuzaToolBarImages* images, BOOL horz, BOOL customizeMode,
+                BOOL highlight, BOOL drawBorder, BOOL grayDisabled) override {
+        lookFade.push_back(CRuzaVisualManager::GetInstance()->m_bFadeInactiveImage);
+        CRuzaToolbarButton::OnDraw(pDC, rect, images, horz, customizeMode, highlight, drawBorder, grayDisabled);
+    }
+    std::vector<BOOL> lookFade;
+};
+
+}  // namespace
+
+// The XP look fades the images of buttons that are not hot; a bar with a
+// cold strip shows those from it, unfaded. The look's switch stays as the
+// look set it while the bar paints.
+TEST_F(ToolbarPaint, ColdImagesAreNotFadedAndTheLooksSwitchStays) {
+    struct Case {
+        const char* name;
+        CRuntimeClass* look;
+        bool coldStrip;
+        bool faded;
+    };
+    // The cold strip goes for good at the first case without it.
+    const Case cases[] = {{"XP, cold strip", RUNTIME_CLASS(CRuzaVisualManagerXP), true, false},
+                          {"base, cold strip", NULL, true, false},
+                          {"XP, no cold strip", RUNTIME_CLASS(CRuzaVisualManagerXP), false, true},
+                          {"base, no cold strip", NULL, false, false}};
+    // Deep strips fade too.
+    bar.m_ImagesLocked.SetLighterForDeepImages(TRUE);
+    bar.m_ColdImagesLocked.SetLighterForDeepImages(TRUE);
+    auto* seeing = static_cast<CFadeSeeingButton*>(bar.AddButton(new CFadeSeeingButton(40100)));
+    bar.AdjustLocations();
+    for (const Case& c : cases) {
+        CRuzaVisualManager::SetDefaultManager(c.look);
+        const BOOL switchSet = CRuzaVisualManager::GetInstance()->m_bFadeInactiveImage;
+        if (!c.coldStrip) bar.m_ColdImagesLocked.Clear();
+        seeing->lookFade.clear();
+        const CSize size = ClientSize();
+        ProbeCanvas canvas(size.cx, size.cy);
+        Paint(canvas);
+        const COLORREF unfaded = c.coldStrip ? kCold0 : kNormal0;
+        EXPECT_EQ(c.faded, canvas.At(ImageCentre(0).x, ImageCentre(0).y) != unfaded) << c.name;
+        ASSERT_EQ(seeing->lookFade.size(), 1u) << c.name;
+        EXPECT_EQ(seeing->lookFade[0], switchSet) << c.name;
+        EXPECT_EQ(CRuzaVisualManager::GetInstance()->m_bFadeInactiveImage, switchSet) << c.name;
+        // Drawn elsewhere after the paint (a customize list), the button asks the look again.
+        EXPECT_EQ(seeing->FadesInactiveImage(), switchSet) << c.name;
+    }
+    CRuzaVisualManager::SetDefaultManager(NULL);
+}
+
 TEST_F(ToolbarPaint, DisabledButtonsDrawFromTheDisabledStrip) {
     bar.SetButtonStyle(1, CRuzaToolbarButton::kStyleDisabled);
     const CSize size = ClientSize();

@@ -479,8 +479,8 @@ TEST_F(ControlsLook, BrowseAndClearButtons) {
     m_vm->OnDrawClearButton(clear.DC(), &button, kRect);
     EXPECT_EQ(Face(), clear.At(10, 10));
     const COLORREF raisedTop = clear.At(11, 20);
-    button.m_bPushed = TRUE;
-    button.m_bHighlighted = TRUE;
+    button.SetPushed(TRUE);
+    button.SetHighlighted(TRUE);
     m_vm->OnDrawClearButton(clear.DC(), &button, kRect);
     EXPECT_NE(raisedTop, clear.At(11, 20)) << "sunken when pushed and highlighted";
     EXPECT_TRUE(clear.UntouchedOutside(kRect));

@@ -469,17 +469,17 @@ TEST_F(ListsLook, AuxiliaryFramesAndFills) {
     ProbeCanvas canvas(60, 40);
     EXPECT_TRUE(m_vm->OnDrawAuxCheckedFrame(canvas.DC(), kListRect, &button));
     EXPECT_TRUE(canvas.UntouchedInside(kListRect));
-    button.m_bChecked = TRUE;
+    button.SetChecked(TRUE);
     EXPECT_TRUE(m_vm->OnDrawAuxCheckedFrame(canvas.DC(), kListRect, &button));
     EXPECT_EQ(kSentinel, canvas.At(10, 10));
     EXPECT_NE(kSentinel, canvas.At(11, 11));
 
     CRect rect = kListRect;
     canvas.Clear();
-    button.m_bHighlighted = TRUE;
+    button.SetHighlighted(TRUE);
     EXPECT_TRUE(m_vm->OnDrawAuxButtonBorder(canvas.DC(), &rect, &button));
     EXPECT_TRUE(IsFrame3d(canvas, kListRect, kBarHighlight, kBarShadow));
-    button.m_bPushed = TRUE;
+    button.SetPushed(TRUE);
     EXPECT_TRUE(m_vm->OnDrawAuxButtonBorder(canvas.DC(), &rect, &button));
     EXPECT_TRUE(IsFrame3d(canvas, kListRect, kBarShadow, kBarHighlight));
 
@@ -492,7 +492,7 @@ TEST_F(ListsLook, AuxiliaryFramesAndFills) {
     m_vm->OnDrawAuxPressedFrame(canvas.DC(), kListRect, &button);
     EXPECT_TRUE(IsFrame3d(canvas, kListRect, Selection(), Selection()));
     SetHighContrast(FALSE);
-    button.m_bPushed = FALSE;
+    button.SetPushed(FALSE);
     m_vm->OnDrawAuxPressedFrame(canvas.DC(), kListRect, &button);
     EXPECT_TRUE(IsFrame3d(canvas, kListRect, kBarLight, kBarDarkShadow));
 
@@ -509,10 +509,10 @@ TEST_F(ListsLook, AuxiliaryFramesAndFills) {
     EXPECT_EQ(kSentinel, canvas.At(30, 20)) << "hollow";
 
     // Checked button fill: bar face when checked and cold, else active caption.
-    button.m_bHighlighted = FALSE;
+    button.SetHighlighted(FALSE);
     EXPECT_EQ(kBarText, m_vm->OnFillAuxCheckedButton(canvas.DC(), kListRect, &button));
     EXPECT_EQ(kBarFace, canvas.At(30, 20));
-    button.m_bHighlighted = TRUE;
+    button.SetHighlighted(TRUE);
     EXPECT_EQ(CaptionText(), m_vm->OnFillAuxCheckedButton(canvas.DC(), kListRect, &button));
     EXPECT_EQ(ActiveCaption(), canvas.At(30, 20));
 

@@ -98,9 +98,9 @@ struct Elements {
         task.SetRect(CRect(5, 40, 150, 60));
         item.m_strText = L"Item";
         item.m_rect.SetRect(5, 5, 80, 30);
-        pushed.m_bPushed = TRUE;
-        pushed.m_bHighlighted = TRUE;
-        pushed.m_bChecked = TRUE;
+        pushed.SetPushed(TRUE);
+        pushed.SetHighlighted(TRUE);
+        pushed.SetChecked(TRUE);
         planner.m_Type = CRuzaPlannerManagerCtrl::TypeDay;
         RUZA_GRID_COLOR_DATA colors;
         colors.m_clrHLine = RGB(1, 2, 3);

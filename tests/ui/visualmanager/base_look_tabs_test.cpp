@@ -80,8 +80,8 @@ TEST_F(TabsLook, TabButtonBorderMovesThePressedContent) {
     m_vm->OnDrawTabButtonBorder(canvas.DC(), rect, &button, ODS_SELECTED, NULL);
     EXPECT_TRUE(IsFrame3d(canvas, CRect(10, 10, 30, 30), kBarDarkShadow, kBarHighlight));
     EXPECT_EQ(CRect(14, 14, 28, 28), rect);
-    button.m_bPushed = TRUE;
-    button.m_bHighlighted = TRUE;
+    button.SetPushed(TRUE);
+    button.SetHighlighted(TRUE);
     rect.SetRect(10, 10, 30, 30);
     m_vm->OnDrawTabButtonBorder(canvas.DC(), rect, &button, 0, NULL);
     EXPECT_EQ(CRect(14, 14, 28, 28), rect);

@@ -75,9 +75,9 @@ protected:
         m_docking.SetCaptionActive(TRUE);
         m_header.m_bVisualManagerStyle = TRUE;
         m_edit.m_bVisualManagerStyle = TRUE;
-        m_pushButton.m_bHighlighted = TRUE;
-        m_pushButton.m_bChecked = TRUE;
-        m_pushButton.m_bPushed = TRUE;
+        m_pushButton.SetHighlighted(TRUE);
+        m_pushButton.SetChecked(TRUE);
+        m_pushButton.SetPushed(TRUE);
         for (TestTabWnd* tabs : {&m_tabs4, &m_tabs3d}) {
             for (int i = 0; i < 3; ++i) {
                 tabs->AddTab(NULL, L"tab");

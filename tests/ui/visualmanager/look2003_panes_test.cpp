@@ -245,10 +245,10 @@ TEST_F(Look2003Panes, TabButtonsOverTheTabStrip) {
                          CPoint(8, 8)),
               canvas.At(8, 8));
     // Hot and pressed in style 4: the hot and pressed gradients.
-    button.m_bHighlighted = TRUE;
+    button.SetHighlighted(TRUE);
     m_look->OnFillTabButton(canvas.DC(), rect, &button);
     EXPECT_EQ(GradientAt(rect, m_look->m_clrHotFrom, m_look->m_clrHotTo, TRUE, CPoint(8, 15)), canvas.At(8, 15));
-    button.m_bPushed = TRUE;
+    button.SetPushed(TRUE);
     m_look->OnFillTabButton(canvas.DC(), rect, &button);
     EXPECT_EQ(GradientAt(rect, m_look->m_clrPressedFrom, m_look->m_clrPressedTo, TRUE, CPoint(8, 15)),
               canvas.At(8, 15));
@@ -257,7 +257,8 @@ TEST_F(Look2003Panes, TabButtonsOverTheTabStrip) {
     canvas.Clear();
     m_look->OnDrawTabButtonBorder(canvas.DC(), border, &button, 0, &tabs);
     EXPECT_TRUE(IsFrame3d(canvas, rect, m_look->m_clrHighlightBorder, m_look->m_clrHighlightBorder));
-    button.m_bPushed = button.m_bHighlighted = FALSE;
+    button.SetPushed(FALSE);
+    button.SetHighlighted(FALSE);
     canvas.Clear();
     m_look->OnDrawTabButtonBorder(canvas.DC(), border, &button, 0, &tabs);
     EXPECT_TRUE(canvas.UntouchedInside(rect));
@@ -879,7 +880,7 @@ TEST_F(Look2003Panes, AuxiliaryFramesAndFills) {
     EXPECT_TRUE(m_look->OnDrawAuxButtonBorder(canvas.DC(), &border, &element));
     m_look->OnDrawAuxPressedFrame(canvas.DC(), rect, &element);
     EXPECT_TRUE(canvas.UntouchedInside(rect));
-    element.m_bChecked = TRUE;
+    element.SetChecked(TRUE);
     m_look->OnDrawAuxCheckedFrame(canvas.DC(), rect, &element);
     EXPECT_EQ(GradientAt(rect, m_look->m_clrCheckedFrom, m_look->m_clrCheckedTo, TRUE, CPoint(30, 19)),
               canvas.At(30, 19));
@@ -887,11 +888,11 @@ TEST_F(Look2003Panes, AuxiliaryFramesAndFills) {
     EXPECT_TRUE(IsFrame3d(canvas, rect, m_look->m_clrHighlightBorder, m_look->m_clrHighlightBorder));
 
     // Checked and hot: the caption pair with a row of nine gripper dots.
-    element.m_bHighlighted = TRUE;
+    element.SetHighlighted(TRUE);
     canvas.Clear();
     EXPECT_EQ(GetGlobalData().colorBarText, m_look->OnFillAuxCheckedButton(canvas.DC(), rect, &element));
     EXPECT_EQ(9 * 4, canvas.Count(rect, m_look->m_clrGripperDots));
-    element.m_bHighlighted = FALSE;
+    element.SetHighlighted(FALSE);
     m_look->OnFillAuxCheckedButton(canvas.DC(), rect, &element);
     EXPECT_EQ(60 * 20, canvas.Count(rect, m_look->m_clrFrameTo));
 

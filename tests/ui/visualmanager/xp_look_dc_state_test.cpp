@@ -73,7 +73,7 @@ protected:
         m_task.SetCommandID(1);
         m_task.SetRect(CRect(5, 35, 150, 55));
         m_task.SetName(L"Task\nwith break");
-        m_pushButton.m_bHighlighted = TRUE;
+        m_pushButton.SetHighlighted(TRUE);
         m_edit.m_bVisualManagerStyle = TRUE;
         m_ribbonButton.SetRect(CRect(5, 5, 100, 60));
         CRuzaRibbonButtonTestPeer::SetMenuRect(m_ribbonButton, CRect(80, 5, 100, 60));

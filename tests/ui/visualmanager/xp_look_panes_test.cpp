@@ -257,12 +257,12 @@ TEST_F(XPTabs, TabButtonsOnTheHotFill) {
 
     // Tab-area button borders of 3D tab windows: bevels in the gripper colour.
     CRuzaButton button;
-    button.m_bHighlighted = TRUE;
+    button.SetHighlighted(TRUE);
     canvas.Clear();
     CRect border = rect;
     m_xp->OnDrawTabButtonBorder(canvas.DC(), border, &button, 0, &m_tabs);
     EXPECT_TRUE(IsFrame3d(canvas, rect, m_xp->m_clrGripper, kBarDarkShadow));
-    button.m_bPushed = TRUE;
+    button.SetPushed(TRUE);
     m_xp->OnDrawTabButtonBorder(canvas.DC(), border, &button, 0, &m_tabs);
     EXPECT_TRUE(IsFrame3d(canvas, rect, kBarDarkShadow, m_xp->m_clrGripper));
 }
@@ -377,7 +377,7 @@ TEST_F(XPPanes, SpinButtonHalves) {
 
 TEST_F(XPPanes, PushButtonTextTurnsWhiteOnDarkFills) {
     CRuzaButton button;
-    button.m_bHighlighted = TRUE;
+    button.SetHighlighted(TRUE);
     const CRect rect(2, 2, 50, 20);
     struct Case {
         COLORREF hot;
@@ -398,14 +398,14 @@ TEST_F(XPPanes, PushButtonTextTurnsWhiteOnDarkFills) {
         EXPECT_TRUE(IsFrame3d(canvas, rect, m_xp->m_clrHighlightBorder, m_xp->m_clrHighlightBorder));
     }
     // Idle: the bar face framed in dark shadow.
-    button.m_bHighlighted = FALSE;
+    button.SetHighlighted(FALSE);
     ProbeCanvas canvas(60, 30);
     COLORREF text = RGB(1, 2, 3);
     m_xp->OnDrawPushButton(canvas.DC(), rect, &button, text);
     EXPECT_EQ(kBarFace, canvas.At(20, 10));
     EXPECT_TRUE(IsFrame3d(canvas, rect, kBarDarkShadow, kBarDarkShadow));
     // The button's glass flag stands for the toolbar's while it paints.
-    button.m_bOnGlass = TRUE;
+    button.SetOnGlass(TRUE);
     m_xp->OnDrawPushButton(canvas.DC(), rect, &button, text);
     EXPECT_FALSE(CRuzaToolBarImages::IsDrawOnGlass());
 }
@@ -458,7 +458,7 @@ TEST_F(XPPanes, AuxiliaryFramesFallBackWithoutRichColour) {
     canvas.Clear();
     m_xp->OnDrawAuxPressedFrame(canvas.DC(), rect, &button);
     EXPECT_TRUE(canvas.UntouchedOutside(CRect()));
-    button.m_bHighlighted = TRUE;
+    button.SetHighlighted(TRUE);
     m_xp->OnDrawAuxPressedFrame(canvas.DC(), rect, &button);
     EXPECT_TRUE(IsFrame3d(canvas, rect, m_xp->m_clrHighlightBorder, m_xp->m_clrHighlightBorder));
 

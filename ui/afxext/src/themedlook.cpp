@@ -396,7 +396,7 @@ BOOL CMFCVisualManagerWindows::IsEmbossDisabledButtonText() const {
 
 BOOL CMFCVisualManagerWindows::IsThemedTab(const RUZA_TAB_DRAW_DATA& draw) const {
     return m_b3DTabsXPTheme && m_hThemeTab != NULL && draw.m_pTabs != NULL && draw.m_bTabsAbove && !draw.m_bFlat &&
-           !draw.m_bStyle6or7 && !draw.m_bStyle8 && !draw.IsSlanted() && !CRuzaToolBarImages::IsDrawOnGlass();
+           !draw.m_bTrapezoidStyle && !draw.m_bPointerStyle && !draw.IsSlanted() && !CRuzaToolBarImages::IsDrawOnGlass();
 }
 
 void CMFCVisualManagerWindows::OnEraseTabsArea(CDC* pDC, CRect rect, const CRuzaBaseTabWnd* tabs) {

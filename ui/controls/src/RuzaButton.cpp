@@ -58,11 +58,6 @@ CRuzaButton::CRuzaButton()
       m_bResponseOnButtonDown(FALSE),
       m_bDontUseWinXPTheme(FALSE),
       m_sizePushOffset(2, 2),
-      m_bOnGlass(FALSE),
-      m_bPushed(FALSE),
-      m_bHighlighted(FALSE),
-      m_bChecked(FALSE),
-      m_bDefaultButton(FALSE),
       m_bVisualManagerStyle(FALSE),
       m_bBackstageMode(FALSE),
       m_bClickPending(FALSE),
@@ -94,7 +89,12 @@ CRuzaButton::CRuzaButton()
       m_nAutoRepeatDelay(0),
       m_hBitmapGiven(NULL),
       m_hIconGiven(NULL),
-      m_hIconExtracted(NULL) {
+      m_hIconExtracted(NULL),
+      m_bOnGlass(FALSE),
+      m_bPushed(FALSE),
+      m_bHighlighted(FALSE),
+      m_bChecked(FALSE),
+      m_bDefaultButton(FALSE) {
     EnableActiveAccessibility();
 }
 

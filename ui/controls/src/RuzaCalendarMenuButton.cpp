@@ -22,8 +22,6 @@ constexpr int kCalMenuRedrawMargin = 4;
 // Glyphs of the menu glyph strip and the button states handed to the look.
 constexpr int kCalMenuGlyphArrowDown = 0;
 constexpr int kCalMenuGlyphArrowVertical = 1;
-constexpr int kCalMenuStatePushed = 1;
-constexpr int kCalMenuStateHot = 2;
 }  // namespace
 
 CRuzaCalendarMenuButton::CRuzaCalendarMenuButton() { CommonInit(); }
@@ -177,7 +175,7 @@ void CRuzaCalendarMenuButton::OnDraw(CDC* pDC, const CRect& rect, CRuzaToolBarIm
     const BOOL hasCommand = m_nID != 0 && m_nID != (UINT)-1 && !m_bMenuOnly;
     const BOOL mainClicked = m_bClickedOnArrow;
     const StyleScope scope(*this);
-    if (look->m_bMenuFlatLook)
+    if (look->IsMenuFlatLook())
         m_nStyle &= ~(kStyleChecked | kStylePressed);
     else if (mainClicked && hasCommand)
         m_nStyle &= ~kStylePressed;
@@ -188,7 +186,7 @@ void CRuzaCalendarMenuButton::OnDraw(CDC* pDC, const CRect& rect, CRuzaToolBarIm
     CRuzaToolbarButton::OnDraw(pDC, content, images, horz, customizeMode, highlight, drawBorder, grayDisabled);
 
     if (m_bDrawArrow) {
-        if (!look->m_bMenuFlatLook && ((style & (kStyleChecked | kStylePressed)) != 0 || open)) arrow.OffsetRect(1, 1);
+        if (!look->IsMenuFlatLook() && ((style & (kStyleChecked | kStylePressed)) != 0 || open)) arrow.OffsetRect(1, 1);
         const BOOL disabled = customizeMode ? !IsEditable() : (style & kStyleDisabled) != 0;
         const int glyph = !horz || m_bMenuOnly ? kCalMenuGlyphArrowVertical : kCalMenuGlyphArrowDown;
         CRuzaMenuGlyphImages::DrawCentered(pDC, glyph, arrow, disabled ? 1 : 0, arrowSize);
@@ -197,14 +195,14 @@ void CRuzaCalendarMenuButton::OnDraw(CDC* pDC, const CRect& rect, CRuzaToolBarIm
     if (customizeMode) return;
     if ((style & (kStyleChecked | kStylePressed)) == 0 && !open) {
         if (highlight && (style & (kStyleDisabled | kStyleChecked | kStyleIndeterminate)) == 0)
-            look->OnDrawButtonBorder(pDC, this, rect, kCalMenuStateHot);
-    } else if (!look->m_bMenuFlatLook && mainClicked && hasCommand) {
-        look->OnDrawButtonBorder(pDC, this, content, kCalMenuStateHot);
+            look->OnDrawButtonBorder(pDC, this, rect, kButtonStateHot);
+    } else if (!look->IsMenuFlatLook() && mainClicked && hasCommand) {
+        look->OnDrawButtonBorder(pDC, this, content, kButtonStateHot);
         CRect arrowBorder = arrow;
         arrowBorder.right -= 1;
         arrowBorder.bottom -= 1;
-        look->OnDrawButtonBorder(pDC, this, arrowBorder, kCalMenuStatePushed);
+        look->OnDrawButtonBorder(pDC, this, arrowBorder, kButtonStatePushed);
     } else {
-        look->OnDrawButtonBorder(pDC, this, rect, kCalMenuStatePushed);
+        look->OnDrawButtonBorder(pDC, this, rect, kButtonStatePushed);
     }
 }

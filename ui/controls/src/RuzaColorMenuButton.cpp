@@ -294,7 +294,7 @@ void CRuzaColorMenuButton::DrawStripe(CDC* pDC, CRect stripe, BOOL highlight, BO
     const CRuzaSystemData& data = GetGlobalData();
     CRuzaVisualManager* look = CRuzaVisualManager::GetInstance();
     const UINT pushedOrOff = kStyleChecked | kStylePressed | kStyleDisabled;
-    if (highlight && !customizeMode && look->m_bShadowHighlightedImage && !data.IsHighContrast() &&
+    if (highlight && !customizeMode && look->IsShadowHighlightedImage() && !data.IsHighContrast() &&
         (m_nStyle & pushedOrOff) == 0) {
         pDC->FillSolidRect(stripe, data.colorBarShadow);
         stripe.OffsetRect(-1, -1);
@@ -307,7 +307,7 @@ void CRuzaColorMenuButton::DrawStripe(CDC* pDC, CRect stripe, BOOL highlight, BO
     pDC->SelectObject(oldPen);
     pDC->SelectObject(oldBrush);
 
-    if (look->m_bMenuFlatLook) {
+    if (look->IsMenuFlatLook()) {
         if (color == data.colorBarFace) pDC->Draw3dRect(stripe, data.colorBarDarkShadow, data.colorBarDarkShadow);
     } else {
         pDC->Draw3dRect(stripe, data.colorBarShadow, data.colorBarLight);

@@ -27,7 +27,6 @@ namespace {
 constexpr int kButtonWidth = 20;   // the browse button at scale 1
 constexpr int kButtonMargin = 8;   // room beside its image
 constexpr COLORREF kMagenta = RGB(255, 0, 255);
-constexpr int kStateNormal = 0, kStatePressed = 1, kStateHot = 2;
 constexpr UINT kFrameRedraw = RDW_FRAME | RDW_INVALIDATE;
 // Characters no file name may hold.
 constexpr TCHAR kIllegalFileChars[] = _T("*?<>|");
@@ -426,7 +425,7 @@ void CRuzaEdit::OnDrawBrowseButton(CDC* pDC, CRect rect, BOOL pressed, BOOL hot)
         return;
     }
 
-    const int state = pressed ? kStatePressed : (hot ? kStateHot : kStateNormal);
+    const int state = pressed ? kButtonStatePushed : (hot ? kButtonStateHot : kButtonStateNormal);
     COLORREF clrText = m_bVisualManagerStyle ? sys.colorBarText : sys.colorButtonText;
     if (disabled && !sys.IsHighContrast()) clrText = sys.colorGrayText;
     if (!vm->OnDrawBrowseButton(pDC, rect, this, state, clrText)) return;

@@ -71,8 +71,8 @@ void CRuzaMenuButton::OnShowMenu() {
     const int x = m_bRightArrow ? window.right : window.left;
     const int y = m_bRightArrow ? window.top : window.bottom;
     if (m_bStayPressed) {
-        m_bPushed = TRUE;
-        m_bHighlighted = TRUE;
+        SetPushed(TRUE);
+        SetHighlighted(TRUE);
     }
     m_bMenuIsActive = TRUE;
     Invalidate();
@@ -95,8 +95,8 @@ void CRuzaMenuButton::OnShowMenu() {
                                     (LPARAM)GetSafeHwnd()))
             return;  // the parent destroyed the button: touch nothing
     }
-    m_bPushed = FALSE;
-    m_bHighlighted = FALSE;
+    SetPushed(FALSE);
+    SetHighlighted(FALSE);
     m_bMenuIsActive = FALSE;
     Invalidate();
     UpdateWindow();
@@ -136,7 +136,7 @@ void CRuzaMenuButton::OnLButtonDown(UINT nFlags, CPoint point) {
 }
 
 void CRuzaMenuButton::OnLButtonUp(UINT nFlags, CPoint point) {
-    if (m_bStayPressed && m_bMenuIsActive && m_bPushed) {
+    if (m_bStayPressed && m_bMenuIsActive && IsPushed()) {
         m_bClicked = FALSE;
         Default();
         ReleaseHeldCapture();
@@ -163,7 +163,7 @@ void CRuzaMenuButton::OnKeyDown(UINT nChar, UINT, UINT) {
 }
 
 void CRuzaMenuButton::OnKillFocus(CWnd* pNewWnd) {
-    if (m_bStayPressed && m_bMenuIsActive && m_bPushed) {
+    if (m_bStayPressed && m_bMenuIsActive && IsPushed()) {
         // The pressed look stays while the menu is open.
         Default();
         ReleaseHeldCapture();

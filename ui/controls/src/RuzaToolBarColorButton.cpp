@@ -112,9 +112,9 @@ void CRuzaToolBarColorButton::OnDraw(CDC* pDC, const CRect& rect, CRuzaToolBarIm
     // The border.
     if (!disabled && !m_bIsLabel && HaveHotBorder() && drawBorder && !customizeMode) {
         if (m_nStyle & (kStyleChecked | kStylePressed))
-            CRuzaVisualManager::GetInstance()->OnDrawButtonBorder(pDC, this, r, 1);
+            CRuzaVisualManager::GetInstance()->OnDrawButtonBorder(pDC, this, r, kButtonStatePushed);
         else if (highlight && !(m_nStyle & (kStyleChecked | kStyleIndeterminate)))
-            CRuzaVisualManager::GetInstance()->OnDrawButtonBorder(pDC, this, r, 2);
+            CRuzaVisualManager::GetInstance()->OnDrawButtonBorder(pDC, this, r, kButtonStateHot);
     }
 
     CRect inner = r;
@@ -131,7 +131,8 @@ void CRuzaToolBarColorButton::OnDraw(CDC* pDC, const CRect& rect, CRuzaToolBarIm
         }
         const COLORREF clrText = disabled && !m_bIsLabel
                                      ? GetGlobalData().colorGrayText
-                                     : CRuzaVisualManager::GetInstance()->GetToolbarButtonTextColor(this, 0);
+                                     : CRuzaVisualManager::GetInstance()->GetToolbarButtonTextColor(
+                                           this, kButtonStateNormal);
         CFont* oldFont = !horz ? pDC->SelectObject(&GetGlobalData().fontRegular) : NULL;
         const COLORREF oldColor = pDC->SetTextColor(clrText);
         const int oldMode = pDC->SetBkMode(TRANSPARENT);

@@ -14,8 +14,6 @@ IMPLEMENT_DYNCREATE(CRuzaCustomizeMenuButton, CRuzaToolbarMenuButton)
 CRuzaToolBar* CRuzaCustomizeMenuButton::m_pWndToolBar = NULL;
 
 namespace {
-constexpr int kCheckedFrameState = 1;  // pressed
-
 CRuzaPopupMenuBar* EntryBar(CWnd* parent) {
     return parent != NULL ? DYNAMIC_DOWNCAST(CRuzaPopupMenuBar, parent) : NULL;
 }
@@ -167,7 +165,7 @@ void CRuzaCustomizeMenuButton::DrawCheckArea(CDC* pDC, CRect rect, BOOL highligh
         m_nStyle |= TBBS_CHECKED;
         FillInterior(pDC, rect, FALSE, TRUE);
         // Framed as a menu item frames a checked image: pressed.
-        look->OnDrawMenuImageRectBorder(pDC, this, rect, kCheckedFrameState);
+        look->OnDrawMenuImageRectBorder(pDC, this, rect, kButtonStatePushed);
         m_nStyle = savedStyle;
     }
     look->OnDrawMenuCheck(pDC, this, rect, highlight, FALSE);

@@ -841,7 +841,7 @@ BOOL CRuzaToolBarImages::BeginDraw(CRuzaImageDrawScope& scope, int destWidth, in
     SharedState& s = Shared();
     if (fadeInactive && m_nBitsPerPixel < 32 && m_hbmLighter == NULL) CreateDerivedImages(derivedLighter);
     if (scope.bGrey && m_hbmGrey == NULL) CreateDerivedImages(derivedGrey);
-    if (m_nBitsPerPixel < 32 && m_hbmShadow == NULL && Look()->m_bShadowHighlightedImage && !HighContrast())
+    if (m_nBitsPerPixel < 32 && m_hbmShadow == NULL && Look()->IsShadowHighlightedImage() && !HighContrast())
         CreateDerivedImages(derivedShadow);
 
     m_bStretching = FALSE;
@@ -1240,7 +1240,7 @@ void CRuzaToolBarImages::DrawMonochrome(CDC* target, CPoint origin, CPoint cell,
         CreateMask(index, TRUE, FALSE);
         target->SetTextColor(shadow ? m_clrShadow : RGB(0, 0, 0));
         target->SetBkColor(RGB(255, 255, 255));
-        if (disabled && Look()->m_bEmbossDisabledImage) {
+        if (disabled && Look()->IsEmbossDisabledImage()) {
             ::SelectObject(target->GetSafeHdc(), GetGlobalData().hbrButtonHighlight);
             ::BitBlt(target->GetSafeHdc(), origin.x + 1, origin.y + 1, cellSize.cx + 2, cellSize.cy + 2, mask, 0, 0,
                      kRopKeepWhitePaintBlack);

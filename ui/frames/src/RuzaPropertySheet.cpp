@@ -434,7 +434,7 @@ void CRuzaPropertySheet::PlaceBackButton() {
         m_btnBack.SetTooltip(tip);
         m_btnBack.SetWindowText(_T(""));
     }
-    m_btnBack.m_bOnGlass = m_bGlassHeader;
+    m_btnBack.SetOnGlass(m_bGlassHeader);
     const CSize image = m_imagesBack.GetImageSize();
     m_btnBack.SetWindowPos(NULL, image.cx / 4, (m_nHeaderHeight - image.cy) / 2, image.cx, image.cy,
                            SWP_NOZORDER | SWP_NOACTIVATE);

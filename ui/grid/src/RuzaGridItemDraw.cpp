@@ -288,7 +288,7 @@ void CRuzaGridItem::OnDrawButton(CDC* pDC, CRect rect) {
     pDC->SetBkMode(nOldMode);
     pDC->SetTextColor(clrOld);
     CRuzaToolbarButton button;
-    pLook->OnDrawButtonBorder(pDC, &button, rect, m_bDropped ? 1 : 0);
+    pLook->OnDrawButtonBorder(pDC, &button, rect, m_bDropped ? kButtonStatePushed : kButtonStateNormal);
 }
 
 void CRuzaGridItem::OnDrawBorders(CDC* pDC, CRect rect) {

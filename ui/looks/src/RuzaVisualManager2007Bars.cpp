@@ -41,10 +41,6 @@
 
 namespace {
 
-// Button style bits of the toolbar buttons.
-constexpr UINT kBars2007Checked = 0x10000;
-constexpr UINT kBars2007Pressed = 0x20000;
-constexpr UINT kBars2007Disabled = 0x40000;
 // Pane styles of status bars.
 constexpr UINT kBars2007PaneStretch = 0x08000000;
 constexpr UINT kBars2007PaneDisabled = 0x04000000;
@@ -310,12 +306,12 @@ void CRuzaVisualManager2007::OnFillButtonInterior(CDC* pDC, CRuzaToolbarButton* 
         return;
     }
     const UINT style = button->GetStyle();
-    const BOOL disabled = (style & kBars2007Disabled) != 0;
-    const BOOL pressed = (style & kBars2007Pressed) != 0;
-    const BOOL checked = (style & kBars2007Checked) != 0;
+    const BOOL disabled = (style & CRuzaToolbarButton::kStyleDisabled) != 0;
+    const BOOL pressed = (style & CRuzaToolbarButton::kStylePressed) != 0;
+    const BOOL checked = (style & CRuzaToolbarButton::kStyleChecked) != 0;
     CWnd* parent = button->GetParentWnd();
     auto* menuButton = DYNAMIC_DOWNCAST(CRuzaToolbarMenuButton, button);
-    const BOOL hotOrPressed = state == 1 || state == 2;
+    const BOOL hotOrPressed = state == kButtonStatePushed || state == kButtonStateHot;
 
     if (menuButton != NULL && parent != NULL) {
         if (parent->IsKindOf(RUNTIME_CLASS(CRuzaMenuBar))) {
@@ -346,7 +342,7 @@ void CRuzaVisualManager2007::OnFillButtonInterior(CDC* pDC, CRuzaToolbarButton* 
     } else if (parent != NULL && parent->IsKindOf(RUNTIME_CLASS(CRuzaColorBar))) {
         if (checked) {
             m_menuItem.m_ctrlMenuItemBack.Draw(pDC, rect, disabled ? 1 : 0);
-        } else if (!disabled && state == 2) {
+        } else if (!disabled && state == kButtonStateHot) {
             m_menuItem.m_ctrlMenuHighlighted[0].Draw(pDC, rect, 0);
         } else {
             CRuzaVisualManager2003::OnFillButtonInterior(pDC, button, rect, state);
@@ -368,14 +364,14 @@ int CRuzaVisualManager2007::ToolbarButtonImage(BOOL checked, BOOL disabled, BOOL
     if (checked) {
         if (disabled) {
             image = 0;
-        } else if (state == 1 || state == 2) {
+        } else if (state == kButtonStatePushed || state == kButtonStateHot) {
             image = 3;
         }
     }
     if (!disabled) {
         if (pressed) {
             image = 2;
-        } else if (state == 2) {
+        } else if (state == kButtonStateHot) {
             image = image < 0 ? 1 : image + 1;
         }
     }
@@ -392,15 +388,17 @@ void CRuzaVisualManager2007::OnDrawButtonBorder(CDC* pDC, CRuzaToolbarButton* bu
     // behind its label shows that it is current or hot.
     if (button->IsKindOf(RUNTIME_CLASS(CRuzaOutlookButton)) && button->GetImage() < 0) {
         const UINT style = button->GetStyle();
-        const int image = ToolbarButtonImage((style & kBars2007Checked) != 0, (style & kBars2007Disabled) != 0,
-                                             (style & kBars2007Pressed) != 0, state);
+        const int image = ToolbarButtonImage((style & CRuzaToolbarButton::kStyleChecked) != 0,
+                                             (style & CRuzaToolbarButton::kStyleDisabled) != 0,
+                                             (style & CRuzaToolbarButton::kStylePressed) != 0, state);
         if (image >= 0) {
             m_toolBar.m_ctrlToolBarBtn.Draw(pDC, rect, (UINT)image);
         }
         return;
     }
     // No border; only the shadow beside a dropped-down menu button.
-    if (!(state == 1 || state == 2) || !m_bMenuButtonShadow || !CRuzaPopupMenu::m_bMenuShadows ||
+    if (!(state == kButtonStatePushed || state == kButtonStateHot) || !m_bMenuButtonShadow ||
+        !CRuzaPopupMenu::m_bMenuShadows ||
         CRuzaToolBar::IsCustomizeMode()) {
         return;
     }
@@ -430,8 +428,9 @@ COLORREF CRuzaVisualManager2007::GetToolbarButtonTextColor(CRuzaToolbarButton* b
         return CRuzaVisualManager2003::GetToolbarButtonTextColor(button, state);
     }
     const BOOL customize = CRuzaToolBar::IsCustomizeMode();
-    const BOOL disabled = customize ? !button->IsEditable() : (button->GetStyle() & kBars2007Disabled) != 0;
-    const BOOL hot = state == 1 || state == 2 || button->IsDroppedDown();
+    const BOOL disabled =
+        customize ? !button->IsEditable() : (button->GetStyle() & CRuzaToolbarButton::kStyleDisabled) != 0;
+    const BOOL hot = state == kButtonStatePushed || state == kButtonStateHot || button->IsDroppedDown();
     CWnd* parent = button->GetParentWnd();
     if (parent != NULL && parent->IsKindOf(RUNTIME_CLASS(CRuzaMenuBar))) {
         if (!customize && (disabled || hot)) {
@@ -503,7 +502,7 @@ void CRuzaVisualManager2007::OnDrawEditBorder(CDC* pDC, CRect rect, CRuzaToolbar
     // The rectangle is the ring around the edit window, which covers all
     // inside it: the frame goes on the ring itself. The toolbar always asks
     // for a frame; the last flag tells a hot edit.
-    const BOOL disabled = button != NULL && (button->GetStyle() & kBars2007Disabled) != 0;
+    const BOOL disabled = button != NULL && (button->GetStyle() & CRuzaToolbarButton::kStyleDisabled) != 0;
     const BOOL highlighted = hot;
     const COLORREF clr = disabled ? m_edit.m_clrEditBorderDisabled : highlighted ? m_edit.m_clrEditBorderHighlighted : m_edit.m_clrEditBorder;
     Bars2007Frame(pDC, rect, clr);

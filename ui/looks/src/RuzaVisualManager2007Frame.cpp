@@ -683,8 +683,8 @@ void CRuzaVisualManager2007::DrawNcCaptionButton(CDC* pDC, CRect& rect, UINT com
 
     int row = kFrame2007RowNormal;
     // A disabled button shows neither the mouse nor a push.
-    if (enabled && (state == 1 || state == 2)) {
-        const UINT image = state == 2 ? 0 : 1;
+    if (enabled && (state == kButtonStatePushed || state == kButtonStateHot)) {
+        const UINT image = state == kButtonStateHot ? 0 : 1;
         if (m_nType >= kFrame2007WholeCaptionType && mdi) {
             m_ribbon.m_ctrlRibbonBtn[0].Draw(pDC, rect, image);
         } else if (command == SC_CLOSE && m_captionButtons.m_SysBtnBackC[size].IsValid()) {
@@ -692,7 +692,7 @@ void CRuzaVisualManager2007::DrawNcCaptionButton(CDC* pDC, CRect& rect, UINT com
         } else {
             m_captionButtons.m_SysBtnBack[size].Draw(pDC, rect, image);
         }
-        row = state == 2 ? kFrame2007RowHighlighted : kFrame2007RowPressed;
+        row = state == kButtonStateHot ? kFrame2007RowHighlighted : kFrame2007RowPressed;
     } else if (!active || !enabled) {
         row = kFrame2007RowInactive;
     }

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr UINT kMenus2007Pressed = 0x20000;
-constexpr UINT kMenus2007Disabled = 0x40000;
 // The style type whose ribbon category and panel popups take the
 // category's back as their border.
 constexpr int kMenus2007CategoryBorderType = 10;
@@ -103,7 +101,7 @@ void CRuzaVisualManager2007::OnFillHighlightedMenuItem(CDC* pDC, CRuzaToolbarBut
         CRuzaVisualManager2003::OnFillHighlightedMenuItem(pDC, button, rect, brush);
         return;
     }
-    const BOOL disabled = (button->GetStyle() & kMenus2007Disabled) != 0;
+    const BOOL disabled = (button->GetStyle() & CRuzaToolbarButton::kStyleDisabled) != 0;
     m_menuItem.m_ctrlMenuHighlighted[disabled ? 1 : 0].Draw(pDC, rect, 0);
 }
 
@@ -147,7 +145,7 @@ void CRuzaVisualManager2007::OnDrawMenuCheck(CDC* pDC, CRuzaToolbarMenuButton* b
     }
     const CSize size = strip.GetImageSize();
     CRect source(0, 0, size.cx, size.cy);
-    if (button != NULL && (button->GetStyle() & kMenus2007Disabled) != 0) {
+    if (button != NULL && (button->GetStyle() & CRuzaToolbarButton::kStyleDisabled) != 0) {
         // The disabled row, when the strip holds one.
         if (GetStripRows(strip) < 2) {
             return;
@@ -272,7 +270,7 @@ void CRuzaVisualManager2007::OnDrawShowAllMenuItems(CDC* pDC, CRect rect, int st
         return;
     }
     m_menuItem.m_ctrlMenuItemShowAll.FillInterior(pDC, rect, CRuzaToolBarImages::alignCentre, CRuzaToolBarImages::alignCentre,
-                                       state == 2 ? 1 : 0);
+                                       state == kButtonStateHot ? 1 : 0);
 }
 
 // ==================================================================== MDI system buttons
@@ -290,10 +288,10 @@ void CRuzaVisualManager2007::OnDrawMenuSystemButton(CDC* pDC, CRect rect, UINT s
     }
     CRuzaToolBarImages* strip = m_captionButtons.Strip(sysCommand, size);
     int row = 0;
-    if ((buttonStyle & kMenus2007Disabled) != 0) {
+    if ((buttonStyle & CRuzaToolbarButton::kStyleDisabled) != 0) {
         row = kMenus2007RowDisabled;
     } else if (highlighted && m_ribbon.m_ctrlRibbonBtn[0].IsValid()) {
-        m_ribbon.m_ctrlRibbonBtn[0].Draw(pDC, rect, (buttonStyle & kMenus2007Pressed) != 0 ? 1 : 0);
+        m_ribbon.m_ctrlRibbonBtn[0].Draw(pDC, rect, (buttonStyle & CRuzaToolbarButton::kStylePressed) != 0 ? 1 : 0);
     }
     // A row the strip does not hold is not drawn.
     if (row >= GetStripRows(*strip)) {

@@ -830,16 +830,17 @@ BOOL CRuzaVisualManager2007::OnFillCalculatorButton(CDC* pDC, CRect rect, CRuzaT
     if (m_calculator.m_ctrlCalculatorBtn.IsValid()) {
         m_calculator.m_ctrlCalculatorBtn.Draw(pDC, rect, CalculatorButtonImage(state, command));
     } else {
-        m_ribbon.m_ctrlRibbonBtnPush.Draw(pDC, rect, state == 1 ? 2 : state == 2 ? 1 : 0);
+        m_ribbon.m_ctrlRibbonBtnPush.Draw(pDC, rect,
+                                          state == kButtonStatePushed ? 2 : state == kButtonStateHot ? 1 : 0);
     }
     return TRUE;
 }
 
 UINT CRuzaVisualManager2007::CalculatorButtonImage(int state, UINT command) {
-    if (state == 1) {
+    if (state == kButtonStatePushed) {
         return 4;
     }
-    if (state == 2) {
+    if (state == kButtonStateHot) {
         return 3;
     }
     if (command >= 100) {
@@ -881,10 +882,14 @@ BOOL CRuzaVisualManager2007::OnDrawBrowseButton(CDC* pDC, CRect rect, CRuzaEdit*
     const BOOL disabled = edit != NULL && edit->GetSafeHwnd() != NULL && !edit->IsWindowEnabled();
     const CRuzaSystemData& sys = GetGlobalData();
     pDC->FillRect(rect, const_cast<CBrush*>(disabled ? &sys.brushButtonFace : &sys.brushWindow));
-    m_ribbon.m_ctrlRibbonBtnPush.Draw(pDC, rect, disabled ? 6 : state == 1 ? 2 : state == 2 ? 1 : 0);
+    m_ribbon.m_ctrlRibbonBtnPush.Draw(pDC, rect,
+                                      disabled                       ? 6
+                                      : state == kButtonStatePushed ? 2
+                                      : state == kButtonStateHot    ? 1
+                                                                     : 0);
     // The label's colour on the picture.
     clrText = disabled ? m_ribbon.m_clrRibbonBarBtnTextDisabled
-                       : state == 2 ? m_ribbon.m_clrRibbonBarBtnTextHighlighted : sys.colorBarText;
+                       : state == kButtonStateHot ? m_ribbon.m_clrRibbonBarBtnTextHighlighted : sys.colorBarText;
     return TRUE;
 }
 

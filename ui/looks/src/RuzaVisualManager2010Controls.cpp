@@ -119,7 +119,7 @@ void CRuzaVisualManager2010::OnFillButtonInterior(CDC* pDC, CRuzaToolbarButton* 
         return;
     }
     const BOOL checked = (button->GetStyle() & TBBS_CHECKED) != 0;
-    if (!checked && state != 2) return;
+    if (!checked && state != kButtonStateHot) return;
     const BOOL pressed = (button->GetStyle() & TBBS_PRESSED) != 0;
     rect.DeflateRect(0, 2);
     m_outlook.m_ctrlOutlookWndPageBtn.Draw(pDC, rect, checked ? 3 : pressed ? 4 : 1);

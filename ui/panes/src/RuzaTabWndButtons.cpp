@@ -187,22 +187,22 @@ BOOL CRuzaTabWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
         if (!m_bActiveFilesMenu) {
             ScrollRight();
         } else {
-            m_btnScrollRight.m_bHighlighted = TRUE;
-            m_btnScrollRight.m_bPushed = TRUE;
+            m_btnScrollRight.SetHighlighted(TRUE);
+            m_btnScrollRight.SetPushed(TRUE);
             m_btnScrollRight.RedrawWindow();
             CRect rect;
             m_btnScrollRight.GetWindowRect(&rect);
             const BOOL rtl = (GetExStyle() & WS_EX_LAYOUTRTL) != 0;
             m_btnScrollRight.SendMessage(WM_CANCELMODE);
-            m_btnScrollRight.m_bHighlighted = TRUE;
-            m_btnScrollRight.m_bPushed = TRUE;
+            m_btnScrollRight.SetHighlighted(TRUE);
+            m_btnScrollRight.SetPushed(TRUE);
             m_btnScrollRight.RedrawWindow();
             const CRuzaWindowGuard guard(this);
             ShowTabsMenu(rtl ? rect.right : rect.left, rect.bottom + 2);
             if (!guard.IsAlive())
                 return TRUE;
-            m_btnScrollRight.m_bHighlighted = FALSE;
-            m_btnScrollRight.m_bPushed = FALSE;
+            m_btnScrollRight.SetHighlighted(FALSE);
+            m_btnScrollRight.SetPushed(FALSE);
             m_btnScrollRight.RedrawWindow();
             return TRUE;
         }

@@ -22,17 +22,17 @@ namespace {
 int TasksPaneLookMetric(TasksMetric which) {
     const CRuzaVisualManager* look = CRuzaVisualManager::GetInstance();
     switch (which) {
-        case TasksMetric::VertMargin: return look->m_nVertMargin;
-        case TasksMetric::HorzMargin: return look->m_nHorzMargin;
-        case TasksMetric::GroupSpacing: return look->m_nGroupVertOffset;
-        case TasksMetric::CaptionHeight: return look->m_nGroupCaptionHeight;
-        case TasksMetric::CaptionTextIndent: return look->m_nGroupCaptionHorzOffset;
-        case TasksMetric::CaptionTextTop: return look->m_nGroupCaptionVertOffset;
-        case TasksMetric::LeastTaskHeight: return look->m_nTasksHorzOffset;
-        case TasksMetric::ExtraTaskSpace: return look->m_nTasksIconHorzOffset;
-        case TasksMetric::TaskIndent: return look->m_nTasksIconVertOffset;
-        case TasksMetric::IconTextGap: return look->m_nTaskIconOffset;
-        case TasksMetric::TaskSpacing: return look->m_nTaskSpacing;
+        case TasksMetric::VertMargin: return look->GetTasksVertMargin();
+        case TasksMetric::HorzMargin: return look->GetTasksHorzMargin();
+        case TasksMetric::GroupSpacing: return look->GetTasksGroupVertOffset();
+        case TasksMetric::CaptionHeight: return look->GetTasksGroupCaptionHeight();
+        case TasksMetric::CaptionTextIndent: return look->GetTasksGroupCaptionHorzOffset();
+        case TasksMetric::CaptionTextTop: return look->GetTasksGroupCaptionVertOffset();
+        case TasksMetric::LeastTaskHeight: return look->GetTasksHorzOffset();
+        case TasksMetric::ExtraTaskSpace: return look->GetTasksIconHorzOffset();
+        case TasksMetric::TaskIndent: return look->GetTasksIconVertOffset();
+        case TasksMetric::IconTextGap: return look->GetTaskIconOffset();
+        case TasksMetric::TaskSpacing: return look->GetTaskSpacing();
     }
     return 0;
 }

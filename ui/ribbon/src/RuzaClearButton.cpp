@@ -31,10 +31,10 @@ void CRuzaClearButton::OnClicked() {
 void CRuzaClearButton::OnFillBackground(CDC* pDC, const CRect& rect) {
     // While the box has the focus the button looks hovered, so that a press
     // shows sunken.
-    const BOOL bWasHighlighted = m_bHighlighted;
+    const BOOL bWasHighlighted = IsHighlighted();
     if (m_pOwner != NULL && m_pOwner->GetEditCtrl() != NULL && m_pOwner->GetEditCtrl()->GetSafeHwnd() != NULL &&
         ::GetFocus() == m_pOwner->GetEditCtrl()->GetSafeHwnd())
-        m_bHighlighted = TRUE;
+        SetHighlighted(TRUE);
     CRuzaVisualManager::GetInstance()->OnDrawClearButton(pDC, this, rect);
-    m_bHighlighted = bWasHighlighted;
+    SetHighlighted(bWasHighlighted);
 }

@@ -138,7 +138,7 @@ void CRuzaRibbonBackstageViewItemForm::OnAfterChangeRect(CDC* pDC) {
 void CRuzaRibbonBackstageViewItemForm::OnChangeVisualManager() {
     if (m_clrBase == (COLORREF)-1 || m_Image.GetCount() == 0) return;
     m_ImageTinted.Clear();
-    const COLORREF target = CRuzaVisualManager::GetInstance()->m_clrRibbonStyleOption;
+    const COLORREF target = CRuzaVisualManager::GetInstance()->GetRibbonStyleOption();
     if (target != (COLORREF)-1 && m_Image.CopyTo(m_ImageTinted)) m_ImageTinted.Retint(m_clrBase, target, TRUE);
     if (m_pWndForm != NULL) m_pWndForm->SetBackstageImage(GetShownImage(), m_rectImage);
 }

@@ -229,7 +229,7 @@ CRuzaRibbonEditCtrl* CRuzaRibbonEdit::CreateEdit(CWnd* pWndParent, DWORD dwEditS
         if (pClear->Create(_T(""), WS_CHILD, CRect(0, 0, 0, 0), pWndParent, (UINT)-1)) {
             m_pBtnClear = pClear;
             CRuzaRibbonBar* pBar = DYNAMIC_DOWNCAST(CRuzaRibbonBar, pWndParent);
-            if (m_bQuickAccessMode && pBar != NULL && pBar->IsOnGlass()) pClear->m_bOnGlass = TRUE;
+            if (m_bQuickAccessMode && pBar != NULL && pBar->IsOnGlass()) pClear->SetOnGlass(TRUE);
         } else {
             delete pClear;
         }

@@ -125,9 +125,9 @@ void CCustomizeButton::OnDraw(CDC* pDC, const CRect& rect, CRuzaToolBarImages*, 
     if (customizeMode)
         return;
     if (pushed)
-        look->OnDrawButtonBorder(pDC, this, rect, 1);
+        look->OnDrawButtonBorder(pDC, this, rect, kButtonStatePushed);
     else if (highlight && (m_nStyle & (kStyleDisabled | kStyleChecked | kStyleIndeterminate)) == 0)
-        look->OnDrawButtonBorder(pDC, this, rect, 2);
+        look->OnDrawButtonBorder(pDC, this, rect, kButtonStateHot);
 }
 
 void CCustomizeButton::OnCancelMode() {

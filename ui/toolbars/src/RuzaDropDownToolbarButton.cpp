@@ -26,9 +26,6 @@ UINT CRuzaDropDownToolbarButton::m_uiShowBarDelay = 500;
 
 namespace {
 constexpr UINT kDropDownSeparator = 0x0001;  // TBBS_SEPARATOR
-// Border states handed to the look.
-constexpr int kDropDownBorderPushed = 1;
-constexpr int kDropDownBorderHot = 2;
 constexpr int kDropDownArrowUnit = 7;
 
 // The part after the first '\n' of the command's string; empty when none.
@@ -506,8 +503,8 @@ void CRuzaDropDownToolbarButton::OnDraw(CDC* pDC, const CRect& rect, CRuzaToolBa
         return;
     CRuzaVisualManager* look = CRuzaVisualManager::GetInstance();
     if (m_pOpenFrame != NULL || (m_nStyle & (kStylePressed | kStyleChecked)) != 0) {
-        look->OnDrawButtonBorder(pDC, this, rect, m_nID != 0 ? kDropDownBorderPushed : kDropDownBorderHot);
+        look->OnDrawButtonBorder(pDC, this, rect, m_nID != 0 ? kButtonStatePushed : kButtonStateHot);
     } else if (highlight && (m_nStyle & (kStyleDisabled | kStyleIndeterminate | kStyleChecked)) == 0) {
-        look->OnDrawButtonBorder(pDC, this, rect, kDropDownBorderHot);
+        look->OnDrawButtonBorder(pDC, this, rect, kButtonStateHot);
     }
 }

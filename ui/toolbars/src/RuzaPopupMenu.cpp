@@ -72,7 +72,7 @@ CRuzaPopupMenu::CRuzaPopupMenu() {
         m_bAnimationIsDone = TRUE;
     }
     m_iShadowSize = m_bMenuShadows && !CRuzaToolBar::IsCustomizeMode() && data.bitsPerPixel > 8
-                        ? CRuzaVisualManager::GetInstance()->m_nMenuShadowDepth
+                        ? CRuzaVisualManager::GetInstance()->GetMenuShadowSize()
                         : 0;
 }
 
@@ -97,7 +97,7 @@ CRuzaPopupMenu::ANIMATION_TYPE CRuzaPopupMenu::GetAnimationType(BOOL noSystem) {
     return data.menuFade ? FADE : SLIDE;
 }
 
-int CRuzaPopupMenu::GetBorderSize() const { return CRuzaVisualManager::GetInstance()->m_nMenuBorderSize; }
+int CRuzaPopupMenu::GetBorderSize() const { return CRuzaVisualManager::GetInstance()->GetMenuBorderSize(); }
 
 BOOL CRuzaPopupMenu::WillAnimate() const {
     return GetAnimationType() != NO_ANIMATION && !CRuzaToolBar::IsCustomizeMode() && !m_bAnimationDisabled;
@@ -960,7 +960,7 @@ void CRuzaPopupMenu::OnDestroy() {
         CWnd* itemBar = m_pParentBtn->GetParentWnd();
         if (itemBar != NULL && itemBar->GetSafeHwnd() != NULL) {
             CRect dropped = m_pParentBtn->m_rect;
-            const int shadow = CRuzaVisualManager::GetInstance()->m_nMenuShadowDepth;
+            const int shadow = CRuzaVisualManager::GetInstance()->GetMenuShadowSize();
             dropped.InflateRect(shadow, shadow);
             itemBar->InvalidateRect(dropped);
         }

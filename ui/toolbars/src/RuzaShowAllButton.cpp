@@ -16,10 +16,6 @@ IMPLEMENT_DYNCREATE(CRuzaShowAllButton, CRuzaToolbarMenuButton)
 
 namespace {
 constexpr int kShowAllWidth = 50;
-// Glyph states of the look's show-all item.
-constexpr int kShowAllNormal = 0;
-constexpr int kShowAllPushed = 1;
-constexpr int kShowAllHighlighted = 2;
 }  // namespace
 
 CSize CRuzaShowAllButton::OnCalculateSize(CDC* pDC, const CSize& defaultSize, BOOL) {
@@ -32,13 +28,13 @@ void CRuzaShowAllButton::OnDraw(CDC* pDC, const CRect& rect, CRuzaToolBarImages*
     CRect inner = rect;
     inner.DeflateRect(1, 1);
     const BOOL pushed = (m_nStyle & (kStyleChecked | kStylePressed)) != 0;
-    const int state = highlight ? kShowAllHighlighted : (pushed ? kShowAllPushed : kShowAllNormal);
+    const int state = highlight ? kButtonStateHot : (pushed ? kButtonStatePushed : kButtonStateNormal);
     CRuzaVisualManager* look = CRuzaVisualManager::GetInstance();
     look->OnDrawShowAllMenuItems(pDC, inner, state);
     if (pushed)
-        look->OnDrawButtonBorder(pDC, this, inner, kShowAllPushed);
+        look->OnDrawButtonBorder(pDC, this, inner, kButtonStatePushed);
     else if (highlight)
-        look->OnDrawButtonBorder(pDC, this, inner, kShowAllHighlighted);
+        look->OnDrawButtonBorder(pDC, this, inner, kButtonStateHot);
 }
 
 BOOL CRuzaShowAllButton::OnClick(CWnd*, BOOL delay) {

@@ -54,7 +54,8 @@ struct CRuzaToolBar::PaintStrips {
     BOOL drawImages = FALSE;
     CSize imageSize;
     double factor = 1.0;
-    BOOL fade = FALSE;
+    BOOL fade = FALSE;          // the look's switch, for the drawing passes
+    BOOL fadeButtons = FALSE;   // what the buttons are told: a cold strip fades nothing
     CRuzaImageDrawScope scope;
 
     void End() {
@@ -174,8 +175,7 @@ void CRuzaToolBar::DoPaint(CDC* pPaintDC) {
     }
     strips.imageSize = imageSize.cx > 0 && imageSize.cy > 0 ? imageSize : CSize(0, 0);
 
-    const BOOL savedFade = look->m_bFadeInactiveImage;
-    strips.fade = savedFade;
+    strips.fade = look->IsFadeInactiveImage();
     if (strips.drawImages) {
         // Our own rule: a normal strip that cannot open a pass still lets
         // the buttons draw, without images.
@@ -183,8 +183,7 @@ void CRuzaToolBar::DoPaint(CDC* pPaintDC) {
     }
 
     CFont* oldFont = horz ? SelectDefaultFont(&dc) : dc.SelectObject(&GetGlobalData().fontVertical);
-    if (PaintHasImages(strips.cold))
-        look->m_bFadeInactiveImage = FALSE;
+    strips.fadeButtons = PaintHasImages(strips.cold) ? FALSE : strips.fade;
 
     DrawButtons(dc, clip, horz, strips);
 
@@ -196,7 +195,6 @@ void CRuzaToolBar::DoPaint(CDC* pPaintDC) {
 
     dc.SelectObject(oldFont);
     strips.End();
-    look->m_bFadeInactiveImage = savedFade;
     dc.SetBkMode(oldMode);
     dc.SetTextColor(oldText);
 }
@@ -256,6 +254,7 @@ void CRuzaToolBar::DrawButtons(CDC& dc, const CRect& clip, BOOL horz, PaintStrip
         }
         // Our own rule: a strip without an open pass draws no images.
         CRuzaToolBarImages* images = strips.drawImages && strips.begun ? strips.current : NULL;
+        const CRuzaToolbarButton::PaintFade fade(*button, strips.fadeButtons);
         DrawButton(&dc, button, images, highlighted, drawDisabledImages);
     }
 }

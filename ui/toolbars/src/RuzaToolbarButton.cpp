@@ -35,10 +35,6 @@ CLIPFORMAT CRuzaToolbarButton::m_cFormat = 0;
 
 namespace {
 
-// Button states handed to the look.
-constexpr int kButtonStateNormal = 0;
-constexpr int kButtonStatePushed = 1;
-constexpr int kButtonStateHot = 2;
 // Margins of the image and the text inside the button.
 constexpr int kButtonTextMargin = 3;
 constexpr int kButtonTextOnlyExtra = 3;
@@ -116,6 +112,10 @@ void CRuzaToolbarButton::Initialize() {
     m_pWndParent = NULL;
     m_bOnGlass = FALSE;
     m_bReserved = FALSE;
+}
+
+BOOL CRuzaToolbarButton::FadesInactiveImage() const {
+    return m_nPaintFade >= 0 ? (BOOL)m_nPaintFade : CRuzaVisualManager::GetInstance()->IsFadeInactiveImage();
 }
 
 void CRuzaToolbarButton::RegisterImage() {
@@ -602,7 +602,7 @@ ButtonPlacement PlaceButtonContent(CDC* pDC, const CRuzaToolbarButton& button, c
             place.textX = (area.cx - metrics.tmHeight + 1) / 2;
         }
     }
-    if (ButtonPushed(button.m_nStyle) && !customizeMode && !look->m_bShadowHighlightedImage &&
+    if (ButtonPushed(button.m_nStyle) && !customizeMode && !look->IsShadowHighlightedImage() &&
         look->IsOffsetPressedButton()) {
         ++dx;
         ++dy;
@@ -632,9 +632,9 @@ void CRuzaToolbarButton::OnDraw(CDC* pDC, const CRect& rect, CRuzaToolBarImages*
     ButtonPlacement place = PlaceButtonContent(pDC, *this, inner, imageSize, horz, customizeMode);
 
     const UINT blocking = kStylePressed | kStyleChecked | kStyleDisabled;
-    const BOOL shadow = highlight && !customizeMode && !IsDroppedDown() && look->m_bShadowHighlightedImage &&
+    const BOOL shadow = highlight && !customizeMode && !IsDroppedDown() && look->IsShadowHighlightedImage() &&
                         !data.IsHighContrast() && (m_nStyle & blocking) == 0;
-    const BOOL inactive = !highlight && look->m_bFadeInactiveImage;
+    const BOOL inactive = !highlight && FadesInactiveImage();
     // Only a disabled button outside customization, not pressed, is grayed.
     const BOOL grayed = grayDisabled && (m_nStyle & (kStylePressed | kStyleDisabled)) == kStyleDisabled &&
                         !customizeMode;
@@ -814,10 +814,10 @@ int CRuzaToolbarButton::OnDrawOnCustomizeList(CDC* pDC, const CRect& rect, BOOL 
         }
         CRuzaImageDrawScope scope;
         scope.bGrey = look->IsGrayscaleImages();
-        if (images->BeginDraw(scope, drawn.cx, drawn.cy, !bSelected && look->m_bFadeInactiveImage)) {
-            const BOOL shadow = bSelected && look->m_bShadowHighlightedImage && !GetGlobalData().IsHighContrast();
+        if (images->BeginDraw(scope, drawn.cx, drawn.cy, !bSelected && FadesInactiveImage())) {
+            const BOOL shadow = bSelected && look->IsShadowHighlightedImage() && !GetGlobalData().IsHighContrast();
             DrawImage(pDC, images, at, toMenuSize ? menuImage : stripImage, shadow, FALSE,
-                      !bSelected && look->m_bFadeInactiveImage);
+                      !bSelected && FadesInactiveImage());
             images->EndDraw(scope);
         }
     }

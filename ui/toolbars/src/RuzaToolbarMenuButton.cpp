@@ -65,9 +65,6 @@ constexpr int kMenuGlyphMinimize = 3;
 constexpr int kMenuGlyphRestore = 4;
 constexpr int kMenuGlyphClose = 5;
 constexpr int kMenuGlyphMaximize = 6;
-// Button states handed to the look.
-constexpr int kMenuStatePushed = 1;
-constexpr int kMenuStateHot = 2;
 constexpr int kMenuGlyphStateWhite = 3;
 // Room of the image column beside the default size in menus.
 constexpr int kMenuImageColumnExtra = 6;
@@ -584,7 +581,7 @@ void CRuzaToolbarMenuButton::OnDraw(CDC* pDC, const CRect& rect, CRuzaToolBarIma
     }
 
     UINT drawStyle = style;
-    if (look->m_bMenuFlatLook)
+    if (look->IsMenuFlatLook())
         drawStyle &= ~(kStyleChecked | kStylePressed);
     else if (m_bClickedOnArrow && HasCommandPart())
         drawStyle &= ~kStylePressed;  // only the arrow looks pressed
@@ -608,7 +605,7 @@ void CRuzaToolbarMenuButton::DrawArrowPart(CDC* pDC, const CRect& content, UINT 
                                            BOOL customizeMode, BOOL highlight, CSize glyph) {
     CRuzaVisualManager* look = CRuzaVisualManager::GetInstance();
     const BOOL pushed = MenuStylePushed(style);
-    if (pushed && !look->m_bMenuFlatLook)
+    if (pushed && !look->IsMenuFlatLook())
         m_rectArrow.OffsetRect(1, 1);
     if ((highlight || (style & kStylePressed) || IsDroppedDown()) && HasCommandPart()) {
         CRect strip = m_rectArrow;
@@ -617,7 +614,7 @@ void CRuzaToolbarMenuButton::DrawArrowPart(CDC* pDC, const CRect& content, UINT 
         else
             strip.bottom = strip.top + 2;
         const BOOL pressed = (highlight || pushed) && !m_bClickedOnArrow;
-        look->OnDrawMenuButtonBorder(pDC, this, strip, pressed ? kMenuStatePushed : kMenuStateHot, horz);
+        look->OnDrawMenuButtonBorder(pDC, this, strip, pressed ? kButtonStatePushed : kButtonStateHot, horz);
     }
     const BOOL disabled = customizeMode ? !IsEditable() : (m_nStyle & kStyleDisabled) != 0;
     int state = look->GetMenuArrowImageState(this, highlight || pushed, disabled);
@@ -626,7 +623,7 @@ void CRuzaToolbarMenuButton::DrawArrowPart(CDC* pDC, const CRect& content, UINT 
         size = CSize(0, 0);
         CWnd* frame = m_pWndParent != NULL ? m_pWndParent->GetParentFrame() : NULL;
         if (frame != NULL && frame->GetSafeHwnd() != NULL && frame->IsZoomed() &&
-            look->IsToolbarButtonTextWhite(this, pushed ? kMenuStatePushed : 0))
+            look->IsToolbarButtonTextWhite(this, pushed ? kButtonStatePushed : kButtonStateNormal))
             state = kMenuGlyphStateWhite;
     }
     CRuzaMenuGlyphImages::DrawCentered(pDC, horz ? kMenuGlyphArrowDown : kMenuGlyphArrowVertical, m_rectArrow, state,
@@ -638,16 +635,16 @@ void CRuzaToolbarMenuButton::DrawBarBorder(CDC* pDC, const CRect& rect, const CR
                                            BOOL highlight) {
     CRuzaVisualManager* look = CRuzaVisualManager::GetInstance();
     if (MenuStylePushed(style) || IsDroppedDown()) {
-        if (look->m_bMenuFlatLook || !m_bClickedOnArrow || !HasCommandPart()) {
-            look->OnDrawButtonBorder(pDC, this, rect, kMenuStatePushed);
+        if (look->IsMenuFlatLook() || !m_bClickedOnArrow || !HasCommandPart()) {
+            look->OnDrawButtonBorder(pDC, this, rect, kButtonStatePushed);
         } else {
             CRect command = content;
             command.right += 1;
-            look->OnDrawButtonBorder(pDC, this, command, kMenuStateHot);
-            look->OnDrawButtonBorder(pDC, this, m_rectArrow, kMenuStatePushed);
+            look->OnDrawButtonBorder(pDC, this, command, kButtonStateHot);
+            look->OnDrawButtonBorder(pDC, this, m_rectArrow, kButtonStatePushed);
         }
     } else if (highlight && (style & (kStyleDisabled | kStyleChecked | kStyleIndeterminate)) == 0) {
-        look->OnDrawButtonBorder(pDC, this, rect, kMenuStateHot);
+        look->OnDrawButtonBorder(pDC, this, rect, kButtonStateHot);
     }
 }
 
@@ -853,7 +850,7 @@ void CRuzaToolbarMenuButton::DrawItemImage(CDC* pDC, ItemPaint& paint, CRuzaTool
     }
     const BOOL imageless = CRuzaCommandManager::GetInstance()->IsMenuItemWithoutImage(m_nID) ||
                            m_nID == kMenuTasksBack || m_nID == kMenuTasksForward;
-    const BOOL faded = !paint.highlight && look->m_bFadeInactiveImage;
+    const BOOL faded = !paint.highlight && FadesInactiveImage();
 
     // Which image the item shows is decided on copies: painting never turns
     // the button's own show-image and user-image choices.
@@ -881,7 +878,7 @@ void CRuzaToolbarMenuButton::DrawItemImage(CDC* pDC, ItemPaint& paint, CRuzaTool
     }
 
     // The hot image stands raised over its shadow.
-    const BOOL shadow = paint.highlight && !customizeMode && look->m_bShadowHighlightedImage &&
+    const BOOL shadow = paint.highlight && !customizeMode && look->IsShadowHighlightedImage() &&
                         !GetGlobalData().IsHighContrast() && !paint.checked && !paint.disabled;
     const int clipSaved = pDC->SaveDC();
     pDC->IntersectClipRect(paint.imageRect);
@@ -919,13 +916,13 @@ void CRuzaToolbarMenuButton::DrawImageFrame(CDC* pDC, ItemPaint& paint) {
     CRuzaVisualManager* look = CRuzaVisualManager::GetInstance();
     if (!paint.checked) {
         if (!paint.noBackground && paint.drawn && paint.highlight && paint.frameImage)
-            look->OnDrawMenuImageRectBorder(pDC, this, paint.frameRect, kMenuStateHot);
+            look->OnDrawMenuImageRectBorder(pDC, this, paint.frameRect, kButtonStateHot);
     } else {
         if (paint.frameImage) {
             const StyleScope scope(*this);
-            if (paint.highlight && look->m_bMarkCheckedMenuImages)
+            if (paint.highlight && look->IsMarkCheckedMenuImages())
                 m_nStyle |= kStyleMarked;
-            look->OnDrawMenuImageRectBorder(pDC, this, paint.frameRect, kMenuStatePushed);
+            look->OnDrawMenuImageRectBorder(pDC, this, paint.frameRect, kButtonStatePushed);
         }
         if (!paint.drawn)
             look->OnDrawMenuCheck(pDC, this, paint.frameRect, paint.highlight, m_bRadio);
@@ -945,7 +942,7 @@ void CRuzaToolbarMenuButton::DrawSystemGlyph(CDC* pDC, ItemPaint& paint) {
                                        paint.disabled ? CRuzaMenuGlyphImages::stateGrey
                                                       : CRuzaMenuGlyphImages::stateBlack);
     if (paint.highlight && !paint.noBackground && paint.frameImage)
-        CRuzaVisualManager::GetInstance()->OnDrawMenuImageRectBorder(pDC, this, paint.frameRect, kMenuStateHot);
+        CRuzaVisualManager::GetInstance()->OnDrawMenuImageRectBorder(pDC, this, paint.frameRect, kButtonStateHot);
     paint.systemGlyph = TRUE;
 }
 

@@ -78,7 +78,7 @@ BOOL CRuzaToolbarMenuButton::OnClick(CWnd* pWnd, BOOL bDelay) {
     }
     if (m_pWndParent != NULL && parentGuard.IsAlive() && m_pWndParent->GetSafeHwnd() != NULL) {
         CRect rect = m_rect;
-        const int shadow = CRuzaVisualManager::GetInstance()->m_nMenuShadowDepth;
+        const int shadow = CRuzaVisualManager::GetInstance()->GetMenuShadowSize();
         rect.InflateRect(shadow, shadow);
         m_pWndParent->RedrawWindow(rect, NULL, RDW_INVALIDATE | RDW_FRAME);
     }
@@ -191,7 +191,7 @@ void CRuzaToolbarMenuButton::OnCancelMode() {
     m_pPopupMenu = NULL;
     if (m_pWndParent != NULL && m_pWndParent->GetSafeHwnd() != NULL) {
         CRect rect = m_rect;
-        const int shadow = CRuzaVisualManager::GetInstance()->m_nMenuShadowDepth;
+        const int shadow = CRuzaVisualManager::GetInstance()->GetMenuShadowSize();
         rect.InflateRect(shadow, shadow);
         m_pWndParent->InvalidateRect(rect);
         m_pWndParent->UpdateWindow();

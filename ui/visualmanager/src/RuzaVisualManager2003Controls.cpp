@@ -21,8 +21,6 @@
 namespace look2003 {
 
 constexpr int kComboPartBorder = 5;
-constexpr int kStatePressed = 1;
-constexpr int kStateHot = 2;
 
 // A one-pixel frame in one colour; through the draw manager on glass.
 void FrameOnGlassOrNot(CDC* pDC, const CRect& rect, COLORREF clr, BOOL onGlass) {
@@ -108,9 +106,9 @@ BOOL CRuzaVisualManager2003::OnDrawBrowseButton(CDC* pDC, CRect rect, CRuzaEdit*
         int themeState = 1;
         if (edit != NULL && edit->GetSafeHwnd() != NULL && !edit->IsWindowEnabled()) {
             themeState = 4;
-        } else if (state == look2003::kStateHot) {
+        } else if (state == kButtonStateHot) {
             themeState = 2;
-        } else if (state == look2003::kStatePressed) {
+        } else if (state == kButtonStatePushed) {
             themeState = 3;
         }
         CRuzaDCStateScope scope(pDC);
@@ -125,10 +123,10 @@ BOOL CRuzaVisualManager2003::OnDrawBrowseButton(CDC* pDC, CRect rect, CRuzaEdit*
     if (edit != NULL && edit->IsOnGlass()) {
         COLORREF clrFill = m_clrToolBarFrom;
         COLORREF clrBorder = GetGlobalData().colorBarHighlight;
-        if (state == look2003::kStatePressed) {
+        if (state == kButtonStatePushed) {
             clrFill = m_clrPressedFrom;
             clrBorder = m_clrToolBarFrom;
-        } else if (state == look2003::kStateHot) {
+        } else if (state == kButtonStateHot) {
             clrFill = m_clrHotFrom;
             clrBorder = m_clrToolBarFrom;
         }
@@ -136,8 +134,8 @@ BOOL CRuzaVisualManager2003::OnDrawBrowseButton(CDC* pDC, CRect rect, CRuzaEdit*
         dm.DrawRect(CRect(rect.left, rect.top - 1, rect.right + 1, rect.bottom + 1), clrFill, clrBorder);
         return TRUE;
     }
-    if (state == look2003::kStatePressed || state == look2003::kStateHot) {
-        OnFillHighlightedArea(pDC, rect, state == look2003::kStatePressed ? &m_brHighlightPressed : &m_brHighlight, NULL);
+    if (state == kButtonStatePushed || state == kButtonStateHot) {
+        OnFillHighlightedArea(pDC, rect, state == kButtonStatePushed ? &m_brHighlightPressed : &m_brHighlight, NULL);
         baselook::Frame(pDC, rect, m_clrHighlightBorder);
     } else {
         look2003::Gradient(pDC, rect, m_clrToolBarFrom, m_clrToolBarTo, TRUE);
@@ -154,9 +152,9 @@ BOOL CRuzaVisualManager2003::OnFillCalculatorButton(CDC* pDC, CRect rect, CRuzaT
     }
     const CRuzaSystemData& sys = GetGlobalData();
     CRuzaDCStateScope scope(pDC);
-    if (state == look2003::kStatePressed) {
+    if (state == kButtonStatePushed) {
         OnFillHighlightedArea(pDC, rect, &m_brHighlightPressed, button);
-    } else if (state == look2003::kStateHot) {
+    } else if (state == kButtonStateHot) {
         OnFillHighlightedArea(pDC, rect, &m_brHighlight, button);
     } else {
         CWnd* calculator = button != NULL ? button->GetParentWnd() : NULL;

@@ -326,7 +326,7 @@ void CRuzaVisualManager::OnFillButtonInterior(CDC* pDC, CRuzaToolbarButton* butt
         return;
     }
     if (button->IsKindOf(RUNTIME_CLASS(CRuzaShowAllButton))) {
-        if (state == 2) {
+        if (state == kButtonStateHot) {
             CRuzaDrawManager dm(*pDC);
             dm.HighlightRect(rect);
         }
@@ -340,7 +340,8 @@ void CRuzaVisualManager::OnFillButtonInterior(CDC* pDC, CRuzaToolbarButton* butt
             return;
         }
     }
-    if (button->IsKindOf(RUNTIME_CLASS(CRuzaOutlookButton)) || CRuzaToolBar::IsCustomizeMode() || state == 2) {
+    if (button->IsKindOf(RUNTIME_CLASS(CRuzaOutlookButton)) || CRuzaToolBar::IsCustomizeMode() ||
+        state == kButtonStateHot) {
         return;
     }
     if (HasStyle(button, CRuzaToolbarButton::kStyleChecked | CRuzaToolbarButton::kStyleIndeterminate)) {
@@ -354,15 +355,15 @@ void CRuzaVisualManager::OnDrawButtonBorder(CDC* pDC, CRuzaToolbarButton* button
     const COLORREF clrShadow =
         IsButtonKindOf(button, RUNTIME_CLASS(CRuzaOutlookButton)) ? sys.colorBarDarkShadow : sys.colorBarShadow;
     if (IsDrawOnGlass()) {
-        if (state == 1 || state == 2) {
+        if (state == kButtonStatePushed || state == kButtonStateHot) {
             CRuzaDrawManager dm(*pDC);
             dm.DrawRect(rect, kNoColor, clrShadow);
         }
         return;
     }
-    if (state == 1) {
+    if (state == kButtonStatePushed) {
         Frame3d(pDC, rect, clrShadow, sys.colorBarHighlight);
-    } else if (state == 2) {
+    } else if (state == kButtonStateHot) {
         Frame3d(pDC, rect, sys.colorBarHighlight, clrShadow);
     }
 }
@@ -388,7 +389,7 @@ COLORREF CRuzaVisualManager::GetToolbarButtonTextColor(CRuzaToolbarButton* butto
     if (disabled) {
         return sys.colorGrayText;
     }
-    return state == 2 ? CRuzaToolBar::GetHotTextColor() : sys.colorBarText;
+    return state == kButtonStateHot ? CRuzaToolBar::GetHotTextColor() : sys.colorBarText;
 }
 
 COLORREF CRuzaVisualManager::GetOutlookButtonTextColor(CDC* pDC, CRuzaToolbarButton* button, int state,
@@ -415,7 +416,7 @@ COLORREF CRuzaVisualManager::GetOutlookButtonTextColor(CDC* pDC, CRuzaToolbarBut
 
 int CRuzaVisualManager::GetToolbarCustomizeGlyphState(CRuzaToolbarButton* button, BOOL customizeMode) {
     constexpr int kNearWhiteChannel = 192;
-    const COLORREF clr = customizeMode ? Sys().colorBarText : GetToolbarButtonTextColor(button, 0);
+    const COLORREF clr = customizeMode ? Sys().colorBarText : GetToolbarButtonTextColor(button, kButtonStateNormal);
     const BOOL white = CRuzaDrawManager::AllChannelsAbove(clr, kNearWhiteChannel);
     return white ? CRuzaMenuGlyphImages::stateWhite : CRuzaMenuGlyphImages::stateBlack;
 }

@@ -259,7 +259,7 @@ void CRuzaVisualManager::OnDrawCheckBoxEx(CDC* pDC, CRect rect, int state, BOOL 
     if (IsDrawOnGlass()) {
         rect.DeflateRect(1, 1);
         CRuzaDrawManager(*pDC).DrawRect(rect, enabled ? sys.colorWindow : sys.colorBarFace, sys.colorBarShadow);
-        if (state == 1) {
+        if (state == BST_CHECKED) {
             DrawGlyph(pDC, kGlyphCheck, rect, kGlyphBlack);
         }
         return;
@@ -273,9 +273,9 @@ void CRuzaVisualManager::OnDrawCheckBoxEx(CDC* pDC, CRect rect, int state, BOOL 
     Frame3d(pDC, rect, sys.colorBarDarkShadow, sys.colorBarHighlight);
     rect.DeflateRect(1, 1);
     Frame3d(pDC, rect, sys.colorBarShadow, sys.colorBarLight);
-    if (state == 1) {
+    if (state == BST_CHECKED) {
         DrawGlyph(pDC, kGlyphCheck, rect, kGlyphBlack);
-    } else if (state == 2) {
+    } else if (state == BST_INDETERMINATE) {
         // Indeterminate: a checker in the DC's text and background colours.
         // It hides the fill, so a disabled one takes the shadow on the face
         // instead, or it would look just like an enabled one.
@@ -390,10 +390,10 @@ void CRuzaVisualManager::OnDrawCalculatorNcBorder(CWnd* control) {
 
 BOOL CRuzaVisualManager::OnFillCalculatorButton(CDC* pDC, CRect rect, CRuzaToolbarButton*, int state, BOOL, BOOL) {
     CRuzaSystemData& sys = Sys();
-    if (state == 1 || state == 2) {
+    if (state == kButtonStatePushed || state == kButtonStateHot) {
         pDC->FillRect(rect, &sys.brushLight);
     }
-    if (state == 1) {
+    if (state == kButtonStatePushed) {
         Frame3d(pDC, rect, sys.colorBarShadow, sys.colorBarHighlight);
     } else {
         Frame3d(pDC, rect, sys.colorBarHighlight, sys.colorBarShadow);
@@ -421,7 +421,7 @@ COLORREF CRuzaVisualManager::GetCalculatorButtonTextColor(BOOL userCommand, UINT
 
 BOOL CRuzaVisualManager::OnDrawBrowseButton(CDC* pDC, CRect rect, CRuzaEdit* edit, int state, COLORREF&) {
     CRuzaSystemData& sys = Sys();
-    const BOOL pressed = state == 1;
+    const BOOL pressed = state == kButtonStatePushed;
     if (edit != NULL && edit->IsOnGlass()) {
         CRuzaDrawManager(*pDC).DrawRect(rect, pressed ? sys.colorButtonShadow : sys.colorButtonFace,
                                         sys.colorButtonText);

@@ -22,7 +22,7 @@ COLORREF CRuzaVisualManager::OnDrawItemListThemedButton(CDC* pDC, CRuzaItemListC
     const BOOL barColors = list != NULL && list->IsFlat();
     pDC->FillRect(rect, barColors ? &sys.brushBarFace : &sys.brushButtonFace);
     CRuzaToolbarButton button;
-    OnDrawButtonBorder(pDC, &button, rect, pressed ? 1 : 0);
+    OnDrawButtonBorder(pDC, &button, rect, pressed ? kButtonStatePushed : kButtonStateNormal);
     if (disabled) {
         return sys.colorGrayText;
     }

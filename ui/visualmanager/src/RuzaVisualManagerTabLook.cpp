@@ -31,22 +31,22 @@ struct TabStyle {
     explicit TabStyle(const CRuzaBaseTabWnd* tabs) {
         if (const CRuzaTabWnd* wnd = AsTabWnd(tabs)) {
             flat = wnd->IsFlatTab();
-            style4 = wnd->IsNotebookStyle();
-            style5 = wnd->IsSlantedStyle();
-            style6or7 = wnd->IsTrapezoidStyle();
-            style8 = wnd->IsPointerStyle();
+            notebook = wnd->IsNotebookStyle();
+            slanted = wnd->IsSlantedStyle();
+            trapezoid = wnd->IsTrapezoidStyle();
+            pointer = wnd->IsPointerStyle();
             closeButtons = wnd->HasTabCloseButtons();
             tabsHeight = wnd->GetTabsHeight();
             wnd->GetWndArea(page);
         }
     }
-    BOOL Slanted() const { return style4 || style5; }
+    BOOL Slanted() const { return notebook || slanted; }
 
     BOOL flat = FALSE;
-    BOOL style4 = FALSE;
-    BOOL style5 = FALSE;
-    BOOL style6or7 = FALSE;
-    BOOL style8 = FALSE;
+    BOOL notebook = FALSE;
+    BOOL slanted = FALSE;
+    BOOL trapezoid = FALSE;
+    BOOL pointer = FALSE;
     BOOL closeButtons = FALSE;
     int tabsHeight = 0;
     CRect page;  // the page area
@@ -225,14 +225,14 @@ void CRuzaVisualManager::GetTabFrameColors(const CRuzaBaseTabWnd* tabs, COLORREF
     CRuzaSystemData& sys = Sys();
     const TabStyle style(tabs);
     const BOOL dialog = tabs != NULL && tabs->IsDialogControl();
-    const COLORREF clrActive = style.style4 ? tabs->GetTabBkColor(tabs->GetActiveTab()) : kNoColor;
+    const COLORREF clrActive = style.notebook ? tabs->GetTabBkColor(tabs->GetActiveTab()) : kNoColor;
     clrFace = clrActive != kNoColor ? clrActive : (dialog ? sys.colorButtonFace : sys.colorBarFace);
     // The bar colours, or the button colours for a tab window in a dialog
     // that does not draw through the look.
     const BOOL bar = !dialog || tabs->IsVisualManagerMode();
     clrDark = bar ? sys.colorBarShadow : sys.colorButtonShadow;
     clrBlack = bar ? sys.colorBarText : sys.colorButtonText;
-    clrHighlight = style.style5 ? clrDark : (bar ? sys.colorBarHighlight : sys.colorButtonHighlight);
+    clrHighlight = style.slanted ? clrDark : (bar ? sys.colorBarHighlight : sys.colorButtonHighlight);
     clrDarkShadow = bar ? sys.colorBarDarkShadow : sys.colorButtonDarkShadow;
     clrLight = bar ? sys.colorBarLight : sys.colorButtonLight;
     brushFace = bar ? &sys.brushBarFace : &sys.brushButtonFace;
@@ -242,7 +242,7 @@ void CRuzaVisualManager::GetTabFrameColors(const CRuzaBaseTabWnd* tabs, COLORREF
 void CRuzaVisualManager::OnDrawTabWndBorder(CDC* pDC, const CRuzaBaseTabWnd* tabs, CRect rect, COLORREF clrFrame,
                                             CPen* pen) {
     Frame(pDC, rect, clrFrame);
-    if (tabs == NULL || TabStyle(tabs).style4 || pen == NULL) {
+    if (tabs == NULL || TabStyle(tabs).notebook || pen == NULL) {
         return;
     }
     const int y = tabs->GetLocation() == CRuzaBaseTabWnd::LOCATION_TOP ? rect.top : rect.bottom - 1;
@@ -263,16 +263,16 @@ BOOL CRuzaVisualManager::OnEraseTabsFrame(CDC* pDC, CRect rect, const CRuzaBaseT
 }
 
 BOOL CRuzaVisualManager::HasTabOwnColor(const CRuzaBaseTabWnd* tabs, int tab) {
-    return TabStyle(tabs).style8 && tabs->GetTabBkColor(tab) != kNoColor;
+    return TabStyle(tabs).pointer && tabs->GetTabBkColor(tab) != kNoColor;
 }
 
 void CRuzaVisualManager::OnFillTab(CDC* pDC, CRect rect, CBrush* brush, int tab, BOOL active,
                                    const CRuzaBaseTabWnd* tabs) {
     const TabStyle style(tabs);
-    if (style.style8) {
+    if (style.pointer) {
         return;
     }
-    if (active && (style.Slanted() || style.style6or7) && tabs->GetTabBkColor(tab) == kNoColor &&
+    if (active && (style.Slanted() || style.trapezoid) && tabs->GetTabBkColor(tab) == kNoColor &&
         !IsHighContrast()) {
         pDC->FillRect(rect, &Sys().brushWindow);
         return;
@@ -290,10 +290,10 @@ RUZA_TAB_DRAW_DATA::RUZA_TAB_DRAW_DATA(const CRuzaBaseTabWnd* tabs, int tab, BOO
     m_clrTab = tabs->GetTabBkColor(tab);
     m_bTabsAbove = tabs->GetLocation() == CRuzaBaseTabWnd::LOCATION_TOP;
     m_bFlat = style.flat;
-    m_bStyle4 = style.style4;
-    m_bStyle5 = style.style5;
-    m_bStyle6or7 = style.style6or7;
-    m_bStyle8 = style.style8;
+    m_bNotebookStyle = style.notebook;
+    m_bSlantedStyle = style.slanted;
+    m_bTrapezoidStyle = style.trapezoid;
+    m_bPointerStyle = style.pointer;
     m_nTabsHeight = style.tabsHeight;
     m_rectPages = style.page;
 }
@@ -316,14 +316,14 @@ void CRuzaVisualManager::OnDrawTab(CDC* pDC, CRect rectTab, int tab, BOOL active
 }
 
 BOOL CRuzaVisualManager::DrawTabShape(CDC* pDC, RUZA_TAB_DRAW_DATA& draw) {
-    if (draw.m_bStyle8) {
+    if (draw.m_bPointerStyle) {
         return TRUE;  // no shape: the content only
     }
     if (draw.m_bFlat) {
         DrawFlatTabShape(pDC, draw);
         return TRUE;
     }
-    if (draw.m_bStyle6or7) {
+    if (draw.m_bTrapezoidStyle) {
         DrawRoundedTabShape(pDC, draw);
         return TRUE;
     }
@@ -393,8 +393,8 @@ void CRuzaVisualManager::DrawRoundedTabShape(CDC* pDC, RUZA_TAB_DRAW_DATA& draw)
 BOOL CRuzaVisualManager::Draw3dTabShape(CDC* pDC, RUZA_TAB_DRAW_DATA& draw) {
     const CRect& rect = draw.m_rect;
     const CRect& page = draw.m_rectPages;
-    const int notFirstInset = draw.m_bStyle4 && !draw.m_pTabs->IsFirstTab(draw.m_nTab) && !draw.m_bActive &&
-                                      !draw.m_bStyle5
+    const int notFirstInset = draw.m_bNotebookStyle && !draw.m_pTabs->IsFirstTab(draw.m_nTab) && !draw.m_bActive &&
+                                      !draw.m_bSlantedStyle
                                   ? rect.Height()
                                   : 0;
     if (!IsTabShownBesidePages(rect, page, notFirstInset)) {
@@ -416,10 +416,10 @@ BOOL CRuzaVisualManager::Draw3dTabShape(CDC* pDC, RUZA_TAB_DRAW_DATA& draw) {
     if (draw.IsSlanted()) {
         // The content starts right of the slant.
         const int height = draw.m_rect.Height();
-        const BOOL activeStyle5 = draw.m_bActive && draw.m_bStyle5;
-        draw.m_rect.left += activeStyle5 ? height * 3 / 4 : height;
-        draw.m_rect.right -= activeStyle5 ? 3 : 4;
-        if (activeStyle5 && draw.m_pTabs->IsTabIconOnly(draw.m_nTab)) {
+        const BOOL activeSlantedStyle = draw.m_bActive && draw.m_bSlantedStyle;
+        draw.m_rect.left += activeSlantedStyle ? height * 3 / 4 : height;
+        draw.m_rect.right -= activeSlantedStyle ? 3 : 4;
+        if (activeSlantedStyle && draw.m_pTabs->IsTabIconOnly(draw.m_nTab)) {
             draw.m_rect.OffsetRect(4, 0);
         }
     }
@@ -482,7 +482,7 @@ void CRuzaVisualManager::DrawTabSlantedOutline(CDC* pDC, RUZA_TAB_DRAW_DATA& dra
         pDC->ExcludeClipRect(client.left, client.top, page.left, client.bottom);
     }
     if (!tabs->IsFirstTab(draw.m_nTab) && !draw.m_bActive && AsTabWnd(tabs)->GetFirstOrderedTab() != draw.m_nTab) {
-        const int extra = draw.m_bStyle5 ? 2 : 1;
+        const int extra = draw.m_bSlantedStyle ? 2 : 1;
         CRect rectExclude(page.left, page.top, rect.left - kTabVisibleMin + rect.Height(), page.bottom);
         if (draw.m_bTabsAbove) {
             rectExclude.bottom += extra;
@@ -601,10 +601,10 @@ void CRuzaVisualManager::DrawActiveTabBand(CDC* pDC, RUZA_TAB_DRAW_DATA& draw) {
     const CRect& rect = draw.m_rect;
     CRect band(rect.left, draw.m_bTabsAbove ? rect.bottom : rect.top - 2, rect.right,
                draw.m_bTabsAbove ? rect.bottom + 2 : rect.top);
-    if (draw.m_bStyle4) {
+    if (draw.m_bNotebookStyle) {
         band.OffsetRect(1, 0);
         band.left++;
-    } else if (draw.m_bStyle5) {
+    } else if (draw.m_bSlantedStyle) {
         band.left += 3;
     }
     if (draw.m_clrTab != kNoColor) {
@@ -674,7 +674,7 @@ void CRuzaVisualManager::OnDrawTabContent(CDC* pDC, CRect rectTab, int tab, BOOL
     const BOOL tabsAbove = tabs->GetLocation() == CRuzaBaseTabWnd::LOCATION_TOP;
 
     const COLORREF clrOwn = tabs->GetTabBkColor(tab);
-    if (style.style8 && clrOwn != kNoColor) {
+    if (style.pointer && clrOwn != kNoColor) {
         const int stripHeight = std::max(3, rectTab.Height() / 6);
         CRect strip = rectTab;
         if (tabsAbove) {
@@ -744,7 +744,7 @@ void CRuzaVisualManager::OnDrawTabContent(CDC* pDC, CRect rectTab, int tab, BOOL
 
     CRect rectText = rectTab;
     rectText.left += sizeImage.cx + kTabTextGap;
-    if (rectText.Width() < sizeImage.cx * 2 && !style.style6or7) {
+    if (rectText.Width() < sizeImage.cx * 2 && !style.trapezoid) {
         rectText.right -= 3;
     }
     if (clrText == kNoColor) {

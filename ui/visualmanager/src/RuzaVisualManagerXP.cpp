@@ -484,7 +484,7 @@ COLORREF CRuzaVisualManagerXP::GetHighlightedMenuItemTextColor(CRuzaToolbarButto
 
 BOOL CRuzaVisualManagerXP::IsToolbarButtonTextWhite(CRuzaToolbarButton* button, int state) {
     constexpr UINT kCheckedOrIndeterminate = CRuzaToolbarButton::kStyleChecked | CRuzaToolbarButton::kStyleIndeterminate;
-    return (button->GetStyle() & kCheckedOrIndeterminate) == 0 && state == 0;
+    return (button->GetStyle() & kCheckedOrIndeterminate) == 0 && state == kButtonStateNormal;
 }
 
 COLORREF CRuzaVisualManagerXP::GetToolbarButtonTextColor(CRuzaToolbarButton* button, int state) {
@@ -498,8 +498,7 @@ COLORREF CRuzaVisualManagerXP::GetToolbarButtonTextColor(CRuzaToolbarButton* but
                                   : (button->GetStyle() & CRuzaToolbarButton::kStyleDisabled) != 0;
         return disabled ? sys.colorGrayText : sys.colorBarText;
     }
-    constexpr int kStateHighlighted = 2;
-    if (state == kStateHighlighted &&
+    if (state == kButtonStateHot &&
         (button->GetStyle() & (CRuzaToolbarButton::kStyleChecked | CRuzaToolbarButton::kStylePressed)) != 0) {
         return sys.colorHighlightText;
     }

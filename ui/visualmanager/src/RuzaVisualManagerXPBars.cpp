@@ -33,9 +33,6 @@ using namespace baselook;
 
 namespace {
 
-constexpr int kStatePressed = 1;
-constexpr int kStateHighlighted = 2;
-
 // A toolbar menu button that is an item of a popup menu.
 BOOL IsMenuItem(const CRuzaToolbarButton* button) {
     return button->IsKindOf(RUNTIME_CLASS(CRuzaToolbarMenuButton)) && button->GetParentWnd() != NULL &&
@@ -555,7 +552,7 @@ void CRuzaVisualManagerXP::OnDrawEditBorder(CDC* pDC, CRect rect, CRuzaToolbarEd
 // ---------------------------------------------------------------- toolbar buttons
 
 void CRuzaVisualManagerXP::OnFillButtonInterior(CDC* pDC, CRuzaToolbarButton* button, CRect rect, int state) {
-    if (state != kStatePressed && state != kStateHighlighted) {
+    if (state != kButtonStatePushed && state != kButtonStateHot) {
         return;
     }
     if (CRuzaToolBar::IsCustomizeMode() && !button->IsLockedButton()) {
@@ -576,7 +573,7 @@ void CRuzaVisualManagerXP::OnFillButtonInterior(CDC* pDC, CRuzaToolbarButton* bu
         brush = &m_brBarBackground;
     }
     if (checked) {
-        brush = state == kStateHighlighted ? &m_brHighlightPressed : &m_brHighlightChecked;
+        brush = state == kButtonStateHot ? &m_brHighlightPressed : &m_brHighlightChecked;
     }
     if (menuButton && (button->GetStyle() & CRuzaToolbarButton::kStyleDisabled) != 0) {
         brush = &m_brMenuBackground;
@@ -589,7 +586,7 @@ void CRuzaVisualManagerXP::OnFillButtonInterior(CDC* pDC, CRuzaToolbarButton* bu
 }
 
 void CRuzaVisualManagerXP::OnDrawButtonBorder(CDC* pDC, CRuzaToolbarButton* button, CRect rect, int state) {
-    if (state != kStatePressed && state != kStateHighlighted) {
+    if (state != kButtonStatePushed && state != kButtonStateHot) {
         return;
     }
     const CRuzaSystemData& sys = GetGlobalData();
@@ -614,7 +611,7 @@ void CRuzaVisualManagerXP::OnDrawButtonBorder(CDC* pDC, CRuzaToolbarButton* butt
             }
         }
     }
-    if (state == kStatePressed && !menuItem && !droppedMenuButton) {
+    if (state == kButtonStatePushed && !menuItem && !droppedMenuButton) {
         constexpr int kMinSide = 5;
         if (m_clrPressedBorder != kNoColor && !checked && rect.Width() > kMinSide && rect.Height() > kMinSide) {
             clr = m_clrPressedBorder;

@@ -572,13 +572,11 @@ void CRuzaVisualManagerXP::OnDrawDateTimeDropButton(CDC* pDC, CRect rect, BOOL d
 
 BOOL CRuzaVisualManagerXP::OnFillCalculatorButton(CDC* pDC, CRect rect, CRuzaToolbarButton*, int state, BOOL,
                                                   BOOL) {
-    constexpr int kPressed = 1;
-    constexpr int kHot = 2;
     // The caller chooses the text colour itself; the DC is left as it was.
     CRuzaDCStateScope scope(pDC);
-    if (state == kPressed) {
+    if (state == kButtonStatePushed) {
         pDC->FillRect(rect, &m_brHighlightPressed);
-    } else if (state == kHot) {
+    } else if (state == kButtonStateHot) {
         pDC->FillRect(rect, &m_brHighlight);
     }
     baselook::Frame(pDC, rect, m_clrHighlightBorder);
@@ -596,20 +594,18 @@ BOOL CRuzaVisualManagerXP::OnDrawBrowseButton(CDC* pDC, CRect rect, CRuzaEdit* e
     if (edit == NULL || !edit->IsVisualManagerStyle()) {
         return CRuzaVisualManager::OnDrawBrowseButton(pDC, rect, edit, state, clrText);
     }
-    constexpr int kPressed = 1;
-    constexpr int kHot = 2;
     CRuzaSystemData& sys = GetGlobalData();
     CRect rectOuter = rect;
     rectOuter.top--;
     rectOuter.right++;
     rectOuter.bottom++;
     CRuzaDCStateScope scope(pDC);
-    if (state == kPressed) {
+    if (state == kButtonStatePushed) {
         pDC->FillRect(rect, &m_brHighlightPressed);
         baselook::Frame(pDC, rectOuter, m_clrHighlightBorder);
         // The label reads in the window colour on the pressed fill.
         clrText = sys.colorWindow;
-    } else if (state == kHot) {
+    } else if (state == kButtonStateHot) {
         pDC->FillRect(rect, &m_brHighlight);
         baselook::Frame(pDC, rectOuter, m_clrHighlightBorder);
     } else {

@@ -30,6 +30,11 @@
 
 namespace {
 
+// The toolbar button's style bits.
+constexpr UINT kBarsChecked = CRuzaToolbarButton::kStyleChecked;
+constexpr UINT kBarsPressed = CRuzaToolbarButton::kStylePressed;
+constexpr UINT kBarsDisabled = CRuzaToolbarButton::kStyleDisabled;
+
 using looksdraw::DrawCanvas;
 using looksdraw::ExpectSameDrawings;
 using looksdraw::kDrawSentinel;
@@ -93,12 +98,12 @@ TEST_F(BarsDrawTest, ToolbarButtonImageByStyleAndState) {
     };
     const Case cases[] = {
         {"enabled, highlighted", 0, 2, 1},
-        {"enabled, pressed bit", 0x20000, 0, 2},
-        {"checked, state 1", 0x10000, 1, 3},
-        {"checked, state 2", 0x10000, 2, 4},
-        {"checked, state 0", 0x10000, 0, -1},
-        {"checked, disabled", 0x10000 | 0x40000, 2, 0},
-        {"disabled, highlighted", 0x40000, 2, -1},
+        {"enabled, pressed bit", kBarsPressed, 0, 2},
+        {"checked, state 1", kBarsChecked, 1, 3},
+        {"checked, state 2", kBarsChecked, 2, 4},
+        {"checked, state 0", kBarsChecked, 0, -1},
+        {"checked, disabled", kBarsChecked | kBarsDisabled, 2, 0},
+        {"disabled, highlighted", kBarsDisabled, 2, -1},
         {"regular", 0, 0, -1},
         {"pressed state without the bit", 0, 1, -1},
     };
@@ -123,7 +128,8 @@ TEST_F(BarsDrawTest, ButtonImagesTheStyleDoesNotHoldAreNotDrawn) {
         int state;
         bool drawn;
     };
-    const Case cases[] = {{0x10000 | 0x40000, 2, true}, {0, 2, false}, {0x10000, 2, false}, {0x20000, 0, false}};
+    const Case cases[] = {
+        {kBarsChecked | kBarsDisabled, 2, true}, {0, 2, false}, {kBarsChecked, 2, false}, {kBarsPressed, 0, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.style << " " << c.state);
         CRuzaToolbarButton button(1, 0);
@@ -152,10 +158,11 @@ TEST_F(BarsDrawTest, MenuBarAndMenuItemBacks) {
         {"menu bar, regular", &menuBar, 0, 0, kDrawSentinel, kDrawSentinel},
         {"menu bar, highlighted", &menuBar, 0, 2, kBarsDrawMenuBar[0], kDrawSentinel},
         {"menu bar, pressed", &menuBar, 0, 1, kBarsDrawMenuBar[0], kDrawSentinel},
-        {"menu item, checked", &popupBar, 0x10000, 0, kBarsDrawItemBack[0], kBarsDrawItemBack[0]},
-        {"menu item, checked, disabled", &popupBar, 0x10000 | 0x40000, 0, kBarsDrawItemBack[1], kBarsDrawItemBack[1]},
+        {"menu item, checked", &popupBar, kBarsChecked, 0, kBarsDrawItemBack[0], kBarsDrawItemBack[0]},
+        {"menu item, checked, disabled", &popupBar, kBarsChecked | kBarsDisabled, 0, kBarsDrawItemBack[1],
+         kBarsDrawItemBack[1]},
         {"menu item, highlighted", &popupBar, 0, 2, kBarsDrawHighlighted, kDrawSentinel},
-        {"menu item, highlighted, disabled", &popupBar, 0x40000, 2, kBarsDrawHighlightedDisabled, kDrawSentinel},
+        {"menu item, highlighted, disabled", &popupBar, kBarsDisabled, 2, kBarsDrawHighlightedDisabled, kDrawSentinel},
         {"menu item, regular", &popupBar, 0, 0, kDrawSentinel, kDrawSentinel},
     };
     for (const Case& c : cases) {
@@ -196,10 +203,10 @@ TEST_F(BarsDrawTest, ToolbarAndMenuBarTextColours) {
     const Case cases[] = {
         {"toolbar, normal", nullptr, 0, 0, "BARS/TOOLBAR/TextNormal"},
         {"toolbar, hot", nullptr, 0, 2, "BARS/TOOLBAR/TextHighlighted"},
-        {"toolbar, disabled", nullptr, 0x40000, 2, "BARS/TOOLBAR/TextDisabled"},
+        {"toolbar, disabled", nullptr, kBarsDisabled, 2, "BARS/TOOLBAR/TextDisabled"},
         {"menu bar, normal", &menuBar, 0, 0, "BARS/MENUBAR/TextNormal"},
         {"menu bar, pressed", &menuBar, 0, 1, "BARS/MENUBAR/TextHighlighted"},
-        {"menu bar, disabled", &menuBar, 0x40000, 0, "BARS/MENUBAR/TextDisabled"},
+        {"menu bar, disabled", &menuBar, kBarsDisabled, 0, "BARS/MENUBAR/TextDisabled"},
     };
     // Tag the colours so that each path answers its own.
     int tag = 1;
@@ -659,8 +666,8 @@ std::vector<vmtest::NamedOperation> BarsDrawOperations(LookProbe* look, bool bas
     };
     return {
         {"button hot", button(0, 2)},
-        {"button checked", button(0x10000, 1)},
-        {"button pressed", button(0x20000, 0)},
+        {"button checked", button(kBarsChecked, 1)},
+        {"button pressed", button(kBarsPressed, 0)},
         {"menu bar background", [look, base](CDC* dc) { base ? look->V3::OnFillBarBackground(dc, &menuBar, CRect(0, 0, 100, 30), CRect(0, 0, 100, 30)) : look->OnFillBarBackground(dc, &menuBar, CRect(0, 0, 100, 30), CRect(0, 0, 100, 30)); }},
         {"toolbar separator", [look, base](CDC* dc) { base ? look->V3::OnDrawSeparator(dc, &toolbar, CRect(10, 5, 20, 40), TRUE) : look->OnDrawSeparator(dc, &toolbar, CRect(10, 5, 20, 40), TRUE); }},
         {"gripper", [look, base](CDC* dc) { base ? look->V3::OnDrawBarGripper(dc, CRect(2, 2, 8, 40), TRUE, &toolbar) : look->OnDrawBarGripper(dc, CRect(2, 2, 8, 40), TRUE, &toolbar); }},

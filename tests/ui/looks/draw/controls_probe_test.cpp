@@ -332,8 +332,8 @@ TEST_F(ControlsProbeTest, BrowseAndClearButtons) {
                  {FALSE, TRUE, RGB(80, 8, 8)}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.hot * 2 + c.pushed);
-        button.m_bHighlighted = c.hot;
-        button.m_bPushed = c.pushed;
+        button.SetHighlighted(c.hot);
+        button.SetPushed(c.pushed);
         canvas.Clear();
         look->OnDrawClearButton(&canvas.dc, &button, CRect(10, 10, 30, 30));
         EXPECT_EQ(canvas.At(20, 20), c.middle);
@@ -341,7 +341,7 @@ TEST_F(ControlsProbeTest, BrowseAndClearButtons) {
             << "the picture one pixel taller";
     }
     image.CleanUp();
-    button.m_bHighlighted = TRUE;
+    button.SetHighlighted(TRUE);
     canvas.Clear();
     look->OnDrawClearButton(&canvas.dc, &button, CRect(10, 10, 30, 30));
     EXPECT_EQ(canvas.At(20, 20), RGB(80, 8, 8));

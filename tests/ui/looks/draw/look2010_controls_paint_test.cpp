@@ -102,7 +102,7 @@ TEST_F(Look2010ControlsDrawTest, BackstageStaticFramesAndPushButtons) {
     EXPECT_TRUE(look->OnDrawPushButton(&canvas.dc, CRect(10, 10, 90, 40), &push, text));
     EXPECT_EQ(canvas.At(50, 25), TagAt(0, 120, 9));
     EXPECT_EQ(text, RGB(1, 1, 1)) << "left as the caller set it";
-    push.m_bHighlighted = TRUE;
+    push.SetHighlighted(TRUE);
     canvas.Clear();
     look->OnDrawPushButton(&canvas.dc, CRect(10, 10, 90, 40), &push, text);
     EXPECT_EQ(canvas.At(50, 25), TagAt(1, 120, 9));

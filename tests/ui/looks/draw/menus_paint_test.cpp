@@ -19,6 +19,10 @@
 
 namespace {
 
+// The toolbar button's style bits.
+constexpr UINT kMenusPressed = CRuzaToolbarButton::kStylePressed;
+constexpr UINT kMenusDisabled = CRuzaToolbarButton::kStyleDisabled;
+
 using looksdraw::DrawCanvas;
 using looksdraw::ExpectSameDrawings;
 using looksdraw::kDrawSentinel;
@@ -195,7 +199,7 @@ TEST_F(MenusDrawTest, SeparatorOfATwoColumnPopupStartsAfterBothColumns) {
 TEST_F(MenusDrawTest, HighlightedItemsAndTextColours) {
     for (const bool disabled : {false, true}) {
         CRuzaToolbarMenuButton button;
-        button.m_nStyle = disabled ? 0x40000 : 0;
+        button.m_nStyle = disabled ? kMenusDisabled : 0;
         CBrush* brush = nullptr;
         canvas.Clear();
         look->OnFillHighlightedMenuItem(&canvas.dc, &button, CRect(5, 5, 80, 25), brush);
@@ -221,7 +225,7 @@ TEST_F(MenusDrawTest, MenuCheckRowsAndTheirLimits) {
     look->OnDrawMenuCheck(&canvas.dc, &button, CRect(10, 10, 30, 30), FALSE, FALSE);
     EXPECT_EQ(canvas.At(20, 20), kMenusDrawCheck);
     EXPECT_EQ(canvas.At(15, 15), kDrawSentinel) << "centred, at its own size";
-    button.m_nStyle = 0x40000;
+    button.m_nStyle = kMenusDisabled;
     canvas.Clear();
     look->OnDrawMenuCheck(&canvas.dc, &button, CRect(10, 10, 30, 30), FALSE, FALSE);
     EXPECT_EQ(canvas.At(20, 20), kMenusDrawCheckDisabled);
@@ -416,9 +420,10 @@ TEST_F(MenusDrawTest, MenuSystemButtonsByState) {
     const Case cases[] = {
         {"close", SC_CLOSE, 0, FALSE, kDrawSentinel, kMenusDrawRows[0]},
         {"close, highlighted", SC_CLOSE, 0, TRUE, kMenusDrawSmallBack[0], kMenusDrawRows[0]},
-        {"restore, highlighted and pressed", SC_RESTORE, 0x20000, TRUE, kMenusDrawSmallBack[1], kMenusDrawRows[0]},
-        {"minimize, pressed without the mouse", SC_MINIMIZE, 0x20000, FALSE, kDrawSentinel, kMenusDrawRows[0]},
-        {"close, disabled", SC_CLOSE, 0x40000, TRUE, kDrawSentinel, kMenusDrawRows[3]},
+        {"restore, highlighted and pressed", SC_RESTORE, kMenusPressed, TRUE, kMenusDrawSmallBack[1],
+         kMenusDrawRows[0]},
+        {"minimize, pressed without the mouse", SC_MINIMIZE, kMenusPressed, FALSE, kDrawSentinel, kMenusDrawRows[0]},
+        {"close, disabled", SC_CLOSE, kMenusDisabled, TRUE, kDrawSentinel, kMenusDrawRows[3]},
         {"another command", SC_MOVE, 0, TRUE, kDrawSentinel, kDrawSentinel},
     };
     for (const Case& c : cases) {
@@ -431,7 +436,7 @@ TEST_F(MenusDrawTest, MenuSystemButtonsByState) {
     // A strip of one row: the disabled row is not drawn.
     MakeSolidStrip(look->m_captionButtons.m_SysBtnClose[0], {kMenusDrawRows[0]}, 8, 8);
     canvas.Clear();
-    look->OnDrawMenuSystemButton(&canvas.dc, CRect(10, 10, 30, 30), SC_CLOSE, 0x40000, FALSE);
+    look->OnDrawMenuSystemButton(&canvas.dc, CRect(10, 10, 30, 30), SC_CLOSE, kMenusDisabled, FALSE);
     EXPECT_EQ(canvas.At(20, 20), kDrawSentinel);
 }
 

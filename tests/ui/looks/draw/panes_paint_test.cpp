@@ -256,14 +256,14 @@ TEST_F(PanesDrawTest, TabAreaButtonKeepsTheCallersClip) {
     ASSERT_TRUE(tabs.Create(CRuzaTabWnd::STYLE_3D, CRect(0, 0, 300, 200), &host, 1, CRuzaTabWnd::LOCATION_TOP));
     CRuzaButton button;
     ASSERT_TRUE(button.Create(_T(""), WS_CHILD | WS_VISIBLE, CRect(250, 2, 270, 20), &tabs, 2));
-    button.m_bHighlighted = TRUE;
+    button.SetHighlighted(TRUE);
     DrawInCallersClip(canvas.dc, 40, [&] { look->OnFillTabButton(&canvas.dc, CRect(20, 10, 60, 30), &button); });
     EXPECT_EQ(canvas.At(30, 20), RGB(20, 30, 7)) << "highlighted: image 1";
     EXPECT_EQ(canvas.At(50, 20), kDrawSentinel) << "outside the caller's clip";
-    button.m_bPushed = TRUE;
+    button.SetPushed(TRUE);
     look->OnFillTabButton(&canvas.dc, CRect(20, 10, 60, 30), &button);
     EXPECT_EQ(canvas.At(30, 20), RGB(30, 30, 7)) << "pushed and highlighted: image 2";
-    button.m_bHighlighted = FALSE;
+    button.SetHighlighted(FALSE);
     canvas.Clear();
     look->OnFillTabButton(&canvas.dc, CRect(20, 10, 60, 30), &button);
     EXPECT_EQ(canvas.At(30, 20), kDrawSentinel);
@@ -485,10 +485,10 @@ TEST_F(PanesDrawTest, PushButtonInItsSevenStates) {
                           {TRUE, FALSE, FALSE, TRUE, 1},  {TRUE, TRUE, TRUE, TRUE, 2}};
     for (const Case& c : cases) {
         CRuzaButton button;
-        button.m_bHighlighted = c.highlighted;
-        button.m_bPushed = c.pushed;
-        button.m_bChecked = c.checked;
-        button.m_bDefaultButton = c.isDefault;
+        button.SetHighlighted(c.highlighted);
+        button.SetPushed(c.pushed);
+        button.SetChecked(c.checked);
+        button.SetDefaultButton(c.isDefault);
         COLORREF text = 0;
         canvas.Clear();
         EXPECT_TRUE(look->OnDrawPushButton(&canvas.dc, CRect(10, 10, 60, 40), &button, text));
@@ -718,7 +718,7 @@ std::vector<vmtest::NamedOperation> PanesOperations(LookProbe* look, bool base =
     tabsFlat.Set(TRUE, FALSE, 1);
     tabsFlatBottom.Set(TRUE, TRUE, -1);
     static CRuzaButton button;
-    button.m_bHighlighted = TRUE;
+    button.SetHighlighted(TRUE);
     static CRuzaGroup group;
     static CRuzaSliderCtrl slider;
     static CRuzaSpinButtonCtrl spin;

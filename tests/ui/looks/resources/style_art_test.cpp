@@ -282,7 +282,7 @@ TEST_F(FrameArtTest, RibbonRadioButtonsAreRoundInEveryStyle) {
 // apart from an enabled one by a quieter back; a disabled check still
 // reads on the white menu, and a disabled checked item keeps a back.
 TEST_F(FrameArtTest, DisabledMenuItemsShowTheirStateAndStillRead) {
-    constexpr UINT kDisabled = 0x40000;
+    constexpr UINT kDisabled = CRuzaToolbarButton::kStyleDisabled;
     for (int style = 0; style < 4; ++style) {
         SCOPED_TRACE(style);
         LookProbe* look = Load(style);
