@@ -10,63 +10,58 @@
 class CRuzaBaseControlBar;
 struct CRuntimeClass;
 
-// Every call but DockControlBar and AdjustDockingLayout, which a frame kind
-// may do its own way.
-
-#define RUZA_DOCK_SITE_CALLS_BUT_DOCK()                                                                          \
-public:                                                                                                          \
-    void RemoveControlBarFromDockManager(CRuzaBaseControlBar* bar, BOOL destroy = TRUE, BOOL adjustLayout = FALSE, \
-                                         BOOL autoHide = FALSE, CRuzaBaseControlBar* replacement = NULL) {       \
-        m_dockManager.RemoveControlBarFromDockManager(bar, destroy, adjustLayout, autoHide, replacement);        \
-    }                                                                                                            \
-    /* The docked bars take their edges; the view what they leave. */                                            \
-    void RecalcLayout(BOOL notify = TRUE) override { RuzaRecalcDockSiteLayout(this, m_dockManager); }            \
-    RUZA_DOCK_SITE_BAR_CALLS()
-
 // The bar calls every frame kind passes to its dock manager alike, the
-// dock manager itself and the bars menu's permission.
-#define RUZA_DOCK_SITE_BAR_CALLS()                                                                               \
-public:                                                                                                          \
-    RUZA_FRAME_SITE_DOCK_CALLS()                                                                                 \
-    BOOL EnableDocking(DWORD alignment) { return m_dockManager.EnableDocking(alignment); }                       \
-    BOOL AddControlBar(CRuzaBaseControlBar* bar, BOOL tail = TRUE) {                                             \
-        return m_dockManager.AddControlBar(bar, tail);                                                           \
-    }                                                                                                            \
-    BOOL InsertControlBar(CRuzaBaseControlBar* bar, CRuzaBaseControlBar* target, BOOL after = TRUE) {            \
-        return m_dockManager.InsertControlBar(bar, target, after);                                               \
-    }                                                                                                            \
-    BOOL IsPointNearDockSite(CPoint point, DWORD& alignment, BOOL& outer) const {                                \
-        return m_dockManager.IsPointNearDockSite(point, alignment, outer);                                       \
-    }                                                                                                            \
-    CRuzaBaseControlBar* ControlBarFromPoint(CPoint point, int sensitivity, BOOL exact,                          \
-                                             CRuntimeClass* barClass) const {                                    \
-        return m_dockManager.ControlBarFromPoint(point, sensitivity, exact, barClass);                           \
-    }                                                                                                            \
-    /* The bar with that control id (docked, listed or floating); NULL when none. */                             \
-    CRuzaBaseControlBar* GetControlBar(UINT id) const { return m_dockManager.FindBarByID(id, TRUE); }            \
-    virtual BOOL OnMoveMiniFrame(CWnd* frame) { return m_dockManager.OnMoveMiniFrame(frame); }                   \
-    /* The frame's dock manager. */                                                                              \
-    CRuzaDockManager* GetDockManager() { return &m_dockManager; }                                                \
-    const CRuzaDockManager* GetDockManager() const { return &m_dockManager; }                                    \
-                                                                                                                 \
-private:                                                                                                         \
-    CRuzaDockManager m_dockManager;                                                                              \
-                                                                                                                 \
-protected:                                                                                                       \
-    /* VERUDAVODU_POPUPMENU: the frames let the bars menu show. */                                               \
+// dock manager itself and the bars menu's permission. Base: the platform's
+// frame the frame kind is. Frame: the frame kind; it holds the dock manager
+// (m_dockManager, among its own members) and docks and lays out its own
+// way (DockControlBar, AdjustDockingLayout; it may remove its own way too).
+template <class Base, class Frame>
+class CRuzaDockSite : public Base, public CRuzaFrameSite {
+public:
+    using Base::Base;
+
+    void RemoveControlBarFromDockManager(CRuzaBaseControlBar* bar, BOOL destroy = TRUE, BOOL adjustLayout = FALSE,
+                                         BOOL autoHide = FALSE, CRuzaBaseControlBar* replacement = NULL) {
+        Dock().RemoveControlBarFromDockManager(bar, destroy, adjustLayout, autoHide, replacement);
+    }
+    BOOL EnableDocking(DWORD alignment) { return Dock().EnableDocking(alignment); }
+    BOOL AddControlBar(CRuzaBaseControlBar* bar, BOOL tail = TRUE) { return Dock().AddControlBar(bar, tail); }
+    BOOL InsertControlBar(CRuzaBaseControlBar* bar, CRuzaBaseControlBar* target, BOOL after = TRUE) {
+        return Dock().InsertControlBar(bar, target, after);
+    }
+    BOOL IsPointNearDockSite(CPoint point, DWORD& alignment, BOOL& outer) const {
+        return Dock().IsPointNearDockSite(point, alignment, outer);
+    }
+    CRuzaBaseControlBar* ControlBarFromPoint(CPoint point, int sensitivity, BOOL exact,
+                                             CRuntimeClass* barClass) const {
+        return Dock().ControlBarFromPoint(point, sensitivity, exact, barClass);
+    }
+    // The bar with that control id (docked, listed or floating); NULL when none.
+    CRuzaBaseControlBar* GetControlBar(UINT id) const { return Dock().FindBarByID(id, TRUE); }
+    virtual BOOL OnMoveMiniFrame(CWnd* frame) { return Dock().OnMoveMiniFrame(frame); }
+    // The frame's dock manager.
+    CRuzaDockManager* GetDockManager() { return &Dock(); }
+    const CRuzaDockManager* GetDockManager() const { return &Dock(); }
+
+    // The frame site's dock calls: the frame kind's own members answer.
+    CRuzaDockManager* SiteDockManager() override { return &Dock(); }
+    void SiteDockControlBar(CRuzaBaseControlBar* bar) override { Self().DockControlBar(bar, 0, NULL); }
+    void SiteRemoveControlBar(CRuzaBaseControlBar* bar, BOOL destroy, BOOL adjustLayout, BOOL autoHide,
+                              CRuzaBaseControlBar* replacement) override {
+        Self().RemoveControlBarFromDockManager(bar, destroy, adjustLayout, autoHide, replacement);
+    }
+    void SiteAdjustDockingLayout(HDWP hdwp) override { Self().AdjustDockingLayout(hdwp); }
+    CRuzaBaseControlBar* SiteGetControlBar(UINT id) override { return Self().GetControlBar(id); }
+
+protected:
+    // VERUDAVODU_POPUPMENU: the frames let the bars menu show.
     afx_msg LRESULT OnToolbarContextMenu(WPARAM, LPARAM) { return TRUE; }
 
-// The frame site's dock calls (CRuzaFrameSite): every frame kind answers
-// them with its own members.
-#define RUZA_FRAME_SITE_DOCK_CALLS()                                                                             \
-    CRuzaDockManager* SiteDockManager() override { return &m_dockManager; }                                      \
-    void SiteDockControlBar(CRuzaBaseControlBar* bar) override { DockControlBar(bar, 0, NULL); }                 \
-    void SiteRemoveControlBar(CRuzaBaseControlBar* bar, BOOL destroy, BOOL adjustLayout, BOOL autoHide,          \
-                              CRuzaBaseControlBar* replacement) override {                                       \
-        RemoveControlBarFromDockManager(bar, destroy, adjustLayout, autoHide, replacement);                      \
-    }                                                                                                            \
-    void SiteAdjustDockingLayout(HDWP hdwp) override { AdjustDockingLayout(hdwp); }                              \
-    CRuzaBaseControlBar* SiteGetControlBar(UINT id) override { return GetControlBar(id); }
+private:
+    Frame& Self() { return static_cast<Frame&>(*this); }
+    CRuzaDockManager& Dock() { return static_cast<Frame&>(*this).m_dockManager; }
+    const CRuzaDockManager& Dock() const { return static_cast<const Frame&>(*this).m_dockManager; }
+};
 
 class CFrameWnd;
 class CRuzaMiniFrameWnd;

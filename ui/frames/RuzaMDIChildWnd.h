@@ -12,7 +12,7 @@ class CRuzaTabWnd;
 class CRuzaDockingControlBar;
 class CRuzaToolbarButton;
 
-class CRuzaMDIChildWnd : public CMDIChildWnd, public CRuzaFrameSite {
+class CRuzaMDIChildWnd : public CRuzaDockSite<CMDIChildWnd, CRuzaMDIChildWnd> {
     DECLARE_DYNCREATE(CRuzaMDIChildWnd)
 public:
     CRuzaMDIChildWnd();
@@ -113,8 +113,13 @@ public:
     void ReleaseTabbedControlBar() { m_pTabbedControlBar = NULL; }
     // Places the content window on what the child's docked bars leave.
     virtual void AdjustClientArea();
+    // The docked bars take their edges; the view what they leave.
+    void RecalcLayout(BOOL notify = TRUE) override;
 
-    RUZA_DOCK_SITE_CALLS_BUT_DOCK()
+private:
+    CRuzaDockManager m_dockManager;
+    friend class CRuzaDockSite<CMDIChildWnd, CRuzaMDIChildWnd>;
+
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpcs);
     afx_msg LRESULT OnMDIActivateMsg(WPARAM wParam, LPARAM lParam);

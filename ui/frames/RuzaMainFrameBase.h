@@ -15,7 +15,8 @@ class CRuzaToolbarButton;
 class CRuzaToolbarMenuButton;
 
 template <class Base>
-class CRuzaMainFrameBase : public Base, public CRuzaFrameSite {
+class CRuzaMainFrameBase
+    : public CRuzaPopupMenuSite<CRuzaDockSite<Base, CRuzaMainFrameBase<Base>>, CRuzaMainFrameBase<Base>> {
 public:
     CRuzaMainFrameBase();
     ~CRuzaMainFrameBase() override = default;
@@ -89,8 +90,12 @@ private:
     friend class CRuzaRibbonBar;
     friend class CRuzaRibbonBackstageView;
 
-    RUZA_DOCK_SITE_CALLS_BUT_DOCK()
+    CRuzaDockManager m_dockManager;
+    friend class CRuzaDockSite<Base, CRuzaMainFrameBase>;
+
 public:
+    // The docked bars take their edges; the view what they leave.
+    void RecalcLayout(BOOL notify = TRUE) override { RuzaRecalcDockSiteLayout(this, m_dockManager); }
     void DockControlBar(CRuzaBaseControlBar* bar, UINT dockBarId = 0, LPCRECT rect = NULL) {
         m_dockManager.DockControlBar(bar, dockBarId, rect);
     }
@@ -107,7 +112,6 @@ public:
 public:
     // TRUE: the popup may be shown; it becomes the active menu.
     virtual BOOL OnShowPopupMenu(CRuzaPopupMenu* menu) { return CRuzaFrameImpl::OnShowPopupMenu(menu); }
-    RUZA_POPUP_MENU_CALLS_BUT_SHOW()
     // The frame site's questions that the main frames answer.
 public:
     BOOL IsMainFrameSite() const override { return TRUE; }
@@ -123,7 +127,7 @@ public:
     BOOL IsSiteClosing() const override { return IsClosing(); }
     BOOL SiteCloseMiniFrame(CRuzaFloatFrame* frame) override;
     BOOL SiteCloseDockingBar(CRuzaControlBar* bar) override;
-    BOOL SiteMoveMiniFrame(CWnd* frame) override { return OnMoveMiniFrame(frame); }
+    BOOL SiteMoveMiniFrame(CWnd* frame) override { return this->OnMoveMiniFrame(frame); }
     void SiteSetMenuBar(CRuzaMenuBar* bar) override { m_Impl.SetMenuBar(bar); }
     void SiteSetDefaultMenu(HMENU menu) override { m_Impl.SetDefaultMenu(menu); }
     BOOL SiteIsUserDefinedToolbar(const CWnd* bar) const override { return m_Impl.IsUserDefinedToolbar(bar); }

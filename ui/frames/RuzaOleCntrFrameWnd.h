@@ -8,7 +8,7 @@
 #include "afx/oleframes.h"
 #include "ui/frames/RuzaOleIPFrameWnd.h"
 
-class CRuzaOleCntrFrameWnd : public COleCntrFrameWnd, public CRuzaFrameSite {
+class CRuzaOleCntrFrameWnd : public CRuzaOleDockSite<COleCntrFrameWnd, CRuzaOleCntrFrameWnd> {
     DECLARE_DYNAMIC(CRuzaOleCntrFrameWnd)
 public:
     // The in-place frame whose container frame this wraps.
@@ -18,7 +18,10 @@ public:
     // children stay.
     ~CRuzaOleCntrFrameWnd() override;
 
-    RUZA_OLE_DOCK_SITE_CALLS()
+private:
+    CRuzaDockManager m_dockManager;
+    friend class CRuzaDockSite<COleCntrFrameWnd, CRuzaOleCntrFrameWnd>;
+
 public:
     // The container's frame lays itself out again.
     void OnSiteBarFloated() override { RecalcLayout(TRUE); }

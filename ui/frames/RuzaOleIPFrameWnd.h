@@ -49,15 +49,18 @@ void RuzaOleFramePlacePreview(CFrameWnd* frame, CRuzaDockManager& manager);
 // The bar calls of the OLE frames: the dock site calls of every frame,
 // with the docking layout a virtual of the frame (the container wrapper
 // re-negotiates the server's border there); the frame lays itself out.
-#define RUZA_OLE_DOCK_SITE_CALLS()                                                                               \
-public:                                                                                                          \
-    /* ShowDelayedControlBars, then the docking layout; the dock manager's answer. */                            \
-    virtual BOOL ShowControlBars(BOOL show) {                                                                    \
-        const BOOL result = m_dockManager.ShowDelayedControlBars(show);                                          \
-        AdjustDockingLayout(NULL);                                                                               \
-        return result;                                                                                           \
-    }                                                                                                            \
-    RUZA_DOCK_SITE_BAR_CALLS()
+template <class Base, class Frame>
+class CRuzaOleDockSite : public CRuzaDockSite<Base, Frame> {
+public:
+    using CRuzaDockSite<Base, Frame>::CRuzaDockSite;
+
+    // ShowDelayedControlBars, then the docking layout; the dock manager's answer.
+    virtual BOOL ShowControlBars(BOOL show) {
+        const BOOL result = this->GetDockManager()->ShowDelayedControlBars(show);
+        static_cast<Frame&>(*this).AdjustDockingLayout(NULL);
+        return result;
+    }
+};
 
 // What the two in-place frames (of a server and of a document server) share:
 // the bar and popup-menu calls, the frame implementation's input first, the
@@ -66,7 +69,9 @@ public:                                                                         
 // deactivation while toolbars are customized (KeepsMenuWhileCustomizing);
 // the document server's frame closes them always.
 template <class Base, bool KeepsMenuWhileCustomizing>
-class CRuzaOleFrameBase : public Base, public CRuzaFrameSite {
+class CRuzaOleFrameBase
+    : public CRuzaPopupMenuSite<CRuzaOleDockSite<Base, CRuzaOleFrameBase<Base, KeepsMenuWhileCustomizing>>,
+                                CRuzaOleFrameBase<Base, KeepsMenuWhileCustomizing>> {
 public:
     CRuzaOleFrameBase();
     ~CRuzaOleFrameBase() override = default;
@@ -120,15 +125,11 @@ protected:
 
 private:
     CRuzaFrameImpl m_Impl;
+    CRuzaDockManager m_dockManager;
+    friend class CRuzaDockSite<Base, CRuzaOleFrameBase>;
 
-    RUZA_OLE_DOCK_SITE_CALLS()
-    RUZA_POPUP_MENU_CALLS_BUT_SHOW()
 public:
     virtual void AdjustDockingLayout(HDWP hdwp = NULL) { m_dockManager.AdjustDockingLayout(hdwp); }
-    void RemoveControlBarFromDockManager(CRuzaBaseControlBar* bar, BOOL destroy = TRUE, BOOL adjustLayout = FALSE,
-                                         BOOL autoHide = FALSE, CRuzaBaseControlBar* replacement = NULL) {
-        m_dockManager.RemoveControlBarFromDockManager(bar, destroy, adjustLayout, autoHide, replacement);
-    }
     void DockControlBar(CRuzaBaseControlBar* bar, UINT dockBarId = 0, LPCRECT rect = NULL) {
         m_dockManager.DockControlBar(bar, dockBarId, rect);
     }

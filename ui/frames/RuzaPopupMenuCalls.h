@@ -11,22 +11,33 @@ class CDC;
 class CRuzaPopupMenu;
 class CRuzaToolBar;
 
-// All but OnShowPopupMenu, which each frame kind declares itself.
-#define RUZA_POPUP_MENU_CALLS_BUT_SHOW()                                                                         \
-public:                                                                                                          \
-    BOOL ShowsPopupMenus() const override { return TRUE; }                                                       \
-    BOOL SiteShowPopupMenu(CRuzaPopupMenu* menu) override { return OnShowPopupMenu(menu); }                      \
-    void SiteClosePopupMenu(CRuzaPopupMenu* menu) override { OnClosePopupMenu(menu); }                           \
-    void SiteDrawMenuLogo(CDC* pDC, CRuzaPopupMenu* menu, const CRect& rect) override {                          \
-        OnDrawMenuLogo(pDC, menu, rect);                                                                         \
-    }                                                                                                            \
-    BOOL SiteTearOffMenu(CRuzaPopupMenu* menu, CRuzaToolBar* bar) override { return OnTearOffMenu(menu, bar); }  \
-    /* The popup closes; the active menu is forgotten, the bars menu too. */                                     \
-    virtual void OnClosePopupMenu(CRuzaPopupMenu* menu) {                                                        \
-        GetDockManager()->OnClosePopupMenu();                                                                        \
-        CRuzaFrameImpl::OnClosePopupMenu(menu);                                                                  \
-    }                                                                                                            \
-    /* Draws a popup's logo strip; nothing by default. */                                                        \
-    virtual void OnDrawMenuLogo(CDC* pDC, CRuzaPopupMenu* menu, const CRect& rect) {}                            \
-    /* TRUE: the menu may be torn off into the bar. */                                                           \
+// All but OnShowPopupMenu, which each frame kind declares itself. Base: the
+// frame kind's dock site (a frame site with GetDockManager). Frame: the
+// frame kind.
+template <class Base, class Frame>
+class CRuzaPopupMenuSite : public Base {
+public:
+    using Base::Base;
+
+    BOOL ShowsPopupMenus() const override { return TRUE; }
+    BOOL SiteShowPopupMenu(CRuzaPopupMenu* menu) override { return Self().OnShowPopupMenu(menu); }
+    void SiteClosePopupMenu(CRuzaPopupMenu* menu) override { Self().OnClosePopupMenu(menu); }
+    void SiteDrawMenuLogo(CDC* pDC, CRuzaPopupMenu* menu, const CRect& rect) override {
+        Self().OnDrawMenuLogo(pDC, menu, rect);
+    }
+    BOOL SiteTearOffMenu(CRuzaPopupMenu* menu, CRuzaToolBar* bar) override {
+        return Self().OnTearOffMenu(menu, bar);
+    }
+    // The popup closes; the active menu is forgotten, the bars menu too.
+    virtual void OnClosePopupMenu(CRuzaPopupMenu* menu) {
+        Self().GetDockManager()->OnClosePopupMenu();
+        CRuzaFrameImpl::OnClosePopupMenu(menu);
+    }
+    // Draws a popup's logo strip; nothing by default.
+    virtual void OnDrawMenuLogo(CDC* pDC, CRuzaPopupMenu* menu, const CRect& rect) {}
+    // TRUE: the menu may be torn off into the bar.
     virtual BOOL OnTearOffMenu(CRuzaPopupMenu* menu, CRuzaToolBar* bar) { return TRUE; }
+
+private:
+    Frame& Self() { return static_cast<Frame&>(*this); }
+};

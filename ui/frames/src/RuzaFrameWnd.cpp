@@ -22,8 +22,8 @@ IMPLEMENT_DYNCREATE(CRuzaFrameWnd, CFrameWnd)
 
 template <class Base>
 CRuzaMainFrameBase<Base>::CRuzaMainFrameBase() : m_Impl(this) {
-    Impl().m_pDockManager = GetDockManager();
-    GetDockManager()->m_pParentWnd = this;
+    Impl().m_pDockManager = this->GetDockManager();
+    this->GetDockManager()->m_pParentWnd = this;
 }
 
 BEGIN_TEMPLATE_MESSAGE_MAP(CRuzaMainFrameBase, Base, Base)
@@ -67,7 +67,7 @@ END_MESSAGE_MAP()
 
 template <class Base>
 BOOL CRuzaMainFrameBase<Base>::PreCreateWindow(CREATESTRUCT& cs) {
-    Impl().m_pDockManager = GetDockManager();
+    Impl().m_pDockManager = this->GetDockManager();
     Impl().RestorePosition(cs);
     return Base::PreCreateWindow(cs);
 }
@@ -114,7 +114,7 @@ LRESULT CRuzaMainFrameBase<Base>::OnMenuChar(UINT nChar, UINT nFlags, CMenu* pMe
 template <class Base>
 int CRuzaMainFrameBase<Base>::OnCreate(LPCREATESTRUCT lpcs) {
     if (Base::OnCreate(lpcs) == -1) return -1;
-    GetDockManager()->Create(this);
+    this->GetDockManager()->Create(this);
     Impl().SetCreatedStyle(lpcs->style);
     CRuzaFrameImpl::AddFrame(this);
     OnChangeVisualManager(0, 0);
@@ -130,7 +130,7 @@ void CRuzaMainFrameBase<Base>::OnActivate(UINT state, CWnd* other, BOOL minimize
 template <class Base>
 void CRuzaMainFrameBase<Base>::OnActivateApp(BOOL active, DWORD threadId) {
     Base::OnActivateApp(active, threadId);
-    GetDockManager()->OnActivateFrame(active);
+    this->GetDockManager()->OnActivateFrame(active);
     Impl().OnActivateApp(active);
 }
 template <class Base>
@@ -231,7 +231,7 @@ template <class Base>
 LRESULT CRuzaMainFrameBase<Base>::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam) {
     const CRuzaWindowGuard guard(this);
     const LRESULT result = Base::OnIdleUpdateCmdUI(wParam, lParam);
-    if (guard.IsAlive()) GetDockManager()->SendMessageToMiniFrames(WM_IDLEUPDATECMDUI, TRUE);
+    if (guard.IsAlive()) this->GetDockManager()->SendMessageToMiniFrames(WM_IDLEUPDATECMDUI, TRUE);
     return result;
 }
 
@@ -265,7 +265,7 @@ LRESULT CRuzaMainFrameBase<Base>::OnPowerBroadcast(WPARAM wParam, LPARAM lParam)
 // The bars menu's commands and check marks are the dock manager's.
 template <class Base>
 BOOL CRuzaMainFrameBase<Base>::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
-    if (GetDockManager()->ProcessControlBarsMenuCommand(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+    if (this->GetDockManager()->ProcessControlBarsMenuCommand(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
     return Base::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 

@@ -346,6 +346,8 @@ void CRuzaMDIChildWnd::OnSizing(UINT side, LPRECT rect) {
     if (window.Size() != CRect(rect).Size()) AdjustDockingLayout(NULL);
 }
 
+void CRuzaMDIChildWnd::RecalcLayout(BOOL) { RuzaRecalcDockSiteLayout(this, m_dockManager); }
+
 void CRuzaMDIChildWnd::AdjustDockingLayout(HDWP hdwp) {
     GetDockManager()->AdjustDockingLayout(hdwp);
     AdjustClientArea();

@@ -6,7 +6,7 @@
 
 IMPLEMENT_DYNAMIC(CRuzaOleCntrFrameWnd, COleCntrFrameWnd)
 
-CRuzaOleCntrFrameWnd::CRuzaOleCntrFrameWnd(COleIPFrameWnd* pInPlaceFrame) : COleCntrFrameWnd(pInPlaceFrame) {
+CRuzaOleCntrFrameWnd::CRuzaOleCntrFrameWnd(COleIPFrameWnd* pInPlaceFrame) : CRuzaOleDockSite(pInPlaceFrame) {
     GetDockManager()->m_pParentWnd = this;
 }
 

@@ -20,8 +20,8 @@ IMPLEMENT_DYNCREATE(CRuzaOleIPFrameWnd, COleIPFrameWnd)
 // would do nothing.
 template <class Base, bool K>
 CRuzaOleFrameBase<Base, K>::CRuzaOleFrameBase() : m_Impl(this) {
-    Impl().m_pDockManager = GetDockManager();
-    GetDockManager()->Create(this);
+    Impl().m_pDockManager = this->GetDockManager();
+    this->GetDockManager()->Create(this);
 }
 
 template <class Base, bool K>
@@ -39,7 +39,7 @@ LRESULT CRuzaOleFrameBase<Base, K>::OnMenuChar(UINT nChar, UINT nFlags, CMenu* p
 }
 template <class Base, bool K>
 BOOL CRuzaOleFrameBase<Base, K>::PreCreateWindow(CREATESTRUCT& cs) {
-    Impl().m_pDockManager = GetDockManager();
+    Impl().m_pDockManager = this->GetDockManager();
     return Base::PreCreateWindow(cs);
 }
 template <class Base, bool K>
@@ -55,7 +55,7 @@ BOOL CRuzaOleFrameBase<Base, K>::OnCreateControlBars(CFrameWnd* pWndFrame, CFram
 }
 template <class Base, bool K>
 void CRuzaOleFrameBase<Base, K>::OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState) {
-    GetDockManager()->SetPrintPreviewMode(bPreview, pState);
+    this->GetDockManager()->SetPrintPreviewMode(bPreview, pState);
     Base::OnSetPreviewMode(bPreview, pState);
     this->RecalcLayout(TRUE);
 }
@@ -73,7 +73,7 @@ BOOL CRuzaOleFrameBase<Base, K>::OnShowCustomizePane(CRuzaPopupMenu* menu, UINT 
 template <class Base, bool K>
 BOOL CRuzaOleFrameBase<Base, K>::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
     if (Base::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
-    return GetDockManager()->ProcessControlBarsMenuCommand(nID, nCode, pExtra, pHandlerInfo);
+    return this->GetDockManager()->ProcessControlBarsMenuCommand(nID, nCode, pExtra, pHandlerInfo);
 }
 template <class Base, bool K>
 void CRuzaOleFrameBase<Base, K>::WinHelp(DWORD_PTR dwData, UINT nCmd) {
@@ -111,22 +111,22 @@ void CRuzaOleFrameBase<Base, K>::OnDestroy() {
         ::DestroyAcceleratorTable(this->m_hAccelTable);
         this->m_hAccelTable = NULL;
     }
-    GetDockManager()->m_pParentWnd = NULL;
+    this->GetDockManager()->m_pParentWnd = NULL;
     RuzaOleFrameDestroyChildren(this);
     Base::OnDestroy();
 }
 template <class Base, bool K>
 LRESULT CRuzaOleFrameBase<Base, K>::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam) {
     Base::OnIdleUpdateCmdUI(wParam, lParam);
-    RuzaOleFrameIdleUpdate(this, *GetDockManager());
+    RuzaOleFrameIdleUpdate(this, *this->GetDockManager());
     return 0;
 }
 template <class Base, bool K>
 void CRuzaOleFrameBase<Base, K>::OnUpdateControlBarMenu(CCmdUI* pCmdUI) {
-    if (!RuzaOleFrameUpdateBarMenu(*GetDockManager(), pCmdUI)) pCmdUI->ContinueRouting();
+    if (!RuzaOleFrameUpdateBarMenu(*this->GetDockManager(), pCmdUI)) pCmdUI->ContinueRouting();
 }
 template <class Base, bool K>
-BOOL CRuzaOleFrameBase<Base, K>::OnBarCheck(UINT nID) { return RuzaOleFrameBarCheck(*GetDockManager(), nID); }
+BOOL CRuzaOleFrameBase<Base, K>::OnBarCheck(UINT nID) { return RuzaOleFrameBarCheck(*this->GetDockManager(), nID); }
 
 template <class Base, bool K>
 void CRuzaOleFrameBase<Base, K>::OnActivate(UINT state, CWnd* other, BOOL minimized) {
