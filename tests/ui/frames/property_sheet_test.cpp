@@ -159,6 +159,17 @@ protected:
         sheet->AddPage(pages.back().get());
         return *pages.back();
     }
+    // A fresh sheet in the list look with four pages and an effect that
+    // runs until it is ended by hand.
+    void FreshListSheetWithEffect(int effect) {
+        TearDown();
+        SetUp();
+        sheet->SetLook(CRuzaPropertySheet::PropSheetLook_List);
+        sheet->EnableVisualManagerStyle(TRUE);
+        sheet->m_nEffect = effect;
+        sheet->m_nDuration = 100000;
+        AddPages(4);
+    }
     void AddPages(int count) {
         static const wchar_t* const kTitles[] = {L"General", L"Layout", L"Colours and fonts", L"Keys", L"Files", L"End"};
         for (int i = 0; i < count; ++i) AddPage(kTitles[i % 6]);
@@ -1169,13 +1180,7 @@ TEST_F(PropertySheetTest, EveryOtherTransitionTakesItsPagesPaintsAndEndsOnTheTar
                  {CRuzaPageTransitionManager::effectVertSlideFirstLast, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.effect);
-        TearDown();
-        SetUp();
-        sheet->SetLook(CRuzaPropertySheet::PropSheetLook_List);
-        sheet->EnableVisualManagerStyle(TRUE);
-        sheet->m_nEffect = c.effect;
-        sheet->m_nDuration = 100000;  // ended by hand below
-        AddPages(4);
+        FreshListSheetWithEffect(c.effect);
         Open();
         ASSERT_TRUE(sheet->SetActivePageWithTransition(3));
         ASSERT_TRUE(sheet->IsRunning());
@@ -1214,13 +1219,7 @@ TEST_F(PropertySheetTest, ATransitionStartsOnThePageLeftAndEndsOnTheTargetEither
                  {CRuzaPageTransitionManager::effectZoom, 2, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "effect " << c.effect << " from " << c.from << " to " << c.to);
-        TearDown();
-        SetUp();
-        sheet->SetLook(CRuzaPropertySheet::PropSheetLook_List);
-        sheet->EnableVisualManagerStyle(TRUE);
-        sheet->m_nEffect = c.effect;
-        sheet->m_nDuration = 100000;  // ended by hand below
-        AddPages(4);
+        FreshListSheetWithEffect(c.effect);
         for (int i = 0; i < 4; ++i) pages[i]->fill = kFills[i];
         Open();
         sheet->SetActivePage(c.from);

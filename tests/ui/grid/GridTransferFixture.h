@@ -165,11 +165,13 @@ protected:
         ctltest::Click(grid, pt);
         if (grid.GetCurSel() != NULL && grid.GetCurSel()->IsInPlaceEditing()) ctltest::Key(VK_ESCAPE);
     }
-    void ShiftClick(CPoint pt) {
-        TavKeyInput(VK_SHIFT, TRUE);
+    void ShiftClick(CPoint pt) { ClickWith(VK_SHIFT, pt); }
+    void CtrlClick(CPoint pt) { ClickWith(VK_CONTROL, pt); }
+    void ClickWith(WORD key, CPoint pt) {
+        TavKeyInput(key, TRUE);
         Pump();
         Click(pt);
-        TavKeyInput(VK_SHIFT, FALSE);
+        TavKeyInput(key, FALSE);
         Pump();
     }
     // Selects the cells between two corners by clicks.

@@ -76,11 +76,7 @@ TEST_F(GridImageTest, TheImageHoldsTheRangesRelativeToTheirBaseCorner) {
     // Ranges with top-left corners (row 3, position 1) and (row 1,
     // position 3): base row 1, base position 1.
     SelectCells(3, 1, 4, 2);
-    TavKeyInput(VK_CONTROL, TRUE);
-    Pump();
-    Click(At(1, 3));
-    TavKeyInput(VK_CONTROL, FALSE);
-    Pump();
+    CtrlClick(At(1, 3));
     ASSERT_EQ(grid.GetSelectionCount(), 2);
     const std::vector<BYTE> image = ImageOfSelection();
     ASSERT_GE(image.size(), kBlock);
@@ -114,11 +110,7 @@ TEST_F(GridImageTest, ARangeInAColumnHiddenSinceItWasSelectedIsLeftOut) {
     // 3, which is then hidden: the image holds the first range only, with
     // its own top-left corner as the base.
     SelectCells(3, 0, 3, 1);
-    TavKeyInput(VK_CONTROL, TRUE);
-    Pump();
-    Click(At(1, 3));
-    TavKeyInput(VK_CONTROL, FALSE);
-    Pump();
+    CtrlClick(At(1, 3));
     ASSERT_EQ(grid.GetSelectionCount(), 2);
     grid.GetColumnsInfo().SetColumnVisible(3, FALSE);
     ASSERT_EQ(grid.GetSelectionCount(), 2);
@@ -274,11 +266,7 @@ TEST_F(GridTransferTest, CopyLeavesTextHTMLAndDataOfTheLastRange) {
     EXPECT_EQ(forms.strHTML.find("<TD>r0c0</TD>"), std::string::npos);
 
     // Two ranges: text and HTML hold the last, the data both.
-    TavKeyInput(VK_CONTROL, TRUE);
-    Pump();
-    Click(At(4, 3));
-    TavKeyInput(VK_CONTROL, FALSE);
-    Pump();
+    CtrlClick(At(4, 3));
     ASSERT_TRUE(Command(kCmdCopy));
     forms = ReadClipboard(DataFormat());
     EXPECT_EQ(forms.strText, L"r4c3");
