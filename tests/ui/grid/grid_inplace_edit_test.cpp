@@ -624,3 +624,57 @@ TEST_F(GridEditTest, AnOpenListTakesTheArrowsAndEnterPicksItsEntry) {
     EXPECT_FALSE(item->IsInPlaceEditing()) << "with the list closed Enter ends the edit";
     EXPECT_EQ(Label(2, 2), CString(_T("B")));
 }
+
+namespace {
+
+// An editor that is not an edit control: it keeps every selection message it
+// is sent.
+class CSelectionWatchingEditor : public CWnd {
+public:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == EM_SETSEL) selections.push_back({(int)wParam, (int)lParam});
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+    std::vector<std::pair<int, int>> selections;
+};
+
+class CForeignEditorItem : public CRuzaGridItem {
+public:
+    explicit CForeignEditorItem(const VARIANT& value) : CRuzaGridItem(value) {}
+    CWnd* CreateInPlaceEdit(CRect rectEdit, BOOL&) override {
+        CSelectionWatchingEditor* pEditor = new CSelectionWatchingEditor;
+        if (!pEditor->Create(L"Static", L"", WS_CHILD | WS_VISIBLE, rectEdit, GetOwnerList(), 0x7E01)) {
+            delete pEditor;
+            return NULL;
+        }
+        editor = pEditor;
+        return pEditor;
+    }
+    CSelectionWatchingEditor* editor = nullptr;
+};
+
+}  // namespace
+
+TEST_F(GridEditTest, TheCaretIsPlacedOnlyInAnEditControl) {
+    // F2 and a click place the caret in an edit control; an editor of
+    // another kind is left alone.
+    gridtest::Text text(_T("abc"));
+    CForeignEditorItem* item = new CForeignEditorItem(text.v);
+    grid.GetRow(2)->ReplaceItem(0, item, FALSE, TRUE);
+    grid.AdjustLayout();
+
+    Click(At(2, 0));
+    Key(VK_F2);
+    ASSERT_TRUE(item->IsInPlaceEditing());
+    ASSERT_NE(item->editor, nullptr);
+    EXPECT_EQ(item->GetEditWnd(), item->editor);
+    EXPECT_TRUE(item->editor->selections.empty());
+    grid.EndEditItem(FALSE);
+
+    item->editor = nullptr;
+    ClickToEdit(2, 0);
+    ASSERT_TRUE(item->IsInPlaceEditing());
+    ASSERT_NE(item->editor, nullptr);
+    EXPECT_TRUE(item->editor->selections.empty());
+    grid.EndEditItem(FALSE);
+}

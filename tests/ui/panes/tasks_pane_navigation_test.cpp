@@ -559,3 +559,33 @@ TEST_F(TasksPaneNavigation, ThePagesMenuDropsFromItsButtonsLeftEdge) {
     TasksNavPump();
     EXPECT_EQ(nullptr, pages->GetPopupMenu());
 }
+
+namespace {
+
+WNDPROC g_toolbarProc = nullptr;
+int g_toolbarPaints = 0;
+
+LRESULT CALLBACK CountToolbarPaints(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_PAINT) ++g_toolbarPaints;
+    return ::CallWindowProc(g_toolbarProc, hwnd, message, wParam, lParam);
+}
+
+}  // namespace
+
+TEST_F(TasksPaneNavigation, PaintingThePaneRepaintsTheToolbarOnceAndSettles) {
+    Make({L"Home", L"Second"}, true);
+    ASSERT_TRUE(Bar().IsWindowVisible());
+    pane->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    const HWND bar = Bar().GetSafeHwnd();
+    g_toolbarProc = (WNDPROC)::SetWindowLongPtr(bar, GWLP_WNDPROC, (LONG_PTR)&CountToolbarPaints);
+    g_toolbarPaints = 0;
+    // Only the pane itself is invalidated: its paint brings the toolbar
+    // along, and nothing is left to paint afterwards.
+    pane->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_NOCHILDREN | RDW_UPDATENOW);
+    EXPECT_EQ(g_toolbarPaints, 1);
+    TasksNavPump();
+    EXPECT_EQ(g_toolbarPaints, 1);
+    EXPECT_FALSE(::GetUpdateRect(pane->GetSafeHwnd(), NULL, FALSE));
+    EXPECT_FALSE(::GetUpdateRect(bar, NULL, FALSE));
+    ::SetWindowLongPtr(bar, GWLP_WNDPROC, (LONG_PTR)g_toolbarProc);
+}

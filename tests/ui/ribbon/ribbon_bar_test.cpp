@@ -833,6 +833,53 @@ TEST_F(RibbonBarTest, DrawMenuImageDrawsTheCommandsSmallImageCentredAndMapsThePs
     dc.SelectObject(old);
 }
 
+namespace {
+
+// A button with a small icon that notes whether image scaling was on when it
+// drew its menu image.
+class CMenuImageWitness : public CRuzaRibbonButton {
+public:
+    CMenuImageWitness(UINT id, HICON icon) : CRuzaRibbonButton(id, icon, L"Find", TRUE) {}
+    BOOL OnDrawMenuImage(CDC* pDC, CRect rect) override {
+        scaling.push_back(GetGlobalData().imageScaling);
+        return CRuzaRibbonButton::OnDrawMenuImage(pDC, rect);
+    }
+    std::vector<BOOL> scaling;
+};
+
+}  // namespace
+
+TEST_F(RibbonBarTest, DrawMenuImageMeasuresAndDrawsWithoutImageScaling) {
+    // At twice the DPI a 16 x 16 icon is still 16 x 16 in a menu: it fits
+    // 24 x 24, and scaling is back on afterwards, drawn or not.
+    HICON icon = ::CreateIcon(NULL, 16, 16, 1, 1, std::vector<BYTE>(32, 0xFF).data(), std::vector<BYTE>(32, 0).data());
+    ASSERT_NE(icon, (HICON)NULL);
+    auto* find = new CMenuImageWitness(57636, icon);
+    bar.GetCategory(0)->GetPanel(0)->Add(find);
+    CRuzaToolbarMenuButton item(57636, NULL, -1, L"Find");
+    HDC screen = ::GetDC(NULL);
+    CDC dc;
+    dc.Attach(::CreateCompatibleDC(screen));
+    CBitmap bitmap;
+    bitmap.Attach(::CreateCompatibleBitmap(screen, 40, 40));
+    ::ReleaseDC(NULL, screen);
+    CBitmap* old = dc.SelectObject(&bitmap);
+    CRuzaSystemData& sys = GetGlobalData();
+    const double savedScale = sys.dpiScale;
+    const BOOL savedScaling = sys.imageScaling;
+    sys.dpiScale = 2.0;
+    sys.imageScaling = TRUE;
+    EXPECT_TRUE(bar.DrawMenuImage(&dc, &item, CRect(0, 0, 24, 24)));
+    EXPECT_EQ(find->scaling, (std::vector<BOOL>{FALSE}));
+    EXPECT_TRUE(sys.imageScaling);
+    EXPECT_FALSE(bar.DrawMenuImage(&dc, &item, CRect(0, 0, 12, 24))) << "does not fit";
+    EXPECT_EQ(find->scaling.size(), 1u);
+    EXPECT_TRUE(sys.imageScaling);
+    sys.dpiScale = savedScale;
+    sys.imageScaling = savedScaling;
+    dc.SelectObject(old);
+}
+
 // ---------------------------------------------------------------- application button
 
 namespace {

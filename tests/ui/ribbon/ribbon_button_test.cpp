@@ -7,6 +7,8 @@
 #include "ui/ribbon/RuzaRecentFileButton.h"
 #include "ui/ribbon/RuzaRibbonButtonsGroup.h"
 #include "ui/ribbon/RuzaRibbonCheckBox.h"
+#include "ui/ribbon/RuzaRibbonMainPanel.h"
+#include "ui/ribbon/RuzaRibbonPanelMenuBar.h"
 #include "ui/ribbon/RuzaRibbonPanel.h"
 #include "ui/ribbon/RuzaRibbonQuickAccessToolbar.h"
 #include "ui/ribbon/ZOROZevuziReparator.h"
@@ -645,4 +647,59 @@ TEST(RibbonButtonDraw, ACheckedSearchResultWithoutAnImageShowsTheMenuCheck) {
         EXPECT_EQ(CButtonLookProbe::marks, c.expected) << c.name;
     }
     CRuzaVisualManager::SetDefaultManager(NULL);
+}
+
+namespace {
+
+// A button that notes whether image scaling was on each time it drew its image.
+class CScalingWitnessButton : public CRuzaRibbonButton {
+public:
+    CScalingWitnessButton(UINT id, LPCTSTR text, int small, int large) : CRuzaRibbonButton(id, text, small, large) {}
+    void DrawImage(CDC* pDC, int nType, CRect rectImage) override {
+        seen.push_back({nType, GetGlobalData().imageScaling});
+        CRuzaRibbonButton::DrawImage(pDC, nType, rectImage);
+    }
+    std::vector<std::pair<int, BOOL>> seen;
+};
+
+}  // namespace
+
+TEST(RibbonButtonDraw, SmallImagesInAPopupMenuOtherThanTheMainOneAreNotScaled) {
+    CRuzaSystemData& sys = GetGlobalData();
+    const double savedScale = sys.dpiScale;
+    const BOOL savedScaling = sys.imageScaling;
+    sys.dpiScale = 2.0;
+    sys.imageScaling = TRUE;
+    FontCanvas canvas(200, 120);
+    CRuzaRibbonCategory category;
+    FillCategory(category);
+    CRuzaRibbonPanelMenuBar popupMenu;
+    CRuzaRibbonMainPanel mainPanel;
+    CRuzaRibbonPanelMenuBar mainMenu(&mainPanel);
+    ASSERT_FALSE(popupMenu.IsMainPanel());
+    ASSERT_TRUE(mainMenu.IsMainPanel());
+    struct Case {
+        const char* name;
+        CRuzaRibbonPanelMenuBar* menu;
+        BOOL large;
+        BOOL scaling;
+    };
+    const Case cases[] = {{"small, in a popup menu", &popupMenu, FALSE, FALSE},
+                          {"large, in a popup menu", &popupMenu, TRUE, TRUE},
+                          {"small, in the main panel", &mainMenu, FALSE, TRUE},
+                          {"small, on the bar", nullptr, FALSE, TRUE}};
+    for (const Case& c : cases) {
+        CScalingWitnessButton button(5, L"Copy", 1, c.large ? 0 : -1);
+        button.SetParentCategory(&category);
+        if (c.menu != nullptr) button.SetParentMenu(c.menu);
+        button.SetRect(CRect(0, 0, 120, c.large ? 100 : 40));
+        button.OnAfterChangeRect(canvas.DC());
+        ASSERT_EQ(button.IsLargeImage(), c.large) << c.name;
+        button.OnDraw(canvas.DC());
+        ASSERT_EQ(button.seen.size(), 1u) << c.name;
+        EXPECT_EQ(button.seen[0].second, c.scaling) << c.name;
+        EXPECT_TRUE(sys.imageScaling) << c.name << ": scaling is back on";
+    }
+    sys.dpiScale = savedScale;
+    sys.imageScaling = savedScaling;
 }

@@ -689,6 +689,8 @@ void CRuzaGridCtrl::SetInplaceEditSel(DWORD dwFlags) {
     CRuzaGridRow* pRow = GetCurSel();
     CRuzaGridItem* pItem = pRow != NULL ? GetCurSelItem(pRow) : NULL;
     if (pItem == NULL || pItem->m_pEditWnd == NULL || pItem->m_pEditWnd->GetSafeHwnd() == NULL) return;
+    // Only an edit control has a caret to place.
+    if (!pItem->m_pEditWnd->IsKindOf(RUNTIME_CLASS(CEdit))) return;
     CWnd* pEdit = pItem->m_pEditWnd;
     if (dwFlags & 4) {
         pEdit->SendMessage(EM_SETSEL, 0, -1);

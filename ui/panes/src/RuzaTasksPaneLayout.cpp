@@ -511,6 +511,12 @@ void CRuzaTasksPane::OnDrawTasks(CDC* pDC, CRect) {
     }
     pDC->SelectClipRgn(NULL);
 
+    // The toolbar lies over the pane's client area: it is drawn again on top.
+    if (m_bUseNavigationToolbar && m_wndToolBar.GetSafeHwnd() != NULL) {
+        m_wndToolBar.Invalidate();
+        m_wndToolBar.UpdateWindow();
+    }
+
     if (m_bUseScrollButtons) {
         constexpr int kGlyphUp = 7;
         constexpr int kGlyphDown = 0;

@@ -246,6 +246,13 @@ void CRuzaRibbonButton::DrawStateImage(CDC* pDC, int nType, const CRect& rectIma
     if (bDefaultImage) {
         CRuzaVisualManager::GetInstance()->OnDrawDefaultRibbonImage(pDC, rectImage, m_bIsDisabled, m_bIsPressed,
                                                                     m_bIsHighlighted);
+    } else if (nType == kRibbonDrawSmallType && m_pParentMenu != NULL && !m_pParentMenu->IsMainPanel()) {
+        // Small images in a popup menu keep their own size at any DPI.
+        CRuzaSystemData& sys = GetGlobalData();
+        const BOOL bScaling = sys.imageScaling;
+        sys.imageScaling = FALSE;
+        DrawImage(pDC, nType, rectImage);
+        sys.imageScaling = bScaling;
     } else {
         DrawImage(pDC, nType, rectImage);
     }
