@@ -92,6 +92,8 @@ public:
     virtual CRuzaFloatFrame* CreateDefaultMiniframe(CRect rect) { return NULL; }
     virtual void OnBeforeChangeParent(CWnd* newParent, BOOL delay = FALSE) {}
     virtual void OnAfterChangeParent(CWnd* oldParent) {}
+    // The bar has left the floating frame.
+    virtual void OnRemoveFromMiniFrame(CRuzaFloatFrame* miniFrame) {}
     // Shows or hides the bar (and its mini frame when it floats alone),
     // then lays the docking area out unless delayed.
     virtual void ShowControlBar(BOOL show, BOOL delay, BOOL activate);

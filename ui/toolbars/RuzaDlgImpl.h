@@ -33,6 +33,8 @@ public:
     void ClearAeroAreas(CDC* dc);
     void OnDWMCompositionChanged();
     void EnableBackstageMode();
+    // Text statics drawn over a hollow brush (TRUE) or the dialog's brush.
+    void EnableTransparentStaticCtrls(BOOL enable) { m_bTransparentStaticCtrls = enable; }
     void OnChangeVisualManager();
     // The owner's WM_DESTROY part: deletes the wrappers, saves the placement.
     void ClearOwnedWrappers();

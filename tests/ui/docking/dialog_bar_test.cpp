@@ -251,3 +251,21 @@ TEST_F(DialogBar, ATextLabelShowsTheBarsBackground) {
     ASSERT_FALSE(label.IsRectEmpty());
     EXPECT_EQ(TavGetScreenPixel(label.right - 2, label.bottom - 2), kDialogBarBackground);
 }
+
+// Drawn by the look, the bar gives its text labels the dialog's brush
+// rather than a hollow one.
+TEST_F(DialogBar, InTheLooksStyleATextLabelGetsTheDialogBrush) {
+    DialogBarTemplate tpl(200, 120, {CRect(10, 10, 150, 24)}, 0x82);
+    CRuzaDialogBar bar;
+    bar.GetDlgImpl().EnableVisualManagerStyle(TRUE);
+    ASSERT_TRUE(Make(bar, tpl.bytes));
+    ASSERT_TRUE(bar.IsVisualManagerStyle());
+    CWnd* label = bar.GetDlgItem(1000);
+    ASSERT_NE(label, nullptr);
+    CClientDC dc(label);
+    const HBRUSH brush = (HBRUSH)bar.SendMessage(WM_CTLCOLORSTATIC, (WPARAM)dc.GetSafeHdc(), (LPARAM)label->GetSafeHwnd());
+    CBrush* expected = CRuzaVisualManager::GetInstance()->GetDialogBackgroundBrush(&bar);
+    ASSERT_NE(expected, nullptr);
+    EXPECT_NE(brush, (HBRUSH)::GetStockObject(NULL_BRUSH));
+    EXPECT_EQ(brush, (HBRUSH)expected->GetSafeHandle());
+}

@@ -62,6 +62,13 @@ public:
     BOOL DockControlBar(CRuzaBaseControlBar*, LPCRECT, int) override { return FALSE; }
 };
 
+// A bar that notes the floating frames it is told it left.
+class CMfLeavingBar : public CMfBar {
+public:
+    void OnRemoveFromMiniFrame(CRuzaFloatFrame* miniFrame) override { left.push_back(miniFrame); }
+    std::vector<CRuzaFloatFrame*> left;
+};
+
 class MiniFrame : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -256,6 +263,46 @@ TEST_F(MiniFrame, CaptionButtonsFollowTheFlagsAndStandFromTheRight) {
     EXPECT_EQ(nullptr, plain->FindButton(CRuzaMiniFrameWnd::kHitClose)) << "a bar that cannot close has no close";
 }
 
+// Left-aligned buttons are laid out from the list's end too: from the
+// caption's left edge rightwards, the right group keeps its places.
+TEST_F(MiniFrame, LeftAlignedButtonsStandFromTheLeftInTheListsReverseOrder) {
+    CRuzaDockingControlBar* pane = FloatingPane();
+    CRuzaMiniFrameWnd* mini = CRuzaMiniFrameWnd::Of(pane->GetParentMiniFrame());
+    ASSERT_NE(nullptr, mini);
+    mini->SetCaptionButtons(CRuzaMiniFrameWnd::kButtonClose | CRuzaMiniFrameWnd::kButtonPin |
+                            CRuzaMiniFrameWnd::kButtonMenu | CRuzaMiniFrameWnd::kButtonPin2);
+    const std::vector<UINT> hits = Hits(mini);
+    ASSERT_GE(hits.size(), 4u);
+    ASSERT_EQ((std::vector<UINT>{25, 8, 9}), std::vector<UINT>(hits.begin(), hits.begin() + 3));
+    for (UINT hit : {25u, 8u, 9u}) mini->FindButton(hit)->m_bLeftAlign = TRUE;
+    mini->ArrangeCaptionButtons();
+    CRect caption;
+    mini->GetCaptionRect(caption);
+    const int s = CRuzaCaptionButton::GetSize().cx;
+    int left = caption.left;
+    for (UINT hit : {9u, 8u, 25u}) {
+        EXPECT_EQ(left, mini->FindButton(hit)->m_ptOrigin.x) << hit;
+        left += s + 4;
+    }
+    EXPECT_EQ(caption.right - s, mini->FindButton(CRuzaMiniFrameWnd::kHitClose)->m_ptOrigin.x);
+}
+
+// A bar taken out of its floating frame hears which frame it left, once.
+TEST_F(MiniFrame, ABarTakenOutHearsOfTheFrameItLeft) {
+    auto* bar = Keep(new CMfLeavingBar);
+    ASSERT_TRUE(dockingtest::DockNewBar(*bar, frame, 0xEB40, 120, 0xE81B, RUZA_BAR_CAN_FLOAT | RUZA_BAR_CAN_CLOSE));
+    ASSERT_TRUE(bar->FloatControlBar(CRect(300, 300, 420, 326), RUZA_DM_PLAIN, TRUE));
+    dockingtest::Pump();
+    CRuzaMiniFrameWnd* mini = CRuzaMiniFrameWnd::Of(bar->GetParentMiniFrame());
+    ASSERT_NE(nullptr, mini);
+    bar->left.clear();
+    mini->RemoveControlBar(bar);
+    mini->AddControlBar(bar);
+    ASSERT_EQ(1u, bar->left.size());
+    EXPECT_EQ(static_cast<CRuzaFloatFrame*>(mini), bar->left[0]);
+    EXPECT_EQ(bar, mini->GetControlBar());
+}
+
 // ---------------------------------------------------------------- buttons through input
 
 TEST_F(MiniFrameRightToLeft, TheCaptionButtonsStandAtTheScreensLeftAndAnswerThere) {
@@ -377,6 +424,38 @@ TEST_F(MiniFrame, SizingSnapsAFloatingToolbarAndKeepsATabbedOne) {
                 EXPECT_NE(proposed, sized) << edge;
         }
     }
+}
+
+// A pull that keeps the toolbar's wrapping leaves the frame as it is; one
+// that wraps it anew snaps the frame by the change of the buttons' extent.
+TEST_F(MiniFrame, SizingComparesTheToolbarsWrappingNotItsFrame) {
+    auto* bar = Keep(new CRuzaToolBar);
+    ASSERT_TRUE(bar->Create(frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0xE9A0));
+    for (int i = 0; i < 8; ++i)
+        bar->InsertButtonObject(new CRuzaToolbarButton(0xE9A1 + (UINT)i, -1, _T("Button"), FALSE, TRUE), -1);
+    bar->AdjustLocations();
+    bar->EnableDocking(CBRS_ALIGN_ANY);
+    frame->DockControlBar(bar);
+    ASSERT_TRUE(bar->FloatControlBar(CRect(200, 300, 700, 360), RUZA_DM_PLAIN, TRUE));
+    dockingtest::Pump();
+    CRuzaMiniFrameWnd* mini = CRuzaMiniFrameWnd::Of(bar->GetParentMiniFrame());
+    ASSERT_NE(nullptr, mini);
+    const CRect window = MfWindowRect(mini);
+    const CSize extent = bar->CalcButtonsExtent(FALSE);
+    for (const int grow : {1, 2, 5}) {
+        CRect sized = window;
+        sized.right += grow;
+        mini->SendMessage(WM_SIZING, WMSZ_RIGHT, (LPARAM)(RECT*)&sized);
+        EXPECT_EQ(window, sized) << grow;
+    }
+    CRect sized = window;
+    sized.right = window.left + window.Width() / 2;
+    mini->SendMessage(WM_SIZING, WMSZ_RIGHT, (LPARAM)(RECT*)&sized);
+    const CSize wrapped = bar->CalcButtonsExtent(FALSE);
+    ASSERT_LT(wrapped.cx, extent.cx);
+    EXPECT_EQ(window.left, sized.left);
+    EXPECT_EQ(window.Width() + wrapped.cx - extent.cx, sized.Width());
+    EXPECT_EQ(window.Height() + wrapped.cy - extent.cy, sized.Height());
 }
 
 TEST_F(MiniFrame, RollsUpAwayFromTheCursorUnlessPinned) {

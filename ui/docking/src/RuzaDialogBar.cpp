@@ -284,7 +284,10 @@ LRESULT CRuzaDialogBar::OnInitDialog(WPARAM, LPARAM) {
     UpdateData(FALSE);
     // No OLE control manager on this platform: the template's OLE data is
     // not used.
-    if (m_Impl.IsVisualManagerStyle()) m_Impl.EnableVisualManagerStyle(TRUE, FALSE, NULL);
+    if (m_Impl.IsVisualManagerStyle()) {
+        m_Impl.EnableVisualManagerStyle(TRUE, FALSE, NULL);
+        m_Impl.EnableTransparentStaticCtrls(FALSE);
+    }
     if (m_bScrollEnabled) {
         CRect client;
         GetClientRect(client);

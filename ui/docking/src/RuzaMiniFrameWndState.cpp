@@ -245,9 +245,9 @@ void CRuzaMiniFrameWnd::OnSizing(UINT edge, LPRECT rect) {
     GetBorderSize(border);
     const int width = proposed.Width() - border.left - border.right;
     const int height = proposed.Height() - border.top - border.bottom - GetCaptionHeight();
-    CRect client;
-    GetClientRect(client);
-    const CSize current = client.Size();
+    // The buttons' extent as they are wrapped now, before CalcSize wraps
+    // them again.
+    const CSize current = toolbar->CalcButtonsExtent(FALSE);
     const CSize wanted = toolbar->CalcSize(horizontal ? width : height, !horizontal);
     const int dx = wanted.cx - current.cx;
     const int dy = wanted.cy - current.cy;
