@@ -24,6 +24,8 @@ public:
     void OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState) override;
 
     afx_msg void OnSize(UINT nType, int cx, int cy);
+    // While the user drags an edge the docked bars follow.
+    afx_msg void OnSizing(UINT side, LPRECT rect);
     DECLARE_MESSAGE_MAP()
 
 private:

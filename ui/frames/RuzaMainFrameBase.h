@@ -176,6 +176,9 @@ public:
     afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
     // A ribbon in the caption's place shows the new title.
     afx_msg LRESULT OnSetTextMsg(WPARAM, LPARAM lParam);
+    // The end of a move or size: the frame and every dock bar are laid out
+    // again.
+    afx_msg LRESULT OnExitSizeMove(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
 
 protected:

@@ -770,6 +770,32 @@ TEST_F(DockFrame, TheFrameBindsItsDockManagerAndSaysWhenItIsSizing) {
     EXPECT_EQ(client.Width(), DkWindowRect(Edge(CBRS_ALIGN_TOP)).Width()) << "the dock bar follows the frame";
 }
 
+TEST_F(DockFrame, SizingAndTheEndOfAMoveLayTheFrameOutAgain) {
+    CDkBar* bar = MakeBar();
+    frame->DockControlBar(bar, kDkTop);
+    CWnd view;
+    ASSERT_TRUE(view.Create(AfxRegisterWndClass(0), _T("view"), WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), frame,
+                            AFX_IDW_PANE_FIRST));
+    frame->RecalcLayout();
+    CRect laidOut;
+    view.GetWindowRect(laidOut);
+    ASSERT_GT(laidOut.Height(), 100);
+    CRect window;
+    frame->GetWindowRect(window);
+    const struct {
+        const char* name;
+        UINT message;
+    } cases[] = {{"WM_SIZING", WM_SIZING}, {"WM_EXITSIZEMOVE", WM_EXITSIZEMOVE}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        view.SetWindowPos(NULL, 0, 0, 5, 5, SWP_NOZORDER | SWP_NOACTIVATE);  // out of place
+        RECT sizing = window;
+        frame->SendMessage(c.message, WMSZ_BOTTOMRIGHT, c.message == WM_SIZING ? (LPARAM)&sizing : 0);
+        EXPECT_EQ(laidOut, DkWindowRect(&view)) << "the view is back where the bars leave room";
+    }
+    view.DestroyWindow();
+}
+
 TEST_F(DockFrame, FloatingToolbarFramesHideWithTheApplicationAndTheMinimizedFrame) {
     CDkBar* bar = MakeBar();
     frame->DockControlBar(bar, kDkTop);

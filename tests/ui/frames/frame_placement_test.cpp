@@ -9,6 +9,7 @@
 #include "ui/frames/RuzaFrameImpl.h"
 #include "ui/frames/RuzaFrameWnd.h"
 #include "ui/frames/RuzaMDIFrameWnd.h"
+#include "ui/ribbon/RuzaRibbonBar.h"
 #include "controls/shell.h"
 #include "user/sysparams.h"
 #include "user/user.h"
@@ -19,6 +20,7 @@
 #include <functional>
 #include <vector>
 #include "tests/ui/frames/FrameTestPeer.h"
+#include "tests/ui/ribbon/RibbonBarTestPeer.h"
 
 namespace {
 
@@ -48,6 +50,7 @@ public:
     }
     BOOL LoadState(LPCTSTR section, CRuzaFrameImpl*) override {
         sections.push_back(section != NULL ? section : _T("(null)"));
+        if (onLoad) onLoad();
         return TRUE;
     }
 
@@ -58,6 +61,7 @@ public:
     int loads = 0, stores = 0, closings = 0;
     BOOL closingWhileFullScreen = FALSE;
     std::vector<CString> sections;
+    std::function<void()> onLoad;  // what the loaded state changes
 };
 
 // Installs a workspace, puts back the one found; monitors and the taskbar
@@ -105,6 +109,20 @@ private:
 };
 
 const CRect kFramePlacementWork(0, 0, 1000, 700);
+
+// Counts the times its non-client area is computed.
+class CFramePlacementNcFrame : public CRuzaFrameWnd {
+public:
+    int nonClientCalcs = 0;
+    afx_msg void OnNcCalcSize(BOOL calcValidRects, NCCALCSIZE_PARAMS* params) {
+        ++nonClientCalcs;
+        CRuzaFrameWnd::OnNcCalcSize(calcValidRects, params);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CFramePlacementNcFrame, CRuzaFrameWnd)
+    ON_WM_NCCALCSIZE()
+END_MESSAGE_MAP()
 
 }  // namespace
 
@@ -289,6 +307,71 @@ TEST_F(FramePlacement, LeavingAFullScreenNeverEnteredChangesNothing) {
     CRuzaFrameTestPeer::Impl(*frame).GetFullScreen().RestoreState(frame);
     EXPECT_EQ(Placed(frame), CRect(100, 100, 700, 500));
     EXPECT_EQ(workspace.sections.size(), before);
+    frame->DestroyWindow();
+    Pump();
+}
+
+// The loaded state leaves the ribbon out of its layout (the bar hidden as too
+// small, then let back in): loading the frame and leaving full screen lay the
+// bar out again.
+TEST_F(FramePlacement, TheRibbonIsLaidOutAgainAfterTheStateIsLoaded) {
+    constexpr DWORD kTooSmall = 0x2;
+    const struct {
+        const char* what;
+        bool fullScreen;
+    } cases[] = {{"loading the frame", false}, {"leaving full screen", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CRuzaFrameWnd* frame = Open(CRect(100, 100, 700, 500));
+        frame->ShowWindow(SW_SHOW);
+        CRuzaRibbonBar ribbon;
+        ASSERT_TRUE(ribbon.CreateEx(0, AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, 0, 0, 580, 140,
+                                    frame->GetSafeHwnd(), NULL));
+        CRuzaFrameTestPeer::Impl(*frame).m_pRibbonBar = &ribbon;
+        CRuzaRibbonBarTestPeer::SetReplaceFrameCaption(ribbon, TRUE);
+        ribbon.RecalcLayout();
+        const CRect caption = ribbon.GetCaptionRect();
+        ASSERT_FALSE(caption.IsRectEmpty());
+        CRuzaRibbonBarTestPeer::SetHideFlags(ribbon, kTooSmall);
+        ribbon.RecalcLayout();
+        ASSERT_TRUE(ribbon.GetCaptionRect().IsRectEmpty());
+        workspace.onLoad = [&] { CRuzaRibbonBarTestPeer::SetHideFlags(ribbon, 0); };
+        if (c.fullScreen) {
+            const CRect placed = Placed(frame);
+            frame->MarkFullScreen(1, placed, placed, _T("FullScreen"));
+            CRuzaFrameTestPeer::Impl(*frame).GetFullScreen().RestoreState(frame);
+        } else {
+            CRuzaFrameTestPeer::Impl(*frame).OnLoadFrame();
+        }
+        workspace.onLoad = nullptr;
+        EXPECT_EQ(caption, ribbon.GetCaptionRect());
+        CRuzaFrameTestPeer::Impl(*frame).m_pRibbonBar = NULL;
+        ribbon.DestroyWindow();
+        frame->DestroyWindow();
+        Pump();
+    }
+}
+
+
+// A zoomed frame whose ribbon bar is hidden computes its non-client area
+// again when it leaves full screen.
+TEST_F(FramePlacement, LeavingFullScreenRefreshesAZoomedFrameWithAHiddenRibbon) {
+    auto* frame = new CFramePlacementNcFrame;  // deletes itself with its window
+    ASSERT_TRUE(frame->Create(NULL, _T("frame"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(100, 100, 700, 500)));
+    frame->ShowWindow(SW_MAXIMIZE);
+    Pump();
+    ASSERT_TRUE(frame->IsZoomed());
+    CRuzaRibbonBar ribbon;
+    ASSERT_TRUE(ribbon.CreateEx(0, AfxRegisterWndClass(0), L"", WS_CHILD, 0, 0, 580, 140, frame->GetSafeHwnd(),
+                                NULL));
+    CRuzaFrameTestPeer::Impl(*frame).m_pRibbonBar = &ribbon;
+    const CRect placed = Placed(frame);
+    frame->MarkFullScreen(1, placed, placed, _T("FullScreen"));
+    frame->nonClientCalcs = 0;
+    CRuzaFrameTestPeer::Impl(*frame).GetFullScreen().RestoreState(frame);
+    EXPECT_GT(frame->nonClientCalcs, 0);
+    CRuzaFrameTestPeer::Impl(*frame).m_pRibbonBar = NULL;
+    ribbon.DestroyWindow();
     frame->DestroyWindow();
     Pump();
 }

@@ -11,6 +11,7 @@
 #include "ui/foundation/RuzaGlobalUtils.h"
 #include "ui/foundation/RuzaRegistryHolder.h"
 #include "ui/foundation/RuzaSystemData.h"
+#include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/foundation/RuzaAppWorkspace.h"
 #include "ui/frames/RuzaWinApp.h"
 #include "ui/toolbars/RuzaControlBar.h"
@@ -127,6 +128,12 @@ void CRuzaFrameImpl::OnLoadFrame() {
     if (CRuzaAppWorkspace* workspace = GetAppWorkspace()) workspace->LoadState(NULL, this);
     CFrameWnd* frame = LiveFrame();
     if (frame == NULL) return;
+    if (auto* ribbon = m_pRibbonBar != NULL ? DYNAMIC_DOWNCAST(CRuzaBaseControlBar, m_pRibbonBar->FrameRibbonWnd())
+                                            : NULL;
+        CRuzaWindowGuard::HasLiveWindow(ribbon)) {
+        ribbon->RecalcLayout();
+        if ((frame = LiveFrame()) == NULL) return;
+    }
     GetGlobalData().isRTL = (frame->GetExStyle() & WS_EX_LAYOUTRTL) != 0;
     m_bHasWindowsMenu = ::GetMenu(frame->GetSafeHwnd()) != NULL;
 }

@@ -35,6 +35,7 @@ BEGIN_TEMPLATE_MESSAGE_MAP(CRuzaMainFrameBase, Base, Base)
     ON_MESSAGE(WM_DWMCOMPOSITIONCHANGED, &ThisClass::OnDWMCompositionChanged)
     ON_MESSAGE(WM_IDLEUPDATECMDUI, &ThisClass::OnIdleUpdateCmdUI)
     ON_MESSAGE(WM_SETTEXT, &ThisClass::OnSetTextMsg)
+    ON_MESSAGE(WM_EXITSIZEMOVE, &ThisClass::OnExitSizeMove)
     ON_WM_SYSCOLORCHANGE()
     ON_WM_MENUCHAR()
     ON_WM_CREATE()
@@ -236,6 +237,14 @@ LRESULT CRuzaMainFrameBase<Base>::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam
 }
 
 template <class Base>
+LRESULT CRuzaMainFrameBase<Base>::OnExitSizeMove(WPARAM, LPARAM) {
+    const CRuzaWindowGuard guard(this);
+    RecalcLayout(TRUE);
+    if (guard.IsAlive()) m_dockManager.UpdateAllDockBarsLayout();
+    return 0;
+}
+
+template <class Base>
 LRESULT CRuzaMainFrameBase<Base>::OnSetTextMsg(WPARAM, LPARAM lParam) {
     const CRuzaWindowGuard guard(this);
     const LRESULT result = this->Default();
@@ -318,6 +327,7 @@ template class CRuzaMainFrameBase<CMDIFrameWnd>;
 
 BEGIN_MESSAGE_MAP(CRuzaFrameWnd, CRuzaMainFrameBase<CFrameWnd>)
     ON_WM_SIZE()
+    ON_WM_SIZING()
 END_MESSAGE_MAP()
 
 void CRuzaFrameWnd::OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState) {
@@ -349,6 +359,12 @@ void CRuzaFrameWnd::OnSize(UINT nType, int cx, int cy) {
     GetDockManager()->SetSizeFrame(TRUE);
     CFrameWnd::OnSize(nType, cx, cy);
     GetDockManager()->SetSizeFrame(FALSE);
+}
+
+void CRuzaFrameWnd::OnSizing(UINT side, LPRECT rect) {
+    const CRuzaWindowGuard guard(this);
+    Default();
+    if (guard.IsAlive()) AdjustDockingLayout(NULL);
 }
 
 void CRuzaFrameWnd::ShowControlBars(BOOL show) {

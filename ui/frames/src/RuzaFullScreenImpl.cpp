@@ -90,5 +90,19 @@ void CRuzaFullScreenImpl::RestoreState(CFrameWnd* frame) {
     if (menuBar != NULL && (menuBar = m_pImpl->GetMenuBar()) != NULL && menuBar->IsAutoHideMode())
         menuBar->ShowControlBar(FALSE, FALSE, FALSE);
     if (!guard.IsAlive()) return;
-    if (m_pImpl != NULL) m_pImpl->OnChangeVisualManager();
+    if (m_pImpl == NULL) return;
+    CRuzaFrameRibbon* ribbon = m_pImpl->m_pRibbonBar;
+    const BOOL ribbonLive = ribbon != NULL && CRuzaWindowGuard::HasLiveWindow(ribbon->FrameRibbonWnd());
+    if (ribbonLive && ribbon->FrameRibbonWnd()->IsWindowVisible() && ribbon->FrameRibbonReplacesCaption()) {
+        m_pImpl->OnChangeVisualManager();
+        ribbon = m_pImpl->m_pRibbonBar;
+        auto* bar = ribbon != NULL ? DYNAMIC_DOWNCAST(CRuzaBaseControlBar, ribbon->FrameRibbonWnd()) : NULL;
+        if (guard.IsAlive() && CRuzaWindowGuard::HasLiveWindow(bar)) bar->RecalcLayout();
+        return;
+    }
+    if (ribbonLive && !ribbon->FrameRibbonWnd()->IsWindowVisible() && frame->IsZoomed()) {
+        frame->SetWindowPos(NULL, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED);
+        if (!guard.IsAlive()) return;
+    }
+    m_pImpl->OnChangeVisualManager();
 }
