@@ -7,7 +7,7 @@
 #include "afx/afx.h"
 #include "ui/controls/RuzaToolbarEditCtrl.h"
 #include "ui/toolbars/RuzaToolBar.h"
-#include "ui/toolbars/RuzaToolbarEditBoxButton.h"
+#include "ui/controls/RuzaToolbarEditBoxButton.h"
 
 #include <algorithm>
 #include <cstdio>

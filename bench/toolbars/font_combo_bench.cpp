@@ -7,7 +7,7 @@
 // sizes one after the other.
 //   bench_toolbars_font_combo_bench [runs]
 #include "afx/afx.h"
-#include "ui/toolbars/RuzaToolbarFontCombo.h"
+#include "ui/controls/RuzaToolbarFontCombo.h"
 
 #include <algorithm>
 #include <chrono>

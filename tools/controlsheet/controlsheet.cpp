@@ -42,7 +42,7 @@
 #include "ui/toolbars/RuzaFontDesc.h"
 #include "ui/toolbars/RuzaToolBar.h"
 #include "ui/toolbars/RuzaToolbarComboBoxButton.h"
-#include "ui/toolbars/RuzaToolbarEditBoxButton.h"
+#include "ui/controls/RuzaToolbarEditBoxButton.h"
 #include "ui/foundation/RuzaVisualManager.h"
 
 #include "../sheetcommon/LookSheets.h"

@@ -4,7 +4,7 @@
 // and cancelling).
 #include "ui/controls/RuzaCalculator.h"
 #include "ui/controls/RuzaCalendarBar.h"
-#include "ui/toolbars/RuzaCalendarMenuButton.h"
+#include "ui/controls/RuzaCalendarMenuButton.h"
 #include "ui/controls/RuzaMonthPickerWnd.h"
 
 #include "ControlsTestSupport.h"

@@ -13,7 +13,7 @@
 #include "ui/grid/RuzaGridCtrl.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/frames/RuzaFrameWnd.h"
-#include "ui/toolbars/RuzaColorMenuButton.h"
+#include "ui/controls/RuzaColorMenuButton.h"
 #include "ui/toolbars/RuzaToolBar.h"
 #include "user/sysparams.h"
 

@@ -7,7 +7,7 @@
 #include "ui/controls/RuzaComboBox.h"
 #include "ui/controls/RuzaDialog.h"
 #include "ui/controls/RuzaEdit.h"
-#include "ui/toolbars/RuzaParentEditPtr.h"
+#include "ui/controls/RuzaParentEditPtr.h"
 #include "ui/controls/RuzaGroup.h"
 #include "ui/controls/RuzaProgressCtrl.h"
 #include "ui/controls/RuzaPropertyPage.h"

@@ -10,7 +10,7 @@
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/toolbars/RuzaFontDesc.h"
 #include "ui/toolbars/RuzaToolBar.h"
-#include "ui/toolbars/RuzaToolbarFontCombo.h"
+#include "ui/controls/RuzaToolbarFontCombo.h"
 
 #include <unistd.h>
 

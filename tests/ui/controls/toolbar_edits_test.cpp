@@ -18,7 +18,7 @@
 #include "ui/toolbars/RuzaPopupMenu.h"
 #include "ui/toolbars/RuzaToolBar.h"
 #include "ui/toolbars/RuzaToolbarComboBoxButton.h"
-#include "ui/toolbars/RuzaToolbarEditBoxButton.h"
+#include "ui/controls/RuzaToolbarEditBoxButton.h"
 
 #include <algorithm>
 #include <string>

@@ -10,7 +10,7 @@
 #include "ui/controls/RuzaCalendarBar.h"
 #include "ui/frames/RuzaFrameWnd.h"
 #include "ui/controls/CalendarPopup.h"
-#include "ui/toolbars/RuzaCalendarMenuButton.h"
+#include "ui/controls/RuzaCalendarMenuButton.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
 
 #include <algorithm>

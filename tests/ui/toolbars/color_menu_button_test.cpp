@@ -15,7 +15,7 @@
 #include "ui/controls/RuzaToolBarColorButton.h"
 #include "ui/frames/RuzaFrameWnd.h"
 #include "ui/toolbars/RuzaBarGlobals.h"
-#include "ui/toolbars/RuzaColorMenuButton.h"
+#include "ui/controls/RuzaColorMenuButton.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
 #include "ui/toolbars/RuzaPopupMenuBar.h"
 #include "user/sysparams.h"

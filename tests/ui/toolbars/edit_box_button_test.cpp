@@ -6,7 +6,7 @@
 #include "core/file.h"
 #include "ui/controls/RuzaToolbarEditCtrl.h"
 #include "ui/foundation/RuzaAppWorkspace.h"
-#include "ui/toolbars/RuzaToolbarEditBoxButton.h"
+#include "ui/controls/RuzaToolbarEditBoxButton.h"
 
 #include <memory>
 

@@ -6,8 +6,8 @@
 #include "core/file.h"
 #include "ui/controls/RuzaFontComboBox.h"
 #include "ui/toolbars/RuzaFontDesc.h"
-#include "ui/toolbars/RuzaToolbarFontCombo.h"
-#include "ui/toolbars/RuzaToolbarFontSizeCombo.h"
+#include "ui/controls/RuzaToolbarFontCombo.h"
+#include "ui/controls/RuzaToolbarFontSizeCombo.h"
 
 namespace fontcombotest {
 

@@ -5,7 +5,7 @@
 
 #include "tests/PrintingSystem.h"
 #include "ui/toolbars/RuzaFontDesc.h"
-#include "ui/toolbars/RuzaToolbarFontCombo.h"
+#include "ui/controls/RuzaToolbarFontCombo.h"
 
 namespace printerfontstest {
 

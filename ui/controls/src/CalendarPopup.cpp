@@ -1,6 +1,6 @@
 #include "ui/controls/CalendarPopup.h"
 
-#include "ui/toolbars/RuzaCalendarMenuButton.h"
+#include "ui/controls/RuzaCalendarMenuButton.h"
 #include "ui/toolbars/RuzaToolBar.h"
 
 IMPLEMENT_DYNAMIC(CCalendarPopup, CRuzaPopupMenu)

@@ -1,6 +1,6 @@
 #include "ui/controls/ColorPopup.h"
 
-#include "ui/toolbars/RuzaColorMenuButton.h"
+#include "ui/controls/RuzaColorMenuButton.h"
 #include "ui/toolbars/RuzaToolBar.h"
 
 IMPLEMENT_DYNAMIC(CColorPopup, CRuzaPopupMenu)

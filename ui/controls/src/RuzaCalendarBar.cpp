@@ -3,7 +3,7 @@
 #include "core/archive.h"
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
-#include "ui/toolbars/RuzaCalendarMenuButton.h"
+#include "ui/controls/RuzaCalendarMenuButton.h"
 #include "ui/toolbars/RuzaToolBar.h"
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
 

@@ -1,11 +1,11 @@
-#include "ui/toolbars/RuzaCalendarMenuButton.h"
+#include "ui/controls/RuzaCalendarMenuButton.h"
 
 #include "core/archive.h"
 #include "ui/controls/RuzaCalendarBar.h"
 #include "ui/foundation/RuzaMenuGlyphImages.h"
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/controls/CalendarPopup.h"
-#include "ui/toolbars/RuzaColorMenuButton.h"
+#include "ui/controls/RuzaColorMenuButton.h"
 #include "ui/toolbars/RuzaMenuBar.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
 #include "ui/toolbars/RuzaPopupMenuBar.h"

@@ -6,7 +6,7 @@
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/controls/RuzaColorBarGridLink.h"
-#include "ui/toolbars/RuzaColorMenuButton.h"
+#include "ui/controls/RuzaColorMenuButton.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
 #include "ui/toolbars/RuzaToolBar.h"
 

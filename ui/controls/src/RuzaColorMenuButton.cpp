@@ -1,4 +1,4 @@
-#include "ui/toolbars/RuzaColorMenuButton.h"
+#include "ui/controls/RuzaColorMenuButton.h"
 
 #include "afx/commdlg.h"
 #include "core/archive.h"

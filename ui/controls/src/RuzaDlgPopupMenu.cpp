@@ -1,8 +1,8 @@
-#include "ui/toolbars/RuzaDlgPopupMenu.h"
+#include "ui/controls/RuzaDlgPopupMenu.h"
 
 #include "ui/toolbars/RuzaClosePopupDialogImpl.h"
 #include "ui/controls/RuzaDialog.h"
-#include "ui/toolbars/RuzaParentEditPtr.h"
+#include "ui/controls/RuzaParentEditPtr.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/toolbars/RuzaToolBar.h"
 

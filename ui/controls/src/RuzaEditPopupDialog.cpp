@@ -4,9 +4,9 @@
 #include "ui/controls/RuzaEdit.h"
 
 #include "ui/controls/RuzaDialog.h"
-#include "ui/toolbars/RuzaParentEditPtr.h"
+#include "ui/controls/RuzaParentEditPtr.h"
 #include "ui/foundation/RuzaWindowGuard.h"
-#include "ui/toolbars/RuzaDlgPopupMenu.h"
+#include "ui/controls/RuzaDlgPopupMenu.h"
 
 void CRuzaEdit::EnablePopupDialog(CRuntimeClass* dialogClass, UINT templateId, BOOL resizable) {
     m_Mode = BrowseMode_PopupDialog;

@@ -7,7 +7,7 @@
 #include "ui/toolbars/RuzaFontDesc.h"
 #include "ui/toolbars/RuzaToolBar.h"
 #include "ui/toolbars/RuzaToolbarComboBoxButton.h"
-#include "ui/toolbars/RuzaToolbarFontCombo.h"
+#include "ui/controls/RuzaToolbarFontCombo.h"
 #include "ui/foundation/RuzaVisualManager.h"
 
 #include <algorithm>

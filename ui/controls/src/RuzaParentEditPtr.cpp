@@ -1,4 +1,4 @@
-#include "ui/toolbars/RuzaParentEditPtr.h"
+#include "ui/controls/RuzaParentEditPtr.h"
 
 #include "ui/controls/RuzaEdit.h"
 

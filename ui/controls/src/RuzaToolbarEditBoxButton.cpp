@@ -1,4 +1,4 @@
-#include "ui/toolbars/RuzaToolbarEditBoxButton.h"
+#include "ui/controls/RuzaToolbarEditBoxButton.h"
 
 #include "afx/app.h"
 #include "afx/docview.h"

@@ -1,7 +1,7 @@
 #include "ui/controls/RuzaToolbarEditCtrl.h"
 
 #include "ui/controls/RuzaToolbarEditCtrlShared.h"
-#include "ui/toolbars/RuzaToolbarEditBoxButton.h"
+#include "ui/controls/RuzaToolbarEditBoxButton.h"
 
 BEGIN_MESSAGE_MAP(CRuzaToolbarEditCtrl, CRuzaEdit)
     ON_WM_SETFOCUS()

@@ -1,4 +1,4 @@
-#include "ui/toolbars/RuzaToolbarFontCombo.h"
+#include "ui/controls/RuzaToolbarFontCombo.h"
 
 #include "afx/wnd.h"
 #include "afx/app.h"

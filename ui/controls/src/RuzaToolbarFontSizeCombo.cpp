@@ -1,4 +1,4 @@
-#include "ui/toolbars/RuzaToolbarFontSizeCombo.h"
+#include "ui/controls/RuzaToolbarFontSizeCombo.h"
 
 #include "ui/controls/RuzaFontComboBox.h"
 

@@ -34,7 +34,7 @@
 #include "ui/toolbars/RuzaPopupMenuBar.h"
 #include "ui/toolbars/RuzaToolBar.h"
 #include "ui/toolbars/RuzaToolbarComboBoxButton.h"
-#include "ui/toolbars/RuzaToolbarEditBoxButton.h"
+#include "ui/controls/RuzaToolbarEditBoxButton.h"
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
 
 #include <algorithm>

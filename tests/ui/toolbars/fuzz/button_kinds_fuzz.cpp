@@ -6,14 +6,14 @@
 // answers FALSE and leaves the object as it was).
 #include "core/file.h"
 #include "ui/foundation/RuzaAppWorkspace.h"
-#include "ui/toolbars/RuzaCalendarMenuButton.h"
-#include "ui/toolbars/RuzaColorMenuButton.h"
+#include "ui/controls/RuzaCalendarMenuButton.h"
+#include "ui/controls/RuzaColorMenuButton.h"
 #include "ui/toolbars/RuzaDropDownToolbarButton.h"
 #include "ui/toolbars/RuzaMouseManager.h"
 #include "ui/toolbars/RuzaToolbarComboBoxButton.h"
-#include "ui/toolbars/RuzaToolbarEditBoxButton.h"
-#include "ui/toolbars/RuzaToolbarFontCombo.h"
-#include "ui/toolbars/RuzaToolbarFontSizeCombo.h"
+#include "ui/controls/RuzaToolbarEditBoxButton.h"
+#include "ui/controls/RuzaToolbarFontCombo.h"
+#include "ui/controls/RuzaToolbarFontSizeCombo.h"
 #include "ui/toolbars/RuzaUserToolsManager.h"
 
 #include <cstddef>
