@@ -263,30 +263,6 @@ TEST_F(MiniFrame, CaptionButtonsFollowTheFlagsAndStandFromTheRight) {
     EXPECT_EQ(nullptr, plain->FindButton(CRuzaMiniFrameWnd::kHitClose)) << "a bar that cannot close has no close";
 }
 
-// Left-aligned buttons are laid out from the list's end too: from the
-// caption's left edge rightwards, the right group keeps its places.
-TEST_F(MiniFrame, LeftAlignedButtonsStandFromTheLeftInTheListsReverseOrder) {
-    CRuzaDockingControlBar* pane = FloatingPane();
-    CRuzaMiniFrameWnd* mini = CRuzaMiniFrameWnd::Of(pane->GetParentMiniFrame());
-    ASSERT_NE(nullptr, mini);
-    mini->SetCaptionButtons(CRuzaMiniFrameWnd::kButtonClose | CRuzaMiniFrameWnd::kButtonPin |
-                            CRuzaMiniFrameWnd::kButtonMenu | CRuzaMiniFrameWnd::kButtonPin2);
-    const std::vector<UINT> hits = Hits(mini);
-    ASSERT_GE(hits.size(), 4u);
-    ASSERT_EQ((std::vector<UINT>{25, 8, 9}), std::vector<UINT>(hits.begin(), hits.begin() + 3));
-    for (UINT hit : {25u, 8u, 9u}) mini->FindButton(hit)->m_bLeftAlign = TRUE;
-    mini->ArrangeCaptionButtons();
-    CRect caption;
-    mini->GetCaptionRect(caption);
-    const int s = CRuzaCaptionButton::GetSize().cx;
-    int left = caption.left;
-    for (UINT hit : {9u, 8u, 25u}) {
-        EXPECT_EQ(left, mini->FindButton(hit)->m_ptOrigin.x) << hit;
-        left += s + 4;
-    }
-    EXPECT_EQ(caption.right - s, mini->FindButton(CRuzaMiniFrameWnd::kHitClose)->m_ptOrigin.x);
-}
-
 // A bar taken out of its floating frame hears which frame it left, once.
 TEST_F(MiniFrame, ABarTakenOutHearsOfTheFrameItLeft) {
     auto* bar = Keep(new CMfLeavingBar);

@@ -796,21 +796,22 @@ void CRuzaMiniFrameWnd::ArrangeCaptionButtons() {
     GetCaptionRect(caption);
     const CSize size = GetButtonSize();
     const int y = caption.top + (caption.Height() - size.cy) / 2;
-    // One walk from the list's end: the right group grows leftwards from
-    // the right edge, the left group rightwards from the left edge.
+    // Both groups read in the list's order: the right one laid out from the
+    // right edge (from the list's end), the left one from the left edge.
     int right = caption.right;
-    int left = caption.left;
     for (POSITION pos = m_lstCaptionButtons.GetTailPosition(); pos != NULL;) {
         auto* button = static_cast<CRuzaCaptionButton*>(m_lstCaptionButtons.GetPrev(pos));
-        if (button->m_bHidden) continue;
-        if (button->m_bLeftAlign) {
-            button->m_ptOrigin = CPoint(left, y);
-            left += size.cx + kMiniFrameButtonGap;
-            continue;
-        }
+        if (button->m_bHidden || button->m_bLeftAlign) continue;
         // A button that no longer fits stands at the caption's left edge.
         button->m_ptOrigin = CPoint(std::max(right - (int)size.cx, (int)caption.left), y);
         right = button->m_ptOrigin.x - kMiniFrameButtonGap;
+    }
+    int left = caption.left;
+    for (POSITION pos = m_lstCaptionButtons.GetHeadPosition(); pos != NULL;) {
+        auto* button = static_cast<CRuzaCaptionButton*>(m_lstCaptionButtons.GetNext(pos));
+        if (button->m_bHidden || !button->m_bLeftAlign) continue;
+        button->m_ptOrigin = CPoint(left, y);
+        left += size.cx + kMiniFrameButtonGap;
     }
     UpdateTooltipRects();
 }
