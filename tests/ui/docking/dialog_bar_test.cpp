@@ -268,4 +268,5 @@ TEST_F(DialogBar, InTheLooksStyleATextLabelGetsTheDialogBrush) {
     ASSERT_NE(expected, nullptr);
     EXPECT_NE(brush, (HBRUSH)::GetStockObject(NULL_BRUSH));
     EXPECT_EQ(brush, (HBRUSH)expected->GetSafeHandle());
+    bar.DestroyWindow();
 }
