@@ -278,6 +278,18 @@ private:
 // The one instance, made on first use and destroyed at exit.
 CRuzaSystemData& GetGlobalData();
 
+// Images drawn at their own size, whatever the DPI, while it lives.
+class CRuzaImageScalingOff {
+public:
+    CRuzaImageScalingOff() : m_bWas(GetGlobalData().imageScaling) { GetGlobalData().imageScaling = FALSE; }
+    ~CRuzaImageScalingOff() { GetGlobalData().imageScaling = m_bWas; }
+    CRuzaImageScalingOff(const CRuzaImageScalingOff&) = delete;
+    CRuzaImageScalingOff& operator=(const CRuzaImageScalingOff&) = delete;
+
+private:
+    BOOL m_bWas;
+};
+
 // The first frame window above the window (a mini frame leads to the window
 // it stores as its owner); never the window itself; NULL when there is none.
 CWnd* GetOwnerFrameWnd(CWnd* window);

@@ -266,20 +266,18 @@ void CRuzaFrameImpl::OnWindowPosChanged(WINDOWPOS* pos) {
     if (m_bIsWindowRgnBusy || m_bIsOleInPlaceActive || pos == NULL || LiveFrame() == NULL) return;
     if ((pos->flags & SWP_FRAMECHANGED) == 0 && (pos->flags & SWP_NOSIZE) != 0) return;
     if (!IsOwnerDrawCaption()) return;
-    m_bIsWindowRgnBusy = TRUE;
-    const BOOL suspended = CRuzaDockManager::m_bLayoutSuspended;
-    if (m_pDockManager != NULL) CRuzaDockManager::m_bLayoutSuspended = TRUE;
     CRect window;
     m_pFrame->GetWindowRect(window);
-    m_bWindowRgnSet = CRuzaVisualManager::GetInstance()->OnSetWindowRegion(m_pFrame, window.Size());
-    CRuzaDockManager::m_bLayoutSuspended = suspended;
-    m_bIsWindowRgnBusy = FALSE;
+    SetWindowRegionFor(window.Size());
 }
 
 void CRuzaFrameImpl::SetWindowRegionFor(CSize sizeWindow) {
     if (m_bIsWindowRgnBusy || LiveFrame() == NULL) return;
     m_bIsWindowRgnBusy = TRUE;
+    const BOOL suspended = CRuzaDockManager::m_bLayoutSuspended;
+    if (m_pDockManager != NULL) CRuzaDockManager::m_bLayoutSuspended = TRUE;
     m_bWindowRgnSet = CRuzaVisualManager::GetInstance()->OnSetWindowRegion(m_pFrame, sizeWindow);
+    CRuzaDockManager::m_bLayoutSuspended = suspended;
     m_bIsWindowRgnBusy = FALSE;
 }
 

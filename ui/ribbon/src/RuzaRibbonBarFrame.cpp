@@ -405,14 +405,9 @@ BOOL CRuzaRibbonBar::DrawMenuImage(CDC* pDC, const CRuzaToolbarMenuButton* item,
     CRuzaBaseRibbonElement* element = FindByID(id, FALSE, TRUE, TRUE);
     if (element == NULL) return FALSE;
     // Menu images are drawn at their own size, whatever the DPI.
-    CRuzaSystemData& sys = GetGlobalData();
-    const BOOL bScaling = sys.imageScaling;
-    sys.imageScaling = FALSE;
+    const CRuzaImageScalingOff unscaled;
     const CSize size = element->GetImageSize(1);
-    if (size.cx <= 0 || size.cy <= 0 || size.cx > rect.Width() || size.cy > rect.Height()) {
-        sys.imageScaling = bScaling;
-        return FALSE;
-    }
+    if (size.cx <= 0 || size.cy <= 0 || size.cx > rect.Width() || size.cy > rect.Height()) return FALSE;
     const CPoint corner(rect.left + (rect.Width() - size.cx) / 2, rect.top + (rect.Height() - size.cy) / 2);
     const CRect image(corner, size);
     const BOOL disabled = element->GetState(CRuzaBaseRibbonElement::StateDisabled);
@@ -422,7 +417,6 @@ BOOL CRuzaRibbonBar::DrawMenuImage(CDC* pDC, const CRuzaToolbarMenuButton* item,
     const BOOL drawn = element->OnDrawMenuImage(pDC, image);
     element->SetState(CRuzaBaseRibbonElement::StateDisabled, disabled);
     element->SetState(CRuzaBaseRibbonElement::StateChecked, checked);
-    sys.imageScaling = bScaling;
     return drawn;
 }
 

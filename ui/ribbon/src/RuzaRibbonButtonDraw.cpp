@@ -248,11 +248,8 @@ void CRuzaRibbonButton::DrawStateImage(CDC* pDC, int nType, const CRect& rectIma
                                                                     m_bIsHighlighted);
     } else if (nType == kRibbonDrawSmallType && m_pParentMenu != NULL && !m_pParentMenu->IsMainPanel()) {
         // Small images in a popup menu keep their own size at any DPI.
-        CRuzaSystemData& sys = GetGlobalData();
-        const BOOL bScaling = sys.imageScaling;
-        sys.imageScaling = FALSE;
+        const CRuzaImageScalingOff unscaled;
         DrawImage(pDC, nType, rectImage);
-        sys.imageScaling = bScaling;
     } else {
         DrawImage(pDC, nType, rectImage);
     }
