@@ -11,13 +11,19 @@ class CArchive;
 class CRuzaBaseTabWnd;
 class CRuzaTabInfo;
 
-class CRuzaBaseTabbedBar : public CRuzaDockingControlBar {
+class CRuzaBaseTabbedBar : public CRuzaDockingControlBar, public CRuzaDockTabs {
     DECLARE_DYNAMIC(CRuzaBaseTabbedBar)
 public:
     // The tabbed pane a bar named by the toolbars is; NULL for NULL.
     static CRuzaBaseTabbedBar* Of(CRuzaControlBar* bar) {
         ASSERT(bar == NULL || bar->IsKindOf(RUNTIME_CLASS(CRuzaBaseTabbedBar)));
         return static_cast<CRuzaBaseTabbedBar*>(bar);
+    }
+
+    CRuzaBaseTabbedBar* GetTabbedBar() override { return this; }
+    int GetDockTabCount() const override { return GetTabsNum(); }
+    BOOL ShowDockTab(CWnd* bar, BOOL show, BOOL delay, BOOL activate) override {
+        return ShowTab(bar, show, delay, activate);
     }
 
     // autoDestroy: the object deletes itself once its window is gone.

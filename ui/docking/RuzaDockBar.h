@@ -23,6 +23,11 @@ public:
     }
     CRuzaBaseControlBar* GetEdgeBar() override { return this; }
     void SetEdgeRowHeight(CRuzaDockRow* row, int height, BOOL adjustLayout) override;
+    POSITION FindEdgeRow(const CRuzaDockRow* row) const override;
+    CRuzaDockRow* InsertEdgeRow(POSITION before, int height) override;
+    BOOL ShowEdgeBar(CRuzaBaseControlBar* bar, BOOL show, BOOL delay, BOOL activate) override {
+        return ShowControlBar(bar, show, delay, activate);
+    }
 
     // Dock bars hold only bars that are not resizable.
     BOOL IsResizable() const override { return FALSE; }

@@ -29,6 +29,13 @@ public:
     const CObList& GetRowBars() const override { return GetControlBarList(); }
     void GetRowClientRect(CRect& rect) const override { GetClientRect(rect); }
     void FixRowBarPositions(CRuzaControlBar* bar) override { FixBarPositions(bar); }
+    BOOL AddRowBar(CRuzaControlBar* bar, int method, LPCRECT rect, BOOL addAfterLast) override {
+        return AddControlBar(bar, method, rect, addAfterLast);
+    }
+    void RemoveRowBar(CRuzaControlBar* bar) override { RemoveControlBar(bar); }
+    void MoveRowBar(CRuzaControlBar* bar, int offset) override { MoveControlBar(bar, offset); }
+    void RepositionRowBars(BOOL move, CRuzaControlBar* except) override { RepositionBars(move, except); }
+    void OnRowBarSize(CRuzaControlBar* bar) override { OnControlBarSize(bar); }
 
     // The virtual operations keep the order of their slots.
     virtual BOOL Create() { return TRUE; }

@@ -72,6 +72,21 @@ public:
     static const CRuzaDockManager& Of(const CRuzaDockLayout& layout) {
         return static_cast<const CRuzaDockManager&>(layout);
     }
+    BOOL AddLayoutBar(CRuzaBaseControlBar* bar, BOOL tail) override { return AddControlBar(bar, tail); }
+    BOOL InsertLayoutBar(CRuzaBaseControlBar* bar, CRuzaBaseControlBar* target, BOOL after) override {
+        return InsertControlBar(bar, target, after);
+    }
+    BOOL IsPointNearLayoutSite(CPoint point, DWORD& alignment, BOOL& outer) const override {
+        return IsPointNearDockSite(point, alignment, outer);
+    }
+    BOOL InLayoutFreshHole(CPoint point, BOOL exactBar, int sensitivity) const override {
+        return InFreshPlacesHole(point, exactBar, sensitivity);
+    }
+    CRuzaBaseControlBar* LayoutBarFromPoint(CPoint point, int sensitivity, BOOL exactBar,
+                                            CRuntimeClass* barClass) const override {
+        return ControlBarFromPoint(point, sensitivity, exactBar, barClass);
+    }
+    CRuntimeClass* GetEdgeBarClass() const override;
 
     // The virtual operations keep the order of their slots (Serialize,
     // the layout record, first).

@@ -60,6 +60,11 @@ public:
     void ReleaseMenuButton() override;
     void FitToContent() override;
     HWND GetFloatOwnerHwnd() const override { return m_hWndOwner; }
+    int GetFrameBarCount() const override { return GetControlBarCount(); }
+    void AdjustFloatLayout() override { AdjustLayout(); }
+    void PostCheckEmpty() override;
+    BOOL IsGroupFrame() const override;
+    BOOL InsertGroupBar(CRuzaBaseControlBar* bar, CRuzaBaseControlBar* target, BOOL after) override;
 
     // ---------------------------------------------------------------- slots, in order
     virtual BOOL CanBeAttachedTo(CRuzaBaseControlBar* target) const;

@@ -1,8 +1,9 @@
 // The first bar class of the layer: every bar window derives from it,
 // directly (dock bars, sliders) or through the dockable control bar. Every
 // bar object is in one global list while it lives. What it does with the
-// floating frame, tab window, row and dock site around it is defined in
-// docking (ui/docking/src/RuzaBaseControlBarDocking.cpp).
+// floating frame, tab window, row and dock site around it goes through the
+// places of ui/toolbars/RuzaDockPlaces.h (RuzaBaseControlBarDocking.cpp);
+// its bars menu asks docking's dock manager (ui/docking/src/RuzaBaseControlBarMenu.cpp).
 #pragma once
 
 #include "afx/controlbar.h"

@@ -1,12 +1,14 @@
 // The places docking puts a bar in, as the bars see them: the dock bar
 // along a frame edge, the row of it that holds the bar, the floating frame
-// the bar lies in, the dock manager that lays a frame's bars out and a node
-// of a docked group's layout. Docking's dock bar, row, mini frame, dock
-// manager and bar container implement them (and take their own class back
-// with their static Of, a checked downcast), so the bars call docking
-// through these operations and the toolbars' headers name none of
-// docking's classes. The settings every dock manager shares are kept here
-// too, where the bars read them.
+// the bar lies in, the dock manager that lays a frame's bars out, a node
+// of a docked group's layout, a tabbed bar and the wrapper of a plain
+// window shown as a tab. Docking's dock bar, row, mini frame, dock
+// manager, bar container, tabbed bar and wrapper implement them (and take
+// their own class back with their static Of, a checked downcast), so the
+// bars call docking through these operations and the toolbars' headers
+// name none of docking's classes but the tabbed bar, which a tabbed bar
+// answers with and which is only declared here. The settings every dock
+// manager shares are kept here too, where the bars read them.
 #pragma once
 
 #include "core/collections.h"
@@ -15,6 +17,7 @@
 #include "afx/wnd.h"
 
 class CRuzaBaseControlBar;
+class CRuzaBaseTabbedBar;
 class CRuzaControlBar;
 class CRuzaPopupMenu;
 class CRuzaDockRow;
@@ -39,6 +42,16 @@ public:
     // edge) and, with adjustLayout, lays the frame out again.
     virtual void SetEdgeRowHeight(CRuzaDockRow* row, int height, BOOL adjustLayout) = 0;
 
+    // ---- what the bars' own docking asks of it
+    // Where the row stands in the edge's list of rows; NULL when it is not
+    // one of them.
+    virtual POSITION FindEdgeRow(const CRuzaDockRow* row) const = 0;
+    // A new row of that height before the row at that place; NULL when none
+    // was made.
+    virtual CRuzaDockRow* InsertEdgeRow(POSITION before, int height) = 0;
+    // Shows or hides a bar docked in the edge; FALSE when it is not there.
+    virtual BOOL ShowEdgeBar(CRuzaBaseControlBar* bar, BOOL show, BOOL delay, BOOL activate) = 0;
+
 protected:
     virtual ~CRuzaDockEdge() = default;
 };
@@ -52,6 +65,19 @@ public:
     virtual void GetRowClientRect(CRect& rect) const = 0;
     // Places the row's bars again after bar (NULL: any) changed.
     virtual void FixRowBarPositions(CRuzaControlBar* bar) = 0;
+
+    // ---- what the bars' own docking asks of it
+    // Adds a bar to the row (a RUZA_DM_ method; rect in screen coordinates
+    // or NULL); FALSE when the row did not take it.
+    virtual BOOL AddRowBar(CRuzaControlBar* bar, int method, LPCRECT rect, BOOL addAfterLast) = 0;
+    // Takes a bar out of the row; an emptied row goes with it.
+    virtual void RemoveRowBar(CRuzaControlBar* bar) = 0;
+    // Moves a bar of the row to an offset along it.
+    virtual void MoveRowBar(CRuzaControlBar* bar, int offset) = 0;
+    // Places the row's bars again, moving them with move, all but except.
+    virtual void RepositionRowBars(BOOL move, CRuzaControlBar* except) = 0;
+    // A bar of the row took a new size.
+    virtual void OnRowBarSize(CRuzaControlBar* bar) = 0;
 
 protected:
     virtual ~CRuzaDockRow() = default;
@@ -77,6 +103,18 @@ public:
     // The window the frame was made for as its owner.
     virtual HWND GetFloatOwnerHwnd() const = 0;
 
+    // ---- what the bars' own docking asks of it
+    // How many bars the frame holds.
+    virtual int GetFrameBarCount() const = 0;
+    // Lays the frame's bars out again.
+    virtual void AdjustFloatLayout() = 0;
+    // Asks the frame, later, to close itself when it holds no visible bar.
+    virtual void PostCheckEmpty() = 0;
+    // Whether the frame holds a group of docked bars, and inserts a bar
+    // into the group's list before or after target.
+    virtual BOOL IsGroupFrame() const = 0;
+    virtual BOOL InsertGroupBar(CRuzaBaseControlBar* bar, CRuzaBaseControlBar* target, BOOL after) = 0;
+
     // The floating frame a window is; NULL for any other window.
     static CRuzaFloatFrame* FromWnd(CWnd* wnd) { return dynamic_cast<CRuzaFloatFrame*>(wnd); }
     static const CRuzaFloatFrame* FromWnd(const CWnd* wnd) { return dynamic_cast<const CRuzaFloatFrame*>(wnd); }
@@ -87,8 +125,56 @@ protected:
 
 // A dock manager: it lays out the bars of one frame.
 class CRuzaDockLayout {
+public:
+    // ---- what the bars' own docking asks of it
+    // Lists a bar among the frame's top-level bars, at the tail or head.
+    virtual BOOL AddLayoutBar(CRuzaBaseControlBar* bar, BOOL tail) = 0;
+    // Lists a bar before or after target.
+    virtual BOOL InsertLayoutBar(CRuzaBaseControlBar* bar, CRuzaBaseControlBar* target, BOOL after) = 0;
+    // Whether the point lies near an edge of the dock site; alignment and
+    // outer tell which edge.
+    virtual BOOL IsPointNearLayoutSite(CPoint point, DWORD& alignment, BOOL& outer) const = 0;
+    // TRUE when no listed bar reaches the point (the quick answer of the
+    // look-ups while the bars' places are as they were).
+    virtual BOOL InLayoutFreshHole(CPoint point, BOOL exactBar, int sensitivity) const = 0;
+    // The bar under the point, of barClass when given; NULL when none.
+    virtual CRuzaBaseControlBar* LayoutBarFromPoint(CPoint point, int sensitivity, BOOL exactBar,
+                                                    CRuntimeClass* barClass) const = 0;
+    // The class of the layout's dock bars (its edges).
+    virtual CRuntimeClass* GetEdgeBarClass() const = 0;
+
 protected:
     virtual ~CRuzaDockLayout() = default;
+};
+
+// A tabbed bar: a docked bar whose tab window shows bars as its tabs.
+class CRuzaDockTabs {
+public:
+    // The tabbed bar's own class.
+    virtual CRuzaBaseTabbedBar* GetTabbedBar() = 0;
+    // How many tabs it has.
+    virtual int GetDockTabCount() const = 0;
+    // Shows or hides the tab of that bar.
+    virtual BOOL ShowDockTab(CWnd* bar, BOOL show, BOOL delay, BOOL activate) = 0;
+
+    // The tabbed bar a window is; NULL for any other window.
+    static CRuzaDockTabs* FromWnd(CWnd* wnd) { return dynamic_cast<CRuzaDockTabs*>(wnd); }
+
+protected:
+    virtual ~CRuzaDockTabs() = default;
+};
+
+// The wrapper that shows a plain window as a tab of a tab window.
+class CRuzaTabWrapper {
+public:
+    // The window it shows.
+    virtual CWnd* GetWrappedTabWnd() const = 0;
+
+    // The wrapper a window is; NULL for any other window.
+    static const CRuzaTabWrapper* FromWnd(const CWnd* wnd) { return dynamic_cast<const CRuzaTabWrapper*>(wnd); }
+
+protected:
+    virtual ~CRuzaTabWrapper() = default;
 };
 
 // A node of the layout of a group of docked panes.

@@ -1,25 +1,22 @@
 // The bar base's docking: the floating frame or tab window it lies in, how
 // it shows and moves there, and what it asks of its dock site's frame and
-// dock manager. Declared with the bar base in toolbars.
+// dock manager, through the places of ui/toolbars/RuzaDockPlaces.h.
 #include "ui/toolbars/RuzaBaseControlBar.h"
 
 #include "afx/docview.h"
-#include "ui/docking/RuzaBaseTabbedBar.h"
-#include "ui/docking/RuzaDockBar.h"
-#include "ui/docking/RuzaDockBarRow.h"
-#include "ui/docking/RuzaDockManager.h"
-#include "ui/docking/RuzaDockingCBWrapper.h"
-#include "ui/docking/RuzaMiniFrameWnd.h"
-#include "ui/docking/RuzaMultiMiniFrameWnd.h"
 #include "ui/foundation/RuzaGlobalUtils.h"
 #include "ui/foundation/RuzaSystemData.h"
-#include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/toolbars/RuzaBaseTabWnd.h"
-#include "ui/toolbars/RuzaBarGlobals.h"
 #include "ui/toolbars/RuzaControlBar.h"
+#include "ui/toolbars/RuzaDockPlaces.h"
 #include "ui/toolbars/RuzaFrameSite.h"
 
 namespace {
+
+// The window of a floating frame; NULL for NULL.
+CWnd* FloatFrameWnd(CRuzaFloatFrame* frame) {
+    return frame != NULL ? frame->GetFloatWnd() : NULL;
+}
 
 // Calls call(site) with the dock site's frame site; FALSE when the dock
 // site is no frame of the layer.
@@ -40,23 +37,22 @@ BOOL CallDockSite(CFrameWnd* frame, Call&& call) {
 
 CRuzaFloatFrame* CRuzaBaseControlBar::GetParentMiniFrame(BOOL /*noAssert*/) const {
     for (CWnd* wnd = GetParent(); wnd != NULL; wnd = wnd->GetParent()) {
-        if (wnd->IsKindOf(RUNTIME_CLASS(CRuzaMiniFrameWnd))) {
-            return static_cast<CRuzaMiniFrameWnd*>(wnd);
+        if (CRuzaFloatFrame* frame = CRuzaFloatFrame::FromWnd(wnd)) {
+            return frame;
         }
     }
     return NULL;
 }
 
 BOOL CRuzaBaseControlBar::IsDocked() const {
-    CRuzaMiniFrameWnd* miniFrame = CRuzaMiniFrameWnd::Of(GetParentMiniFrame());
-    return miniFrame == NULL || miniFrame->GetControlBarCount() != 1;
+    CRuzaFloatFrame* miniFrame = GetParentMiniFrame();
+    return miniFrame == NULL || miniFrame->GetFrameBarCount() != 1;
 }
 
 HDWP CRuzaBaseControlBar::MoveWindow(CRect& rect, BOOL repaint, HDWP hdwp) {
     CRect current;
     GetWindowRect(current);
-    CWnd* relative = IsFloating() ? static_cast<CWnd*>(CRuzaMiniFrameWnd::Of(GetParentMiniFrame()))
-                                  : static_cast<CWnd*>(m_pDockSite);
+    CWnd* relative = IsFloating() ? FloatFrameWnd(GetParentMiniFrame()) : static_cast<CWnd*>(m_pDockSite);
     if (relative == NULL)
         relative = GetParent();
     if (relative != NULL)
@@ -73,21 +69,22 @@ HDWP CRuzaBaseControlBar::MoveWindow(CRect& rect, BOOL repaint, HDWP hdwp) {
 
 void CRuzaBaseControlBar::ShowControlBar(BOOL show, BOOL delay, BOOL activate) {
     const int command = show ? SW_SHOWNOACTIVATE : SW_HIDE;
-    CRuzaMiniFrameWnd* miniFrame = CRuzaMiniFrameWnd::Of(GetParentMiniFrame());
+    CRuzaFloatFrame* miniFrame = GetParentMiniFrame();
     if (IsFloating() && !IsTabbed() && miniFrame != NULL) {
         ShowWindow(command);
-        miniFrame->ShowWindow(command);
-        miniFrame->PostMessage(RUZAMSG_CHECKEMPTYMINIFRAME);
+        miniFrame->GetFloatWnd()->ShowWindow(command);
+        miniFrame->PostCheckEmpty();
     } else if (m_pParentDockBar != NULL) {
-        CRuzaDockBar::Of(m_pParentDockBar)->ShowControlBar(this, show, delay, activate);
+        m_pParentDockBar->ShowEdgeBar(this, show, delay, activate);
     } else if (IsTabbed()) {
         HWND tab = NULL;
         CRuzaBaseTabWnd* tabs = GetParentTabWnd(tab);
-        auto* tabbedBar = tabs != NULL ? DYNAMIC_DOWNCAST(CRuzaBaseTabbedBar, tabs->GetParent()) : NULL;
+        CWnd* host = tabs != NULL ? tabs->GetParent() : NULL;
+        CRuzaDockTabs* tabbedBar = host != NULL ? CRuzaDockTabs::FromWnd(host) : NULL;
         if (tabbedBar != NULL) {
             // A hidden tabbed bar of several tabs only shows this tab.
-            const BOOL onlyTheTab = (tabbedBar->GetStyle() & WS_VISIBLE) == 0 && tabbedBar->GetTabsNum() > 1 && show;
-            tabbedBar->ShowTab(this, onlyTheTab ? TRUE : show, delay, activate);
+            const BOOL onlyTheTab = (host->GetStyle() & WS_VISIBLE) == 0 && tabbedBar->GetDockTabCount() > 1 && show;
+            tabbedBar->ShowDockTab(this, onlyTheTab ? TRUE : show, delay, activate);
         } else if (tabs != NULL) {
             tabs->ShowTab(tabs->GetTabFromHwnd(tab), show, !delay, FALSE);
         }
@@ -97,13 +94,13 @@ void CRuzaBaseControlBar::ShowControlBar(BOOL show, BOOL delay, BOOL activate) {
             AdjustDockingLayout(NULL);
     }
     if (m_pDockBarRow != NULL)
-        CRuzaDockBarRow::Of(m_pDockBarRow)->RepositionBars(FALSE, NULL);
+        m_pDockBarRow->RepositionRowBars(FALSE, NULL);
 }
 
 CRuzaBaseTabWnd* CRuzaBaseControlBar::GetParentTabWnd(HWND& tabHwnd) const {
     tabHwnd = m_hWnd;
     CWnd* parent = GetParent();
-    if (parent != NULL && parent->IsKindOf(RUNTIME_CLASS(CRuzaDockingCBWrapper))) {
+    if (parent != NULL && CRuzaTabWrapper::FromWnd(parent) != NULL) {
         tabHwnd = parent->GetSafeHwnd();
         parent = parent->GetParent();
     }
@@ -114,14 +111,15 @@ CRuzaBaseTabbedBar* CRuzaBaseControlBar::GetParentTabbedBar() const {
         return NULL;
     HWND tab = NULL;
     CRuzaBaseTabWnd* tabs = GetParentTabWnd(tab);
-    return tabs != NULL ? DYNAMIC_DOWNCAST(CRuzaBaseTabbedBar, tabs->GetParent()) : NULL;
+    CRuzaDockTabs* tabbedBar = tabs != NULL ? CRuzaDockTabs::FromWnd(tabs->GetParent()) : NULL;
+    return tabbedBar != NULL ? tabbedBar->GetTabbedBar() : NULL;
 }
 
 // ---------------------------------------------------------------- the dock site frame
 
 void CRuzaBaseControlBar::AddControlBarToFrame(CRuzaBaseControlBar* bar) {
     CallDockSite(m_pDockSite, [&](CRuzaFrameSite& frame) {
-        CRuzaDockManager::Of(frame.SiteDockManager())->AddControlBar(bar, TRUE);
+        frame.SiteDockManager()->AddLayoutBar(bar, TRUE);
     });
 }
 
@@ -137,7 +135,7 @@ BOOL CRuzaBaseControlBar::IsPointNearFrameDockSite(CPoint point, DWORD& alignmen
         return TRUE;
     BOOL near = FALSE;
     CallDockSite(m_pDockSite, [&](CRuzaFrameSite& frame) {
-        near = CRuzaDockManager::Of(frame.SiteDockManager())->IsPointNearDockSite(point, alignment, outer);
+        near = frame.SiteDockManager()->IsPointNearLayoutSite(point, alignment, outer);
     });
     return near;
 }
@@ -148,9 +146,9 @@ CRuzaBaseControlBar* CRuzaBaseControlBar::FrameControlBarFromPoint(CPoint point,
     // No dock bar lies in the site's fresh hole (the site's own look-up asks
     // the same first): a toolbar's drag asks on every move.
     CallDockSite(m_pDockSite, [&](CRuzaFrameSite& frame) {
-        CRuzaDockManager* manager = CRuzaDockManager::Of(frame.SiteDockManager());
-        if (barClass != RUNTIME_CLASS(CRuzaDockBar) || !manager->InFreshPlacesHole(point, exact, sensitivity))
-            bar = manager->ControlBarFromPoint(point, sensitivity, exact, barClass);
+        CRuzaDockLayout* manager = frame.SiteDockManager();
+        if (barClass != manager->GetEdgeBarClass() || !manager->InLayoutFreshHole(point, exact, sensitivity))
+            bar = manager->LayoutBarFromPoint(point, sensitivity, exact, barClass);
     });
     return bar;
 }
@@ -169,11 +167,11 @@ CRuzaDockLayout* CRuzaBaseControlBar::GetSiteDockManager() {
 BOOL CRuzaBaseControlBar::InsertControlBarInFrame(CRuzaBaseControlBar* bar, CRuzaBaseControlBar* target,
                                                   BOOL after) {
     if (IsFloating())
-        if (auto* group = DYNAMIC_DOWNCAST(CRuzaMultiMiniFrameWnd, CRuzaMiniFrameWnd::Of(GetParentMiniFrame())))
-            return group->InsertControlBar(bar, target, after);
+        if (CRuzaFloatFrame* group = GetParentMiniFrame(); group != NULL && group->IsGroupFrame())
+            return group->InsertGroupBar(bar, target, after);
     BOOL inserted = TRUE;
     CallDockSite(m_pDockSite, [&](CRuzaFrameSite& frame) {
-        inserted = CRuzaDockManager::Of(frame.SiteDockManager())->InsertControlBar(bar, target, after);
+        inserted = frame.SiteDockManager()->InsertLayoutBar(bar, target, after);
     });
     return inserted;
 }
@@ -186,12 +184,12 @@ void CRuzaBaseControlBar::DockToOwnerFrame(BOOL useDockSite) {
 void CRuzaBaseControlBar::OnSize(UINT type, int cx, int cy) {
     CRuzaWnd::OnSize(type, cx, cy);
     if (m_pDockBarRow != NULL)
-        CRuzaDockBarRow::Of(m_pDockBarRow)->OnControlBarSize(static_cast<CRuzaControlBar*>(this));
+        m_pDockBarRow->OnRowBarSize(static_cast<CRuzaControlBar*>(this));
 }
 
 void CRuzaBaseControlBar::AdjustDockingLayout(HDWP hdwp) {
-    if (CRuzaMiniFrameWnd* miniFrame = CRuzaMiniFrameWnd::Of(GetParentMiniFrame())) {
-        miniFrame->AdjustLayout();
+    if (CRuzaFloatFrame* miniFrame = GetParentMiniFrame()) {
+        miniFrame->AdjustFloatLayout();
         return;
     }
     if (m_pDockSite == NULL && GetGlobalUtils().dialogMainWindow)
@@ -199,17 +197,4 @@ void CRuzaBaseControlBar::AdjustDockingLayout(HDWP hdwp) {
     if (!CallDockSite(m_pDockSite, [&](CRuzaFrameSite& frame) { frame.SiteAdjustDockingLayout(hdwp); }) &&
         m_pDockSite != NULL)
         m_pDockSite->RecalcLayout();
-}
-
-BOOL CRuzaBaseControlBar::OnShowControlBarMenu(CWnd* frame, CPoint point) {
-    if (frame == NULL || frame->GetSafeHwnd() == NULL)
-        return FALSE;
-    LRESULT answer = 0;
-    // The frame may destroy the bar while it answers.
-    if (!CRuzaWindowGuard::Send(this, frame->GetSafeHwnd(), VERUDAVODU_POPUPMENU, (WPARAM)m_hWnd,
-                                MAKELPARAM(point.x, point.y), &answer) ||
-        answer == 0)
-        return FALSE;
-    CRuzaDockManager* manager = GetGlobalUtils().GetDockManager(GetParentFrame());
-    return manager != NULL && manager->OnControlBarContextMenu(point);
 }

@@ -2,8 +2,7 @@
 // each, switched from the customize button's menu.
 #include "ui/toolbars/RuzaToolBar.h"
 
-#include "ui/docking/RuzaDockBar.h"
-#include "ui/docking/RuzaDockBarRow.h"
+#include "ui/toolbars/RuzaDockPlaces.h"
 
 namespace {
 
@@ -47,11 +46,11 @@ void CRuzaToolBar::SetOneRowWithSibling() {
     // The leader's row takes the other bar.
     CRuzaToolBar* leader = sibling->m_bElderBrother ? sibling : this;
     CRuzaToolBar* mover = leader == this ? sibling : this;
-    CRuzaDockBarRow* target = CRuzaDockBarRow::Of(leader->GetDockBarRow());
-    CRuzaDockBarRow* source = CRuzaDockBarRow::Of(mover->GetDockBarRow());
+    CRuzaDockRow* target = leader->GetDockBarRow();
+    CRuzaDockRow* source = mover->GetDockBarRow();
     if (target == NULL || source == NULL) return;
-    source->RemoveControlBar(mover);  // an emptied row goes with it
-    target->AddControlBar(mover, RUZA_DM_OUTLINE, NULL, FALSE);
+    source->RemoveRowBar(mover);  // an emptied row goes with it
+    target->AddRowBar(mover, RUZA_DM_OUTLINE, NULL, FALSE);
 }
 
 void CRuzaToolBar::SetTwoRowsWithSibling() {
@@ -61,15 +60,15 @@ void CRuzaToolBar::SetTwoRowsWithSibling() {
     // one; the leader goes to the start of the shared row.
     CRuzaToolBar* leader = sibling->m_bElderBrother ? sibling : this;
     CRuzaToolBar* mover = leader == this ? sibling : this;
-    CRuzaDockBar* dockBar = CRuzaDockBar::Of(mover->GetParentDockBar());
-    CRuzaDockBarRow* shared = CRuzaDockBarRow::Of(mover->GetDockBarRow());
+    CRuzaDockEdge* dockBar = mover->GetParentDockBar();
+    CRuzaDockRow* shared = mover->GetDockBarRow();
     if (dockBar == NULL || shared == NULL) return;
-    POSITION at = dockBar->GetRows().Find(shared);
+    POSITION at = dockBar->FindEdgeRow(shared);
     if (at == NULL) return;
-    shared->RemoveControlBar(mover);  // the leader stays: the row lives
+    shared->RemoveRowBar(mover);  // the leader stays: the row lives
     const CSize size = mover->CalcFixedLayout(FALSE, TRUE);
-    CRuzaDockBarRow* row = dockBar->InsertRow(at, size.cy);
+    CRuzaDockRow* row = dockBar->InsertEdgeRow(at, size.cy);
     if (row == NULL) return;
-    row->AddControlBar(mover, RUZA_DM_OUTLINE, NULL, FALSE);
-    if (CRuzaDockBarRow* leaderRow = CRuzaDockBarRow::Of(leader->GetDockBarRow())) leaderRow->MoveControlBar(leader, 0);
+    row->AddRowBar(mover, RUZA_DM_OUTLINE, NULL, FALSE);
+    if (CRuzaDockRow* leaderRow = leader->GetDockBarRow()) leaderRow->MoveRowBar(leader, 0);
 }
