@@ -28,6 +28,8 @@ public:
     BOOL ShowEdgeBar(CRuzaBaseControlBar* bar, BOOL show, BOOL delay, BOOL activate) override {
         return ShowControlBar(bar, show, delay, activate);
     }
+    int FindEdgeRowIndex(const CRuzaDockRow* row) const override;
+    void RemoveEdgeBar(CRuzaControlBar* bar, BOOL delay) override { RemoveControlBar(bar, delay); }
 
     // Dock bars hold only bars that are not resizable.
     BOOL IsResizable() const override { return FALSE; }

@@ -87,6 +87,7 @@ public:
         return ControlBarFromPoint(point, sensitivity, exactBar, barClass);
     }
     CRuntimeClass* GetEdgeBarClass() const override;
+    CRuzaDockEdge* FindLayoutEdge(DWORD alignment, BOOL fromHead) const override;
 
     // The virtual operations keep the order of their slots (Serialize,
     // the layout record, first).
@@ -396,14 +397,14 @@ public:
     // Set while a layout is restored: bars report their stored visibility.
     static BOOL& m_bRestoringDockState;  // CRuzaDockSettings's
     // Docked bars are kept at their minimum size (off unless set).
-    static BOOL m_bMinSizeHandling;
+    static BOOL& m_bMinSizeHandling;  // CRuzaDockSettings's
     // While set, no dock manager lays its frame out.
     static BOOL m_bLayoutSuspended;
     // Docking bars start with this slide mode.
     static int m_nDefaultSlideMode;
     // Registry sections of the bar bases' state.
     static const CString& m_strBaseControlBarsSection;  // "RuzaBaseControlBars", CRuzaDockSettings's
-    static const CString m_strControlBarsSection;      // "RuzaControlBars"
+    static const CString& m_strControlBarsSection;     // "RuzaControlBars", CRuzaDockSettings's
 
 private:
     static int m_nMoveControlKey;  // -1 outside a frame's move, else the Ctrl state it read

@@ -65,6 +65,15 @@ public:
     void PostCheckEmpty() override;
     BOOL IsGroupFrame() const override;
     BOOL InsertGroupBar(CRuzaBaseControlBar* bar, CRuzaBaseControlBar* target, BOOL after) override;
+    BOOL RemoveFrameBar(CRuzaBaseControlBar* bar, BOOL destroyWhenEmpty, BOOL hideWhenEmpty) override {
+        return RemoveControlBar(bar, destroyWhenEmpty, hideWhenEmpty);
+    }
+    BOOL IsFramePinned() const override { return m_bPinned; }
+    void SetFramePinned(BOOL pinned) override { m_bPinned = pinned; }
+    int GetFrameCaptionHeight() const override { return GetCaptionHeight(); }
+    void SetFrameDragPoint(CPoint point) override { m_dragFrameImplPoint = point; }
+    BOOL CanCloseFrame() const override { return CanClose(); }
+    void CloseFrame() override { CloseMiniFrame(); }
 
     // ---------------------------------------------------------------- slots, in order
     virtual BOOL CanBeAttachedTo(CRuzaBaseControlBar* target) const;

@@ -3,7 +3,8 @@
 // bar object is in one global list while it lives. What it does with the
 // floating frame, tab window, row and dock site around it goes through the
 // places of ui/toolbars/RuzaDockPlaces.h (RuzaBaseControlBarDocking.cpp);
-// its bars menu asks docking's dock manager (ui/docking/src/RuzaBaseControlBarMenu.cpp).
+// its bars menu asks docking's dock manager
+// (ui/docking/src/RuzaBaseControlBarMenu.cpp).
 #pragma once
 
 #include "afx/controlbar.h"

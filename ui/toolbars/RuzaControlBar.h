@@ -1,7 +1,9 @@
 // The bar that can be dragged between the frame's dock bars and floating
 // mini frames: toolbars, menu bars, docking panes, tabbed bars, caption and
 // outlook bars and the ribbon bar derive from it. Its docking, floating
-// and dragging are defined in docking (ui/docking/src/RuzaControlBarDocking.cpp).
+// and dragging go through the places of ui/toolbars/RuzaDockPlaces.h
+// (RuzaControlBarDocking.cpp); what needs docking's own classes is defined
+// in docking (ui/docking/src/RuzaControlBarFloating.cpp).
 #pragma once
 
 #include "ui/toolbars/RuzaDragFrameImpl.h"

@@ -31,6 +31,10 @@ struct CRuzaDockSettings {
     static int m_nDockingMode;
     // The registry section of the bar bases' state ("RuzaBaseControlBars").
     static const CString m_strBaseControlBarsSection;
+    // The registry section of the dockable bars' state ("RuzaControlBars").
+    static const CString m_strControlBarsSection;
+    // Bars keep their minimum sizes while they are laid out.
+    static BOOL m_bMinSizeHandling;
 };
 
 // A dock bar: the bar window along one edge of a frame.
@@ -51,6 +55,12 @@ public:
     virtual CRuzaDockRow* InsertEdgeRow(POSITION before, int height) = 0;
     // Shows or hides a bar docked in the edge; FALSE when it is not there.
     virtual BOOL ShowEdgeBar(CRuzaBaseControlBar* bar, BOOL show, BOOL delay, BOOL activate) = 0;
+    // Where the row stands among the edge's rows, hidden rows counted; 0
+    // for NULL or a row not there.
+    virtual int FindEdgeRowIndex(const CRuzaDockRow* row) const = 0;
+    // Takes a bar out of the edge (and its row); with delay the frame is
+    // laid out later.
+    virtual void RemoveEdgeBar(CRuzaControlBar* bar, BOOL delay) = 0;
 
 protected:
     virtual ~CRuzaDockEdge() = default;
@@ -114,6 +124,19 @@ public:
     // into the group's list before or after target.
     virtual BOOL IsGroupFrame() const = 0;
     virtual BOOL InsertGroupBar(CRuzaBaseControlBar* bar, CRuzaBaseControlBar* target, BOOL after) = 0;
+    // Takes a bar out of the frame; an emptied frame is destroyed or
+    // hidden as asked.
+    virtual BOOL RemoveFrameBar(CRuzaBaseControlBar* bar, BOOL destroyWhenEmpty, BOOL hideWhenEmpty) = 0;
+    // The pin (roll-up) state.
+    virtual BOOL IsFramePinned() const = 0;
+    virtual void SetFramePinned(BOOL pinned) = 0;
+    // The height of the frame's caption.
+    virtual int GetFrameCaptionHeight() const = 0;
+    // Where the frame's drag last saw the cursor (screen).
+    virtual void SetFrameDragPoint(CPoint point) = 0;
+    // Whether the frame may close, and closes it.
+    virtual BOOL CanCloseFrame() const = 0;
+    virtual void CloseFrame() = 0;
 
     // The floating frame a window is; NULL for any other window.
     static CRuzaFloatFrame* FromWnd(CWnd* wnd) { return dynamic_cast<CRuzaFloatFrame*>(wnd); }
@@ -142,6 +165,9 @@ public:
                                                     CRuntimeClass* barClass) const = 0;
     // The class of the layout's dock bars (its edges).
     virtual CRuntimeClass* GetEdgeBarClass() const = 0;
+    // The dock bar along an edge (CBRS_ALIGN_ bits), the first or last
+    // found; NULL when none.
+    virtual CRuzaDockEdge* FindLayoutEdge(DWORD alignment, BOOL fromHead) const = 0;
 
 protected:
     virtual ~CRuzaDockLayout() = default;

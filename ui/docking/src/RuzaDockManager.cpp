@@ -35,11 +35,11 @@ UINT CRuzaDockManager::m_nDockingBarDockDelay = 220;
 BOOL CRuzaDockManager::m_bIgnoreEnabledAlignment = FALSE;
 BOOL CRuzaDockManager::m_bForceAdjustLayout = FALSE;
 BOOL& CRuzaDockManager::m_bRestoringDockState = CRuzaDockSettings::m_bRestoringDockState;
-BOOL CRuzaDockManager::m_bMinSizeHandling = FALSE;
+BOOL& CRuzaDockManager::m_bMinSizeHandling = CRuzaDockSettings::m_bMinSizeHandling;
 BOOL CRuzaDockManager::m_bLayoutSuspended = FALSE;
 int CRuzaDockManager::m_nDefaultSlideMode = 1;
 const CString& CRuzaDockManager::m_strBaseControlBarsSection = CRuzaDockSettings::m_strBaseControlBarsSection;
-const CString CRuzaDockManager::m_strControlBarsSection(_T("RuzaControlBars"));
+const CString& CRuzaDockManager::m_strControlBarsSection = CRuzaDockSettings::m_strControlBarsSection;
 int& CRuzaDockManager::m_dockModeGlobal = CRuzaDockSettings::m_nDockingMode;
 int CRuzaDockManager::m_nSmartDockingValue = 0;
 

@@ -55,3 +55,11 @@ BOOL CRuzaMiniFrameWnd::InsertGroupBar(CRuzaBaseControlBar* bar, CRuzaBaseContro
 CRuntimeClass* CRuzaDockManager::GetEdgeBarClass() const {
     return RUNTIME_CLASS(CRuzaDockBar);
 }
+
+int CRuzaDockBar::FindEdgeRowIndex(const CRuzaDockRow* row) const {
+    return FindRowIndex(CRuzaDockBarRow::Of(row));
+}
+
+CRuzaDockEdge* CRuzaDockManager::FindLayoutEdge(DWORD alignment, BOOL fromHead) const {
+    return FindControlBarByID(alignment, fromHead);
+}

@@ -31,6 +31,8 @@ CObList CRuzaBaseControlBar::m_lstControlBars;
 BOOL CRuzaDockSettings::m_bRestoringDockState = FALSE;
 int CRuzaDockSettings::m_nDockingMode = 2;
 const CString CRuzaDockSettings::m_strBaseControlBarsSection(_T("RuzaBaseControlBars"));
+const CString CRuzaDockSettings::m_strControlBarsSection(_T("RuzaControlBars"));
+BOOL CRuzaDockSettings::m_bMinSizeHandling = FALSE;
 
 namespace {
 
