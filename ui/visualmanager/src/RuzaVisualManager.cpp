@@ -11,9 +11,6 @@
 
 IMPLEMENT_DYNCREATE(CRuzaVisualManager, CRuzaWinXPThemeManager)
 
-CRuzaVisualManager* CRuzaVisualManager::m_pVisManager = NULL;
-CRuntimeClass* CRuzaVisualManager::m_pRTIDefault = NULL;
-
 namespace {
 // The hash block size of the activation map.
 constexpr int kActivationMapBlock = 10;
@@ -87,22 +84,6 @@ CRuzaVisualManager::~CRuzaVisualManager() {
     if (!m_bIsTemporary && m_pVisManager == this) {
         m_pVisManager = NULL;
     }
-}
-
-CRuzaVisualManager* CRuzaVisualManager::GetInstance() {
-    if (m_pVisManager != NULL) {
-        return m_pVisManager;
-    }
-    CRuzaVisualManager* manager = NULL;
-    if (m_pRTIDefault != NULL) {
-        manager = static_cast<CRuzaVisualManager*>(m_pRTIDefault->CreateObject());
-    } else {
-        manager = new CRuzaVisualManager(FALSE);
-    }
-    m_pVisManager = manager;
-    manager->m_bAutoDestroy = TRUE;
-    manager->OnUpdateSystemColors();
-    return m_pVisManager;
 }
 
 void CRuzaVisualManager::SetDefaultManager(CRuntimeClass* managerClass) {
