@@ -23,6 +23,7 @@ public:
     }
     CRuzaBaseControlBar* GetEdgeBar() override { return this; }
     void SetEdgeRowHeight(CRuzaDockRow* row, int height, BOOL adjustLayout) override;
+    CRuzaDockRow* FindEdgeRowBySerial(const CRuzaDockRow* row, unsigned serial) const override;
     POSITION FindEdgeRow(const CRuzaDockRow* row) const override;
     CRuzaDockRow* InsertEdgeRow(POSITION before, int height) override;
     BOOL ShowEdgeBar(CRuzaBaseControlBar* bar, BOOL show, BOOL delay, BOOL activate) override {

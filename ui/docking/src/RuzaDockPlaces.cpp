@@ -14,6 +14,10 @@ void CRuzaDockBar::SetEdgeRowHeight(CRuzaDockRow* row, int height, BOOL adjustLa
     SetRowHeight(CRuzaDockBarRow::Of(row), height, adjustLayout);
 }
 
+CRuzaDockRow* CRuzaDockBar::FindEdgeRowBySerial(const CRuzaDockRow* row, unsigned serial) const {
+    return FindRowBySerial(row, serial);
+}
+
 POSITION CRuzaDockBar::FindEdgeRow(const CRuzaDockRow* row) const {
     return GetRows().Find(const_cast<CRuzaDockBarRow*>(CRuzaDockBarRow::Of(row)));
 }
@@ -32,6 +36,10 @@ void CRuzaMiniFrameWnd::ReleaseMenuButton() {
         button->m_bPushed = FALSE;
         RedrawCaptionButton(button);
     }
+}
+
+void CRuzaMiniFrameWnd::PostCheckEmptyTo(HWND frame) const {
+    ::PostMessage(frame, RUZAMSG_CHECKEMPTYMINIFRAME, 0, 0);
 }
 
 void CRuzaMiniFrameWnd::FitToContent() {
