@@ -1,26 +1,16 @@
-// The dockable bar's docking that needs docking's own classes: the recent
-// dock record's dock bar and row, docking at a dock bar (or where it was
-// docked last), a new mini frame to float in, the drag step of a docked
-// bar and the mini frames' map of bars. Declared with the bar in toolbars;
-// the rest of its docking is there (ui/toolbars/src/RuzaControlBarDocking.cpp).
+// The dockable bar's docking that needs docking's own classes: docking at
+// a dock bar (or where it was docked last), a new mini frame to float in,
+// the drag step of a docked bar and the mini frames' map of bars. Declared
+// with the bar in toolbars; the rest of its docking is there
+// (ui/toolbars/src/RuzaControlBarDocking.cpp).
 #include "ui/toolbars/RuzaControlBar.h"
 
 #include "ui/docking/RuzaDockBar.h"
-#include "ui/docking/RuzaDockBarRow.h"
 #include "ui/docking/RuzaDockManager.h"
 #include "ui/docking/RuzaMiniFrameWnd.h"
 #include "ui/foundation/RuzaGlobalUtils.h"
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/toolbars/RuzaFrameSite.h"
-
-void CRuzaControlBar::StoreRecentDockInfo() {
-    m_recentDockInfo.SetRecentDock(m_pParentDockBar, m_pDockBarRow);
-    if (CRuzaDockBar* dockBar = CRuzaDockBar::Of(m_pParentDockBar)) {
-        m_recentDockInfo.SetRecentRowIndex(dockBar->FindRowIndex(CRuzaDockBarRow::Of(m_pDockBarRow)));
-        m_recentDockInfo.SetRecentAlignment(dockBar->GetCurrentAlignment());
-    }
-    StoreRecentDockedRect();
-}
 
 BOOL CRuzaControlBar::DockControlBarToDockBar(CRuzaBaseControlBar* target, LPCRECT rect, int method) {
     // A pane given as the target docks as a pane (its own override): here

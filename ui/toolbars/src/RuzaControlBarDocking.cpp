@@ -143,6 +143,15 @@ void CRuzaControlBar::StoreRecentDockedRect() {
     m_recentDockInfo.GetInfo(TRUE).m_rectDockedRect = rect;
 }
 
+void CRuzaControlBar::StoreRecentDockInfo() {
+    m_recentDockInfo.SetRecentDock(m_pParentDockBar, m_pDockBarRow);
+    if (CRuzaDockEdge* dockBar = m_pParentDockBar) {
+        m_recentDockInfo.SetRecentRowIndex(dockBar->FindEdgeRowIndex(m_pDockBarRow));
+        m_recentDockInfo.SetRecentAlignment(dockBar->GetEdgeBar()->GetCurrentAlignment());
+    }
+    StoreRecentDockedRect();
+}
+
 void CRuzaControlBar::DockToRecentPos(CRuzaDockLayout* layout) {
     CRuzaDockLayout* manager = layout;
     if (m_bRecentFloatingState) {
