@@ -23,7 +23,7 @@
 #include "ui/toolbars/RuzaDropDownFrame.h"
 #include "ui/toolbars/RuzaDropDownToolBar.h"
 #include "ui/toolbars/RuzaDropDownToolbarButton.h"
-#include "ui/toolbars/RuzaTabbedToolbar.h"
+#include "ui/panes/RuzaTabbedToolbar.h"
 #include "ui/panes/RuzaTabWnd.h"
 #include "ui/toolbars/RuzaMenuBar.h"
 #include "ui/toolbars/RuzaPopupMenu.h"

@@ -9,6 +9,7 @@
 
 class CRuzaPopupMenu;
 class CRuzaPropertySheet;
+class CRuzaPropertySheetSite;
 class CRuzaPropSheetCategory;
 class CRuzaToolBarImages;
 struct _TREEITEM;  // the navigation tree's item handle
@@ -76,7 +77,7 @@ protected:
 private:
     friend class CRuzaPropertySheet;  // files the page under its category and tree item
     void CommonInit();
-    CRuzaPropertySheet* GetParentSheet() const;
+    CRuzaPropertySheetSite* GetParentSheet() const;
     void DrawBackstageBackground(CDC* dc, const CRect& client);
 
     CRuzaDlgImpl m_Impl;

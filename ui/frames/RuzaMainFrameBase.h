@@ -7,6 +7,7 @@
 #include "ui/frames/RuzaFrameImpl.h"
 #include "ui/frames/RuzaDockSiteCalls.h"
 #include "ui/frames/RuzaPopupMenuCalls.h"
+#include "ui/foundation/RuzaShadowOwner.h"
 #include "controls/tooltip.h"
 
 class CRuzaDockingControlBar;
@@ -16,7 +17,8 @@ class CRuzaToolbarMenuButton;
 
 template <class Base>
 class CRuzaMainFrameBase
-    : public CRuzaPopupMenuSite<CRuzaDockSite<Base, CRuzaMainFrameBase<Base>>, CRuzaMainFrameBase<Base>> {
+    : public CRuzaPopupMenuSite<CRuzaDockSite<Base, CRuzaMainFrameBase<Base>>, CRuzaMainFrameBase<Base>>,
+      public CRuzaShadowOwner {
 public:
     CRuzaMainFrameBase();
     ~CRuzaMainFrameBase() override = default;
@@ -132,6 +134,8 @@ public:
     void SiteSetDefaultMenu(HMENU menu) override { m_Impl.SetDefaultMenu(menu); }
     BOOL SiteIsUserDefinedToolbar(const CWnd* bar) const override { return m_Impl.IsUserDefinedToolbar(bar); }
     void SiteAddTearOffBar(CWnd* bar) override { m_Impl.AddTearOffBar(bar); }
+    // The shadow's question: the caption the frame draws, or its ribbon's.
+    BOOL IsShadowMeasuredWithCaption() const override;
 
     // A mnemonic typed with Alt goes to the menu bar and the frame's
     // toolbars (MNC_EXECUTE with 0xFFFF when one takes it).

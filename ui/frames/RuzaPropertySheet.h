@@ -10,6 +10,7 @@
 #include "afx/propsheet.h"
 #include "ui/toolbars/RuzaDlgImpl.h"
 #include "ui/controls/RuzaListBox.h"
+#include "ui/controls/RuzaPropertySheetSite.h"
 #include "ui/controls/RuzaTreeCtrl.h"
 #include "ui/foundation/RuzaPageTransitionManager.h"
 #include "ui/foundation/RuzaToolBarImages.h"
@@ -21,20 +22,13 @@
 class CRuzaPopupMenu;
 class CRuzaPropertyPage;
 
-class CRuzaPropertySheet : public CPropertySheet, public CRuzaPageTransitionManager, public CRuzaPopupMenuHost {
+class CRuzaPropertySheet : public CPropertySheet,
+                           public CRuzaPageTransitionManager,
+                           public CRuzaPopupMenuHost,
+                           public CRuzaPropertySheetSite {
     DECLARE_DYNAMIC(CRuzaPropertySheet)
 public:
-    // Looks (SetLook). 1, 2 and 4 put a navigation pane at the side.
-    enum : int {
-        PropSheetLook_Tabs = 0,
-        PropSheetLook_OutlookBar = 1,
-        PropSheetLook_Tree = 2,
-        PropSheetLook_OneNoteTabs = 3,
-        PropSheetLook_List = 4,
-        PropSheetLook_Wizard = 5,
-        PropSheetLook_AeroWizard = 6,
-        PropSheetLook_PointerTabs = 7,
-    };
+    // Looks (SetLook): the site's PropSheetLook_ values.
     // Control ids of the navigation controls.
     enum : UINT { kTreeId = 101, kTabId = 102, kListId = 103 };
 
@@ -54,13 +48,13 @@ public:
     // Lays out again after a size change.
     virtual void AdjustLayout();
     // A page becomes active: the navigation follows and the page is placed.
-    virtual void OnActivatePage(CPropertyPage* page);
+    void OnActivatePage(CPropertyPage* page) override;
     // Creates the look's navigation control (NULL: the look has none).
     virtual CWnd* CreateNavigationControl();
     // Takes a page out of the tree look.
     virtual BOOL OnRemoveTreePage(CPropertyPage* page);
     // Paints a page's header area; nothing in the base sheet.
-    virtual void OnDrawPageHeader(CDC* dc, int page, CRect rect) {}
+    void OnDrawPageHeader(CDC* dc, int page, CRect rect) override {}
     // Turns to the page after (next) or before the given one.
     virtual BOOL ActivateAdjacentPage(CPropertyPage* page, BOOL next);
     // TRUE: the application drew the outlook pane's icon of the page.
@@ -107,9 +101,9 @@ public:
     void DrawActivePageBackground(CDC* dc, CWnd* child);
     // Repaints the wizard buttons and the active page after the current
     // message (pages call it after changing the buttons).
-    void RefreshWizardButtons();
+    void RefreshWizardButtons() override;
     // The width of the side navigation (looks 1, 2 and 4), else 0.
-    int GetNavigationWidth() const;
+    int GetNavigationWidth() const override;
     // The automatic width of a side navigation.
     int CalcNavigationWidth();
     // Adds the navigation entry of one page (its label from the tab row).
@@ -119,22 +113,25 @@ public:
     // Page changes go through the transition (an effect and the look's style).
     BOOL IsAnimated() const { return m_nEffect != effectNone && m_Impl.IsVisualManagerStyle(); }
 
-    int GetLook() const { return m_look; }
-    int GetPageHeaderHeight() const { return m_nPageHeaderHeight; }
+    int GetLook() const override { return m_look; }
+    int GetPageHeaderHeight() const override { return m_nPageHeaderHeight; }
     void SetPageHeaderHeight(int height) { m_nPageHeaderHeight = height; }
     // The header band at the top of the sheet (the aero wizard's).
-    int GetHeaderHeight() const { return m_nHeaderHeight; }
+    int GetHeaderHeight() const override { return m_nHeaderHeight; }
     void SetHeaderHeight(int height) { m_nHeaderHeight = height; }
-    BOOL IsPageHeaderInHeader() const { return m_bDrawPageHeaderInHeader; }
+    BOOL IsPageHeaderInHeader() const override { return m_bDrawPageHeaderInHeader; }
     void SetPageHeaderInHeader(BOOL inHeader) { m_bDrawPageHeaderInHeader = inHeader; }
-    BOOL IsInitialized() const { return m_bIsInitialized; }
+    BOOL IsInitialized() const override { return m_bIsInitialized; }
     BOOL IsVisualManagerStyle() const { return m_Impl.IsVisualManagerStyle(); }
     BOOL IsBackstageMode() const { return m_bBackstageMode; }
     BOOL IsGlassHeader() const { return m_bGlassHeader; }
     BOOL IsDrawPageSeparator() const { return m_bDrawPageSeparator; }
     void SetDrawPageSeparator(BOOL draw) { m_bDrawPageSeparator = draw; }
     int GetPendingPage() const { return m_nPendingPage; }
-    CRuzaDlgImpl& GetImpl() { return m_Impl; }
+    // The site's window and page index: the sheet's own.
+    CWnd* GetSheetWnd() override { return this; }
+    int GetSheetPageIndex(CPropertyPage* page) override { return GetPageIndex(page); }
+    CRuzaDlgImpl& GetImpl() override { return m_Impl; }
     const CRuzaDlgImpl& GetImpl() const { return m_Impl; }
     CImageList& GetIconsList() { return m_Icons; }
     // The navigation controls (no window when the look has none).

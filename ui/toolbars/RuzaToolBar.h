@@ -155,6 +155,9 @@ public:
     virtual BOOL SaveOriginalState(CRuzaRegistry& registry);
     virtual BOOL LoadLastOriginalState(CRuzaRegistry& registry);
     virtual BOOL ApplyResourceChanges(const CObList& savedOriginal);
+    // TRUE for a bar that sizes itself to what it hosts: its floating frame
+    // keeps its size instead of wrapping the buttons again.
+    virtual BOOL KeepsFloatingSize() const { return FALSE; }
 
     // ------------------------------------------------------------ overrides
     using CRuzaControlBar::Create;

@@ -12,7 +12,7 @@
 #include "ui/docking/RuzaMiniFrameWnd.h"
 #include "ui/frames/RuzaFrameWnd.h"
 #include "ui/toolbars/RuzaBaseToolBar.h"
-#include "ui/toolbars/RuzaTabbedToolbar.h"
+#include "ui/panes/RuzaTabbedToolbar.h"
 #include "ui/toolbars/RuzaToolBar.h"
 #include "ui/toolbars/RuzaToolbarButton.h"
 #include "afx/floatframe.h"
@@ -399,6 +399,35 @@ TEST_F(MiniFrame, SizingSnapsAFloatingToolbarAndKeepsATabbedOne) {
             else
                 EXPECT_NE(proposed, sized) << edge;
         }
+    }
+}
+
+// A tabbed toolbar's frame keeps its size even when the bar holds buttons
+// of its own that a pull would wrap anew: the bar answers for its size.
+TEST_F(MiniFrame, SizingKeepsATabbedToolbarWhateverItHolds) {
+    auto* tabbed = Keep(new CRuzaTabbedToolbar);
+    ASSERT_TRUE(tabbed->Create(frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0xE9C0, RUZA_BAR_CAN_FLOAT));
+    tabbed->EnableDocking(CBRS_ALIGN_ANY);
+    for (int i = 0; i < 8; ++i)
+        tabbed->InsertButtonObject(new CRuzaToolbarButton(0xE9C1 + (UINT)i, -1, _T("Button"), FALSE, TRUE), -1);
+    tabbed->AdjustLocations();
+    frame->DockControlBar(tabbed);
+    ASSERT_TRUE(tabbed->FloatControlBar(CRect(200, 300, 700, 360), RUZA_DM_PLAIN, TRUE));
+    dockingtest::Pump();
+    CRuzaMiniFrameWnd* mini = CRuzaMiniFrameWnd::Of(tabbed->GetParentMiniFrame());
+    ASSERT_NE(nullptr, mini);
+    const CRect window = MfWindowRect(mini);
+    ASSERT_GT(tabbed->CalcButtonsExtent(FALSE).cx, 0);
+    for (const UINT edge : {(UINT)WMSZ_RIGHT, (UINT)WMSZ_LEFT, (UINT)WMSZ_BOTTOM}) {
+        CRect sized = window;
+        if (edge == WMSZ_RIGHT)
+            sized.right = sized.left + window.Width() / 3;
+        else if (edge == WMSZ_LEFT)
+            sized.left = sized.right - window.Width() / 3;
+        else
+            sized.bottom += 3 * window.Height();
+        mini->SendMessage(WM_SIZING, edge, (LPARAM)(RECT*)&sized);
+        EXPECT_EQ(window, sized) << edge;
     }
 }
 

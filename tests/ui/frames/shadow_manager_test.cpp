@@ -8,7 +8,7 @@
 #include "ui/frames/RuzaFrameWnd.h"
 #include "ui/foundation/RuzaShadowManager.h"
 #include "ui/foundation/RuzaVisualManager.h"
-#include "ui/frames/RuzaShadowSideWnd.h"
+#include "ui/foundation/RuzaShadowSideWnd.h"
 #include "tests/ui/frames/FrameTestPeer.h"
 #include "user/display.h"
 #include "user/user.h"

@@ -4,7 +4,7 @@
 // docked and floating state kept in the registry, and destroyed mid-drag.
 #include "ui/toolbars/RuzaBaseToolBar.h"
 #include "ui/toolbars/RuzaToolBar.h"
-#include "ui/toolbars/RuzaTabbedToolbar.h"
+#include "ui/panes/RuzaTabbedToolbar.h"
 #include "ToolbarTestSupport.h"
 #include "res/ruza_customize_art.h"
 #include "ui/docking/RuzaCaptionButton.h"

@@ -5,7 +5,7 @@
 
 #include "res/ruza_fonts.h"
 #include "ui/panes/RuzaTabWnd.h"
-#include "ui/toolbars/RuzaTabbedToolbar.h"
+#include "ui/panes/RuzaTabbedToolbar.h"
 
 #include <memory>
 

@@ -10,7 +10,6 @@
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/toolbars/RuzaControlBar.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
-#include "ui/toolbars/RuzaTabbedToolbar.h"
 #include "ui/toolbars/RuzaToolBar.h"
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
 #include "RuzaMiniFrameWndParts.h"
@@ -227,12 +226,12 @@ void CRuzaMiniFrameWnd::OnSizing(UINT edge, LPRECT rect) {
     }
     CRect window;
     GetWindowRect(window);
+    auto* toolbar = DYNAMIC_DOWNCAST(CRuzaToolBar, GetControlBar());
     // A tabbed toolbar keeps its size.
-    if (DYNAMIC_DOWNCAST(CRuzaTabbedToolbar, GetControlBar()) != NULL) {
+    if (toolbar != NULL && toolbar->KeepsFloatingSize()) {
         *rect = window;
         return;
     }
-    auto* toolbar = DYNAMIC_DOWNCAST(CRuzaToolBar, GetControlBar());
     if (toolbar == NULL) {
         return;
     }

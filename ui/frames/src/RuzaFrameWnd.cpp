@@ -320,6 +320,15 @@ BOOL CRuzaMainFrameBase<Base>::SiteCloseDockingBar(CRuzaControlBar* bar) {
     return OnCloseDockingBar(CRuzaDockingControlBar::Of(bar));
 }
 
+template <class Base>
+BOOL CRuzaMainFrameBase<Base>::IsShadowMeasuredWithCaption() const {
+    const CRuzaFrameImpl* impl = &m_Impl;
+    CRuzaFrameRibbon* ribbon = impl->m_pRibbonBar;
+    const BOOL ribbonCaption = ribbon != nullptr && ribbon->FrameRibbonWnd()->GetSafeHwnd() != NULL &&
+                               ribbon->FrameRibbonWnd()->IsWindowVisible() && ribbon->FrameRibbonReplacesCaption();
+    return ribbonCaption || impl->IsOwnerDrawCaption();
+}
+
 template class CRuzaMainFrameBase<CFrameWnd>;
 template class CRuzaMainFrameBase<CMDIFrameWnd>;
 

@@ -12,7 +12,7 @@
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/foundation/RuzaGlobalUIntMap.h"
 #include "ui/panes/RuzaTabInfo.h"
-#include "ui/toolbars/RuzaTabbedToolbar.h"
+#include "ui/panes/RuzaTabbedToolbar.h"
 #include "ui/toolbars/RuzaToolbarButton.h"
 #include "ui/foundation/RuzaVisualManager.h"
 

@@ -1,4 +1,4 @@
-#include "ui/toolbars/RuzaTabbedToolbar.h"
+#include "ui/panes/RuzaTabbedToolbar.h"
 
 #include "afx/docview.h"
 #include "ui/docking/RuzaMiniFrameWnd.h"

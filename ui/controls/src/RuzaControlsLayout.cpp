@@ -2,8 +2,8 @@
 
 #include "ui/controls/RuzaFormView.h"
 #include "ui/controls/RuzaPropertyPage.h"
+#include "ui/controls/RuzaPropertySheetSite.h"
 #include "ui/docking/RuzaDialogBar.h"
-#include "ui/frames/RuzaPropertySheet.h"
 
 #include <algorithm>
 
@@ -16,11 +16,11 @@ void CRuzaControlsLayout::GetHostWndRect(CRect& rect) const {
 
     // A page leaves its sheet's header band and side navigation alone.
     if (m_pHostWnd->IsKindOf(RUNTIME_CLASS(CRuzaPropertyPage))) {
-        if (const auto* sheet = DYNAMIC_DOWNCAST(CRuzaPropertySheet, m_pHostWnd->GetParent())) {
+        if (const auto* sheet = CRuzaPropertySheetSite::Of(m_pHostWnd->GetParent())) {
             const int header = sheet->GetPageHeaderHeight();
             if (header > 0 && !sheet->IsPageHeaderInHeader()) {
                 rect.top += header;
-                if (sheet->GetLook() != CRuzaPropertySheet::PropSheetLook_Tabs) rect.bottom -= header;
+                if (sheet->GetLook() != CRuzaPropertySheetSite::PropSheetLook_Tabs) rect.bottom -= header;
             }
             rect.left += sheet->GetNavigationWidth();
             rect.OffsetRect(-rect.left, -rect.top);

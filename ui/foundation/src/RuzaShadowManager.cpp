@@ -1,9 +1,8 @@
 #include "ui/foundation/RuzaShadowManager.h"
 
 #include "ui/foundation/RuzaGlobalUtils.h"
-#include "ui/frames/RuzaFrameWnd.h"
-#include "ui/frames/RuzaMDIFrameWnd.h"
-#include "ui/frames/RuzaShadowSideWnd.h"
+#include "ui/foundation/RuzaShadowOwner.h"
+#include "ui/foundation/RuzaShadowSideWnd.h"
 #include "ui/foundation/RuzaVisualManager.h"
 #include "user/user.h"
 
@@ -66,17 +65,8 @@ CSize CRuzaShadowManager::GetShadowSize() const {
     // A frame whose caption the layer draws (or a ribbon replaces) is
     // measured as if it had one.
     DWORD style = m_pOwner->GetStyle();
-    const CRuzaFrameImpl* impl = nullptr;
-    if (auto* frame = DYNAMIC_DOWNCAST(CRuzaFrameWnd, m_pOwner))
-        impl = &frame->GetFrameImpl();
-    else if (auto* mdiFrame = DYNAMIC_DOWNCAST(CRuzaMDIFrameWnd, m_pOwner))
-        impl = &mdiFrame->GetFrameImpl();
-    if (impl != nullptr) {
-        CRuzaFrameRibbon* ribbon = impl->m_pRibbonBar;
-        const BOOL ribbonCaption = ribbon != nullptr && ribbon->FrameRibbonWnd()->GetSafeHwnd() != NULL &&
-                                   ribbon->FrameRibbonWnd()->IsWindowVisible() && ribbon->FrameRibbonReplacesCaption();
-        if (ribbonCaption || impl->IsOwnerDrawCaption()) style |= WS_CAPTION;
-    }
+    const CRuzaShadowOwner* owner = CRuzaShadowOwner::Of(m_pOwner);
+    if (owner != nullptr && owner->IsShadowMeasuredWithCaption()) style |= WS_CAPTION;
     return GetGlobalUtils().GetFrameSizeFromStyle(style);
 }
 

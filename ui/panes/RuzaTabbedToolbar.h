@@ -27,6 +27,8 @@ public:
     // stretches the bar by the change of width.
     void RecalcLayout() override;
     CSize CalcFixedLayout(BOOL stretch, BOOL horz) override;
+    // The bar keeps the size of its largest toolbar when floating.
+    BOOL KeepsFloatingSize() const override { return TRUE; }
 
     // The hosted toolbars move out to the bar's parent, hidden, before the
     // bar's window goes: they are not the bar's to destroy.

@@ -1,4 +1,4 @@
-#include "ui/frames/RuzaShadowSideWnd.h"
+#include "ui/foundation/RuzaShadowSideWnd.h"
 
 #include "ui/foundation/RuzaDrawManager.h"
 #include "ui/foundation/RuzaSystemData.h"

@@ -4,7 +4,7 @@
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaToolBarImages.h"
 #include "ui/controls/RuzaControlsLayout.h"
-#include "ui/frames/RuzaPropertySheet.h"
+#include "ui/controls/RuzaPropertySheetSite.h"
 #include "ui/foundation/RuzaVisualManager.h"
 #include "user/user.h"
 
@@ -64,8 +64,8 @@ BEGIN_MESSAGE_MAP(CRuzaPropertyPage, CPropertyPage)
     ON_REGISTERED_MESSAGE(RUZA_CHANGEVISUALMANAGER, &CRuzaPropertyPage::OnChangeVisualManager)
 END_MESSAGE_MAP()
 
-CRuzaPropertySheet* CRuzaPropertyPage::GetParentSheet() const {
-    return GetSafeHwnd() != NULL ? DYNAMIC_DOWNCAST(CRuzaPropertySheet, GetParent()) : nullptr;
+CRuzaPropertySheetSite* CRuzaPropertyPage::GetParentSheet() const {
+    return GetSafeHwnd() != NULL ? CRuzaPropertySheetSite::Of(GetParent()) : nullptr;
 }
 
 void CRuzaPropertyPage::EnableVisualManagerStyle(BOOL enable, const CList<UINT>* excluded) {
@@ -75,7 +75,7 @@ void CRuzaPropertyPage::EnableVisualManagerStyle(BOOL enable, const CList<UINT>*
 
 int CRuzaPropertyPage::OnCreate(LPCREATESTRUCT) {
     if (Default() == -1) return -1;
-    CRuzaPropertySheet* sheet = GetParentSheet();
+    CRuzaPropertySheetSite* sheet = GetParentSheet();
     if (sheet == nullptr) return 0;
     // Resizable like the sheet: a layout of the sheet's kind, no grip.
     if (CRuzaControlsLayout* layout = sheet->GetImpl().GetLayout())
@@ -89,7 +89,7 @@ BOOL CRuzaPropertyPage::OnInitDialog() {
     if (m_Impl.IsBackstageMode()) m_Impl.EnableBackstageMode();
     m_bVisualManagerStyle = m_Impl.IsVisualManagerStyle();
 
-    CRuzaPropertySheet* sheet = GetParentSheet();
+    CRuzaPropertySheetSite* sheet = GetParentSheet();
     if (sheet == nullptr) return result;
     const BOOL highContrast = GetGlobalData().IsHighContrast();
     m_bIsAeroWizard = sheet->GetHeaderHeight() > 0;
@@ -104,7 +104,7 @@ BOOL CRuzaPropertyPage::OnInitDialog() {
     if (CRuzaControlsLayout* layout = m_Impl.GetLayout()) {
         CRect client;
         GetClientRect(client);
-        if (sheet->GetLook() != CRuzaPropertySheet::PropSheetLook_Tabs) client.top += offset;
+        if (sheet->GetLook() != CRuzaPropertySheetSite::PropSheetLook_Tabs) client.top += offset;
         layout->SetMinSize(client.Size());
     }
     // A header of one pixel is a separator only: nothing moves.
@@ -121,12 +121,12 @@ BOOL CRuzaPropertyPage::OnInitDialog() {
 
 BOOL CRuzaPropertyPage::OnApply() {
     const BOOL result = CPropertyPage::OnApply();
-    if (CRuzaPropertySheet* sheet = GetParentSheet()) sheet->RefreshWizardButtons();
+    if (CRuzaPropertySheetSite* sheet = GetParentSheet()) sheet->RefreshWizardButtons();
     return result;
 }
 
 BOOL CRuzaPropertyPage::OnSetActive() {
-    if (CRuzaPropertySheet* sheet = GetParentSheet()) sheet->OnActivatePage(this);
+    if (CRuzaPropertySheetSite* sheet = GetParentSheet()) sheet->OnActivatePage(this);
     AdjustControlsLayout();
     return CPropertyPage::OnSetActive();
 }
@@ -137,16 +137,16 @@ void CRuzaPropertyPage::AdjustControlsLayout() {
 
 void CRuzaPropertyPage::UpdateHeaderRect() {
     m_rectHeader.SetRectEmpty();
-    CRuzaPropertySheet* sheet = GetParentSheet();
+    CRuzaPropertySheetSite* sheet = GetParentSheet();
     if (sheet == nullptr || sheet->GetPageHeaderHeight() <= 0 || sheet->IsPageHeaderInHeader()) return;
     GetClientRect(m_rectHeader);
     m_rectHeader.bottom = m_rectHeader.top + sheet->GetPageHeaderHeight();
     const int look = sheet->GetLook();
-    if (look == CRuzaPropertySheet::PropSheetLook_OutlookBar || look == CRuzaPropertySheet::PropSheetLook_Tree ||
-        look == CRuzaPropertySheet::PropSheetLook_List) {
+    if (look == CRuzaPropertySheetSite::PropSheetLook_OutlookBar ||
+        look == CRuzaPropertySheetSite::PropSheetLook_Tree || look == CRuzaPropertySheetSite::PropSheetLook_List) {
         // Beside a side navigation the header runs to the sheet's frame.
         CRect sheetRect;
-        sheet->GetWindowRect(sheetRect);
+        sheet->GetSheetWnd()->GetWindowRect(sheetRect);
         ScreenToClient(sheetRect);
         const int frame = ::GetSystemMetrics(sheet->GetImpl().GetLayout() != nullptr ? SM_CXFRAME : SM_CXDLGFRAME);
         m_rectHeader.right = sheetRect.right - frame;
@@ -167,12 +167,12 @@ LRESULT CRuzaPropertyPage::OnNcActivate(WPARAM wParam, LPARAM lParam) {
 }
 
 void CRuzaPropertyPage::OnLButtonDown(UINT, CPoint point) {
-    CRuzaPropertySheet* sheet = GetParentSheet();
-    if (sheet != nullptr && sheet->GetSafeHwnd() != NULL && sheet->GetImpl().IsDragClientArea()) {
+    CRuzaPropertySheetSite* sheet = GetParentSheet();
+    if (sheet != nullptr && sheet->GetSheetWnd()->GetSafeHwnd() != NULL && sheet->GetImpl().IsDragClientArea()) {
         // A press on the page's empty area drags the whole sheet.
         CPoint screen = point;
         ClientToScreen(&screen);
-        sheet->SendMessage(WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(screen.x, screen.y));
+        sheet->GetSheetWnd()->SendMessage(WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(screen.x, screen.y));
         return;
     }
     Default();
@@ -205,8 +205,8 @@ BOOL CRuzaPropertyPage::OnEraseBkgnd(CDC* dc) {
         DrawBackstageBackground(dc, client);
     }
     if (m_rectHeader.Height() > 1) {
-        if (CRuzaPropertySheet* sheet = GetParentSheet())
-            sheet->OnDrawPageHeader(dc, sheet->GetPageIndex(this), m_rectHeader);
+        if (CRuzaPropertySheetSite* sheet = GetParentSheet())
+            sheet->OnDrawPageHeader(dc, sheet->GetSheetPageIndex(this), m_rectHeader);
     }
     return result;
 }
@@ -229,7 +229,7 @@ void CRuzaPropertyPage::OnNcPaint() {
 
 void CRuzaPropertyPage::OnSize(UINT, int, int) {
     Default();
-    CRuzaPropertySheet* sheet = GetParentSheet();
+    CRuzaPropertySheetSite* sheet = GetParentSheet();
     if (sheet == nullptr || sheet->IsInitialized()) AdjustControlsLayout();
     const CRect old = m_rectHeader;
     UpdateHeaderRect();
