@@ -25,6 +25,10 @@ public:
         ASSERT(node == NULL || dynamic_cast<CRuzaBarContainer*>(node) != NULL);
         return static_cast<CRuzaBarContainer*>(node);
     }
+    void AddNodeRef() override { AddRef(); }
+    int ReleaseNodeRef() override { return Release(); }
+    BOOL IsNodeDisposed() const override { return IsDisposed(); }
+    BOOL IsNodeLeftBar(const CWnd* bar) const override { return IsLeftBar(bar); }
 
     // What FindNode compares the object with.
     enum class NodeMatch { LeftBar = 0, RightBar = 1, Slider = 2, Node = 3 };

@@ -23,6 +23,7 @@ public:
     }
     CRuzaBaseControlBar* GetEdgeBar() override { return this; }
     void SetEdgeRowHeight(CRuzaDockRow* row, int height, BOOL adjustLayout) override;
+    CRuzaDockRow* FindEdgeRowBySerial(const CRuzaDockRow* row, unsigned serial) const override;
 
     // Dock bars hold only bars that are not resizable.
     BOOL IsResizable() const override { return FALSE; }

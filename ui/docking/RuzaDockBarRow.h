@@ -29,6 +29,7 @@ public:
     const CObList& GetRowBars() const override { return GetControlBarList(); }
     void GetRowClientRect(CRect& rect) const override { GetClientRect(rect); }
     void FixRowBarPositions(CRuzaControlBar* bar) override { FixBarPositions(bar); }
+    unsigned GetRowSerial() const override { return GetSerial(); }
 
     // The virtual operations keep the order of their slots.
     virtual BOOL Create() { return TRUE; }

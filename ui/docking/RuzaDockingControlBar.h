@@ -11,6 +11,7 @@
 #include "core/collections.h"
 #include "core/geometry.h"
 #include "ui/toolbars/RuzaControlBar.h"
+#include "ui/toolbars/RuzaDockPlaces.h"
 
 class CToolTipCtrl;
 class CRuzaAutoHideButton;
@@ -34,7 +35,7 @@ public:
 };
 
 // The gesture base comes with the layer's window base.
-class CRuzaDockingControlBar : public CRuzaControlBar {
+class CRuzaDockingControlBar : public CRuzaControlBar, public CRuzaDockPane {
     DECLARE_SERIAL(CRuzaDockingControlBar)
 public:
     // The pane a bar named by the toolbars is; NULL for NULL.
@@ -42,6 +43,7 @@ public:
         ASSERT(bar == NULL || bar->IsKindOf(RUNTIME_CLASS(CRuzaDockingControlBar)));
         return static_cast<CRuzaDockingControlBar*>(bar);
     }
+    CRuzaControlBar* GetPaneBar() override { return this; }
 
     // Hit codes of the caption buttons.
     static constexpr UINT kHitMenu = 8;

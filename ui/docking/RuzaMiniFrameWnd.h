@@ -60,6 +60,7 @@ public:
     void ReleaseMenuButton() override;
     void FitToContent() override;
     HWND GetFloatOwnerHwnd() const override { return m_hWndOwner; }
+    void PostCheckEmptyTo(HWND frame) const override;
 
     // ---------------------------------------------------------------- slots, in order
     virtual BOOL CanBeAttachedTo(CRuzaBaseControlBar* target) const;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ui/toolbars/RuzaBaseControlBar.h"
+#include "ui/toolbars/RuzaDockPlaces.h"
 
 class CRuzaBarContainer;
 class CRuzaBarContainerManager;
@@ -23,7 +24,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
-class CRuzaSlider : public CRuzaBaseControlBar {
+class CRuzaSlider : public CRuzaBaseControlBar, public CRuzaDockSlider {
     DECLARE_DYNCREATE(CRuzaSlider)
 public:
     // The slider a bar named by the toolbars is; NULL for NULL.
@@ -31,6 +32,7 @@ public:
         ASSERT(bar == NULL || bar->IsKindOf(RUNTIME_CLASS(CRuzaSlider)));
         return static_cast<CRuzaSlider*>(bar);
     }
+    CRuzaBaseControlBar* GetSliderBar() override { return this; }
 
     // Slider styles: the parts lie above and below (horizontal) or side by
     // side (vertical).

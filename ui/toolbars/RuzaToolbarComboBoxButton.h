@@ -161,15 +161,3 @@ protected:
     static constexpr int kDefaultDropDownHeight = 150;
     static constexpr DWORD kEditStyle = 0x50001080;  // child, visible, want return, auto hscroll
 };
-
-// An editable combo with a prompt: the menu bar's help-question box.
-class CRuzaHelpComboBoxButton : public CRuzaToolbarComboBoxButton {
-    DECLARE_SERIAL(CRuzaHelpComboBoxButton)
-public:
-    CRuzaHelpComboBoxButton() : CRuzaHelpComboBoxButton(0, 0, NULL) {}
-    CRuzaHelpComboBoxButton(UINT uiID, int iWidth, LPCTSTR lpszPrompt);
-
-    void Serialize(CArchive& ar) override;
-    void CopyFrom(const CRuzaToolbarButton& src) override;
-    BOOL IsEditable() const override { return FALSE; }
-};

@@ -611,6 +611,36 @@ TEST_F(DockFrame, ARecentDockBarThatIsGoneCountsAsNone) {
     EXPECT_EQ(nullptr, info.GetRecentDockBar());
 }
 
+TEST_F(DockFrame, TheRecentDefaultSliderIsASliderWindowOrNone) {
+    auto* slider = new CRuzaSlider;  // deletes itself with its window
+    ASSERT_TRUE(slider->CreateEx(0, WS_CHILD | CRuzaSlider::kStyleVertical, CRect(0, 0, 4, 40), frame, 0xE901));
+    auto* dockBar = new CRuzaDockBar;
+    dockBar->m_bAutoDelete = TRUE;
+    ASSERT_TRUE(dockBar->Create(WS_CHILD | CBRS_ALIGN_TOP, CRect(0, 0, 0, 0), frame, 0));
+    const HWND gone = dockBar->GetSafeHwnd();
+    const struct {
+        const char* what;
+        HWND stored;
+        CRuzaBaseControlBar* expected;
+    } cases[] = {
+        {"a slider", slider->GetSafeHwnd(), slider},
+        {"another bar", dockBar->GetSafeHwnd(), nullptr},
+        {"the frame", frame->GetSafeHwnd(), nullptr},
+        {"no window", NULL, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CRuzaRecentDockInfo info(NULL);
+        info.SetRecentDefaultSlider(c.stored);
+        EXPECT_EQ(c.expected, info.GetRecentDefaultSlider());
+    }
+    dockBar->DestroyWindow();  // deletes the object
+    CRuzaRecentDockInfo info(NULL);
+    info.SetRecentDefaultSlider(gone);
+    EXPECT_EQ(nullptr, info.GetRecentDefaultSlider()) << "a handle whose window went";
+    slider->DestroyWindow();
+}
+
 TEST_F(DockFrame, RestoredRowIndexesNegativeHugeOrPastTheRowsOpenBoundedRows) {
     const struct {
         const char* name;

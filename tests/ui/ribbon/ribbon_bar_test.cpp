@@ -27,7 +27,7 @@
 #include "ui/ribbon/RuzaRibbonPanelMenu.h"
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
 #include "ui/foundation/RuzaVisualManager.h"
-#include "ui/toolbars/RuzaDrawOnGlass.h"
+#include "ui/foundation/RuzaDrawOnGlass.h"
 #include "ui/visualmanager/RuzaVisualManager2003.h"
 
 #include "user/dwmapi.h"

@@ -11,6 +11,7 @@
 #include "ui/foundation/RuzaAppWorkspace.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/toolbars/RuzaToolbarComboBoxButton.h"
+#include "ui/controls/RuzaHelpComboBoxButton.h"
 
 #include <memory>
 

@@ -12,7 +12,7 @@
 #include "ui/foundation/RuzaToolTipRelay.h"
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/foundation/RuzaAppWorkspace.h"
-#include "ui/toolbars/RuzaDrawOnGlass.h"
+#include "ui/foundation/RuzaDrawOnGlass.h"
 #include "ui/toolbars/RuzaToolbarComboBoxButton.h"
 #include "ui/foundation/RuzaVisualManager.h"
 

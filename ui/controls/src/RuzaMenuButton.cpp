@@ -4,7 +4,7 @@
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/toolbars/RuzaContextMenuManager.h"
-#include "ui/toolbars/RuzaDrawOnGlass.h"
+#include "ui/foundation/RuzaDrawOnGlass.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
 #include "user/user.h"
 

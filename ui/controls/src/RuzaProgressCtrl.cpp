@@ -4,7 +4,7 @@
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaAppWorkspace.h"
 #include "ui/controls/RuzaProgressCtrlRibbonDraw.h"
-#include "ui/toolbars/RuzaDrawOnGlass.h"
+#include "ui/foundation/RuzaDrawOnGlass.h"
 #include "ui/foundation/RuzaVisualManager.h"
 
 IMPLEMENT_DYNAMIC(CRuzaProgressCtrl, CProgressCtrl)

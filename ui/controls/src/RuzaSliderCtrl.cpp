@@ -6,7 +6,7 @@
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaTrackMouseLeave.h"
 #include "ui/foundation/RuzaAppWorkspace.h"
-#include "ui/toolbars/RuzaDrawOnGlass.h"
+#include "ui/foundation/RuzaDrawOnGlass.h"
 #include "ui/foundation/RuzaVisualManager.h"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
 #include "ui/toolbars/RuzaToolbarComboBoxButton.h"
+#include "ui/controls/RuzaHelpComboBoxButton.h"
 
 #include "afx/app.h"
 #include "afx/docview.h"

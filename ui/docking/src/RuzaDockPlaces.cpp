@@ -12,6 +12,10 @@ void CRuzaDockBar::SetEdgeRowHeight(CRuzaDockRow* row, int height, BOOL adjustLa
     SetRowHeight(CRuzaDockBarRow::Of(row), height, adjustLayout);
 }
 
+CRuzaDockRow* CRuzaDockBar::FindEdgeRowBySerial(const CRuzaDockRow* row, unsigned serial) const {
+    return FindRowBySerial(row, serial);
+}
+
 void CRuzaMiniFrameWnd::ShowCustomizeButton(BOOL customize) {
     SetCaptionButtons(customize ? kButtonClose | kButtonMenu : kButtonClose);
 }
@@ -22,6 +26,10 @@ void CRuzaMiniFrameWnd::ReleaseMenuButton() {
         button->m_bPushed = FALSE;
         RedrawCaptionButton(button);
     }
+}
+
+void CRuzaMiniFrameWnd::PostCheckEmptyTo(HWND frame) const {
+    ::PostMessage(frame, RUZAMSG_CHECKEMPTYMINIFRAME, 0, 0);
 }
 
 void CRuzaMiniFrameWnd::FitToContent() {

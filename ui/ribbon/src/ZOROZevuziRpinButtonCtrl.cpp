@@ -8,7 +8,7 @@
 #include "ui/ribbon/RuzaRibbonBar.h"
 #include "ui/ribbon/RuzaRibbonEdit.h"
 #include "ui/ribbon/RuzaRibbonEditCtrl.h"
-#include "ui/toolbars/RuzaDrawOnGlass.h"
+#include "ui/foundation/RuzaDrawOnGlass.h"
 
 BEGIN_MESSAGE_MAP(CZOROZevuziRpinButtonCtrl, CRuzaSpinButtonCtrl)
     ON_NOTIFY_REFLECT(UDN_DELTAPOS, &CZOROZevuziRpinButtonCtrl::OnDeltaPos)

@@ -1,4 +1,4 @@
-// Base look: lists, trees, combos, dialogs, the frame region, tooltips,
+// Base look: lists, combos, dialogs, the frame region, tooltips,
 // group boxes, sliders and the auxiliary fills and frames.
 #include "ui/foundation/RuzaVisualManager.h"
 
@@ -123,7 +123,7 @@ int CRuzaVisualManager::GetMenuArrowImageState(CRuzaToolbarMenuButton*, BOOL, BO
     return disabled ? kGlyphGrey : kGlyphBlack;
 }
 
-// ---------------------------------------------------------------- lists, combos, trees
+// ---------------------------------------------------------------- lists and combos
 
 COLORREF CRuzaVisualManager::OnFillListBox(CDC* pDC, CWnd*, CRect rect) {
     pDC->FillRect(rect, &Sys().brushWindow);
@@ -172,22 +172,6 @@ COLORREF CRuzaVisualManager::GetListCtrlSortColumnColor(CWnd* list) {
     ::GetObject(GetListCtrlBackgroundBrush(list), sizeof(logBrush), &logBrush);
     return CRuzaDrawManager::ScaleColorChannels(logBrush.lbColor, kSortColumnFactor, kSortColumnFactor,
                                                 kSortColumnFactor);
-}
-
-COLORREF CRuzaVisualManager::GetTreeItemBackColor(CWnd*, HANDLE, BOOL selected, BOOL focused, BOOL) {
-    // The control's own inactive selection is the face colour, next to
-    // invisible on the window colour: a selection without focus is drawn
-    // halfway to the shadow so the current item stays in sight.
-    if (selected && !focused) return CRuzaDrawManager::MixColors(Sys().colorButtonFace, Sys().colorButtonShadow, 50);
-    return kNoColor;  // keep the control's colour
-}
-
-COLORREF CRuzaVisualManager::GetTreeItemTextColor(CWnd*, HANDLE, BOOL, BOOL, BOOL) {
-    return kNoColor;
-}
-
-COLORREF CRuzaVisualManager::GetTreeLineColor(CWnd*) {
-    return 0xFF000000;  // the control's own line colour
 }
 
 // ---------------------------------------------------------------- item list colours, pins, smart docking

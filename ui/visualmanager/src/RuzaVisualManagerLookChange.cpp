@@ -16,8 +16,6 @@
 #include "ui/docking/RuzaTabbedControlBar.h"
 #include "ui/foundation/RuzaTooltipFactory.h"
 #include "ui/frames/RuzaFrameImpl.h"
-#include "ui/frames/RuzaFrameWnd.h"
-#include "ui/frames/RuzaMDIFrameWnd.h"
 #include "ui/toolbars/RuzaControlBar.h"
 #include "ui/toolbars/RuzaToolBar.h"
 
@@ -96,21 +94,4 @@ void CRuzaVisualManager::RedrawAll() {
         }
     }
     CRuzaMiniFrameWnd::RedrawAll();
-}
-
-// The ribbon bar a frame holds, read here beside the other reach into frames.
-CRuzaRibbonBar* CRuzaVisualManager::GetFrameRibbonBar(CWnd* frame) {
-    if (frame == NULL) {
-        frame = AfxGetMainWnd();
-    }
-    if (frame == NULL || frame->GetSafeHwnd() == NULL) {
-        return NULL;
-    }
-    if (frame->IsKindOf(RUNTIME_CLASS(CRuzaFrameWnd))) {
-        return static_cast<const CRuzaFrameWnd*>(frame)->GetRibbonBar();
-    }
-    if (frame->IsKindOf(RUNTIME_CLASS(CRuzaMDIFrameWnd))) {
-        return static_cast<const CRuzaMDIFrameWnd*>(frame)->GetRibbonBar();
-    }
-    return NULL;
 }

@@ -25,7 +25,7 @@
 #include "ui/panes/RuzaTasksPaneGroup.h"
 #include "ui/panes/RuzaTasksPane.h"
 #include "ui/panes/RuzaToolBoxEx.h"
-#include "ui/toolbars/RuzaDrawOnGlass.h"
+#include "ui/foundation/RuzaDrawOnGlass.h"
 #include "ui/foundation/RuzaDCStateScope.h"
 #include "ui/visualmanager/src/BaseLookPaint.h"
 #include "ui/visualmanager/src/TasksPanePaint.h"

@@ -11,6 +11,7 @@
 #include "ui/toolbars/RuzaDropDownToolbarButton.h"
 #include "ui/toolbars/RuzaMouseManager.h"
 #include "ui/toolbars/RuzaToolbarComboBoxButton.h"
+#include "ui/controls/RuzaHelpComboBoxButton.h"
 #include "ui/controls/RuzaToolbarEditBoxButton.h"
 #include "ui/controls/RuzaToolbarFontCombo.h"
 #include "ui/controls/RuzaToolbarFontSizeCombo.h"

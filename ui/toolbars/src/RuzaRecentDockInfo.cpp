@@ -1,11 +1,7 @@
 #include "ui/toolbars/RuzaRecentDockInfo.h"
 
-#include "ui/docking/RuzaBarContainer.h"
-#include "ui/docking/RuzaDockBar.h"
-#include "ui/docking/RuzaDockBarRow.h"
-#include "ui/docking/RuzaDockingControlBar.h"
-#include "ui/docking/RuzaMiniFrameWnd.h"
-#include "ui/docking/RuzaSlider.h"
+#include "ui/toolbars/RuzaControlBar.h"
+#include "ui/toolbars/RuzaDockPlaces.h"
 
 // ---------------------------------------------------------------- one half
 
@@ -20,18 +16,16 @@ CRuzaRecentContainerInfo::CRuzaRecentContainerInfo()
 CRuzaRecentContainerInfo::~CRuzaRecentContainerInfo() = default;
 
 void CRuzaRecentContainerInfo::ReleaseNode(CRuzaDockNode*& node) {
-    CRuzaBarContainer* container = CRuzaBarContainer::Of(node);
-    if (container != NULL && !container->IsDisposed())
-        container->Release();
+    if (node != NULL && !node->IsNodeDisposed())
+        node->ReleaseNodeRef();
     node = NULL;
 }
 
 void CRuzaRecentContainerInfo::StoreDockInfo(CRuzaDockNode* node, CRuzaControlBar* bar, CRuzaControlBar* tabbedBar) {
     CRuzaControlBar* subject = tabbedBar != NULL ? tabbedBar : bar;
-    CRuzaBarContainer* container = CRuzaBarContainer::Of(node);
-    if (container != NULL) {
-        container->AddRef();
-        m_bIsRecentLeftBar = container->IsLeftBar(subject);
+    if (node != NULL) {
+        node->AddNodeRef();
+        m_bIsRecentLeftBar = node->IsNodeLeftBar(subject);
     }
     ReleaseNode(m_pRecentBarContainer);
     ReleaseNode(m_pRecentTabContainer);
@@ -45,13 +39,13 @@ void CRuzaRecentContainerInfo::StoreDockInfo(CRuzaDockNode* node, CRuzaControlBa
 
 void CRuzaRecentContainerInfo::SetInfo(const CRuzaRecentContainerInfo& src) {
     if (src.m_pRecentBarContainer != NULL)
-        CRuzaBarContainer::Of(src.m_pRecentBarContainer)->AddRef();
+        src.m_pRecentBarContainer->AddNodeRef();
     ReleaseNode(m_pRecentBarContainer);
     m_pRecentBarContainer = src.m_pRecentBarContainer;
     m_rectDockedRect = src.m_rectDockedRect;
     m_nRecentPercent = src.m_nRecentPercent;
     if (src.m_pRecentTabContainer != NULL)
-        CRuzaBarContainer::Of(src.m_pRecentTabContainer)->AddRef();
+        src.m_pRecentTabContainer->AddNodeRef();
     ReleaseNode(m_pRecentTabContainer);
     m_pRecentTabContainer = src.m_pRecentTabContainer;
     m_lstRecentListOfBars.RemoveAll();
@@ -87,10 +81,12 @@ CRuzaRecentDockInfo::CRuzaRecentDockInfo(CRuzaControlBar* owner)
 }
 
 void CRuzaRecentDockInfo::StoreDockInfo(CRuzaDockNode* container, CRuzaControlBar* tabbedBar) {
-    auto* bar = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, m_pOwner);
+    CRuzaDockPane* pane = CRuzaDockPane::FromWnd(m_pOwner);
+    CRuzaControlBar* bar = pane != NULL ? pane->GetPaneBar() : NULL;
     if (bar == NULL)
         return;
-    if (CRuzaMiniFrameWnd* miniFrame = CRuzaMiniFrameWnd::Of(bar->GetParentMiniFrame(TRUE))) {
+    if (CRuzaFloatFrame* floating = bar->GetParentMiniFrame(TRUE)) {
+        CWnd* miniFrame = floating->GetFloatWnd();
         const HWND previous = m_hRecentMiniFrame;
         m_hRecentMiniFrame = miniFrame->GetSafeHwnd();
         m_recentFloatingInfo.StoreDockInfo(container, bar, tabbedBar);
@@ -98,7 +94,7 @@ void CRuzaRecentDockInfo::StoreDockInfo(CRuzaDockNode* container, CRuzaControlBa
         miniFrame->GetWindowRect(m_rectRecentFloatingRect);
         // The frame the bar left may have become empty: it checks itself.
         if (previous != NULL && ::IsWindow(previous))
-            ::PostMessage(previous, RUZAMSG_CHECKEMPTYMINIFRAME, 0, 0);
+            floating->PostCheckEmptyTo(previous);
         return;
     }
     m_hRecentMiniFrame = NULL;
@@ -142,14 +138,15 @@ void CRuzaRecentDockInfo::SaveListOfRecentBars(const CList<HWND, HWND>& list, BO
 }
 
 CRuzaBaseControlBar* CRuzaRecentDockInfo::GetRecentDefaultSlider() const {
-    return DYNAMIC_DOWNCAST(CRuzaSlider, CWnd::FromHandlePermanent(m_hRecentDefaultSlider));
+    CRuzaDockSlider* slider = CRuzaDockSlider::FromWnd(CWnd::FromHandlePermanent(m_hRecentDefaultSlider));
+    return slider != NULL ? slider->GetSliderBar() : NULL;
 }
 
 void CRuzaRecentDockInfo::SetRecentDock(CRuzaDockEdge* dockBar, CRuzaDockRow* row) {
     m_pRecentDockBar = dockBar;
-    m_recentDockBarGuard = CRuzaWindowGuard(CRuzaDockBar::Of(dockBar));
+    m_recentDockBarGuard = CRuzaWindowGuard(dockBar != NULL ? dockBar->GetEdgeBar() : NULL);
     m_pRecentDockBarRow = row;
-    m_nRecentRowSerial = row != NULL ? CRuzaDockBarRow::Of(row)->GetSerial() : 0;
+    m_nRecentRowSerial = row != NULL ? row->GetRowSerial() : 0;
 }
 
 CRuzaDockEdge* CRuzaRecentDockInfo::GetRecentDockBar() const {
@@ -157,11 +154,11 @@ CRuzaDockEdge* CRuzaRecentDockInfo::GetRecentDockBar() const {
     // Compared only, never followed: the bar may be gone.
     if (m_pRecentDockBar == NULL)
         return NULL;
-    return static_cast<CRuzaDockBar*>(m_recentDockBarGuard.GetLiveWindow());
+    return m_recentDockBarGuard.GetLiveWindow() != NULL ? m_pRecentDockBar : NULL;
 }
 
 CRuzaDockRow* CRuzaRecentDockInfo::GetRecentRowIn(CRuzaDockEdge* dockBar) const {
     if (dockBar == NULL || m_pRecentDockBarRow == NULL)
         return NULL;
-    return CRuzaDockBar::Of(dockBar)->FindRowBySerial(m_pRecentDockBarRow, m_nRecentRowSerial);
+    return dockBar->FindEdgeRowBySerial(m_pRecentDockBarRow, m_nRecentRowSerial);
 }

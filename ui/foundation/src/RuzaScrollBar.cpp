@@ -7,7 +7,7 @@
 #include "ui/foundation/RuzaTrackMouseLeave.h"
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/foundation/RuzaAppWorkspace.h"
-#include "ui/toolbars/RuzaDrawOnGlass.h"
+#include "ui/foundation/RuzaDrawOnGlass.h"
 #include "ui/foundation/RuzaVisualManager.h"
 
 #include <algorithm>
