@@ -9,6 +9,7 @@
 #include "afx/wnd.h"
 #include "core/oledate.h"
 #include "ui/controls/RuzaButton.h"
+#include "ui/foundation/RuzaWheelPopup.h"
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/controls/RuzaPlannerDropTarget.h"
 
@@ -50,7 +51,7 @@ private:
     CString m_strSaved;
 };
 
-class CRuzaCalendar : public CWnd {
+class CRuzaCalendar : public CWnd, public CRuzaWheelPopup {
     DECLARE_DYNAMIC(CRuzaCalendar)
     friend class CRuzaDateTimeCtrl;
     // The bar sets the bar mode and reads the popup margins; the month
@@ -97,6 +98,7 @@ public:
     // Written by the owner before the window exists.
     void SetKeepCurrentLocale(BOOL keep) { m_bKeepCLocale = keep; }
     BOOL IsPopup() const { return m_bIsPopup; }
+    BOOL IsWheelPopup() const override { return m_bIsPopup; }
     // The open month picker's window; NULL when none is open.
     HWND GetMonthPickerHwnd() const { return m_hwndMonthPicker; }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "afx/dialog.h"
+#include "ui/foundation/RuzaVMModeParent.h"
 #include "ui/toolbars/RuzaClosePopupDialogImpl.h"
 #include "ui/toolbars/RuzaDlgImpl.h"
 
@@ -11,7 +12,7 @@ class CRuzaLocalResource;
 class CRuzaPopupMenu;
 class CRuzaToolBarImages;
 
-class CRuzaDialog : public CDialog {
+class CRuzaDialog : public CDialog, public CRuzaVMModeParent {
     DECLARE_DYNAMIC(CRuzaDialog)
 public:
     CRuzaDialog();
@@ -60,6 +61,7 @@ public:
 
     CRuzaDlgImpl& GetImpl() { return m_Impl; }
     BOOL IsVisualManagerStyle() const { return m_Impl.IsVisualManagerStyle(); }
+    BOOL VMModeForChildren() const override { return m_bVisualManagerStyle; }
     BOOL HasResourceScope() const { return m_pLocalResource != nullptr; }
 
     // Mirrors the visual-manager style of the impl for the layer's readers.

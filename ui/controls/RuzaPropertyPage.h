@@ -5,6 +5,7 @@
 #pragma once
 
 #include "afx/propsheet.h"
+#include "ui/foundation/RuzaVMModeParent.h"
 #include "ui/toolbars/RuzaDlgImpl.h"
 
 class CRuzaPopupMenu;
@@ -14,7 +15,7 @@ class CRuzaPropSheetCategory;
 class CRuzaToolBarImages;
 struct _TREEITEM;  // the navigation tree's item handle
 
-class CRuzaPropertyPage : public CPropertyPage {
+class CRuzaPropertyPage : public CPropertyPage, public CRuzaVMModeParent {
     DECLARE_DYNCREATE(CRuzaPropertyPage)
 public:
     CRuzaPropertyPage();
@@ -29,6 +30,7 @@ public:
 
     // The page draws through the visual manager.
     virtual BOOL IsVisualManagerStyle() const { return m_Impl.IsVisualManagerStyle(); }
+    BOOL VMModeForChildren() const override { return IsVisualManagerStyle(); }
     virtual void AdjustControlsLayout();
 
     void EnableVisualManagerStyle(BOOL enable = TRUE, const CList<UINT>* excluded = NULL);

@@ -3,10 +3,11 @@
 // smaller than the template.
 #pragma once
 
+#include "ui/foundation/RuzaVMModeParent.h"
 #include "ui/toolbars/RuzaDlgImpl.h"
 #include "ui/docking/RuzaDockingControlBar.h"
 
-class CRuzaDialogBar : public CRuzaDockingControlBar {
+class CRuzaDialogBar : public CRuzaDockingControlBar, public CRuzaVMModeParent {
     DECLARE_SERIAL(CRuzaDialogBar)
 public:
     CRuzaDialogBar();
@@ -46,6 +47,7 @@ public:
     CRuzaDlgImpl& GetDlgImpl() { return m_Impl; }
     // The looks and the window base read the style through the bar.
     BOOL IsVisualManagerStyle() const { return m_Impl.IsVisualManagerStyle(); }
+    BOOL VMModeForChildren() const override { return IsVisualManagerStyle(); }
     // The bar paints its own background; children must not fill it from
     // the bar.
     BOOL HasOwnBackground() const { return m_bOwnBackground; }

@@ -2,10 +2,9 @@
 // the ribbon: a window's dock manager, moving bars to another parent,
 // keeping rectangles on screen, forcing a frame re-layout, window icons,
 // drop shadows, frame sizes, mouse-wheel forwarding and the text of
-// currency and decimal values. The operations on bars and docking are
-// defined in docking (RuzaGlobalUtilsDocking.cpp), those that know the frame
-// kinds in frames (RuzaGlobalUtilsFrames.cpp), the wheel's in controls
-// (RuzaGlobalUtilsWheel.cpp): this header includes nothing above foundation.
+// currency and decimal values. The operations on bars, docking and a
+// frame's dock manager are defined in docking (RuzaGlobalUtilsDocking.cpp):
+// this header includes nothing above foundation.
 #pragma once
 
 #include "afx/afx.h"

@@ -9,6 +9,7 @@
 class CFrameWnd;
 class CWnd;
 class CRuzaRibbonBar;
+class CRuzaRibbonButton;
 struct tagMSG;
 
 class CRuzaFrameRibbon {
@@ -26,6 +27,9 @@ public:
     virtual void FrameRibbonSetMaximizeMode(BOOL maximized, CWnd* mdiChild) = 0;
     virtual void FrameRibbonUpdateCaptionButtons(CWnd* mdiChild) = 0;
     virtual void FrameRibbonSetPrintPreviewMode(BOOL on) = 0;
+    // The print preview's page-number toggle on the active category, found
+    // once into button: it shows the one-page image (one) or the two-page one.
+    virtual void FrameRibbonUpdatePreviewNumPage(CRuzaRibbonButton*& button, BOOL one) = 0;
 
 protected:
     CRuzaFrameRibbon() = default;

@@ -245,6 +245,7 @@ public:
     void FrameRibbonSetMaximizeMode(BOOL maximized, CWnd* mdiChild) override { SetMaximizeMode(maximized, mdiChild); }
     void FrameRibbonUpdateCaptionButtons(CWnd* mdiChild) override { UpdateCaptionButtonsMDIChild(mdiChild); }
     void FrameRibbonSetPrintPreviewMode(BOOL on) override { SetPrintPreviewMode(on); }
+    void FrameRibbonUpdatePreviewNumPage(CRuzaRibbonButton*& button, BOOL one) override;
 
     // ---- frame services
     void SetFrameActive(BOOL active);

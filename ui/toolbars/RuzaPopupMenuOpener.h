@@ -37,7 +37,21 @@ public:
     // Shown with a context menu and not yet activated.
     virtual BOOL FloatyIsContextMenuMode() const = 0;
 
+    // What keeps the mini toolbars: the mini toolbar's own code sets it
+    // before any exists; none set, none exists.
+    class Tracker {
+    public:
+        virtual BOOL AnyExists() const = 0;
+
+    protected:
+        ~Tracker() = default;
+    };
+    static void SetTracker(const Tracker* tracker);
+
 protected:
     CRuzaPopupMenuFloaty() = default;
     ~CRuzaPopupMenuFloaty() = default;
+
+private:
+    static const Tracker* s_pTracker;
 };

@@ -5,6 +5,7 @@
 #include "afx/afx.h"
 #include "DockingTestInput.h"
 #include "ui/docking/RuzaDialogBar.h"
+#include "ui/foundation/RuzaWnd.h"
 #include "ui/foundation/RuzaVisualManager.h"
 #include "ui/frames/RuzaFrameWnd.h"
 #include "user/display.h"
@@ -269,4 +270,20 @@ TEST_F(DialogBar, InTheLooksStyleATextLabelGetsTheDialogBrush) {
     EXPECT_NE(brush, (HBRUSH)::GetStockObject(NULL_BRUSH));
     EXPECT_EQ(brush, (HBRUSH)expected->GetSafeHandle());
     bar.DestroyWindow();
+}
+
+// A window of the layer created in a dialog bar takes the bar's drawing
+// mode, either way.
+TEST_F(DialogBar, AWindowInTheBarTakesTheBarsDrawingMode) {
+    DialogBarTemplate tpl(200, 120, {CRect(10, 10, 150, 24)}, 0x82);
+    CRuzaWnd wnd;
+    for (const BOOL style : {TRUE, FALSE}) {
+        SCOPED_TRACE(style);
+        CRuzaDialogBar bar;
+        bar.GetDlgImpl().EnableVisualManagerStyle(style);
+        ASSERT_TRUE(Make(bar, tpl.bytes));
+        wnd.InheritVMModeFromParent(&bar);
+        EXPECT_EQ(wnd.IsVisualManagerMode(), style);
+        bar.DestroyWindow();
+    }
 }

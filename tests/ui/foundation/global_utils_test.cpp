@@ -1,6 +1,7 @@
 // The layer's global utilities.
 #include "ui/foundation/RuzaGlobalUtils.h"
 
+#include "ui/controls/RuzaCalendar.h"
 #include "ui/docking/RuzaDockManager.h"
 #include "ui/docking/RuzaMiniFrameWnd.h"
 #include "ui/docking/RuzaSlider.h"
@@ -242,6 +243,60 @@ TEST(GlobalUtilsTest, TheWheelGoesToTheWindowUnderTheCursor) {
     ::SetCursorPos(5, 5);  // over no window of ours
     EXPECT_FALSE(CRuzaGlobalUtils::ForwardMouseWheel(MAKEWPARAM(0, 120), MAKELPARAM(5, 5)));
     EXPECT_EQ(under.wheels, 1);
+    under.DestroyWindow();
+}
+
+// A calendar that counts the wheel messages it receives.
+class CWheelCalendar : public CRuzaCalendar {
+public:
+    int* wheels = nullptr;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_MOUSEWHEEL && wheels != nullptr)
+            ++*wheels;
+        return CRuzaCalendar::WindowProc(message, wParam, lParam);
+    }
+};
+
+// A focused calendar shown as a drop-down takes the wheel, whatever lies
+// under the cursor; a focused calendar in a window does not.
+TEST(GlobalUtilsTest, AFocusedDropDownCalendarTakesTheWheel) {
+    CWheelWnd under;
+    ASSERT_TRUE(under.CreateEx(0, AfxRegisterWndClass(0), _T("u"), WS_POPUP | WS_VISIBLE, 300, 300, 100, 100,
+                               nullptr, nullptr));
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), _T("p"), WS_POPUP | WS_VISIBLE, 0, 0, 250, 250, nullptr,
+                                nullptr));
+    struct Case {
+        const char* name;
+        DWORD style;
+        int calendarWheels;
+        int underWheels;
+    } cases[] = {
+        {"a drop-down", WS_POPUP | WS_VISIBLE, 1, 0},
+        {"a calendar in a window", WS_CHILD | WS_VISIBLE, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        under.wheels = 0;
+        int calendarWheels = 0;
+        auto* calendar = new CWheelCalendar;  // a drop-down deletes itself with its window
+        calendar->wheels = &calendarWheels;
+        ASSERT_TRUE(calendar->Create(c.style, CRect(0, 0, 0, 0), &parent, 1));
+        calendar->SetFocus();
+        ASSERT_EQ(::GetFocus(), calendar->GetSafeHwnd());
+        ::SetCursorPos(350, 350);
+        ASSERT_EQ(CWnd::FromHandlePermanent(::WindowFromPoint(CPoint(350, 350))), &under);
+        EXPECT_TRUE(CRuzaGlobalUtils::ForwardMouseWheel(MAKEWPARAM(0, 120), MAKELPARAM(350, 350)));
+        EXPECT_EQ(calendarWheels, c.calendarWheels);
+        EXPECT_EQ(under.wheels, c.underWheels);
+        const BOOL dropDown = calendar->IsPopup();
+        calendar->DestroyWindow();
+        if (!dropDown)
+            delete calendar;
+    }
+    parent.DestroyWindow();
     under.DestroyWindow();
 }
 

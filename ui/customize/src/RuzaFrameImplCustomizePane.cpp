@@ -63,39 +63,6 @@ BOOL DropDownCarries(const CRuzaToolBar* bar, UINT command) {
 }
 }  // namespace
 
-BOOL CRuzaFrameImpl::IsCustomizePane(const CRuzaPopupMenu* menu) {
-    CRuzaPopupMenu* parent = menu != NULL ? menu->GetParentPopupMenu() : NULL;
-    CRuzaToolbarMenuButton* parentButton = parent != NULL ? parent->GetParentButton() : NULL;
-    if (parentButton == NULL) return FALSE;
-    CString addRemove;
-    {
-        CRuzaLocalResource local;
-        addRemove.LoadString(IDS_RUZA_ADD_REMOVE_BUTTONS);
-    }
-    if (addRemove.IsEmpty() || parentButton->m_strText.Find(addRemove) < 0) return FALSE;
-    // The customize menu that holds the add-or-remove item has one image
-    // column (its quick-customize mode).
-    CRuzaPopupMenu* grandParent = parent->GetParentPopupMenu();
-    return grandParent != NULL && grandParent->GetGutterMode() == 1;
-}
-
-CRuzaFrameImpl* CRuzaFrameImpl::FindImpl(CFrameWnd* frame) {
-    if (auto* mdi = DYNAMIC_DOWNCAST(CRuzaMDIFrameWnd, frame)) return &mdi->Impl();
-    if (auto* plain = DYNAMIC_DOWNCAST(CRuzaFrameWnd, frame)) return &plain->Impl();
-    if (auto* ip = DYNAMIC_DOWNCAST(CRuzaOleIPFrameWnd, frame)) return &ip->Impl();
-    if (auto* docIp = DYNAMIC_DOWNCAST(CRuzaOleDocIPFrameWnd, frame)) return &docIp->Impl();
-    return NULL;
-}
-
-BOOL CRuzaFrameImpl::CallShowCustomizePane(CFrameWnd* frame, CRuzaPopupMenu* menu, UINT toolbarId) {
-    if (auto* mdi = DYNAMIC_DOWNCAST(CRuzaMDIFrameWnd, frame)) return mdi->OnShowCustomizePane(menu, toolbarId);
-    if (auto* plain = DYNAMIC_DOWNCAST(CRuzaFrameWnd, frame)) return plain->OnShowCustomizePane(menu, toolbarId);
-    if (auto* ip = DYNAMIC_DOWNCAST(CRuzaOleIPFrameWnd, frame)) return ip->OnShowCustomizePane(menu, toolbarId);
-    if (auto* docIp = DYNAMIC_DOWNCAST(CRuzaOleDocIPFrameWnd, frame))
-        return docIp->OnShowCustomizePane(menu, toolbarId);
-    return FALSE;
-}
-
 BOOL CRuzaFrameImpl::ShowAddRemoveButtonsMenu(CRuzaPopupMenu* menu) {
     CFrameWnd* frame = LiveFrame();
     if (menu == NULL || frame == NULL) return FALSE;

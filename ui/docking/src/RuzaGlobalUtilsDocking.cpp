@@ -1,4 +1,6 @@
-// The layer's operations on bars and their docking.
+// The layer's operations on bars and their docking: a window's dock manager
+// (a frame's through its frame site), a frame's forced re-layout, where a
+// dragged bar would dock.
 #include "ui/foundation/RuzaGlobalUtils.h"
 
 #include "ui/docking/RuzaBarContainerManager.h"
@@ -9,6 +11,7 @@
 #include "ui/docking/RuzaSlider.h"
 #include "ui/docking/RuzaSmartDockingManager.h"
 #include "ui/toolbars/RuzaBaseControlBar.h"
+#include "ui/toolbars/RuzaFrameSite.h"
 
 namespace {
 
@@ -26,6 +29,53 @@ DWORD MarkerSide(int marker, BOOL outside) {
 }
 
 }  // namespace
+
+CRuzaDockManager* CRuzaGlobalUtils::GetDockManager(CWnd* window) {
+    while (window != nullptr) {
+        // The frame kinds of the layer are its frame sites.
+        if (CRuzaFrameSite* site = CRuzaFrameSite::Of(window))
+            return CRuzaDockManager::Of(site->SiteDockManager());
+        if (IsDialogWindow(window)) {
+            if (IsMainWindow(window->GetSafeHwnd()))
+                dialogMainWindow = TRUE;
+            return nullptr;
+        }
+        CRuzaMiniFrameWnd* miniFrame = DYNAMIC_DOWNCAST(CRuzaMiniFrameWnd, window);
+        if (miniFrame == nullptr)
+            return nullptr;
+        if (miniFrame->m_pDockManager != nullptr)
+            return miniFrame->m_pDockManager;
+        window = useMiniFrameOwnerHandle ? CWnd::FromHandlePermanent(miniFrame->m_hWndOwner) : miniFrame->GetParent();
+    }
+    return nullptr;
+}
+
+void CRuzaGlobalUtils::ForceAdjustLayout(CRuzaDockManager* manager, BOOL force, BOOL evenIfHidden,
+                                         BOOL frameChanged) {
+    if (manager == nullptr || (!force && !CRuzaDockManager::m_bForceAdjustLayout))
+        return;
+    CFrameWnd* frame = manager->GetDockSiteFrameWnd();
+    if (frame == nullptr || frame->GetSafeHwnd() == nullptr)
+        return;
+    if (!frame->IsWindowVisible() && !evenIfHidden)
+        return;
+    // The main frames, SDI and MDI.
+    if (CRuzaFrameSite* site = CRuzaFrameSite::Of(frame); site != nullptr && site->IsMainFrameSite())
+        frameWasMaximized = (frame->GetStyle() & WS_MAXIMIZE) != 0;
+
+    CRect rect;
+    frame->GetWindowRect(rect);
+    const UINT flags = SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE;
+    frame->SendMessage(WM_SETREDRAW, FALSE);
+    frame->SetWindowPos(nullptr, 0, 0, rect.Width() + 1, rect.Height() + 1, flags);
+    frame->SetWindowPos(nullptr, 0, 0, rect.Width(), rect.Height(), flags);
+    frame->SendMessage(WM_SETREDRAW, TRUE);
+    if (frameChanged)
+        frame->SetWindowPos(nullptr, 0, 0, 0, 0,
+                            SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    frameWasMaximized = FALSE;
+    frame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+}
 
 BOOL CRuzaGlobalUtils::GetDockAlignmentAtPoint(CPoint point, CWnd* window, int sensitivity,
                                                CRuzaDockManager* manager, BOOL outside, DWORD& alignment,

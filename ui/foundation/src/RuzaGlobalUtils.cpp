@@ -4,6 +4,7 @@
 #include "ui/foundation/RuzaImageResampling.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaToolBarImages.h"
+#include "ui/foundation/RuzaWheelPopup.h"
 #include "ui/foundation/RuzaWorkArea.h"
 
 namespace {
@@ -248,4 +249,32 @@ CSize CRuzaGlobalUtils::GetWindowFrameSize(CWnd* window) {
     if (window == nullptr || !::IsWindow(window->GetSafeHwnd()))
         return CSize(0, 0);
     return GetFrameSizeFromStyle(window->GetStyle());
+}
+
+// ---------------------------------------------------------------- the mouse wheel
+
+BOOL CRuzaGlobalUtils::ForwardMouseWheel(WPARAM wParam, LPARAM lParam) {
+    CPoint cursor;
+    ::GetCursorPos(&cursor);
+    CWnd* underCursor = CWnd::FromHandlePermanent(::WindowFromPoint(cursor));
+    if (underCursor == nullptr)
+        return FALSE;
+    CWnd* target = underCursor;
+    const HWND focus = ::GetFocus();
+    TCHAR className[64] = {};
+    if (focus != nullptr)
+        ::GetClassName(focus, className, 64);
+    const BOOL comboFocused =
+        _tcsicmp(className, _T("COMBOBOX")) == 0 || _tcsicmp(className, _T("ComboBoxEx32")) == 0;
+    if (comboFocused) {
+        if (::SendMessage(focus, CB_GETDROPPEDSTATE, 0, 0) != 0)
+            target = CWnd::FromHandle(focus);
+    } else if (CWnd* focused = CWnd::FromHandlePermanent(focus)) {
+        // A calendar shown as a drop-down takes the wheel.
+        const CRuzaWheelPopup* popup = dynamic_cast<const CRuzaWheelPopup*>(focused);
+        if (popup != nullptr && popup->IsWheelPopup())
+            target = focused;
+    }
+    target->SendMessage(WM_MOUSEWHEEL, wParam, lParam);
+    return TRUE;
 }

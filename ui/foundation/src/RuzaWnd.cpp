@@ -2,6 +2,7 @@
 
 #include "ui/foundation/RuzaAccessibleAnswers.h"
 #include "ui/foundation/RuzaSystemData.h"
+#include "ui/foundation/RuzaVMModeParent.h"
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/foundation/RuzaAppWorkspace.h"
 
@@ -104,6 +105,15 @@ LRESULT CRuzaWnd::OnSetControlVMMode(WPARAM wParam, LPARAM) {
 LRESULT CRuzaWnd::OnSetControlAero(WPARAM wParam, LPARAM) {
     aeroMode = (BOOL)wParam;
     return 0;
+}
+
+// The dialog, property page or dialog bar the window is created in gives
+// its drawing mode.
+void CRuzaWnd::InheritVMModeFromParent(CWnd* parent) {
+    if (parent == nullptr || parent->GetSafeHwnd() == nullptr)
+        return;
+    if (const CRuzaVMModeParent* modeParent = dynamic_cast<const CRuzaVMModeParent*>(parent))
+        visualManagerMode = modeParent->VMModeForChildren();
 }
 
 // ---------------------------------------------------------------- accessibility

@@ -3,6 +3,7 @@
 #include "ui/frames/RuzaFrameImpl.h"
 
 #include "afx/oleframes.h"
+#include "res/ruza_customize_art.h"
 #include "ui/frames/RuzaPrintPreviewView.h"
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/toolbars/RuzaFrameSite.h"
@@ -13,9 +14,13 @@
 #include "ui/docking/RuzaFrameCaptionButton.h"
 #include "ui/foundation/RuzaGlobalUtils.h"
 #include "ui/foundation/RuzaAppWorkspace.h"
+#include "ui/foundation/RuzaLocalResource.h"
 #include "ui/frames/RuzaDockSiteCalls.h"
+#include "ui/frames/RuzaFrameWnd.h"
 #include "ui/frames/RuzaMDIChildWnd.h"
 #include "ui/frames/RuzaMDIFrameWnd.h"
+#include "ui/frames/RuzaOleDocIPFrameWnd.h"
+#include "ui/frames/RuzaOleIPFrameWnd.h"
 #include "ui/foundation/RuzaShadowManager.h"
 #include "ui/toolbars/RuzaAcceleratorManager.h"
 #include "ui/toolbars/RuzaMenuBar.h"
@@ -124,6 +129,39 @@ BOOL CRuzaFrameImpl::OnShowPopupMenu(CRuzaPopupMenu* menu) {
 
 void CRuzaFrameImpl::OnClosePopupMenu(CRuzaPopupMenu* menu) {
     if (CRuzaPopupMenu::m_pActivePopupMenu == menu) CRuzaPopupMenu::m_pActivePopupMenu = NULL;
+}
+
+BOOL CRuzaFrameImpl::IsCustomizePane(const CRuzaPopupMenu* menu) {
+    CRuzaPopupMenu* parent = menu != NULL ? menu->GetParentPopupMenu() : NULL;
+    CRuzaToolbarMenuButton* parentButton = parent != NULL ? parent->GetParentButton() : NULL;
+    if (parentButton == NULL) return FALSE;
+    CString addRemove;
+    {
+        CRuzaLocalResource local;
+        addRemove.LoadString(IDS_RUZA_ADD_REMOVE_BUTTONS);
+    }
+    if (addRemove.IsEmpty() || parentButton->m_strText.Find(addRemove) < 0) return FALSE;
+    // The customize menu that holds the add-or-remove item has one image
+    // column (its quick-customize mode).
+    CRuzaPopupMenu* grandParent = parent->GetParentPopupMenu();
+    return grandParent != NULL && grandParent->GetGutterMode() == 1;
+}
+
+CRuzaFrameImpl* CRuzaFrameImpl::FindImpl(CFrameWnd* frame) {
+    if (auto* mdi = DYNAMIC_DOWNCAST(CRuzaMDIFrameWnd, frame)) return &mdi->Impl();
+    if (auto* plain = DYNAMIC_DOWNCAST(CRuzaFrameWnd, frame)) return &plain->Impl();
+    if (auto* ip = DYNAMIC_DOWNCAST(CRuzaOleIPFrameWnd, frame)) return &ip->Impl();
+    if (auto* docIp = DYNAMIC_DOWNCAST(CRuzaOleDocIPFrameWnd, frame)) return &docIp->Impl();
+    return NULL;
+}
+
+BOOL CRuzaFrameImpl::CallShowCustomizePane(CFrameWnd* frame, CRuzaPopupMenu* menu, UINT toolbarId) {
+    if (auto* mdi = DYNAMIC_DOWNCAST(CRuzaMDIFrameWnd, frame)) return mdi->OnShowCustomizePane(menu, toolbarId);
+    if (auto* plain = DYNAMIC_DOWNCAST(CRuzaFrameWnd, frame)) return plain->OnShowCustomizePane(menu, toolbarId);
+    if (auto* ip = DYNAMIC_DOWNCAST(CRuzaOleIPFrameWnd, frame)) return ip->OnShowCustomizePane(menu, toolbarId);
+    if (auto* docIp = DYNAMIC_DOWNCAST(CRuzaOleDocIPFrameWnd, frame))
+        return docIp->OnShowCustomizePane(menu, toolbarId);
+    return FALSE;
 }
 
 // ---------------------------------------------------------------- keys

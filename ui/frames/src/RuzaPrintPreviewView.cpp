@@ -167,3 +167,20 @@ void CRuzaPrintPreviewView::OnDisplayPageNumber(UINT nPage, UINT nPagesDisplayed
         text.Format(format, nPage, nPage + nPagesDisplayed - 1);
     frame->SendMessage(WM_SETMESSAGESTRING, 0, (LPARAM)(LPCTSTR)text);
 }
+
+// The page-number toggle: the button of the ribbon's category while the
+// ribbon serves the preview, else the toolbar's button.
+void CRuzaPrintPreviewView::OnUpdatePreviewNumpage(CCmdUI* pCmdUI) {
+    CPreviewView::OnUpdateNumPageChange(pCmdUI);
+    const BOOL one = GetZoomedOutPages() == 1;
+    if (RibbonServes()) {
+        m_pWndRibbonBar->FrameRibbonUpdatePreviewNumPage(m_pNumPageButton, one);
+        return;
+    }
+    if (m_wndToolBar.GetSafeHwnd() == NULL || m_iPagesBtnIndex < 0)
+        return;
+    if (CRuzaToolbarButton* toggle = m_wndToolBar.GetButton(m_iPagesBtnIndex)) {
+        toggle->SetImage(one ? m_iTwoPageImageIndex : m_iOnePageImageIndex);
+        m_wndToolBar.InvalidateRect(toggle->GetRect(), TRUE);
+    }
+}

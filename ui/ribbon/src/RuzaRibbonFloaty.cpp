@@ -17,9 +17,17 @@ END_MESSAGE_MAP()
 
 CRuzaRibbonFloaty* CRuzaRibbonFloaty::m_pCurrent = NULL;
 
-BOOL CRuzaPopupMenuFloaty::Exists() {
-    return CRuzaRibbonFloaty::GetActive() != NULL;
-}
+namespace {
+// Tells the popup menus whether a mini toolbar exists.
+class RibbonFloatyTracker final : public CRuzaPopupMenuFloaty::Tracker {
+public:
+    RibbonFloatyTracker() { CRuzaPopupMenuFloaty::SetTracker(this); }
+    BOOL AnyExists() const override {
+        return CRuzaRibbonFloaty::GetActive() != NULL;
+    }
+};
+const RibbonFloatyTracker ribbonFloatyTracker;
+}  // namespace
 
 CRuzaRibbonFloaty::CRuzaRibbonFloaty() {
     if (m_pCurrent != NULL) {
