@@ -175,22 +175,24 @@ TEST_F(AppBarTest, MaximizedWindowsStopAtADockedBar) {
 }
 
 TEST_F(AppBarTest, RequestsTheAllowedActionsExcludeAreRefusedAndChangeNothing) {
-    constexpr DWORD all = 0x37;
+    using W = CRuzaAppBarWnd;
+    constexpr DWORD all =
+        W::Allow_DockLeftRight | W::Allow_DockTopBottom | W::Allow_Float | W::Allow_AutoHide | W::Allow_AlwaysOnTop;
     struct Case {
         const char* name;
         DWORD allowed;
         int side;
         BOOL expected;
     } cases[] = {
-        {"float not allowed", all & ~0x04u, -2, FALSE},
+        {"float not allowed", all & ~DWORD(W::Allow_Float), W::Side_Float, FALSE},
         {"no such side", all, 5, FALSE},
         {"undecided is not a side", all, -1, FALSE},
-        {"left without left-right", all & ~0x01u, 0, FALSE},
-        {"right without left-right", all & ~0x01u, 2, FALSE},
-        {"top without top-bottom", all & ~0x02u, 1, FALSE},
-        {"bottom without top-bottom", all & ~0x02u, 3, FALSE},
-        {"top with top-bottom only", all & ~0x01u, 1, TRUE},
-        {"float allowed", all, -2, TRUE},
+        {"left without left-right", all & ~DWORD(W::Allow_DockLeftRight), W::Side_Left, FALSE},
+        {"right without left-right", all & ~DWORD(W::Allow_DockLeftRight), W::Side_Right, FALSE},
+        {"top without top-bottom", all & ~DWORD(W::Allow_DockTopBottom), W::Side_Top, FALSE},
+        {"bottom without top-bottom", all & ~DWORD(W::Allow_DockTopBottom), W::Side_Bottom, FALSE},
+        {"top with top-bottom only", all & ~DWORD(W::Allow_DockLeftRight), W::Side_Top, TRUE},
+        {"float allowed", all, W::Side_Float, TRUE},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -327,9 +329,12 @@ TEST_F(AppBarTest, DragsDockAtTheNearestEdgeAndFloatInTheOpenOrWithCtrl) {
         BOOL ctrl;
         int side;
     } cases[] = {
-        {"left edge", 0, 0.5, FALSE, 0},     {"top edge", 0.3, 0, FALSE, 1},
-        {"right edge", 1, 0.4, FALSE, 2},    {"bottom edge", 0.5, 1, FALSE, 3},
-        {"in the open", 0.5, 0.5, FALSE, -2}, {"left edge with Ctrl", 0, 0.5, TRUE, -2},
+        {"left edge", 0, 0.5, FALSE, CRuzaAppBarWnd::Side_Left},
+        {"top edge", 0.3, 0, FALSE, CRuzaAppBarWnd::Side_Top},
+        {"right edge", 1, 0.4, FALSE, CRuzaAppBarWnd::Side_Right},
+        {"bottom edge", 0.5, 1, FALSE, CRuzaAppBarWnd::Side_Bottom},
+        {"in the open", 0.5, 0.5, FALSE, CRuzaAppBarWnd::Side_Float},
+        {"left edge with Ctrl", 0, 0.5, TRUE, CRuzaAppBarWnd::Side_Float},
     };
     const int thickness[4] = {80, 60, 80, 60};
     for (const Case& c : cases) {
