@@ -1,7 +1,7 @@
 // The property sheet as its pages and the dialog layouts see it: the layer's
 // property sheet (ui/frames) is one and answers through its own members, so
 // a page asks its sheet without naming the sheet's class. Of finds it from
-// the sheet's window.
+// the sheet's window (and tells whether a window is a sheet).
 #pragma once
 
 #include "afx/afx.h"
@@ -49,6 +49,11 @@ public:
     // Repaints the wizard buttons and the active page after the current
     // message (pages call it after changing the buttons).
     virtual void RefreshWizardButtons() = 0;
+    // Paints the active page's background image into child's DC, at the
+    // place the image has on the page (under the page list).
+    virtual void DrawActivePageBackground(CDC* dc, CWnd* child) = 0;
+    // Applies a restored placement the sheet's own way.
+    virtual BOOL SetWindowPlacementEx(WINDOWPLACEMENT& placement) = 0;
 
 protected:
     CRuzaPropertySheetSite() = default;

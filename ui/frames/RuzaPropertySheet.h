@@ -64,7 +64,7 @@ public:
     // Moves the standard buttons to the bottom right; the tallest height.
     virtual int RepositionButtons(BOOL redraw);
     // Applies a restored placement through the dialog implementation.
-    virtual BOOL SetWindowPlacementEx(WINDOWPLACEMENT& placement);
+    BOOL SetWindowPlacementEx(WINDOWPLACEMENT& placement) override;
 
     // ---- configuration, before the window exists
     void SetLook(int look, int navigationWidth = 100, BOOL glassAllowed = TRUE);
@@ -98,7 +98,7 @@ public:
     BOOL SetActivePageWithTransition(int page);
     // Paints the active page's background image into child's DC, at the
     // place the image has on the page.
-    void DrawActivePageBackground(CDC* dc, CWnd* child);
+    void DrawActivePageBackground(CDC* dc, CWnd* child) override;
     // Repaints the wizard buttons and the active page after the current
     // message (pages call it after changing the buttons).
     void RefreshWizardButtons() override;

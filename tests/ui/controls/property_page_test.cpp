@@ -342,5 +342,48 @@ TEST_F(PropertyPageTest, SheetOfItsOwnClassKeepsItsPlacementAndIsResizable) {
     TavRegistrySetStore(":memory:");
 }
 
+// A sheet that places itself its own way, here by refusing.
+class CRefusingSheet : public CTestSheet {
+    DECLARE_DYNAMIC(CRefusingSheet)
+public:
+    int placements = 0;
+    BOOL SetWindowPlacementEx(WINDOWPLACEMENT&) override {
+        ++placements;
+        return FALSE;
+    }
+};
+IMPLEMENT_DYNAMIC(CRefusingSheet, CTestSheet)
+
+TEST_F(PropertyPageTest, StoredPlacementGoesThroughTheSheetsOwnPlacing) {
+    TavRegistrySetStore(":memory:");
+    auto open = [&](CRuzaPropertySheet& s, CTestPage& page) {
+        s.AddPage(&page);
+        s.GetImpl().SetSavePlacement(TRUE);
+        s.GetImpl().EnableLayout(TRUE, NULL, TRUE);
+        EXPECT_TRUE(s.Create(nullptr, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 0));
+        Pump();
+    };
+    {
+        CRefusingSheet first;
+        CTestPage page;
+        open(first, page);
+        EXPECT_EQ(first.placements, 0) << "nothing stored yet";
+        first.SetWindowPos(NULL, 210, 160, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        first.DestroyWindow();
+    }
+    {
+        CRefusingSheet again;
+        CTestPage page;
+        open(again, page);
+        EXPECT_EQ(again.placements, 1);
+        EXPECT_FALSE(again.GetImpl().IsPlacementRestored()) << "the sheet's answer, not a fixed TRUE";
+        CRect now;
+        again.GetWindowRect(now);
+        EXPECT_NE(now.TopLeft(), CPoint(210, 160));
+        again.DestroyWindow();
+    }
+    TavRegistrySetStore(":memory:");
+}
+
 
 }  // namespace

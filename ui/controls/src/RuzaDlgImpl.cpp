@@ -21,7 +21,7 @@
 #include "ui/toolbars/RuzaPopupMenuBar.h"
 #include "ui/foundation/RuzaAppWorkspace.h"
 #include "ui/controls/RuzaControlsLayout.h"
-#include "ui/controls/RuzaPropertySheetQuery.h"
+#include "ui/controls/RuzaPropertySheetSite.h"
 #include "ui/foundation/RuzaShadowManager.h"
 #include "ui/controls/RuzaStaticLayout.h"
 #include "ui/controls/RuzaBackstageViewQuery.h"
@@ -524,7 +524,7 @@ int CRuzaDlgImpl::OnCreate() {
     CRect client;
     m_Dlg.GetClientRect(client);
     const BOOL isDialog = m_Dlg.IsKindOf(RUNTIME_CLASS(CRuzaDialog));
-    const BOOL isSheet = RuzaIsPropertySheet(&m_Dlg);
+    const BOOL isSheet = CRuzaPropertySheetSite::Of(&m_Dlg) != NULL;
     if (!child && (isDialog || isSheet)) {
         // A sizing frame around the designed client area, which is also the
         // smallest a dialog may become.
@@ -730,8 +730,8 @@ BOOL CRuzaDlgImpl::LoadPlacement(LPCTSTR section) {
     m_bApplyingPlacement = TRUE;
     if (CRuzaDialog* dialog = DYNAMIC_DOWNCAST(CRuzaDialog, &m_Dlg))
         applied = dialog->SetWindowPlacementEx(placement);
-    else if (RuzaIsPropertySheet(&m_Dlg))
-        applied = RuzaSetPropertySheetPlacement(&m_Dlg, placement);
+    else if (CRuzaPropertySheetSite* sheet = CRuzaPropertySheetSite::Of(&m_Dlg))
+        applied = sheet->SetWindowPlacementEx(placement);
     else
         applied = SetWindowPlacement(placement);
     if (!::IsWindow(hwnd)) return FALSE;  // the owner went while it was placed

@@ -6,7 +6,7 @@
 #include "ui/controls/RuzaStatic.h"
 #include "ui/foundation/RuzaMemDC.h"
 #include "ui/foundation/RuzaSystemData.h"
-#include "ui/controls/RuzaPropertySheetQuery.h"
+#include "ui/controls/RuzaPropertySheetSite.h"
 #include "ui/foundation/RuzaDrawOnGlass.h"
 #include "ui/foundation/RuzaVisualManager.h"
 
@@ -69,7 +69,8 @@ void CRuzaListBox::DoPaint(CDC* pDC) {
     }
     if (m_bBackstageMode && m_bPropertySheetNavigator) {
         // The active page's background image runs on under the page list.
-        RuzaDrawSheetActivePageBackground(GetParent(), pDC, this);
+        if (CRuzaPropertySheetSite* sheet = CRuzaPropertySheetSite::Of(GetParent()))
+            sheet->DrawActivePageBackground(pDC, this);
         // The separator between the page list and the pages.
         CRuzaStatic line;
         line.SetBackstageMode();
