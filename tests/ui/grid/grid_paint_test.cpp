@@ -373,7 +373,7 @@ TEST_F(GridPaint, ClippedTextReportsCutTexts) {
 
 TEST_F(GridPaint, ATooWideTextIsLeftAligned) {
     CRuzaGridItem* item = grid.GetRow(0)->GetItem(1);
-    grid.GetColumnsInfo().SetColumnItemFlag(1, 0x1);  // right-aligned
+    grid.GetColumnsInfo().SetColumnItemFlag(1, CRuzaGridColumnsItem::kAlignRight);
     gridtest::Text longText(_T("WWWWWWWWWWWWWWWW"));
     CRuzaGridItem* wide = new CRuzaGridItem(longText.v);
     grid.GetRow(0)->ReplaceItem(1, wide, FALSE, TRUE);
