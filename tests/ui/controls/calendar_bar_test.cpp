@@ -99,7 +99,10 @@ TEST_F(CalendarBarTest, SetStateAppliesOptionsAndClearingMultipleSelectionEmptie
     parent.notices.clear();
 
     bar.SetState(0, CRuzaCalendarBar::kWeekNumbers);
-    EXPECT_EQ(bar.GetState(), 0x1Du);  // the defaults, week numbers off, multiple selection on
+    // The defaults, week numbers off, multiple selection on.
+    constexpr DWORD expected = (CRuzaCalendarBar::kDefaultOptions & ~CRuzaCalendarBar::kWeekNumbers) |
+                               CRuzaCalendarBar::kMultipleSelection;
+    EXPECT_EQ(bar.GetState(), expected);
     EXPECT_EQ(cal.GetWeekNumber(0, 0), 0);
     EXPECT_EQ(cal.GetSelectedCount(), 2);
 

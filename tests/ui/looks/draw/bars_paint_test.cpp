@@ -329,7 +329,7 @@ TEST_F(BarsDrawTest, DisabledStatusPaneTextByItsPlaceOnTheBar) {
 // bottom-right corner.
 TEST_F(BarsDrawTest, StatusPaneBordersAndSizeBox) {
     CRuzaStatusBar bar;
-    constexpr UINT kStretch = 0x08000000;
+    constexpr UINT kStretch = SBPS_STRETCH;
     for (const BOOL hidden : {FALSE, TRUE}) {
         bar.SetStretchPaneBorderHidden(hidden);
         for (const UINT style : {0u, kStretch}) {
