@@ -70,7 +70,7 @@ TEST_F(CalendarBarTest, StandAloneBarSendsItsCommandAndNotifiesOnlyWhenAsked) {
         ASSERT_TRUE(bar->CreateControl(&parent, CRect(0, 0, 300, 250), 321)) << c.name;
         EXPECT_TRUE(bar->IsStandAlone());
         EXPECT_EQ(bar->GetCommandId(), 321u);
-        EXPECT_EQ(bar->GetBarStyle() & 0x00400F00, 0u) << c.name;
+        EXPECT_EQ(bar->GetBarStyle() & (DWORD)(CBRS_GRIPPER | CBRS_BORDER_ANY), 0u) << c.name;
         Pump();
         CRuzaCalendar& cal = bar->GetCalendar();
         ASSERT_NE(cal.GetSafeHwnd(), (HWND)NULL);
@@ -99,7 +99,10 @@ TEST_F(CalendarBarTest, SetStateAppliesOptionsAndClearingMultipleSelectionEmptie
     parent.notices.clear();
 
     bar.SetState(0, CRuzaCalendarBar::kWeekNumbers);
-    EXPECT_EQ(bar.GetState(), 0x1Du);  // the defaults, week numbers off, multiple selection on
+    // The defaults, week numbers off, multiple selection on.
+    constexpr DWORD expected = (CRuzaCalendarBar::kDefaultOptions & ~CRuzaCalendarBar::kWeekNumbers) |
+                               CRuzaCalendarBar::kMultipleSelection;
+    EXPECT_EQ(bar.GetState(), expected);
     EXPECT_EQ(cal.GetWeekNumber(0, 0), 0);
     EXPECT_EQ(cal.GetSelectedCount(), 2);
 

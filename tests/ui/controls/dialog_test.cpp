@@ -1151,7 +1151,7 @@ TEST_F(DialogCaptionTest, ButtonsFollowTheStyleRightToLeft) {
     } cases[] = {
         {"no system menu", 0, {}},
         {"system menu", WS_SYSMENU, {19}},
-        {"every box", WS_SYSMENU | WS_MAXIMIZEBOX | WS_MINIMIZEBOX | 0x2000 /* context help */, {19, 26, 27, 28}},
+        {"every box", WS_SYSMENU | WS_MAXIMIZEBOX | WS_MINIMIZEBOX | DS_CONTEXTHELP, {19, 26, 27, 28}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

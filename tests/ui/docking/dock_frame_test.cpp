@@ -360,7 +360,7 @@ TEST_F(DockFrame, LookUpsFindDockBarsFromEitherEndAndFilterByExactClass) {
                        (DWORD)CBRS_ALIGN_BOTTOM}) {
         SCOPED_TRACE(edge);
         CRuzaDockBar* head = Manager().FindControlBarByID(edge, TRUE);
-        CRuzaDockBar* tail = Manager().FindControlBarByID(edge | 0x0800, FALSE);
+        CRuzaDockBar* tail = Manager().FindControlBarByID(edge | CBRS_BORDER_BOTTOM, FALSE);
         ASSERT_NE(nullptr, head);
         ASSERT_NE(nullptr, tail);
         EXPECT_FALSE(head->IsKindOf(RUNTIME_CLASS(CRuzaAutoHideDockBar))) << "the edge's dock bar comes first";

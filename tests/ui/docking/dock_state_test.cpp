@@ -606,7 +606,7 @@ TEST_F(DockState, AutoHideRecordBadInputRefused) {
         BOOL one;
     } edges[] = {{CBRS_ALIGN_LEFT, TRUE}, {CBRS_ALIGN_TOP, TRUE}, {CBRS_ALIGN_RIGHT, TRUE},
                  {CBRS_ALIGN_BOTTOM, TRUE}, {0, FALSE}, {CBRS_ALIGN_LEFT | CBRS_ALIGN_TOP, FALSE},
-                 {CBRS_ALIGN_ANY, FALSE}, {CBRS_ALIGN_LEFT | 0x1, FALSE}};
+                 {CBRS_ALIGN_ANY, FALSE}, {CBRS_ALIGN_LEFT | CBRS_FLOATING, FALSE}};
     for (const Edge& e : edges) {
         RUZA_AUTOHIDEBAR_SAVE_INFO record;
         record.m_dwBarAlignment = e.alignment;

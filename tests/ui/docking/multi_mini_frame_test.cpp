@@ -95,7 +95,7 @@ public:
         if (pane == nullptr)
             return nullptr;
         if (multi)
-            pane->SetControlBarStyle(pane->GetControlBarStyle() | 0x40);
+            pane->SetControlBarStyle(pane->GetControlBarStyle() | RUZA_CBRS_FLOAT_MULTI);
         if (!pane->DockToWindow(target, CBRS_ALIGN_BOTTOM))
             return nullptr;
         Layout();
@@ -584,7 +584,7 @@ TEST(MultiMiniFrame, ATabDetachedFromAFloatingTabbedPaneComesBackToItsPlace) {
     ASSERT_NE(g.group, nullptr);
     CRuzaDockingControlBar* c = site.AddPane(L"C");
     ASSERT_NE(c, nullptr);
-    c->SetControlBarStyle(c->GetControlBarStyle() | 0x40);
+    c->SetControlBarStyle(c->GetControlBarStyle() | RUZA_CBRS_FLOAT_MULTI);
     CRuzaDockingControlBar* madeDocked = NULL;
     ASSERT_NE(c->AttachToTabWnd(site.target, RUZA_DM_MOUSE, TRUE, &madeDocked), nullptr);
     auto* docked = DYNAMIC_DOWNCAST(CRuzaBaseTabbedBar, madeDocked);

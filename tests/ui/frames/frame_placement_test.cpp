@@ -315,7 +315,7 @@ TEST_F(FramePlacement, LeavingAFullScreenNeverEnteredChangesNothing) {
 // small, then let back in): loading the frame and leaving full screen lay the
 // bar out again.
 TEST_F(FramePlacement, TheRibbonIsLaidOutAgainAfterTheStateIsLoaded) {
-    constexpr DWORD kTooSmall = 0x2;
+    constexpr DWORD kTooSmall = CRuzaRibbonBar::kHideTooSmall;
     const struct {
         const char* what;
         bool fullScreen;

@@ -49,7 +49,9 @@ protected:
         frame->m_wndClientArea.EnableMDITabbedGroups(TRUE, CRuzaMDITabOptions());
         pane = std::make_unique<CRuzaDockingControlBar>();
         ASSERT_TRUE(pane->CreateWithRect(_T("Output"), frame, CRect(0, 0, 160, 120), TRUE, kTabbedDocumentPaneId,
-                                         WS_CHILD | WS_VISIBLE | CBRS_LEFT, 0x20, 0x0F));
+                                         WS_CHILD | WS_VISIBLE | CBRS_LEFT, 0x20,
+                                         RUZA_BAR_CAN_FLOAT | RUZA_BAR_CAN_AUTOHIDE | RUZA_BAR_CAN_RESIZE |
+                                             RUZA_BAR_CAN_CLOSE));
         pane->EnableDocking(CBRS_ALIGN_ANY);
         ASSERT_TRUE(pane->DockToFrameWindow(CBRS_ALIGN_LEFT, NULL, 1, NULL, -1, FALSE));
         frame->RecalcLayout();

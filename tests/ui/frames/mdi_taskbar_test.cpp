@@ -308,7 +308,7 @@ TEST_F(MDITaskbar, AChildHasATaskbarTabOnlyWithoutItsSystemMenu) {
         if (call.name == "DwmSetWindowAttribute" && call.first == proxy) attributes.push_back(call.value);
     EXPECT_EQ(attributes, (std::vector<DWORD>{DWMWA_HAS_ICONIC_BITMAP, DWMWA_FORCE_ICONIC_REPRESENTATION}));
     ASSERT_NE(LastCall("SetTabProperties"), nullptr);
-    EXPECT_EQ(LastCall("SetTabProperties")->value, 0x2u | 0x8u);
+    EXPECT_EQ(LastCall("SetTabProperties")->value, (DWORD)(STPF_USEAPPTHUMBNAILWHENACTIVE | STPF_USEAPPPEEKWHENACTIVE));
     // The proxy: a far-off popup tool window that never activates.
     CRect rect;
     ::GetWindowRect(proxy, rect);

@@ -916,7 +916,7 @@ TEST_F(PropertySheetTest, AeroWizardHasAHeaderBandWithTheDrawnBackButton) {
     CRuzaPropSheetBtn& back = sheet->GetBackButton();
     ASSERT_EQ(back.GetSafeHwnd(), ::GetDlgItem(sheet->GetSafeHwnd(), ID_WIZBACK)) << "the standard Back button, drawn";
     EXPECT_EQ(PropSheetTestRectIn(back, *sheet), CRect(6, 6, 31, 31));
-    EXPECT_TRUE((back.GetStyle() & 0xF) == BS_OWNERDRAW);
+    EXPECT_TRUE((back.GetStyle() & BS_TYPEMASK) == BS_OWNERDRAW);
     CString text;
     back.GetWindowText(text);
     EXPECT_TRUE(text.IsEmpty());

@@ -138,7 +138,7 @@ TEST(GridWindowTips, UpdatedTooltipsAreMadeAgainForTheHeader) {
     CreateIn(grid, owner);
     ASSERT_NE(grid.GetToolTipCtrl(), nullptr);
     CToolTipCtrl* pOld = grid.GetToolTipCtrl();
-    grid.SendMessage(RUZA_UPDATETOOLTIPS, 0x1);  // not the grid's kind
+    grid.SendMessage(RUZA_UPDATETOOLTIPS, RUZA_TOOLTIP_TYPE_EDIT);  // not the grid's kind
     EXPECT_EQ(grid.GetToolTipCtrl(), pOld);
     grid.SendMessage(RUZA_UPDATETOOLTIPS, RUZA_TOOLTIP_TYPE_GRID);
     ASSERT_NE(grid.GetToolTipCtrl(), nullptr);

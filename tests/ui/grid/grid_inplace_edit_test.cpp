@@ -186,7 +186,7 @@ TEST_F(GridEditTest, AClickElsewhereTakesTheTextAndSelectsTheClickedCell) {
     // A selection change from elsewhere drops the text.
     ClickToEdit(0, 0);
     Type(L"lost");
-    grid.SetCurSel(Id(5, 3), 0x88, TRUE);
+    grid.SetCurSel(Id(5, 3), CRuzaGridCtrl::kSelNew | CRuzaGridCtrl::kSelEnable, TRUE);
     Pump();
     EXPECT_FALSE(Item(0, 0)->IsInPlaceEditing());
     EXPECT_EQ(Label(0, 0), CString(_T("r0c0")));
@@ -200,7 +200,7 @@ TEST_F(GridEditTest, EachEndOfEditReachesTheOwnerWithItsOwnRecord) {
     grid.EndEditItem(TRUE);
     grid.SetEditReason(0x400);
     grid.EditItem(grid.GetRow(0), NULL);
-    grid.SetCurSel(Id(2, 2), 0x88, FALSE);
+    grid.SetCurSel(Id(2, 2), CRuzaGridCtrl::kSelNew | CRuzaGridCtrl::kSelEnable, FALSE);
     grid.SetEditReason(0x400);
     ASSERT_TRUE(grid.EditItem(grid.GetRow(2), NULL));
     grid.SetEndEditReason(0x402);
@@ -304,12 +304,12 @@ TEST_F(GridEditTest, AnOwnerRemovingEveryRowWhileTheSelectionChanges) {
     Click(ptPlain);
     EXPECT_EQ(grid.GetRowCount(), 0) << "a plain click's selection change";
     refill();
-    grid.SetCurSel(Id(0, 0), 0x88, FALSE);
+    grid.SetCurSel(Id(0, 0), CRuzaGridCtrl::kSelNew | CRuzaGridCtrl::kSelEnable, FALSE);
     bArmed = true;
     Key(VK_DOWN);
     EXPECT_EQ(grid.GetRowCount(), 0) << "a key's";
     refill();
-    grid.SetCurSel(Id(0, 0), 0x88, FALSE);
+    grid.SetCurSel(Id(0, 0), CRuzaGridCtrl::kSelNew | CRuzaGridCtrl::kSelEnable, FALSE);
     bArmed = true;
     Key(VK_TAB);
     EXPECT_EQ(grid.GetRowCount(), 0) << "Tab's";
@@ -348,7 +348,7 @@ TEST_F(GridEditTest, ABooleanListsTheGridsTextsWhileEditing) {
     ASSERT_FALSE(item->IsAllowEdit());
     grid.GetRow(1)->ReplaceItem(1, item, FALSE, TRUE);
     grid.AdjustLayout();
-    grid.SetCurSel(Id(1, 1), 0x88, FALSE);
+    grid.SetCurSel(Id(1, 1), CRuzaGridCtrl::kSelNew | CRuzaGridCtrl::kSelEnable, FALSE);
     EXPECT_TRUE(grid.EditItem(grid.GetRow(1), NULL)) << "a boolean answers without an editor";
     EXPECT_FALSE(item->IsInPlaceEditing());
     EXPECT_EQ(::GetCapture(), (HWND)NULL);
@@ -445,7 +445,7 @@ TEST(GridEditHook, TheGridHearsOfEachEditorMadeAndOfOneThatCouldNotBe) {
 
     // An editor made: the grid hears of it with its window already there.
     CRuzaGridItem* item = grid.GetRow(0)->GetItem(0);
-    grid.SetCurSel(CRuzaGridItemID(0, 0), 0x88, FALSE);
+    grid.SetCurSel(CRuzaGridItemID(0, 0), CRuzaGridCtrl::kSelNew | CRuzaGridCtrl::kSelEnable, FALSE);
     grid.SetEditReason(0x8000);
     CPoint pt = item->GetItemRect().CenterPoint();
     ASSERT_TRUE(grid.EditItem(grid.GetRow(0), &pt));
@@ -459,7 +459,7 @@ TEST(GridEditHook, TheGridHearsOfEachEditorMadeAndOfOneThatCouldNotBe) {
     // hears of that too.
     grid.bRefuseEmpty = TRUE;
     CRuzaGridItem* blank = grid.GetRow(1)->GetItem(0);
-    grid.SetCurSel(CRuzaGridItemID(1, 0), 0x88, FALSE);
+    grid.SetCurSel(CRuzaGridItemID(1, 0), CRuzaGridCtrl::kSelNew | CRuzaGridCtrl::kSelEnable, FALSE);
     grid.SetEditReason(0x8000);
     pt = blank->GetItemRect().CenterPoint();
     EXPECT_FALSE(grid.EditItem(grid.GetRow(1), &pt));
@@ -496,7 +496,7 @@ TEST_F(GridEditTest, TypingIntoADateEndsTheEdit) {
     CRuzaGridItem* item = new CRuzaGridItem(date);
     grid.GetRow(4)->ReplaceItem(0, item, FALSE, TRUE);
     grid.AdjustLayout();
-    grid.SetCurSel(Id(4, 0), 0x88, FALSE);
+    grid.SetCurSel(Id(4, 0), CRuzaGridCtrl::kSelNew | CRuzaGridCtrl::kSelEnable, FALSE);
     grid.SetEditReason(0x400);
     ASSERT_TRUE(grid.EditItem(grid.GetRow(4), NULL));
     EXPECT_FALSE(item->PushChar('7'));

@@ -197,6 +197,7 @@ TEST_F(GridCheckInputTest, TheBoxIsAButtonWideSquareCentredOrAtTheLabelsLeft) {
     const int B = grid.GetButtonWidth();
     ASSERT_GT(B, 8);
     const int c = 60 - B / 2;  // left of a centred box
+    using G = CRuzaGridItem;
     struct Case {
         const char* name;
         bool label;
@@ -205,17 +206,18 @@ TEST_F(GridCheckInputTest, TheBoxIsAButtonWideSquareCentredOrAtTheLabelsLeft) {
         CRect box;
     };
     const Case cases[] = {
-        {"as tall as the box", false, B + 4, 0x20, CRect(c, 2, c + B, B + 2)},
-        {"with a label", true, B + 4, 0x20, CRect(10, 2, 10 + B, B + 2)},
-        {"lower", false, B, 0x20, CRect(c + B / 2 - (B - 4) / 2, 2, c + B / 2 - (B - 4) / 2 + B - 4, B - 2)},
-        {"taller, top", false, B + 24, 0x10, CRect(c, 0, c + B, B)},
-        {"taller, bottom", false, B + 24, 0x40, CRect(c, 24, c + B, B + 24)},
-        {"taller, centred", false, B + 24, 0x20, CRect(c, 12, c + B, B + 12)},
+        {"as tall as the box", false, B + 4, G::kAlignVCenter, CRect(c, 2, c + B, B + 2)},
+        {"with a label", true, B + 4, G::kAlignVCenter, CRect(10, 2, 10 + B, B + 2)},
+        {"lower", false, B, G::kAlignVCenter,
+         CRect(c + B / 2 - (B - 4) / 2, 2, c + B / 2 - (B - 4) / 2 + B - 4, B - 2)},
+        {"taller, top", false, B + 24, G::kAlignTop, CRect(c, 0, c + B, B)},
+        {"taller, bottom", false, B + 24, G::kAlignBottom, CRect(c, 24, c + B, B + 24)},
+        {"taller, centred", false, B + 24, G::kAlignVCenter, CRect(c, 12, c + B, B + 12)},
         {"taller, no alignment bit", false, B + 24, 0, CRect(c, 12, c + B, B + 12)},
     };
     for (const Case& k : cases) {
         CRuzaGridCheckItem* item = k.label ? Check(1) : Check(0);
-        item->SetFlags((item->GetFlags() & ~(DWORD)0x70) | k.align);
+        item->SetFlags((item->GetFlags() & ~G::kVertAlignMask) | k.align);
         EXPECT_EQ(item->GetCheckBoxRect(CRect(10, 0, 110, k.height)), k.box) << k.name;
     }
 }

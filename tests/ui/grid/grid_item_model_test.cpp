@@ -34,7 +34,8 @@ void Fill(CRuzaGridItem& item) {
     item.SetDropDownHeight(333);
     item.Enable(FALSE);
     item.AllowEdit(FALSE);
-    item.SetFlags(0x605);
+    item.SetFlags(CRuzaGridItem::kWordWrap | CRuzaGridItem::kMultiLine | CRuzaGridItem::kHasSpin |
+                  CRuzaGridItem::kHasList);
     item.SetSpinRange(-3, 9);
     item.SetBackgroundColor(RGB(1, 2, 3), FALSE);
     item.SetTextColor(RGB(4, 5, 6), FALSE);
@@ -95,7 +96,7 @@ TEST(GridItemRecord, WrittenInTheDocumentedLayoutAndReadBackWhole) {
         EXPECT_TRUE(ar.IsBufferEmpty());
     });
     EXPECT_EQ(skipped.GetValue().vt, VT_EMPTY);
-    EXPECT_EQ(skipped.GetFlags(), 0x20u);
+    EXPECT_EQ(skipped.GetFlags(), CRuzaGridItem::kAlignVCenter);
 }
 
 TEST(GridItemRecord, ObjectRecordsKeepTheClassAndCorruptOnesAreRefused) {
@@ -283,6 +284,6 @@ TEST(GridItemInGrid, ResetHitTestAndRowLines) {
     row.SetLinesNumber(3);
     CRuzaGridItem wrapped;
     wrapped.SetOwnerRow(&row);
-    EXPECT_EQ(wrapped.GetFlags(), 0x610u);
+    EXPECT_EQ(wrapped.GetFlags(), CRuzaGridItem::kWordWrap | CRuzaGridItem::kMultiLine | CRuzaGridItem::kAlignTop);
     wrapped.SetOwnerRow(NULL);
 }

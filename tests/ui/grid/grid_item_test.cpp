@@ -29,7 +29,7 @@ TEST(GridItemTest, AValueKeepsItsTypeForLife) {
 
 TEST(GridItemTest, ConstructionAndColours) {
     CRuzaGridItem plain;
-    EXPECT_EQ(plain.GetFlags(), 0x20u);
+    EXPECT_EQ(plain.GetFlags(), CRuzaGridItem::kAlignVCenter);
     EXPECT_TRUE(plain.IsAllowEdit());
     EXPECT_EQ(plain.GetColumnId(), -1);
     EXPECT_EQ(plain.GetTextColor(), (COLORREF)-1);
@@ -38,7 +38,7 @@ TEST(GridItemTest, ConstructionAndColours) {
     VARIANT flag = Of(VT_BOOL);
     flag.boolVal = VARIANT_TRUE;
     CRuzaGridItem boolean(flag, 7, _T("mask"), NULL, NULL);
-    EXPECT_EQ(boolean.GetFlags(), 0x21u);
+    EXPECT_EQ(boolean.GetFlags(), CRuzaGridItem::kAlignVCenter | CRuzaGridItem::kHasList);
     EXPECT_FALSE(boolean.IsAllowEdit());
     EXPECT_EQ(boolean.GetData(), 7u);
     EXPECT_EQ(boolean.GetEditMask(), CString(_T("mask")));

@@ -622,7 +622,7 @@ TEST_F(GridInputTest, ADoubleClickEditsAndAltDownOpensAList) {
     item->AddOption(_T("one"));
     item->AddOption(_T("two"));
     item->SetFlags(item->GetFlags() | CRuzaGridItem::kHasList);
-    grid.SetCurSel(CRuzaGridItemID(3, 1), 0x88, TRUE);
+    grid.SetCurSel(CRuzaGridItemID(3, 1), CRuzaGridCtrl::kSelNew | CRuzaGridCtrl::kSelEnable, TRUE);
     KeyWith({VK_MENU}, VK_DOWN);
     ASSERT_TRUE(item->IsInPlaceEditing());
     ASSERT_NE(item->GetComboWnd(), nullptr);
@@ -631,7 +631,7 @@ TEST_F(GridInputTest, ADoubleClickEditsAndAltDownOpensAList) {
     grid.SetEndEditReason(0x402);
     grid.EndEditItem(FALSE);
     // On an item without a list it does nothing.
-    grid.SetCurSel(CRuzaGridItemID(4, 1), 0x88, TRUE);
+    grid.SetCurSel(CRuzaGridItemID(4, 1), CRuzaGridCtrl::kSelNew | CRuzaGridCtrl::kSelEnable, TRUE);
     KeyWith({VK_MENU}, VK_DOWN);
     EXPECT_FALSE(Item(4, 1)->IsInPlaceEditing());
     EXPECT_EQ(grid.GetCurSelItemID(), CRuzaGridItemID(4, 1));

@@ -373,7 +373,7 @@ TEST_F(GridPaint, ClippedTextReportsCutTexts) {
 
 TEST_F(GridPaint, ATooWideTextIsLeftAligned) {
     CRuzaGridItem* item = grid.GetRow(0)->GetItem(1);
-    grid.GetColumnsInfo().SetColumnItemFlag(1, 0x1);  // right-aligned
+    grid.GetColumnsInfo().SetColumnItemFlag(1, CRuzaGridColumnsItem::kAlignRight);
     gridtest::Text longText(_T("WWWWWWWWWWWWWWWW"));
     CRuzaGridItem* wide = new CRuzaGridItem(longText.v);
     grid.GetRow(0)->ReplaceItem(1, wide, FALSE, TRUE);
@@ -443,8 +443,8 @@ TEST(GridPaintLooks, EveryLookLeavesNothingUnpainted) {
         grid.InsertGroupColumn(0, 0);
         grid.AdjustLayout();
         grid.SetFocused(TRUE);
-        grid.SetCurSel(CRuzaGridItemID(2, 1), 0x88, FALSE);
-        grid.SetCurSel(CRuzaGridItemID(5, 2), 0x108, FALSE);
+        grid.SetCurSel(CRuzaGridItemID(2, 1), CRuzaGridCtrl::kSelNew | CRuzaGridCtrl::kSelEnable, FALSE);
+        grid.SetCurSel(CRuzaGridItemID(5, 2), CRuzaGridCtrl::kSelExtend | CRuzaGridCtrl::kSelEnable, FALSE);
         grid.SendMessage(WM_VSCROLL, SB_LINEDOWN);
         // Straight onto the probe: a buffer would hide what was left out.
         const BOOL bBuffered = CRuzaMemDC::useMemoryDC;
@@ -464,8 +464,8 @@ TEST(GridPaintLooks, EveryLookLeavesNothingUnpainted) {
 
 TEST_F(GridPaint, SelectionFrameRoundOneRangeOnly) {
     grid.SetFocused(TRUE);
-    grid.SetCurSel(CRuzaGridItemID(1, 1), 0x88, FALSE);
-    grid.SetCurSel(CRuzaGridItemID(3, 2), 0x108, FALSE);
+    grid.SetCurSel(CRuzaGridItemID(1, 1), CRuzaGridCtrl::kSelNew | CRuzaGridCtrl::kSelEnable, FALSE);
+    grid.SetCurSel(CRuzaGridItemID(3, 2), CRuzaGridCtrl::kSelExtend | CRuzaGridCtrl::kSelEnable, FALSE);
     ASSERT_EQ(grid.GetSelectionCount(), 1);
     CRect frame;
     frame.UnionRect(Item(1, 1), Item(3, 2));
@@ -486,22 +486,23 @@ TEST_F(GridPaint, SelectionFrameRoundOneRangeOnly) {
         std::function<void()> undo;
     };
     const Case cases[] = {
-        {"two ranges", [&] { grid.SetCurSel(CRuzaGridItemID(6, 0), 0x208, FALSE); },
+        {"two ranges",
+         [&] { grid.SetCurSel(CRuzaGridItemID(6, 0), CRuzaGridCtrl::kSelAdd | CRuzaGridCtrl::kSelEnable, FALSE); },
          [&] { grid.SetCurSel(CRuzaGridItemID(-1, -1), 0, FALSE); }},
         {"whole rows", [&] { GridPeer::SetWholeRowSel(grid, TRUE); }, [&] { GridPeer::SetWholeRowSel(grid, FALSE); }},
         {"grouping",
          [&] {
              grid.InsertGroupColumn(0, 0);
              grid.AdjustLayout();  // which clears the selection: select again
-             grid.SetCurSel(CRuzaGridItemID(2, 1), 0x88, FALSE);
-             grid.SetCurSel(CRuzaGridItemID(4, 2), 0x108, FALSE);
+             grid.SetCurSel(CRuzaGridItemID(2, 1), CRuzaGridCtrl::kSelNew | CRuzaGridCtrl::kSelEnable, FALSE);
+             grid.SetCurSel(CRuzaGridItemID(4, 2), CRuzaGridCtrl::kSelExtend | CRuzaGridCtrl::kSelEnable, FALSE);
              ASSERT_FALSE(grid.CalcSelectionFrame().IsRectEmpty()) << "a frame to leave out";
          },
          [&] { grid.RemoveGroupColumn(0); }},
     };
     for (const Case& c : cases) {
-        grid.SetCurSel(CRuzaGridItemID(1, 1), 0x88, FALSE);
-        grid.SetCurSel(CRuzaGridItemID(3, 2), 0x108, FALSE);
+        grid.SetCurSel(CRuzaGridItemID(1, 1), CRuzaGridCtrl::kSelNew | CRuzaGridCtrl::kSelEnable, FALSE);
+        grid.SetCurSel(CRuzaGridItemID(3, 2), CRuzaGridCtrl::kSelExtend | CRuzaGridCtrl::kSelEnable, FALSE);
         c.arrange();
         grid.AdjustLayout();
         Painted page(grid);

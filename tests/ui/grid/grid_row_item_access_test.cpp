@@ -55,7 +55,7 @@ TEST_F(GridAccessTest, AnItemIsACellWithAValuePart) {
     item->SetFlags(item->GetFlags() | CRuzaGridItem::kHasList);
     EXPECT_EQ(Number(&CRuzaBaseAccessibleObject::get_accRole, item, 1), ROLE_SYSTEM_COMBOBOX);
 
-    grid.SetCurSel(CRuzaGridItemID(0, 0), 0x88, FALSE);
+    grid.SetCurSel(CRuzaGridItemID(0, 0), CRuzaGridCtrl::kSelNew | CRuzaGridCtrl::kSelEnable, FALSE);
     const LONG state = Number(&CRuzaBaseAccessibleObject::get_accState, item, 0);
     EXPECT_EQ(state, (LONG)(STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_SELECTABLE | STATE_SYSTEM_SELECTED |
                             STATE_SYSTEM_FOCUSED));
@@ -209,7 +209,7 @@ protected:
 TEST_F(GridAccessTest, ADoubleClickTheOwnerAnswersNeverReachesTheItem) {
     Item(2, 1)->AddOption(_T("x"));
     Item(2, 1)->AddOption(_T("r2c1"));
-    grid.SetCurSel(CRuzaGridItemID(2, 1), 0x88, FALSE);
+    grid.SetCurSel(CRuzaGridItemID(2, 1), CRuzaGridCtrl::kSelNew | CRuzaGridCtrl::kSelEnable, FALSE);
     grid.SetEditReason(0x400);
     ASSERT_TRUE(grid.EditItem(grid.GetRow(2), NULL));
     // The recording parent answers 0: the item cycles its options.
@@ -228,7 +228,7 @@ TEST_F(GridAccessTest, ADoubleClickTheOwnerAnswersNeverReachesTheItem) {
     CRuzaGridItem* item = other.GetRow(0)->GetItem(1);
     item->AddOption(_T("y"));
     item->AddOption(_T("r0c1"));
-    other.SetCurSel(CRuzaGridItemID(0, 1), 0x88, FALSE);
+    other.SetCurSel(CRuzaGridItemID(0, 1), CRuzaGridCtrl::kSelNew | CRuzaGridCtrl::kSelEnable, FALSE);
     other.SetEditReason(0x400);
     ASSERT_TRUE(other.EditItem(other.GetRow(0), NULL));
     EXPECT_TRUE(other.GetRow(0)->OnDblClk(item->GetItemRect().CenterPoint()));

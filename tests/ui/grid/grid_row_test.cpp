@@ -254,11 +254,13 @@ TEST(GridRowRecord, SixValuesWithTheLineCountKeptToWhatARowShows) {
     CRuzaGridRow row(0, 0x0A0B0C0D);
     row.SetGroup(TRUE);
     row.AllowEdit(FALSE);
-    row.SetFlags(0x100);
+    row.SetFlags(CRuzaGridRow::kAutoGroup);
     row.SetLinesNumber(2);
     const std::vector<BYTE> bytes = Store([&](CArchive& ar) { row.WriteToArchive(ar); });
     const std::vector<BYTE> expected =
-        Store([&](CArchive& ar) { ar << (DWORD)0x0A0B0C0D << (LONG)1 << (LONG)1 << (LONG)0 << (DWORD)0x100 << (LONG)2; });
+        Store([&](CArchive& ar) {
+            ar << (DWORD)0x0A0B0C0D << (LONG)1 << (LONG)1 << (LONG)0 << CRuzaGridRow::kAutoGroup << (LONG)2;
+        });
     EXPECT_EQ(bytes, expected);
 
     CRuzaGridRow read;

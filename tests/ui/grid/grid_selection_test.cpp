@@ -48,15 +48,15 @@ CRuzaGridItemID CellId(int r, int c) { return CRuzaGridItemID(r, c); }
 
 TEST(GridSelection, ShiftExtendsFromTheActiveItemToTheAnchor) {
     CSelectionGrid grid;
-    ASSERT_TRUE(grid.SetCurSel(CellId(2, 1), 0xA0, FALSE));
-    ASSERT_TRUE(grid.SetCurSel(CellId(5, 3), 0x120, FALSE));
+    ASSERT_TRUE(grid.SetCurSel(CellId(2, 1), CRuzaGridCtrl::kSelNew | CRuzaGridCtrl::kSelEnable2, FALSE));
+    ASSERT_TRUE(grid.SetCurSel(CellId(5, 3), CRuzaGridCtrl::kSelExtend | CRuzaGridCtrl::kSelEnable2, FALSE));
     EXPECT_EQ(RangesOf(grid), (std::set<RangeTuple>{{1, 2, 3, 5}}));
     EXPECT_EQ(grid.GetCurSelItemID(), CellId(2, 1));
     EXPECT_EQ(GridPeer::GetLastSelItemID(grid), CellId(5, 3));
     EXPECT_EQ(grid.GetCurSelItem(), grid.Item(2, 1));
     EXPECT_EQ(GridPeer::GetLastSelItem(grid), grid.Item(5, 3));
 
-    ASSERT_TRUE(grid.SetCurSel(CellId(1, 0), 0x120, FALSE));
+    ASSERT_TRUE(grid.SetCurSel(CellId(1, 0), CRuzaGridCtrl::kSelExtend | CRuzaGridCtrl::kSelEnable2, FALSE));
     EXPECT_EQ(RangesOf(grid), (std::set<RangeTuple>{{0, 1, 1, 2}}));
     EXPECT_TRUE(grid.Item(1, 0)->IsSelected());
     EXPECT_FALSE(grid.Item(5, 3)->IsSelected()) << "the old extent is deselected";
@@ -65,22 +65,26 @@ TEST(GridSelection, ShiftExtendsFromTheActiveItemToTheAnchor) {
 
 TEST(GridSelection, AModeOfOnlyMoveBitsDoesNothingOnTheAnchor) {
     CSelectionGrid grid;
-    ASSERT_TRUE(grid.SetCurSel(CellId(3, 3), 0xA0, FALSE));
-    for (DWORD mode : {0x10u, 0x80u, 0x100u, 0x200u, 0x290u})
+    ASSERT_TRUE(grid.SetCurSel(CellId(3, 3), CRuzaGridCtrl::kSelNew | CRuzaGridCtrl::kSelEnable2, FALSE));
+    using G = CRuzaGridCtrl;
+    for (DWORD mode :
+         {G::kSelMoveActive, G::kSelNew, G::kSelExtend, G::kSelAdd, G::kSelAdd | G::kSelNew | G::kSelMoveActive})
         EXPECT_FALSE(grid.SetCurSel(CellId(3, 3), mode, FALSE)) << std::hex << mode;
-    EXPECT_TRUE(grid.SetCurSel(CellId(3, 3), 0xA0, FALSE)) << "0x20 acts on the anchor";
+    EXPECT_TRUE(grid.SetCurSel(CellId(3, 3), CRuzaGridCtrl::kSelNew | CRuzaGridCtrl::kSelEnable2, FALSE))
+        << "kSelEnable2 acts on the anchor";
     EXPECT_EQ(RangesOf(grid), (std::set<RangeTuple>{{3, 3, 3, 3}}));
     EXPECT_FALSE(grid.SetCurSel(CellId(3, 3), 0x800, FALSE)) << "no bit the dispatch handles";
-    EXPECT_FALSE(grid.SetCurSel(CellId(4, 4), 0x20, FALSE)) << "0x20 without new, extend or add";
+    EXPECT_FALSE(grid.SetCurSel(CellId(4, 4), CRuzaGridCtrl::kSelEnable2, FALSE))
+        << "kSelEnable2 without new, extend or add";
 }
 
 TEST(GridSelection, CtrlAddsARangeAndToggleCutsAnItemOut) {
     CSelectionGrid grid;
-    grid.SetCurSel(CellId(0, 0), 0xA0, FALSE);
-    grid.SetCurSel(CellId(3, 3), 0x120, FALSE);
+    grid.SetCurSel(CellId(0, 0), CRuzaGridCtrl::kSelNew | CRuzaGridCtrl::kSelEnable2, FALSE);
+    grid.SetCurSel(CellId(3, 3), CRuzaGridCtrl::kSelExtend | CRuzaGridCtrl::kSelEnable2, FALSE);
     ASSERT_EQ(RangesOf(grid), (std::set<RangeTuple>{{0, 0, 3, 3}}));
 
-    ASSERT_TRUE(grid.SetCurSel(CellId(1, 1), 0x420, FALSE));
+    ASSERT_TRUE(grid.SetCurSel(CellId(1, 1), CRuzaGridCtrl::kSelToggle | CRuzaGridCtrl::kSelEnable2, FALSE));
     EXPECT_EQ(RangesOf(grid), (std::set<RangeTuple>{{0, 0, 3, 0}, {0, 0, 0, 3}, {2, 0, 3, 3}, {0, 2, 3, 3}}));
     EXPECT_FALSE(grid.Item(1, 1)->IsSelected());
     EXPECT_FALSE(grid.IsItemInSelection(CellId(1, 1)));
@@ -94,14 +98,15 @@ TEST(GridSelection, CtrlAddsARangeAndToggleCutsAnItemOut) {
     EXPECT_EQ(first, CRuzaGridRange(0, 2, 3, 3));
 
     // Ctrl on an unselected item adds it as a range of its own.
-    ASSERT_TRUE(grid.SetCurSel(CellId(6, 5), 0x220, FALSE));
+    ASSERT_TRUE(grid.SetCurSel(CellId(6, 5), CRuzaGridCtrl::kSelAdd | CRuzaGridCtrl::kSelEnable2, FALSE));
     EXPECT_EQ(grid.GetSelectionCount(), 5);
     EXPECT_TRUE(grid.Item(6, 5)->IsSelected());
     EXPECT_EQ(grid.GetCurSelItemID(), CellId(6, 5));
 
     // A new range equal to one already there is not added twice, yet the
     // call still counts as done.
-    EXPECT_FALSE(grid.SelectRangeFromId(CellId(6, 5), 0x220, TRUE, FALSE, 0, 0, 5, 7));
+    EXPECT_FALSE(grid.SelectRangeFromId(CellId(6, 5), CRuzaGridCtrl::kSelAdd | CRuzaGridCtrl::kSelEnable2, TRUE,
+                                        FALSE, 0, 0, 5, 7));
     EXPECT_EQ(grid.GetSelectionCount(), 5);
 }
 
@@ -113,8 +118,8 @@ TEST(GridSelection, AllRowsAndColumns) {
     EXPECT_EQ(grid.GetCurSelItemID(), CRuzaGridItemID::All());
     EXPECT_TRUE(grid.Item(7, 5)->IsSelected());
 
-    grid.SetCurSel(CellId(5, 1), 0xA0, FALSE);
-    grid.SetCurSel(CellId(5, 3), 0x120, FALSE);
+    grid.SetCurSel(CellId(5, 1), CRuzaGridCtrl::kSelNew | CRuzaGridCtrl::kSelEnable2, FALSE);
+    grid.SetCurSel(CellId(5, 3), CRuzaGridCtrl::kSelExtend | CRuzaGridCtrl::kSelEnable2, FALSE);
     EXPECT_TRUE(grid.IsRowSelected(5, FALSE));
     EXPECT_FALSE(grid.IsRowSelected(5, TRUE)) << "only part of row 5";
     EXPECT_TRUE(grid.SelectRow(5, FALSE));
@@ -138,7 +143,7 @@ TEST(GridSelection, AllRowsAndColumns) {
     // An empty id (like mode 0) clears.
     grid.SelectRow(4, FALSE);
     ASSERT_TRUE(grid.Item(4, 3)->IsSelected());
-    EXPECT_TRUE(grid.SetCurSel(CellId(-1, -1), 0xA0, FALSE));
+    EXPECT_TRUE(grid.SetCurSel(CellId(-1, -1), CRuzaGridCtrl::kSelNew | CRuzaGridCtrl::kSelEnable2, FALSE));
     EXPECT_EQ(grid.GetSelectionCount(), 0);
     EXPECT_TRUE(grid.GetCurSelItemID().IsNull());
     EXPECT_FALSE(grid.Item(4, 3)->IsSelected());
@@ -146,7 +151,7 @@ TEST(GridSelection, AllRowsAndColumns) {
 
 TEST(GridSelection, AGridWithoutRowsCanOnlyBeCleared) {
     CSelectionGrid grid(0);
-    EXPECT_TRUE(grid.SetCurSel(CellId(-1, -1), 0x1, FALSE));
+    EXPECT_TRUE(grid.SetCurSel(CellId(-1, -1), CRuzaGridCtrl::kSelAll, FALSE));
     EXPECT_EQ(grid.GetSelectionCount(), 0);
     EXPECT_TRUE(grid.GetCurSelItemID().IsNull());
     EXPECT_FALSE(grid.IsAllSelected());
@@ -155,9 +160,9 @@ TEST(GridSelection, AGridWithoutRowsCanOnlyBeCleared) {
 TEST(GridSelection, WholeRowSelectionSpansEveryVisibleColumn) {
     CSelectionGrid grid;
     GridPeer::SetWholeRowSel(grid, TRUE);
-    ASSERT_TRUE(grid.SetCurSel(CellId(3, 2), 0xA0, FALSE));
+    ASSERT_TRUE(grid.SetCurSel(CellId(3, 2), CRuzaGridCtrl::kSelNew | CRuzaGridCtrl::kSelEnable2, FALSE));
     EXPECT_EQ(RangesOf(grid), (std::set<RangeTuple>{{0, 3, 5, 3}}));
-    ASSERT_TRUE(grid.SetCurSel(CellId(5, 4), 0x120, FALSE));
+    ASSERT_TRUE(grid.SetCurSel(CellId(5, 4), CRuzaGridCtrl::kSelExtend | CRuzaGridCtrl::kSelEnable2, FALSE));
     EXPECT_EQ(RangesOf(grid), (std::set<RangeTuple>{{0, 3, 5, 5}}));
     EXPECT_TRUE(grid.IsRowSelected(4, TRUE));
 }
@@ -182,10 +187,10 @@ TEST(GridSelection, UnionOfRanges) {
 TEST(GridSelection, WholeRowRangesAreMadeDisjointForRowCopies) {
     CSelectionGrid grid(10);
     ASSERT_TRUE(grid.CreateSerializeManager());
-    grid.SetCurSel(CellId(2, -1), 0xA0, FALSE);
-    grid.SetCurSel(CellId(8, -1), 0x120, FALSE);
-    grid.SetCurSel(CellId(5, -1), 0x220, FALSE);
-    grid.SetCurSel(CellId(6, -1), 0x120, FALSE);
+    grid.SetCurSel(CellId(2, -1), CRuzaGridCtrl::kSelNew | CRuzaGridCtrl::kSelEnable2, FALSE);
+    grid.SetCurSel(CellId(8, -1), CRuzaGridCtrl::kSelExtend | CRuzaGridCtrl::kSelEnable2, FALSE);
+    grid.SetCurSel(CellId(5, -1), CRuzaGridCtrl::kSelAdd | CRuzaGridCtrl::kSelEnable2, FALSE);
+    grid.SetCurSel(CellId(6, -1), CRuzaGridCtrl::kSelExtend | CRuzaGridCtrl::kSelEnable2, FALSE);
     ASSERT_EQ(RangesOf(grid), (std::set<RangeTuple>{{0, 2, 5, 8}, {0, 5, 5, 6}}));
 
     EXPECT_FALSE(grid.NormalizeSelectionList()) << "not without whole-row selection";
@@ -244,13 +249,13 @@ TEST(GridSelection, MergedAreasAreNeverCut) {
         for (int c = 1; c <= 2; ++c) grid.Item(r, c)->SetMergedCells(merged);
 
     GridPeer::SetSelectingItem(grid, grid.Item(3, 2));
-    ASSERT_TRUE(grid.SetCurSel(CellId(3, 2), 0xA0, FALSE));
+    ASSERT_TRUE(grid.SetCurSel(CellId(3, 2), CRuzaGridCtrl::kSelNew | CRuzaGridCtrl::kSelEnable2, FALSE));
     GridPeer::SetSelectingItem(grid, NULL);
     EXPECT_EQ(RangesOf(grid), (std::set<RangeTuple>{{1, 2, 2, 3}}));
 
     // Extending from outside over one cell of the area takes all of it.
-    grid.SetCurSel(CellId(0, 0), 0xA0, FALSE);
-    grid.SetCurSel(CellId(2, 1), 0x120, FALSE);
+    grid.SetCurSel(CellId(0, 0), CRuzaGridCtrl::kSelNew | CRuzaGridCtrl::kSelEnable2, FALSE);
+    grid.SetCurSel(CellId(2, 1), CRuzaGridCtrl::kSelExtend | CRuzaGridCtrl::kSelEnable2, FALSE);
     EXPECT_EQ(RangesOf(grid), (std::set<RangeTuple>{{0, 0, 2, 3}}));
 
     CRuzaGridRange r(0, 3, 1, 3);
@@ -365,9 +370,9 @@ TEST(GridRanges, TheRowMarkerBesideAMarkedRowIsInvalidatedEvenWithoutRedraw) {
 TEST(GridSelection, RemovingTheSelectedRows) {
     CSelectionGrid grid(8);
     ASSERT_TRUE(grid.CreateSerializeManager());
-    grid.SetCurSel(CellId(1, -1), 0xA0, FALSE);
-    grid.SetCurSel(CellId(2, -1), 0x120, FALSE);
-    grid.SetCurSel(CellId(5, -1), 0x220, FALSE);
+    grid.SetCurSel(CellId(1, -1), CRuzaGridCtrl::kSelNew | CRuzaGridCtrl::kSelEnable2, FALSE);
+    grid.SetCurSel(CellId(2, -1), CRuzaGridCtrl::kSelExtend | CRuzaGridCtrl::kSelEnable2, FALSE);
+    grid.SetCurSel(CellId(5, -1), CRuzaGridCtrl::kSelAdd | CRuzaGridCtrl::kSelEnable2, FALSE);
     EXPECT_EQ(grid.DoRemoveSelectedRows(FALSE), 0) << "only with whole-row selection of rows";
     EXPECT_EQ(grid.GetRowCount(), 8);
 

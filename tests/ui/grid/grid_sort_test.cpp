@@ -431,7 +431,8 @@ TEST(GridFactories, RowsAndItemsOfTheRightClasses) {
         EXPECT_EQ(multi->GetLinesNumber(), lines < 2 ? 1 : lines);
         EXPECT_EQ(multi->GetItemCount(), 3);
         if (lines == 3) {
-            EXPECT_EQ(multi->GetItem(0)->GetFlags() & 0x610u, 0x610u);
+            constexpr DWORD wrapped = CRuzaGridItem::kWordWrap | CRuzaGridItem::kMultiLine | CRuzaGridItem::kAlignTop;
+            EXPECT_EQ(multi->GetItem(0)->GetFlags() & wrapped, wrapped);
         }
         delete multi;
     }

@@ -96,7 +96,7 @@ TEST_F(GridView, TheViewTakingTheFocusKeepsTheGridsEditOpen) {
     AddColumns(*grid, 2, 80);
     AddRows(*grid, 3, 2);
     grid->AdjustLayout();
-    grid->SetCurSel(CRuzaGridItemID(1, 1), 0x88, FALSE);
+    grid->SetCurSel(CRuzaGridItemID(1, 1), CRuzaGridCtrl::kSelNew | CRuzaGridCtrl::kSelEnable, FALSE);
     grid->SetEditReason(0x400);
     ASSERT_TRUE(grid->EditItem(grid->GetRow(1), NULL));
     CWnd* edit = grid->GetRow(1)->GetInPlaceEditWnd();

@@ -364,7 +364,7 @@ TEST(GridWindow, EnsureVisibleShowsTheStartOfARowOrItemLargerThanTheList) {
     }
 
     // The wide item: its left edge, not its right, comes into view.
-    grid.SetCurSel(CRuzaGridItemID(20, 1), 0x88, FALSE);
+    grid.SetCurSel(CRuzaGridItemID(20, 1), CRuzaGridCtrl::kSelNew | CRuzaGridCtrl::kSelEnable, FALSE);
     ASSERT_EQ(grid.GetCurSelItem(), tall->GetItem(1));
     grid.EnsureVisible(tall);
     EXPECT_EQ(tall->GetItem(1)->GetItemRect().left, grid.GetListRect().left);

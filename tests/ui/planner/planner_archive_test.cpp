@@ -161,7 +161,8 @@ TEST(PlannerArchive, RulesOfEachKindRoundTripAndSchemaOneHasNoRuleId) {
     CRuzaRecurrenceRuleDaily daily;
     daily.SetType(1);
     CRuzaRecurrenceRuleWeekly weekly;
-    weekly.SetDays(0x55);
+    weekly.SetDays(CRuzaRecurrenceRuleWeekly::Monday | CRuzaRecurrenceRuleWeekly::Wednesday |
+                   CRuzaRecurrenceRuleWeekly::Friday | CRuzaRecurrenceRuleWeekly::Sunday);
     weekly.SetSpanWeeks(2);
     CRuzaRecurrenceRuleMonthly monthly;
     monthly.SetType(1);

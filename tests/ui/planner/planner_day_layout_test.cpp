@@ -339,8 +339,8 @@ TEST_F(PlannerDayLayoutFixture, HiddenAppointmentsGiveOneIconPerAreaOrOnePerDay)
               view.GetUpRects()[0]);
     EXPECT_EQ(bar.bottom - icon.cy - 1, view.GetDownRects()[0].top);
 
-    // Per day (0x2000), centred in a row (0x4000).
-    ctrl->SetDrawFlags(0x2000 | 0x4000, FALSE);
+    // Per day, centred in a row.
+    ctrl->SetDrawFlags(CRuzaPlannerViewDay::DrawUpDownPerDay | CRuzaPlannerViewDay::DrawUpDownCentred, FALSE);
     view.Scroll(8);
     ASSERT_EQ(3, view.GetUpRects().GetSize());
     ASSERT_EQ(3, view.GetDownRects().GetSize());
@@ -383,15 +383,15 @@ TEST_F(PlannerDayLayoutFixture, AreasUnderPointsIncludeTheIconsAndTheRightEdge) 
         SCOPED_TRACE(testing::Message() << c.point.x << "," << c.point.y);
         EXPECT_EQ(c.area, view.HitTestArea(c.point));
     }
-    // Without icons (0x1000) the icon's place is its area.
-    ctrl->SetDrawFlags(0x1000, FALSE);
+    // Without icons the icon's place is its area.
+    ctrl->SetDrawFlags(CRuzaPlannerView::DrawNoUpDownIcons, FALSE);
     EXPECT_EQ(CRuzaPlannerView::HitTimeBar, view.HitTestArea(view.GetUpRects()[0].CenterPoint()));
     EXPECT_EQ(bar.right, apps.left);
 }
 
 TEST_F(PlannerDayLayoutFixture, CaptionPicturesFollowTheShortFlagAndTheLocaleOrder) {
     CStringArray pictures;
-    ctrl->SetDrawFlags(0x0800, FALSE);
+    ctrl->SetDrawFlags(CRuzaPlannerView::DrawShortCaptions, FALSE);
     view.GetCaptionFormatStrings(pictures);
     ASSERT_EQ(3, pictures.GetSize());
     EXPECT_EQ(CString(_T("d\ndddd")), pictures[0]);

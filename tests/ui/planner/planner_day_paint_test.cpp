@@ -133,8 +133,8 @@ TEST_F(PlannerDayPaintFixture, DurationBarsFillTheDayStripsFromStartToFinish) {
     EXPECT_NE(bar, strip(PlannerDate(2024, 5, 6) + COleDateTimeSpan(2, 6, 0, 0)));
     for (int hour : {0, 12, 23})
         EXPECT_EQ(bar, strip(PlannerDate(2024, 5, 6) + COleDateTimeSpan(3, hour, 0, 0))) << hour;
-    // Flag 0x0100: no strips, no bars.
-    ctrl->SetDrawFlags(0x0100, FALSE);
+    // With the day gap: no strips, no bars.
+    ctrl->SetDrawFlags(CRuzaPlannerViewDay::DrawDayGap, FALSE);
     canvas.Clear();
     view.OnPaint(canvas.DC(), CRect(0, 0, 700, 1000));
     EXPECT_NE(bar, strip(PlannerDate(2024, 5, 6) + COleDateTimeSpan(3, 12, 0, 0)));

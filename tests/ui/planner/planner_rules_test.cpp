@@ -128,7 +128,8 @@ TEST(PlannerRuleKinds, WeeklyStartsOnTheFirstSelectedDayAndJumpsIntervals) {
     // Kept as asked: the next Monday, not that week's Friday.
     EXPECT_EQ("2024-03-11", PlannerIso(monFri.GetDateStart()));
     CRuzaRecurrenceRuleWeekly mwf;
-    mwf.SetDays(1 | 4 | 16);
+    mwf.SetDays(CRuzaRecurrenceRuleWeekly::Monday | CRuzaRecurrenceRuleWeekly::Wednesday |
+                CRuzaRecurrenceRuleWeekly::Friday);
     mwf.SetSpanWeeks(2);
     mwf.SetDateStart(PlannerDate(2024, 3, 4));
     EXPECT_EQ("2024-03-18", PlannerIso(mwf.GetNextOccurrence(PlannerDate(2024, 3, 8))));
@@ -220,9 +221,9 @@ TEST(PlannerRuleMended, IntervalsBelowOneCountAsOne) {
 TEST(PlannerRuleMended, MasksMonthsCountsAndLongIntervalsStayInRange) {
     CRuzaRecurrenceRuleWeekly weekly;
     weekly.SetDays(128);  // no weekday bit: ignored
-    EXPECT_EQ(1u, weekly.GetDays());
-    weekly.SetDays(128 | 4);  // the seven bits kept
-    EXPECT_EQ(4u, weekly.GetDays());
+    EXPECT_EQ((DWORD)CRuzaRecurrenceRuleWeekly::Monday, weekly.GetDays());
+    weekly.SetDays(128 | CRuzaRecurrenceRuleWeekly::Wednesday);  // the seven bits kept
+    EXPECT_EQ((DWORD)CRuzaRecurrenceRuleWeekly::Wednesday, weekly.GetDays());
     weekly.SetDateStart(PlannerDate(2024, 1, 3));
     weekly.SetLimitType(1);
     weekly.SetLimitCount(0x7FFFFFFF);

@@ -120,7 +120,7 @@ TEST_F(BarBases, BadRegistryValuesAreSkippedAndFailedSavesReported) {
     ::RegSetValueEx(hkey, _T("RectRecentFloat"), 0, REG_BINARY, shortRect, sizeof shortRect);
     const BYTE longNumber[8] = {9, 9, 9, 9, 9, 9, 9, 9};
     ::RegSetValueEx(hkey, _T("RecentRowIndex"), 0, REG_BINARY, longNumber, sizeof longNumber);
-    const DWORD bothSides = CBRS_ALIGN_LEFT | CBRS_ALIGN_TOP | 0x5;
+    const DWORD bothSides = CBRS_ALIGN_LEFT | CBRS_ALIGN_TOP | CBRS_SIZE_DYNAMIC | CBRS_FLOATING;
     ::RegSetValueEx(hkey, _T("RecentFrameAlignment"), 0, REG_DWORD, (const BYTE*)&bothSides, 4);
     ::RegCloseKey(hkey);
     ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyEx(HKEY_CURRENT_USER, baseKey, 0, NULL, 0, KEY_ALL_ACCESS, NULL, &hkey, NULL));

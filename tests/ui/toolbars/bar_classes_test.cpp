@@ -73,7 +73,7 @@ TEST(BarClasses, ToolbarsJoinTheirListWithTheirWindow) {
 TEST(BarClasses, ButtonsAreFoundByIndexAndPoint) {
     CTestToolBar bar;
     bar.Add(1, CRect(0, 0, 20, 20));
-    bar.Add(0, CRect(20, 0, 26, 20), 0x0001);  // a separator
+    bar.Add(0, CRect(20, 0, 26, 20), TBBS_SEPARATOR);
     bar.Add(2, CRect(26, 0, 46, 20));
     EXPECT_EQ(3, bar.GetCount());
     EXPECT_EQ(2u, bar.GetButton(2)->m_nID);

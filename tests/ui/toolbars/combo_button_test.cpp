@@ -160,7 +160,7 @@ TEST_F(ComboButtonArchive, EveryWorkspaceReadsWhatItWrote) {
         EXPECT_EQ(loaded.GetCurSel(), 1);
         EXPECT_EQ(loaded.GetWidth(), 120);
         EXPECT_EQ(loaded.GetDropDownHeight(), 210);
-        EXPECT_EQ(loaded.GetComboStyle(), (DWORD)(CBS_DROPDOWN | 0x50200000));
+        EXPECT_EQ(loaded.GetComboStyle(), (DWORD)(CBS_DROPDOWN | WS_CHILD | WS_VISIBLE | WS_VSCROLL));
         EXPECT_EQ(loaded.GetContextMenuID(), c.menuId ? 0x5151u : 0u);
         EXPECT_EQ(loaded.GetPrompt(), c.prompt ? CString(_T("type here")) : CString());
         EXPECT_EQ(loaded.GetPromptColor(), c.prompt ? RGB(1, 2, 3) : (COLORREF)-1);

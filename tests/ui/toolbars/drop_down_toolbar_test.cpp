@@ -226,7 +226,7 @@ TEST_F(DropDownButtonTest, InAPopupMenuTheButtonClicksAndDropsDownAsOnABar) {
         ::AppendMenu(menu, MF_STRING, ID_TEST_SECOND1, L"&Item");
         CRuzaPopupMenuBar menuBar;
         // The bar style a popup gives its bar.
-        ASSERT_TRUE(menuBar.Create(&parent, WS_CHILD | WS_VISIBLE | 0x402808, 1));
+        ASSERT_TRUE(menuBar.Create(&parent, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_HIDE_INPLACE, 1));
         menuBar.SetOwner(&owner);
         menuBar.ImportFromMenu(menu, TRUE);
         ::DestroyMenu(menu);

@@ -97,7 +97,7 @@ TEST_F(PopupMenuBarTest, TheWizardsMenusHideRarelyUsedCommandsUntilExpanded) {
     EXPECT_EQ((UINT)WM_COMMAND, notify.commands[0].first);
     EXPECT_EQ((WPARAM)ID_VIEW_APPLOOK_OFF_XP, notify.commands[0].second);
     EXPECT_FALSE(::IsWindow(popupHwnd));
-    ASSERT_TRUE(bar.Create(&parent, WS_CHILD | WS_VISIBLE | 0x402808, 1));
+    ASSERT_TRUE(bar.Create(&parent, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_HIDE_INPLACE, 1));
 
     // Expanded, everything shows.
     ASSERT_TRUE(bar.ImportFromMenu(help, TRUE));

@@ -13,7 +13,7 @@ namespace tabbedtest {
 
 using ctltest::Pump;
 
-constexpr DWORD kGripperStyle = 0x00400000;  // CBRS_GRIPPER
+constexpr DWORD kGripperStyle = CBRS_GRIPPER;
 
 // A toolbar of plain text buttons, laid out.
 std::unique_ptr<tbtest::CProbeToolBar> MakeHostedBar(CWnd& parent, UINT id, LPCTSTR title, int buttons) {

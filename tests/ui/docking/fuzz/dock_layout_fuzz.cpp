@@ -59,7 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int i = 0; i < 4; ++i) {
         panes[i] = new CRuzaDockingControlBar;
         if (!panes[i]->CreateWithRect(L"pane", frame, CRect(0, 0, 160, 120), TRUE, kFuzzLayoutFirstId + i,
-                                      WS_CHILD | WS_VISIBLE | CBRS_LEFT, 0x20, 0x0F))
+                                      WS_CHILD | WS_VISIBLE | CBRS_LEFT, 0x20,
+                                      RUZA_BAR_CAN_FLOAT | RUZA_BAR_CAN_AUTOHIDE | RUZA_BAR_CAN_RESIZE |
+                                          RUZA_BAR_CAN_CLOSE))
             std::abort();
         panes[i]->EnableDocking(CBRS_ALIGN_ANY);
         panes[i]->DockToFrameWindow(CBRS_ALIGN_LEFT, NULL, 1, NULL, -1, FALSE);

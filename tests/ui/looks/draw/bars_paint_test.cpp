@@ -329,7 +329,7 @@ TEST_F(BarsDrawTest, DisabledStatusPaneTextByItsPlaceOnTheBar) {
 // bottom-right corner.
 TEST_F(BarsDrawTest, StatusPaneBordersAndSizeBox) {
     CRuzaStatusBar bar;
-    constexpr UINT kStretch = 0x08000000;
+    constexpr UINT kStretch = SBPS_STRETCH;
     for (const BOOL hidden : {FALSE, TRUE}) {
         bar.SetStretchPaneBorderHidden(hidden);
         for (const UINT style : {0u, kStretch}) {
@@ -351,7 +351,7 @@ TEST_F(BarsDrawTest, StatusPaneBordersAndSizeBox) {
     EXPECT_EQ(look->GetStatusBarPaneTextColor(&bar, &pane), Member<COLORREF>(look, "BARS/STATUSBAR/TextNormal"));
     pane.clrText = RGB(9, 8, 7);
     EXPECT_EQ(look->GetStatusBarPaneTextColor(&bar, &pane), RGB(9, 8, 7));
-    pane.dwStyle = 0x04000000;
+    pane.dwStyle = SBPS_DISABLED;
     EXPECT_EQ(look->GetStatusBarPaneTextColor(&bar, &pane), Member<COLORREF>(look, "BARS/STATUSBAR/TextDisabled"));
 }
 
