@@ -11,10 +11,10 @@
 #include "ui/controls/RuzaButton.h"
 #include "ui/foundation/RuzaWheelPopup.h"
 #include "ui/foundation/RuzaWindowGuard.h"
+#include "ui/controls/RuzaCalendarPlanner.h"
 #include "ui/controls/RuzaPlannerDropTarget.h"
 
 class CRuzaDateTimeCtrl;
-class CRuzaPlannerManagerCtrl;
 class COleDataObject;
 
 // The calendar's colours for one paint, filled by the visual manager;
@@ -90,8 +90,8 @@ public:
     void EnableMultipleSelection(BOOL enable = TRUE, int maxSelected = -1, BOOL weeks = FALSE);
     BOOL IsMultipleSelection() const { return m_bMultipleSelection; }
     // Our own: the planner this calendar serves; registers the drop target.
-    void SetPlanner(CRuzaPlannerManagerCtrl* planner);
-    CRuzaPlannerManagerCtrl* GetPlanner() const { return m_pPlanner; }
+    void SetPlanner(CRuzaCalendarPlanner* planner);
+    CRuzaCalendarPlanner* GetPlanner() const { return m_pPlanner; }
     // Our own: a text colour for one day (-1 removes it).
     void SetDateColor(const COleDateTime& date, COLORREF color);
     void EnableGradientCaption(BOOL enable = TRUE) { m_bGradientFillCaption = enable; }
@@ -239,7 +239,10 @@ private:
     BOOL m_bMultipleSelection = FALSE;
     BOOL m_bWholeWeeks = FALSE;
     int m_nMaxSelected = -1;
-    CRuzaPlannerManagerCtrl* m_pPlanner = NULL;
+    CRuzaCalendarPlanner* m_pPlanner = NULL;
+    // The planner's window object as it was set: compared and followed
+    // without asking the planner, which may have gone.
+    CWnd* m_pPlannerWnd = NULL;
     // The planner's window as it was set: the planner is called at the
     // calendar's end only while that window is still the planner's.
     CRuzaWindowGuard m_PlannerGuard;

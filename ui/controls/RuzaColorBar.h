@@ -4,12 +4,12 @@
 
 #include "core/collections.h"
 #include "gdi/afxgdi.h"
+#include "ui/controls/RuzaColorBarGrid.h"
 #include "ui/controls/RuzaColorCCmdUI.h"
 #include "ui/toolbars/RuzaPopupMenuBar.h"
 
 class CRuzaColorButton;  // an owning colour push button; nothing supplies one
 class CRuzaColorMenuButton;
-class CRuzaGridCtrl;
 class CRuzaToolBarColorButton;
 
 
@@ -123,8 +123,8 @@ public:
     BOOL IsEmbedded() const { return m_bEmbedded; }
 
     // The grid whose colour cell opened the popup; NULL otherwise.
-    void SetOwnerGrid(CRuzaGridCtrl* grid) { m_pWndPropList = grid; }
-    CRuzaGridCtrl* GetOwnerGrid() const { return m_pWndPropList; }
+    void SetOwnerGrid(CRuzaColorBarGrid* grid) { m_pWndPropList = grid; }
+    CRuzaColorBarGrid* GetOwnerGrid() const { return m_pWndPropList; }
 
     int GetColumns() const { return m_nNumColumns; }
     int GetRowsDockedHorz() const { return m_nNumRowsHorz; }
@@ -159,7 +159,7 @@ protected:
     BOOL m_bStdalone;
     BOOL m_bShowDocColorsWhenDocked;  // TRUE in a popup
     CRuzaColorButton* m_pParentBtn;   // always NULL
-    CRuzaGridCtrl* m_pWndPropList;
+    CRuzaColorBarGrid* m_pWndPropList;
     int m_nHorzOffset;  // centring offsets of the cell area
     int m_nVertOffset;
     int m_nVertMargin;  // above and below the cells; the gap after a row of cells

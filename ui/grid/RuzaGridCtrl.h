@@ -8,6 +8,7 @@
 #include "core/collections.h"
 #include "gdi/afxgdi.h"
 #include "ui/controls/RuzaButton.h"
+#include "ui/controls/RuzaColorBarGrid.h"
 #include "ui/foundation/RuzaScrollBar.h"
 #include "ui/foundation/RuzaInplaceToolTipCtrl.h"
 #include "ui/foundation/RuzaSelectionRule.h"
@@ -79,7 +80,7 @@ extern const UINT RUZA_GRID_FIND_RESULT;
 // The virtual-mode data callback: fills the request, TRUE when it did.
 typedef BOOL (*RUZA_GRID_CALLBACK)(RUZA_GRID_DISPINFO* pDispInfo, LPARAM lParam);
 
-class CRuzaGridCtrl : public CRuzaWnd {
+class CRuzaGridCtrl : public CRuzaWnd, public CRuzaColorBarGrid {
     DECLARE_DYNAMIC(CRuzaGridCtrl)
 public:
     // Ids of the grid's children, tool, timer and commands.
@@ -1238,6 +1239,9 @@ private:
     // closing popup hands to the grid goes on to the editor.
     BOOL m_bFocusToColorEditor = FALSE;
     BOOL PassFocusToColorEditor();
+    // What the colour bar of a colour cell's popup tells the grid.
+    void SelectBarColor(COLORREF color) override;
+    void ColorPopupClosed() override;
     long GetAccChildCount();
     // A new object answering for the row by its id (one reference).
     IDispatch* GetRowAccessObject(CRuzaGridRow* pRow);

@@ -9,6 +9,7 @@
 #include "ui/foundation/RuzaWnd.h"
 #include "ui/planner/RuzaPlannerDropSource.h"
 #include "ui/planner/RuzaPlannerCellColors.h"
+#include "ui/controls/RuzaCalendarPlanner.h"
 #include "ui/controls/RuzaPlannerDropTarget.h"
 
 #include <vector>
@@ -45,7 +46,7 @@ extern const UINT RUZA_PLANNER_DRAG_APPOINTMENTS;
 extern const UINT RUZA_PLANNER_BEGIN_CHANGE_OPERATION;
 extern const UINT RUZA_PLANNER_END_CHANGE_OPERATION;
 
-class CRuzaPlannerManagerCtrl : public CRuzaWnd {
+class CRuzaPlannerManagerCtrl : public CRuzaWnd, public CRuzaCalendarPlanner {
     DECLARE_DYNCREATE(CRuzaPlannerManagerCtrl)
 public:
     // The planner's view types.
@@ -555,6 +556,11 @@ private:
     void MoveSelectionToDate(CRuzaPlannerView* pView, const COleDateTime& s, const COleDateTime& e);
     // Selects the current view's days in the calendar.
     void UpdateCalendarsSelection(CRuzaCalendar* pCalendar);
+    // What the attached calendar asks of the control.
+    CWnd* GetPlannerWnd() override;
+    void DetachCalendar(CRuzaCalendar* calendar) override;
+    BOOL AcceptsAppointments(COleDataObject* data) override;
+    BOOL DropOnDay(COleDataObject* data, DROPEFFECT effect, const COleDateTime& day) override;
 
     // Sends one notification when notifying (the reply to pReply, 0 when
     // nothing was sent) and answers whether the control survived it.

@@ -491,6 +491,27 @@ TEST_F(ColorBarWindowTest, AGridGetsTheColourAndThePopupClosesAfterTheClick) {
     delete bar;
 }
 
+// The popup going, by a click or any other way, gives the focus back to the
+// grid whose cell opened it.
+TEST_F(ColorBarWindowTest, AClosingPopupGivesTheFocusBackToTheGrid) {
+    CRecordingGrid grid;
+    ASSERT_TRUE(grid.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 100), &parent, 55));
+    CClosingParent popup;
+    ASSERT_TRUE(popup.CreateEx(0, AfxRegisterWndClass(0), _T("popup"), WS_POPUP | WS_VISIBLE, 300, 300, 150, 150,
+                               NULL, NULL));
+    CList<COLORREF, COLORREF> docs;
+    auto* bar = new CTestColorBar(Greys(20), (COLORREF)-1, NULL, NULL, NULL, docs, 0, -1, -1, (COLORREF)-1,
+                                  (UINT)-1, nullptr);
+    bar->SetOwnerGrid(&grid);
+    ASSERT_TRUE(bar->Create(&popup, WS_CHILD | WS_VISIBLE, 1));
+    bar->SetFocus();
+    ASSERT_EQ(::GetFocus(), bar->GetSafeHwnd());
+    popup.SendMessage(WM_CLOSE);
+    EXPECT_EQ(grid.closed, 1);
+    EXPECT_EQ(::GetFocus(), grid.GetSafeHwnd());
+    delete bar;
+}
+
 // ---------------------------------------------------------------- the dialog for other colours
 struct DialogScript {
     std::function<void()> whileOpen;

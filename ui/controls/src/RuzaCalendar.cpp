@@ -14,7 +14,6 @@
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/foundation/RuzaAppWorkspace.h"
-#include "ui/controls/RuzaCalendarPlannerLink.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
 #include "ui/foundation/RuzaVisualManager.h"
 
@@ -121,8 +120,7 @@ CRuzaCalendar::CRuzaCalendar() : m_bIsPopup(FALSE), m_bVisualManagerStyle(FALSE)
 
 CRuzaCalendar::~CRuzaCalendar() {
     // A planner that outlives its attached calendar forgets it.
-    if (m_pPlanner != NULL && m_PlannerGuard.GetLiveWindow() == RuzaPlannerWnd(m_pPlanner))
-        RuzaPlannerDetachCalendar(m_pPlanner, this);
+    if (m_pPlanner != NULL && m_PlannerGuard.GetLiveWindow() == m_pPlannerWnd) m_pPlanner->DetachCalendar(this);
     m_pPlanner = NULL;
 }
 
@@ -203,9 +201,10 @@ void CRuzaCalendar::SetMaxDate(const COleDateTime& date) {
     if (GetSafeHwnd() != NULL) RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
 
-void CRuzaCalendar::SetPlanner(CRuzaPlannerManagerCtrl* planner) {
+void CRuzaCalendar::SetPlanner(CRuzaCalendarPlanner* planner) {
     m_pPlanner = planner;
-    m_PlannerGuard = CRuzaWindowGuard(RuzaPlannerWnd(planner));
+    m_pPlannerWnd = planner != NULL ? planner->GetPlannerWnd() : NULL;
+    m_PlannerGuard = CRuzaWindowGuard(m_pPlannerWnd);
     if (planner != NULL && GetSafeHwnd() != NULL) m_DropTarget.RegisterCalendar(this);
 }
 
@@ -1426,7 +1425,7 @@ BOOL CRuzaCalendar::PreTranslateMessage(MSG* pMsg) {
             CloseOwnerCalendar(ZeroDate());
             return TRUE;
         }
-        if (CWnd* planner = m_pPlanner != NULL ? RuzaPlannerWnd(m_pPlanner) : NULL;
+        if (CWnd* planner = m_pPlanner != NULL ? m_pPlannerWnd : NULL;
             planner != NULL && planner->GetSafeHwnd() != NULL && CRuzaPopupMenu::GetActiveMenu() == NULL) {
             planner->SendMessage(WM_KEYDOWN, pMsg->wParam, pMsg->lParam);
             return TRUE;
@@ -1470,7 +1469,7 @@ DROPEFFECT CRuzaCalendar::OnDragOver(COleDataObject* pDataObject, DWORD dwKeySta
     const CRect old = m_rectDropMarker;
     m_rectDropMarker.SetRectEmpty();
     DROPEFFECT effect = DROPEFFECT_NONE;
-    if (m_pPlanner != NULL && RuzaPlannerAcceptsAppointments(m_pPlanner, pDataObject)) {
+    if (m_pPlanner != NULL && m_pPlanner->AcceptsAppointments(pDataObject)) {
         int adjacent = 0;
         CRect cell;
         const COleDateTime d = HitTestDay(point, adjacent, &cell);
@@ -1500,5 +1499,5 @@ BOOL CRuzaCalendar::OnDrop(COleDataObject* pDataObject, DROPEFFECT dropEffect, C
     if (m_pPlanner == NULL || (dropEffect != DROPEFFECT_MOVE && dropEffect != DROPEFFECT_COPY)) return FALSE;
     const COleDateTime day = HitTestMonthDay(point);
     if (IsZeroDate(day)) return FALSE;
-    return RuzaPlannerDropOnDay(m_pPlanner, pDataObject, dropEffect, day);
+    return m_pPlanner->DropOnDay(pDataObject, dropEffect, day);
 }

@@ -5,7 +5,6 @@
 #include "ui/controls/RuzaToolBarColorButton.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaWindowGuard.h"
-#include "ui/controls/RuzaColorBarGridLink.h"
 #include "ui/controls/RuzaColorMenuButton.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
 #include "ui/toolbars/RuzaToolBar.h"
@@ -431,7 +430,7 @@ int CRuzaColorBar::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 }
 
 void CRuzaColorBar::OnDestroy() {
-    if (m_pWndPropList != NULL) RuzaGridColorPopupClosed(m_pWndPropList);
+    if (m_pWndPropList != NULL) m_pWndPropList->ColorPopupClosed();
     CRuzaPopupMenuBar::OnDestroy();
 }
 
@@ -610,7 +609,7 @@ BOOL CRuzaColorBar::ChooseOtherColor(CRuzaToolbarButton* button, COLORREF& chose
 
 void CRuzaColorBar::Deliver(COLORREF chosen) {
     if (m_pWndPropList != NULL) {
-        RuzaGridSelectColor(m_pWndPropList, chosen);
+        m_pWndPropList->SelectBarColor(chosen);
         // Posted: the popup (and this bar) must outlive the button-up
         // handling this click runs in.
         if (GetParent() != NULL) GetParent()->PostMessage(WM_CLOSE);

@@ -45,6 +45,13 @@ void CRuzaGridCtrl::OnCloseColorPopup() {
     m_bFocusToColorEditor = TRUE;
 }
 
+void CRuzaGridCtrl::SelectBarColor(COLORREF color) { OnSelectColor(color); }
+
+void CRuzaGridCtrl::ColorPopupClosed() {
+    OnCloseColorPopup();
+    if (GetSafeHwnd() != NULL) SetFocus();
+}
+
 BOOL CRuzaGridCtrl::PassFocusToColorEditor() {
     if (!m_bFocusToColorEditor) return FALSE;
     m_bFocusToColorEditor = FALSE;

@@ -557,6 +557,20 @@ void CRuzaPlannerManagerCtrl::AttachCalendar(CRuzaCalendar* pCalendar) {
     UpdateCalendars(NULL);
 }
 
+CWnd* CRuzaPlannerManagerCtrl::GetPlannerWnd() { return this; }
+
+void CRuzaPlannerManagerCtrl::DetachCalendar(CRuzaCalendar* calendar) {
+    if (GetCalendar() == calendar) AttachCalendar(NULL);
+}
+
+BOOL CRuzaPlannerManagerCtrl::AcceptsAppointments(COleDataObject* data) {
+    return CRuzaPlannerManagerCtrl::IsAppointmentDataAvailable(data) && !IsReadOnly();
+}
+
+BOOL CRuzaPlannerManagerCtrl::DropOnDay(COleDataObject* data, DROPEFFECT effect, const COleDateTime& day) {
+    return OnDropAppointmentToCalendar(data, effect, day);
+}
+
 void CRuzaPlannerManagerCtrl::UpdateCalendars(CRuzaCalendar* pCalendar) {
     if (pCalendar == NULL) pCalendar = HeldCalendar();
     if (pCalendar == NULL || pCalendar->GetSafeHwnd() == NULL) return;
