@@ -7,12 +7,17 @@
 #include "ui/foundation/RuzaVMModeParent.h"
 #include "ui/toolbars/RuzaClosePopupDialogImpl.h"
 #include "ui/toolbars/RuzaDlgImpl.h"
+#include "ui/toolbars/RuzaPopupDialogHost.h"
+#include "ui/toolbars/RuzaPopupMenuHost.h"
 
 class CRuzaLocalResource;
 class CRuzaPopupMenu;
 class CRuzaToolBarImages;
 
-class CRuzaDialog : public CDialog, public CRuzaVMModeParent {
+class CRuzaDialog : public CDialog,
+                    public CRuzaVMModeParent,
+                    public CRuzaPopupDialogHost,
+                    public CRuzaPopupMenuHost {
     DECLARE_DYNAMIC(CRuzaDialog)
 public:
     CRuzaDialog();
@@ -35,7 +40,10 @@ public:
     virtual BOOL SetWindowPlacementEx(WINDOWPLACEMENT& placement);
     virtual void OnDrawBackstageImage(CDC* dc, CRect rect) {}
     // The popup menu shown from this dialog (NULL: none any more).
-    virtual void SetActiveMenu(CRuzaPopupMenu* menu) { m_Impl.SetActiveMenu(menu); }
+    void SetActiveMenu(CRuzaPopupMenu* menu) override { m_Impl.SetActiveMenu(menu); }
+    // As the main window, the dialog holds the popups shown without a
+    // message window too.
+    void SetHostActiveMenu(CRuzaPopupMenu* menu) override { SetActiveMenu(menu); }
 
     void EnableVisualManagerStyle(BOOL enable = TRUE, BOOL ncArea = FALSE, const CList<UINT>* excluded = NULL);
     void EnableLayout(BOOL enable = TRUE, CRuntimeClass* layoutClass = NULL, BOOL sizeGrip = TRUE);

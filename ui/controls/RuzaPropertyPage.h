@@ -7,6 +7,7 @@
 #include "afx/propsheet.h"
 #include "ui/foundation/RuzaVMModeParent.h"
 #include "ui/toolbars/RuzaDlgImpl.h"
+#include "ui/toolbars/RuzaPopupDialogHost.h"
 
 class CRuzaPopupMenu;
 class CRuzaPropertySheet;
@@ -15,7 +16,7 @@ class CRuzaPropSheetCategory;
 class CRuzaToolBarImages;
 struct _TREEITEM;  // the navigation tree's item handle
 
-class CRuzaPropertyPage : public CPropertyPage, public CRuzaVMModeParent {
+class CRuzaPropertyPage : public CPropertyPage, public CRuzaVMModeParent, public CRuzaPopupDialogHost {
     DECLARE_DYNCREATE(CRuzaPropertyPage)
 public:
     CRuzaPropertyPage();
@@ -35,7 +36,7 @@ public:
 
     void EnableVisualManagerStyle(BOOL enable = TRUE, const CList<UINT>* excluded = NULL);
     // The popup menu shown from this page (NULL: none any more).
-    void SetActiveMenu(CRuzaPopupMenu* menu) { m_Impl.SetActiveMenu(menu); }
+    void SetActiveMenu(CRuzaPopupMenu* menu) override { m_Impl.SetActiveMenu(menu); }
     // The header area the sheet paints above the controls.
     void UpdateHeaderRect();
 

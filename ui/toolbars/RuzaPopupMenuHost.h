@@ -1,6 +1,6 @@
 // A window that a popup menu shown from it tells which popup is open, so
 // that a click outside closes the popup (the layer's property sheet as the
-// main window). Of finds it from the window.
+// main window, or a dialog of the layer). Of finds it from the window.
 #pragma once
 
 class CRuzaPopupMenu;

@@ -8,12 +8,15 @@
 #include "afx/afx.h"
 #include "tests/ui/EveryLook.h"
 #include "controls/controls.h"
+#include "ui/controls/RuzaDialog.h"
 #include "ui/controls/RuzaPropertyPage.h"
 #include "ui/frames/RuzaPropertySheet.h"
 #include "ui/frames/RuzaPropertySheetCtrl.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaAppWorkspace.h"
 #include "ui/frames/RuzaPropertySheetNav.h"
+#include "ui/toolbars/RuzaDlgImpl.h"
+#include "ui/toolbars/RuzaPopupMenu.h"
 #include "ui/foundation/RuzaVisualManager.h"
 #include "user/dwmapi.h"
 #include "user/user.h"
@@ -1067,6 +1070,44 @@ TEST_F(PropertySheetTest, AnEmptyPartOfTheNavigationDragsTheSheetAnItemDoesNot) 
     msg.lParam = MAKELPARAM(client.CenterPoint().x, client.bottom - 3);
     EXPECT_TRUE(sheet->PreTranslateMessage(&msg));
     EXPECT_EQ(sheet->captionDrags, 1);
+}
+
+// ------------------------------------------------------------ popups shown from dialogs
+
+// A popup tells the dialog or page it is shown from that it is open; shown
+// from no window, it tells the main window when that is a dialog or the
+// sheet. Any other window is not told.
+TEST_F(PropertySheetTest, APopupTellsTheDialogOrPageItIsShownFromOrTheMainDialogOrSheet) {
+    CWinApp app;
+    CRuzaDialog dialog;
+    CPropSheetTestPage page(L"page");
+    CWnd plain;
+    struct Case {
+        const char* name;
+        CWnd* message;  // the popup's message window
+        CWnd* main;
+        CRuzaDlgImpl* told;  // NULL: nobody
+    };
+    const Case cases[] = {
+        {"shown from a dialog", &dialog, &plain, &dialog.GetImpl()},
+        {"shown from a page", &page, sheet.get(), &page.GetImpl()},
+        {"shown from the sheet", sheet.get(), nullptr, nullptr},
+        {"shown from another window, a dialog the main one", &plain, &dialog, nullptr},
+        {"a dialog as the main window", nullptr, &dialog, &dialog.GetImpl()},
+        {"the sheet as the main window", nullptr, sheet.get(), &sheet->GetImpl()},
+        {"a page as the main window", nullptr, &page, nullptr},
+        {"another window as the main one", nullptr, &plain, nullptr},
+    };
+    CRuzaPopupMenu menu;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        menu.SetMessageWnd(c.message);
+        app.m_pMainWnd = c.main;
+        EXPECT_EQ(menu.NotifyParentDlg(TRUE), c.told != nullptr);
+        EXPECT_EQ(CRuzaDlgImpl::GetHookOwner(), c.told);
+        if (CRuzaDlgImpl* owner = CRuzaDlgImpl::GetHookOwner()) owner->SetActiveMenu(nullptr);
+    }
+    app.m_pMainWnd = nullptr;
 }
 
 // ------------------------------------------------------------ the sheet as a control

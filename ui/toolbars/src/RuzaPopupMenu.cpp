@@ -8,7 +8,7 @@
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/toolbars/RuzaDlgImpl.h"
 #include "ui/toolbars/RuzaDockPlaces.h"
-#include "ui/toolbars/RuzaPopupDialogLinks.h"
+#include "ui/toolbars/RuzaPopupDialogHost.h"
 #include "ui/toolbars/RuzaCustomizeLinks.h"
 #include "ui/toolbars/RuzaMenuBar.h"
 #include "ui/toolbars/RuzaMenuHash.h"
@@ -848,11 +848,12 @@ BOOL CRuzaPopupMenu::NotifyParentDlg(BOOL activate) {
     if (!activate && CRuzaDlgImpl::GetActiveMenu() != this) return FALSE;
     CRuzaPopupMenu* menu = activate ? this : NULL;
     if (m_pMessageWnd != NULL) {
-        if (RuzaDialogSetActiveMenu(m_pMessageWnd, menu)) return TRUE;
-        return RuzaPropertyPageSetActiveMenu(m_pMessageWnd, menu);
+        CRuzaPopupDialogHost* dialog = CRuzaPopupDialogHost::Of(m_pMessageWnd);
+        if (dialog == NULL) return FALSE;
+        dialog->SetActiveMenu(menu);
+        return TRUE;
     }
     CWnd* main = AfxGetMainWnd();
-    if (RuzaDialogSetActiveMenu(main, menu)) return TRUE;
     if (CRuzaPopupMenuHost* host = CRuzaPopupMenuHost::Of(main)) {
         host->SetHostActiveMenu(menu);
         return TRUE;

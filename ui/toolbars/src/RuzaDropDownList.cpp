@@ -1,9 +1,8 @@
 #include "ui/toolbars/RuzaDropDownList.h"
 
 #include "gdi/afxgdi.h"
-#include "ui/controls/RuzaDialog.h"
 #include "ui/toolbars/RuzaDlgImpl.h"
-#include "ui/controls/RuzaPropertyPage.h"
+#include "ui/toolbars/RuzaPopupDialogHost.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
@@ -197,12 +196,9 @@ int CRuzaDropDownList::WidestItemWidth() const {
 
 void CRuzaDropDownList::RegisterWithDialog(CWnd* owner) {
     CWnd* host = owner != nullptr && owner->GetSafeHwnd() != NULL ? owner->GetParent() : nullptr;
-    if (auto* dialog = DYNAMIC_DOWNCAST(CRuzaDialog, host))
-        dialog->SetActiveMenu(this);
-    else if (auto* page = DYNAMIC_DOWNCAST(CRuzaPropertyPage, host))
-        page->SetActiveMenu(this);
-    else
-        return;
+    CRuzaPopupDialogHost* dialog = CRuzaPopupDialogHost::Of(host);
+    if (dialog == nullptr) return;
+    dialog->SetActiveMenu(this);
     m_hwndDialog = host->GetSafeHwnd();
 }
 
@@ -210,10 +206,7 @@ void CRuzaDropDownList::OnDestroy() {
     // The dialog the list registered with forgets it.
     if (m_hwndDialog != NULL && CRuzaDlgImpl::GetActiveMenu() == this) {
         CWnd* host = CWnd::FromHandlePermanent(m_hwndDialog);
-        if (auto* dialog = DYNAMIC_DOWNCAST(CRuzaDialog, host))
-            dialog->SetActiveMenu(nullptr);
-        else if (auto* page = DYNAMIC_DOWNCAST(CRuzaPropertyPage, host))
-            page->SetActiveMenu(nullptr);
+        if (CRuzaPopupDialogHost* dialog = CRuzaPopupDialogHost::Of(host)) dialog->SetActiveMenu(nullptr);
     }
     m_hwndDialog = NULL;
     CRuzaPopupMenu::OnDestroy();
