@@ -464,17 +464,24 @@ protected:
     }
 };
 
-TEST_F(ColorBarWindowTest, AGridGetsTheColourAndThePopupClosesAfterTheClick) {
-    CRecordingGrid grid;
+// The grid in the parent and, in a popup window of its own, a colour bar of
+// 20 greys that the grid's cell opened.
+void OpenGridColorPopup(CWnd& parent, CRecordingGrid& grid, CClosingParent& popup, CTestColorBar*& bar) {
     ASSERT_TRUE(grid.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 100), &parent, 55));
-    CClosingParent popup;
     ASSERT_TRUE(popup.CreateEx(0, AfxRegisterWndClass(0), _T("popup"), WS_POPUP | WS_VISIBLE, 300, 300, 150, 150,
                                NULL, NULL));
     CList<COLORREF, COLORREF> docs;
-    auto* bar = new CTestColorBar(Greys(20), (COLORREF)-1, NULL, NULL, NULL, docs, 0, -1, -1, (COLORREF)-1,
-                                  (UINT)-1, nullptr);
+    bar = new CTestColorBar(Greys(20), (COLORREF)-1, NULL, NULL, NULL, docs, 0, -1, -1, (COLORREF)-1, (UINT)-1,
+                            nullptr);
     bar->SetOwnerGrid(&grid);
     ASSERT_TRUE(bar->Create(&popup, WS_CHILD | WS_VISIBLE, 1));
+}
+
+TEST_F(ColorBarWindowTest, AGridGetsTheColourAndThePopupClosesAfterTheClick) {
+    CRecordingGrid grid;
+    CClosingParent popup;
+    CTestColorBar* bar = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenGridColorPopup(parent, grid, popup, bar));
     bar->SetWindowPos(NULL, 0, 0, 150, 150, SWP_NOZORDER);
     bar->AdjustLocations();
     EXPECT_EQ(::GetCapture(), bar->GetSafeHwnd());  // the bar takes the mouse
@@ -495,15 +502,9 @@ TEST_F(ColorBarWindowTest, AGridGetsTheColourAndThePopupClosesAfterTheClick) {
 // grid whose cell opened it.
 TEST_F(ColorBarWindowTest, AClosingPopupGivesTheFocusBackToTheGrid) {
     CRecordingGrid grid;
-    ASSERT_TRUE(grid.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 100), &parent, 55));
     CClosingParent popup;
-    ASSERT_TRUE(popup.CreateEx(0, AfxRegisterWndClass(0), _T("popup"), WS_POPUP | WS_VISIBLE, 300, 300, 150, 150,
-                               NULL, NULL));
-    CList<COLORREF, COLORREF> docs;
-    auto* bar = new CTestColorBar(Greys(20), (COLORREF)-1, NULL, NULL, NULL, docs, 0, -1, -1, (COLORREF)-1,
-                                  (UINT)-1, nullptr);
-    bar->SetOwnerGrid(&grid);
-    ASSERT_TRUE(bar->Create(&popup, WS_CHILD | WS_VISIBLE, 1));
+    CTestColorBar* bar = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenGridColorPopup(parent, grid, popup, bar));
     bar->SetFocus();
     ASSERT_EQ(::GetFocus(), bar->GetSafeHwnd());
     popup.SendMessage(WM_CLOSE);

@@ -107,6 +107,14 @@ protected:
         ASSERT_TRUE(sheet->Create(nullptr, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 0));
         Pump();
     }
+    // A sheet that saves its placement and lays out its pages, shown.
+    void OpenPlaced(CRuzaPropertySheet& s, CTestPage& page) {
+        s.AddPage(&page);
+        s.GetImpl().SetSavePlacement(TRUE);
+        s.GetImpl().EnableLayout(TRUE, NULL, TRUE);
+        EXPECT_TRUE(s.Create(nullptr, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 0));
+        Pump();
+    }
 
     std::unique_ptr<CTestSheet> sheet = std::make_unique<CTestSheet>();
     std::vector<std::unique_ptr<CTestPage>> pages;
@@ -289,17 +297,10 @@ IMPLEMENT_DYNAMIC(CPlacedSheet, CTestSheet)
 
 TEST_F(PropertyPageTest, SheetOfItsOwnClassKeepsItsPlacementAndIsResizable) {
     TavRegistrySetStore(":memory:");
-    auto open = [&](CRuzaPropertySheet& s, CTestPage& page) {
-        s.AddPage(&page);
-        s.GetImpl().SetSavePlacement(TRUE);
-        s.GetImpl().EnableLayout(TRUE, NULL, TRUE);
-        EXPECT_TRUE(s.Create(nullptr, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 0));
-        Pump();
-    };
     {
         CPlacedSheet first;
         CTestPage page;
-        open(first, page);
+        OpenPlaced(first, page);
         EXPECT_TRUE(first.GetStyle() & WS_THICKFRAME) << "a sheet with a layout gets a sizing frame";
         CRect window;
         first.GetWindowRect(window);
@@ -322,7 +323,7 @@ TEST_F(PropertyPageTest, SheetOfItsOwnClassKeepsItsPlacementAndIsResizable) {
     {
         CPlacedSheet again;
         CTestPage page;
-        open(again, page);
+        OpenPlaced(again, page);
         EXPECT_TRUE(again.GetImpl().IsPlacementRestored());
         CRect now;
         again.GetWindowRect(now);
@@ -333,7 +334,7 @@ TEST_F(PropertyPageTest, SheetOfItsOwnClassKeepsItsPlacementAndIsResizable) {
         // The layer's own sheet class names no placement.
         CRuzaPropertySheet plain(_T("plain"));
         CTestPage page;
-        open(plain, page);
+        OpenPlaced(plain, page);
         EXPECT_FALSE(plain.GetImpl().GetPlacementStorageKey(NULL, key));
         plain.DestroyWindow();
         CRuzaRegistryHolder holder;
@@ -356,17 +357,10 @@ IMPLEMENT_DYNAMIC(CRefusingSheet, CTestSheet)
 
 TEST_F(PropertyPageTest, StoredPlacementGoesThroughTheSheetsOwnPlacing) {
     TavRegistrySetStore(":memory:");
-    auto open = [&](CRuzaPropertySheet& s, CTestPage& page) {
-        s.AddPage(&page);
-        s.GetImpl().SetSavePlacement(TRUE);
-        s.GetImpl().EnableLayout(TRUE, NULL, TRUE);
-        EXPECT_TRUE(s.Create(nullptr, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 0));
-        Pump();
-    };
     {
         CRefusingSheet first;
         CTestPage page;
-        open(first, page);
+        OpenPlaced(first, page);
         EXPECT_EQ(first.placements, 0) << "nothing stored yet";
         first.SetWindowPos(NULL, 210, 160, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
         first.DestroyWindow();
@@ -374,7 +368,7 @@ TEST_F(PropertyPageTest, StoredPlacementGoesThroughTheSheetsOwnPlacing) {
     {
         CRefusingSheet again;
         CTestPage page;
-        open(again, page);
+        OpenPlaced(again, page);
         EXPECT_EQ(again.placements, 1);
         EXPECT_FALSE(again.GetImpl().IsPlacementRestored()) << "the sheet's answer, not a fixed TRUE";
         CRect now;
