@@ -21,7 +21,6 @@ public:
     // any other window docks anywhere. Always TRUE.
     virtual BOOL SetWrappedWnd(CWnd* wnd);
     virtual CWnd* GetWrappedWnd() const { return m_pWnd; }
-    CWnd* GetWrappedTabWnd() const override { return GetWrappedWnd(); }
     // The rectangle a wrapper is created with, (30, 30, 180, 180).
     const CRect& GetRecentFloatingRect() const { return m_rectRecentFloating; }
     // A wrapper made by a tab window (or any wrapper made with new and

@@ -205,9 +205,6 @@ protected:
 // The wrapper that shows a plain window as a tab of a tab window.
 class CRuzaTabWrapper {
 public:
-    // The window it shows.
-    virtual CWnd* GetWrappedTabWnd() const = 0;
-
     // The wrapper a window is; NULL for any other window.
     static const CRuzaTabWrapper* FromWnd(const CWnd* wnd) { return dynamic_cast<const CRuzaTabWrapper*>(wnd); }
 
