@@ -60,7 +60,6 @@ public:
     void ReleaseMenuButton() override;
     void FitToContent() override;
     HWND GetFloatOwnerHwnd() const override { return m_hWndOwner; }
-    void PostCheckEmptyTo(HWND frame) const override;
     int GetFrameBarCount() const override { return GetControlBarCount(); }
     void AdjustFloatLayout() override { AdjustLayout(); }
     void PostCheckEmpty() override;

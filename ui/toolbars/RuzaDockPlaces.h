@@ -121,10 +121,6 @@ public:
     // The window the frame was made for as its owner.
     virtual HWND GetFloatOwnerHwnd() const = 0;
 
-    // ---- what a bar's record of its recent place asks of it
-    // Asks the floating frame behind the handle, later, to check whether
-    // it was left empty.
-    virtual void PostCheckEmptyTo(HWND frame) const = 0;
     // ---- what the bars' own docking asks of it
     // How many bars the frame holds.
     virtual int GetFrameBarCount() const = 0;

@@ -38,10 +38,6 @@ void CRuzaMiniFrameWnd::ReleaseMenuButton() {
     }
 }
 
-void CRuzaMiniFrameWnd::PostCheckEmptyTo(HWND frame) const {
-    ::PostMessage(frame, RUZAMSG_CHECKEMPTYMINIFRAME, 0, 0);
-}
-
 void CRuzaMiniFrameWnd::FitToContent() {
     SizeToContent();
     RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);

@@ -93,8 +93,8 @@ void CRuzaRecentDockInfo::StoreDockInfo(CRuzaDockNode* container, CRuzaControlBa
         miniFrame->ScreenToClient(m_recentFloatingInfo.m_rectDockedRect);
         miniFrame->GetWindowRect(m_rectRecentFloatingRect);
         // The frame the bar left may have become empty: it checks itself.
-        if (previous != NULL && ::IsWindow(previous))
-            floating->PostCheckEmptyTo(previous);
+        if (CRuzaFloatFrame* left = CRuzaFloatFrame::FromWnd(CWnd::FromHandlePermanent(previous)))
+            left->PostCheckEmpty();
         return;
     }
     m_hRecentMiniFrame = NULL;
