@@ -152,8 +152,7 @@ void CRuzaControlBar::StoreRecentDockInfo() {
     StoreRecentDockedRect();
 }
 
-void CRuzaControlBar::DockToRecentPos(CRuzaDockLayout* layout) {
-    CRuzaDockLayout* manager = layout;
+void CRuzaControlBar::DockToRecentPos(CRuzaDockLayout* manager) {
     if (m_bRecentFloatingState) {
         ShowControlBar(m_bRecentVisibleState, TRUE, FALSE);
         return;
@@ -169,8 +168,7 @@ void CRuzaControlBar::DockToRecentPos(CRuzaDockLayout* layout) {
         m_pParentDockBar->ShowEdgeBar(this, m_bRecentVisibleState, TRUE, FALSE);
 }
 
-void CRuzaControlBar::SetDockState(CRuzaDockLayout* layout) {
-    CRuzaDockLayout* manager = layout;
+void CRuzaControlBar::SetDockState(CRuzaDockLayout* manager) {
     if (m_bRecentFloatingState) {
         const BOOL visible = m_bRecentVisibleState;
         if (!IsFloating())
@@ -301,22 +299,21 @@ void CRuzaControlBar::AdjustSizeImmediate(BOOL recalcLayout) {
 // ---------------------------------------------------------------- floating
 
 void CRuzaControlBar::PlaceFrameUnderCursor(CRuzaFloatFrame* frame) {
-    CRuzaFloatFrame* miniFrame = frame;
     // The grab point (taken through the mini frame) stays under the cursor.
     CPoint hot = m_ptClientHotSpot;
     ClientToScreen(&hot);
     CRect frameRect;
-    miniFrame->GetFloatWnd()->GetWindowRect(frameRect);
+    frame->GetFloatWnd()->GetWindowRect(frameRect);
     if (!frameRect.PtInRect(hot)) {
         hot.x = frameRect.CenterPoint().x;
-        hot.y = frameRect.top + miniFrame->GetFrameCaptionHeight() / 2;
+        hot.y = frameRect.top + frame->GetFrameCaptionHeight() / 2;
     }
     CPoint cursor;
     ::GetCursorPos(&cursor);
     frameRect.OffsetRect(cursor - hot);
-    miniFrame->GetFloatWnd()->SetWindowPos(NULL, frameRect.left, frameRect.top, 0, 0,
-                                           SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    miniFrame->SetFrameDragPoint(cursor);
+    frame->GetFloatWnd()->SetWindowPos(NULL, frameRect.left, frameRect.top, 0, 0,
+                                       SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    frame->SetFrameDragPoint(cursor);
 }
 
 void CRuzaControlBar::OnAfterFloat() {
@@ -338,8 +335,7 @@ void CRuzaControlBar::OnPressCloseButton() {
 
 // ---------------------------------------------------------------- the docking decision
 
-BOOL CRuzaControlBar::AnswersNoDockChangeAt(CPoint point, int sensitivity, const CRuzaDockLayout& layout) {
-    const CRuzaDockLayout& manager = layout;
+BOOL CRuzaControlBar::AnswersNoDockChangeAt(CPoint point, int sensitivity, const CRuzaDockLayout& manager) {
     // A derived class's check may answer otherwise; a bar in no dock bar
     // answers 0 whenever no dock bar is found.
     return TAV_RUNS_OWN(CRuzaControlBar, CheckDockStateChange, this) && m_pParentDockBar == NULL &&
