@@ -3,16 +3,10 @@
 // default buttons that are no longer on it, and the reset entry.
 #include "ui/frames/RuzaFrameImpl.h"
 
-#include "afx/oleframes.h"
-#include "res/ruza_customize_art.h"
 #include "res/ruza_frames.h"
 #include "ui/customize/RuzaCustomizeMenuButton.h"
 #include "ui/customize/RuzaToolbarCustomize.h"
 #include "ui/foundation/RuzaLocalResource.h"
-#include "ui/frames/RuzaFrameWnd.h"
-#include "ui/frames/RuzaMDIFrameWnd.h"
-#include "ui/frames/RuzaOleDocIPFrameWnd.h"
-#include "ui/frames/RuzaOleIPFrameWnd.h"
 #include "ui/toolbars/CustomizeButton.h"
 #include "ui/toolbars/RuzaDropDownToolbarButton.h"
 #include "ui/toolbars/RuzaPopupMenu.h"

@@ -1,6 +1,5 @@
 #include "ui/toolbars/RuzaTabDropTarget.h"
 
-#include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/toolbars/RuzaBaseTabWnd.h"
 #include "ui/toolbars/RuzaToolBar.h"
 #include "ui/toolbars/RuzaToolbarButton.h"
