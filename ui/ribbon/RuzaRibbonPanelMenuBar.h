@@ -185,6 +185,8 @@ private:
     CSize m_sizeCategory = CSize(0, 0);
     void LayOutCategory();
     void CommonInit();
+    // The element of the shown category or panel whose popup is open.
+    CRuzaBaseRibbonElement* GetDroppedDownElement() const;
     // The DC measuring and layout use: the bar's client DC with the menu font.
     CFont* SelectMenuFont(CDC& dc) const;
     void CloseOpenSubMenuOfButton();

@@ -4,6 +4,7 @@
 // states, the image and the text placement.
 #include "ui/ribbon/RuzaRibbonButton.h"
 
+#include "ui/foundation/RuzaDrawManager.h"
 #include "ui/foundation/RuzaMenuGlyphImages.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaToolBarImages.h"
@@ -426,9 +427,8 @@ void CRuzaRibbonButton::OnDrawOnList(CDC* pDC, CString strText, int nTextOffset,
         if (ReservesMenuArrowSpace()) {
             // The pin is dark on the list's back, light on a highlight whose
             // text is light.
-            const COLORREF clrHighlightText = GetGlobalData().colorHighlightText;
-            const BOOL bLight = bHighlighted && GetRValue(clrHighlightText) > 100 &&
-                                GetGValue(clrHighlightText) > 100 && GetBValue(clrHighlightText) > 100;
+            const BOOL bLight =
+                bHighlighted && CRuzaDrawManager::AllChannelsAbove(GetGlobalData().colorHighlightText, 100);
             CRuzaVisualManager::GetInstance()->OnDrawPinButton(pDC, rectSquare, FALSE, !bLight, FALSE, FALSE,
                                                                FALSE);
         } else {

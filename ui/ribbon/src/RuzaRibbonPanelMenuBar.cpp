@@ -300,13 +300,13 @@ CRuzaBaseRibbonElement* CRuzaRibbonPanelMenuBar::FindByOriginal(CRuzaBaseRibbonE
     return NULL;
 }
 
+CRuzaBaseRibbonElement* CRuzaRibbonPanelMenuBar::GetDroppedDownElement() const {
+    if (m_pCategory != NULL) return m_pCategory->GetDroppedDown();
+    return m_pPanel != NULL ? m_pPanel->GetDroppedDown() : NULL;
+}
+
 CRuzaRibbonButton* CRuzaRibbonPanelMenuBar::GetDroppedDownButton() const {
-    CRuzaBaseRibbonElement* dropped = NULL;
-    if (m_pCategory != NULL)
-        dropped = m_pCategory->GetDroppedDown();
-    else if (m_pPanel != NULL)
-        dropped = m_pPanel->GetDroppedDown();
-    return DYNAMIC_DOWNCAST(CRuzaRibbonButton, dropped);
+    return DYNAMIC_DOWNCAST(CRuzaRibbonButton, GetDroppedDownElement());
 }
 
 CRuzaBaseRibbonElement* CRuzaRibbonPanelMenuBar::HitTest(CPoint point) const {
@@ -627,12 +627,7 @@ void CRuzaRibbonPanelMenuBar::OnDestroy() {
         if (shown != NULL && (target == shown || back == shown)) bar->DeactivateKeyboardFocus(FALSE);
     }
     // Sub-menus opened from the copies close with this popup.
-    CRuzaBaseRibbonElement* dropped = NULL;
-    if (m_pCategory != NULL)
-        dropped = m_pCategory->GetDroppedDown();
-    else if (m_pPanel != NULL)
-        dropped = m_pPanel->GetDroppedDown();
-    if (dropped != NULL) dropped->ClosePopupMenu();
+    if (CRuzaBaseRibbonElement* dropped = GetDroppedDownElement()) dropped->ClosePopupMenu();
     CRuzaPopupMenuBar::OnDestroy();
 }
 
