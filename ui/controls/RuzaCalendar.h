@@ -11,9 +11,9 @@
 #include "ui/controls/RuzaButton.h"
 #include "ui/foundation/RuzaWheelPopup.h"
 #include "ui/foundation/RuzaWindowGuard.h"
-#include "ui/controls/RuzaCalendarPlanner.h"
 #include "ui/controls/RuzaPlannerDropTarget.h"
 
+class CRuzaCalendarPlanner;
 class CRuzaDateTimeCtrl;
 class COleDataObject;
 

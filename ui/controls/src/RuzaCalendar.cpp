@@ -5,6 +5,7 @@
 #include "afx/oledataobject.h"
 #include "controls/wheel.h"
 #include "ui/controls/RuzaCalendarBar.h"
+#include "ui/controls/RuzaCalendarPlanner.h"
 #include "ui/controls/RuzaDateTimeCtrl.h"
 #include "ui/controls/RuzaMonthPickerWnd.h"
 #include "ui/foundation/RuzaDrawManager.h"
