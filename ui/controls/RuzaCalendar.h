@@ -11,9 +11,9 @@
 #include "ui/controls/RuzaButton.h"
 #include "ui/foundation/RuzaWheelPopup.h"
 #include "ui/foundation/RuzaWindowGuard.h"
-#include "ui/controls/RuzaCalendarPlanner.h"
 #include "ui/controls/RuzaPlannerDropTarget.h"
 
+class CRuzaCalendarPlanner;
 class CRuzaDateTimeCtrl;
 class COleDataObject;
 
@@ -240,9 +240,6 @@ private:
     BOOL m_bWholeWeeks = FALSE;
     int m_nMaxSelected = -1;
     CRuzaCalendarPlanner* m_pPlanner = NULL;
-    // The planner's window object as it was set: compared and followed
-    // without asking the planner, which may have gone.
-    CWnd* m_pPlannerWnd = NULL;
     // The planner's window as it was set: the planner is called at the
     // calendar's end only while that window is still the planner's.
     CRuzaWindowGuard m_PlannerGuard;

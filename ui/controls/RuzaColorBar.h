@@ -4,10 +4,10 @@
 
 #include "core/collections.h"
 #include "gdi/afxgdi.h"
-#include "ui/controls/RuzaColorBarGrid.h"
 #include "ui/controls/RuzaColorCCmdUI.h"
 #include "ui/toolbars/RuzaPopupMenuBar.h"
 
+class CRuzaColorBarGrid;
 class CRuzaColorButton;  // an owning colour push button; nothing supplies one
 class CRuzaColorMenuButton;
 class CRuzaToolBarColorButton;

@@ -5,6 +5,7 @@
 #include "afx/oledataobject.h"
 #include "controls/wheel.h"
 #include "ui/controls/RuzaCalendarBar.h"
+#include "ui/controls/RuzaCalendarPlanner.h"
 #include "ui/controls/RuzaDateTimeCtrl.h"
 #include "ui/controls/RuzaMonthPickerWnd.h"
 #include "ui/foundation/RuzaDrawManager.h"
@@ -120,7 +121,7 @@ CRuzaCalendar::CRuzaCalendar() : m_bIsPopup(FALSE), m_bVisualManagerStyle(FALSE)
 
 CRuzaCalendar::~CRuzaCalendar() {
     // A planner that outlives its attached calendar forgets it.
-    if (m_pPlanner != NULL && m_PlannerGuard.GetLiveWindow() == m_pPlannerWnd) m_pPlanner->DetachCalendar(this);
+    if (m_pPlanner != NULL && m_PlannerGuard.GetLiveWindow() != NULL) m_pPlanner->DetachCalendar(this);
     m_pPlanner = NULL;
 }
 
@@ -203,8 +204,7 @@ void CRuzaCalendar::SetMaxDate(const COleDateTime& date) {
 
 void CRuzaCalendar::SetPlanner(CRuzaCalendarPlanner* planner) {
     m_pPlanner = planner;
-    m_pPlannerWnd = planner != NULL ? planner->GetPlannerWnd() : NULL;
-    m_PlannerGuard = CRuzaWindowGuard(m_pPlannerWnd);
+    m_PlannerGuard = CRuzaWindowGuard(planner != NULL ? planner->GetPlannerWnd() : NULL);
     if (planner != NULL && GetSafeHwnd() != NULL) m_DropTarget.RegisterCalendar(this);
 }
 
@@ -1425,7 +1425,7 @@ BOOL CRuzaCalendar::PreTranslateMessage(MSG* pMsg) {
             CloseOwnerCalendar(ZeroDate());
             return TRUE;
         }
-        if (CWnd* planner = m_pPlanner != NULL ? m_pPlannerWnd : NULL;
+        if (CWnd* planner = m_pPlanner != NULL ? m_pPlanner->GetPlannerWnd() : NULL;
             planner != NULL && planner->GetSafeHwnd() != NULL && CRuzaPopupMenu::GetActiveMenu() == NULL) {
             planner->SendMessage(WM_KEYDOWN, pMsg->wParam, pMsg->lParam);
             return TRUE;

@@ -1,6 +1,7 @@
 #include "ui/controls/RuzaColorBar.h"
 
 #include "afx/commdlg.h"
+#include "ui/controls/RuzaColorBarGrid.h"
 #include "ui/controls/RuzaColorDialog.h"
 #include "ui/controls/RuzaToolBarColorButton.h"
 #include "ui/foundation/RuzaSystemData.h"
