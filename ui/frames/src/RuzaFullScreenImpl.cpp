@@ -93,7 +93,7 @@ void CRuzaFullScreenImpl::RestoreState(CFrameWnd* frame) {
     if (m_pImpl == NULL) return;
     CRuzaFrameRibbon* ribbon = m_pImpl->m_pRibbonBar;
     const BOOL ribbonLive = ribbon != NULL && CRuzaWindowGuard::HasLiveWindow(ribbon->FrameRibbonWnd());
-    if (ribbonLive && ribbon->FrameRibbonWnd()->IsWindowVisible() && ribbon->FrameRibbonReplacesCaption()) {
+    if (m_pImpl->IsRibbonCaptionShown()) {
         m_pImpl->OnChangeVisualManager();
         ribbon = m_pImpl->m_pRibbonBar;
         auto* bar = ribbon != NULL ? DYNAMIC_DOWNCAST(CRuzaBaseControlBar, ribbon->FrameRibbonWnd()) : NULL;
