@@ -206,6 +206,10 @@ public:
 
     // ------------------------------------------------------------ caption and borders
     BOOL IsOwnerDrawCaption() const;
+    // A ribbon bar in the caption's place, its window shown.
+    BOOL IsRibbonCaptionShown() const;
+    // The ribbon bar, while its window lives, lays itself out again.
+    void RecalcRibbonLayout();
     // Window coordinates; empty for a frame without a caption.
     CRect GetCaptionRect() const;
     // Lays the caption buttons out (made the first time).

@@ -210,6 +210,9 @@ private:
     void LoadBackButtonImages();
     void ReactivatePage();
     void FollowPlainPage();
+    // A resizable wizard's active page takes the sheet's growth after the
+    // current message.
+    void PostWizardPageResize();
     void PlaceBackButton();
 
     int m_look;

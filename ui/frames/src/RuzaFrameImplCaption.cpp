@@ -139,11 +139,8 @@ BOOL CRuzaFrameImpl::OnNcActivate(BOOL active) {
     const BOOL handled = CRuzaVisualManager::GetInstance()->OnNcActivate(m_pFrame, active);
     if (LiveFrame() == NULL || m_pFrame->GetSafeHwnd() != hwnd) return handled;
     // A ribbon in the caption's place draws the caption's state itself.
-    CRuzaFrameRibbon* ribbon = m_pRibbonBar;
-    const BOOL ribbonCaption = ribbon != NULL && CRuzaWindowGuard::HasLiveWindow(ribbon->FrameRibbonWnd()) &&
-                               ribbon->FrameRibbonReplacesCaption() && ribbon->FrameRibbonWnd()->IsWindowVisible();
-    if (ribbonCaption) {
-        ribbon->FrameRibbonSetFrameActive(active || (CRuzaWndFlagsAccess::Of(*m_pFrame) & WF_STAYACTIVE) != 0);
+    if (IsRibbonCaptionShown()) {
+        m_pRibbonBar->FrameRibbonSetFrameActive(active || (CRuzaWndFlagsAccess::Of(*m_pFrame) & WF_STAYACTIVE) != 0);
         if (LiveFrame() == NULL) return handled;
         if (handled) RedrawFrame();
     } else if (IsOwnerDrawCaption()) {
@@ -288,11 +285,13 @@ void CRuzaFrameImpl::RemoveWindowRegion() {
 }
 
 void CRuzaFrameImpl::OnSetText(LPCTSTR) {
-    CRuzaFrameRibbon* ribbon = m_pRibbonBar;
-    if (ribbon == NULL || !CRuzaWindowGuard::HasLiveWindow(ribbon->FrameRibbonWnd()) ||
-        !ribbon->FrameRibbonReplacesCaption() || !ribbon->FrameRibbonWnd()->IsWindowVisible())
-        return;
-    ribbon->FrameRibbonWnd()->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    if (!IsRibbonCaptionShown()) return;
+    m_pRibbonBar->FrameRibbonWnd()->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}
+
+BOOL CRuzaFrameImpl::IsRibbonCaptionShown() const {
+    return m_pRibbonBar != NULL && CRuzaWindowGuard::HasLiveWindow(m_pRibbonBar->FrameRibbonWnd()) &&
+           m_pRibbonBar->FrameRibbonReplacesCaption() && m_pRibbonBar->FrameRibbonWnd()->IsWindowVisible();
 }
 
 void CRuzaFrameImpl::GetMaximizedRect(CRect& rect) const {

@@ -123,17 +123,18 @@ void CRuzaFrameImpl::StoreWindowPlacement() {
     workspace->StoreWindowPlacement(normal, (int)placement.flags, showCmd);
 }
 
+void CRuzaFrameImpl::RecalcRibbonLayout() {
+    auto* bar = m_pRibbonBar != NULL ? DYNAMIC_DOWNCAST(CRuzaBaseControlBar, m_pRibbonBar->FrameRibbonWnd()) : NULL;
+    if (CRuzaWindowGuard::HasLiveWindow(bar)) bar->RecalcLayout();
+}
+
 void CRuzaFrameImpl::OnLoadFrame() {
     LoadUserToolbars();  // before the bars' state
     if (CRuzaAppWorkspace* workspace = GetAppWorkspace()) workspace->LoadState(NULL, this);
     CFrameWnd* frame = LiveFrame();
     if (frame == NULL) return;
-    if (auto* ribbon = m_pRibbonBar != NULL ? DYNAMIC_DOWNCAST(CRuzaBaseControlBar, m_pRibbonBar->FrameRibbonWnd())
-                                            : NULL;
-        CRuzaWindowGuard::HasLiveWindow(ribbon)) {
-        ribbon->RecalcLayout();
-        if ((frame = LiveFrame()) == NULL) return;
-    }
+    RecalcRibbonLayout();
+    if ((frame = LiveFrame()) == NULL) return;
     GetGlobalData().isRTL = (frame->GetExStyle() & WS_EX_LAYOUTRTL) != 0;
     m_bHasWindowsMenu = ::GetMenu(frame->GetSafeHwnd()) != NULL;
 }

@@ -322,11 +322,7 @@ BOOL CRuzaMainFrameBase<Base>::SiteCloseDockingBar(CRuzaControlBar* bar) {
 
 template <class Base>
 BOOL CRuzaMainFrameBase<Base>::IsShadowMeasuredWithCaption() const {
-    const CRuzaFrameImpl* impl = &m_Impl;
-    CRuzaFrameRibbon* ribbon = impl->m_pRibbonBar;
-    const BOOL ribbonCaption = ribbon != nullptr && ribbon->FrameRibbonWnd()->GetSafeHwnd() != NULL &&
-                               ribbon->FrameRibbonWnd()->IsWindowVisible() && ribbon->FrameRibbonReplacesCaption();
-    return ribbonCaption || impl->IsOwnerDrawCaption();
+    return m_Impl.IsRibbonCaptionShown() || m_Impl.IsOwnerDrawCaption();
 }
 
 template class CRuzaMainFrameBase<CFrameWnd>;

@@ -93,11 +93,9 @@ void CRuzaFullScreenImpl::RestoreState(CFrameWnd* frame) {
     if (m_pImpl == NULL) return;
     CRuzaFrameRibbon* ribbon = m_pImpl->m_pRibbonBar;
     const BOOL ribbonLive = ribbon != NULL && CRuzaWindowGuard::HasLiveWindow(ribbon->FrameRibbonWnd());
-    if (ribbonLive && ribbon->FrameRibbonWnd()->IsWindowVisible() && ribbon->FrameRibbonReplacesCaption()) {
+    if (m_pImpl->IsRibbonCaptionShown()) {
         m_pImpl->OnChangeVisualManager();
-        ribbon = m_pImpl->m_pRibbonBar;
-        auto* bar = ribbon != NULL ? DYNAMIC_DOWNCAST(CRuzaBaseControlBar, ribbon->FrameRibbonWnd()) : NULL;
-        if (guard.IsAlive() && CRuzaWindowGuard::HasLiveWindow(bar)) bar->RecalcLayout();
+        if (guard.IsAlive()) m_pImpl->RecalcRibbonLayout();
         return;
     }
     if (ribbonLive && !ribbon->FrameRibbonWnd()->IsWindowVisible() && frame->IsZoomed()) {

@@ -509,14 +509,11 @@ BOOL CRuzaPropertySheet::OnCommand(WPARAM wParam, LPARAM lParam) {
         }
         // A page changed at once (no animation ran) takes the sheet's growth
         // as well; an animation's end gives it.
-        if (!IsRunning() && (m_psh.dwFlags & PSH_WIZARD) && m_Impl.GetLayout() != nullptr && GetSafeHwnd() != NULL)
-            PostMessage(kMsgPropSheetWizardResize, 0, 0);
+        if (!IsRunning()) PostWizardPageResize();
         return TRUE;
     }
     const BOOL result = CPropertySheet::OnCommand(wParam, lParam);
-    if ((id == ID_WIZNEXT || id == ID_WIZBACK) && (m_psh.dwFlags & PSH_WIZARD) && m_Impl.GetLayout() != nullptr &&
-        GetSafeHwnd() != NULL)
-        PostMessage(kMsgPropSheetWizardResize, 0, 0);
+    if (id == ID_WIZNEXT || id == ID_WIZBACK) PostWizardPageResize();
     return result;
 }
 
@@ -713,7 +710,12 @@ void CRuzaPropertySheet::OnTransitionFinished() {
     if (m_wndTab.GetSafeHwnd() != NULL) PropSheetRedraw(m_wndTab);
     else if (m_wndTree.GetSafeHwnd() != NULL) PropSheetRedraw(m_wndTree);
     else if (m_wndList.GetSafeHwnd() != NULL) PropSheetRedraw(m_wndList);
-    if ((m_psh.dwFlags & PSH_WIZARD) && m_Impl.GetLayout() != nullptr) PostMessage(kMsgPropSheetWizardResize, 0, 0);
+    PostWizardPageResize();
+}
+
+void CRuzaPropertySheet::PostWizardPageResize() {
+    if ((m_psh.dwFlags & PSH_WIZARD) && m_Impl.GetLayout() != nullptr && GetSafeHwnd() != NULL)
+        PostMessage(kMsgPropSheetWizardResize, 0, 0);
 }
 
 void CRuzaPropertySheet::RemovePage(int index) {
