@@ -22,6 +22,11 @@ namespace {
 // " Back" and "Finish" in the third instruction text.
 constexpr long kRunBoldBackFirst = 40, kRunBoldBackEnd = 45;
 constexpr long kRunBoldFinishFirst = 86, kRunBoldFinishEnd = 92;
+// The third instruction text after a Stop: one character shorter before
+// " Back".
+constexpr LPCWSTR kRunInstructionStopped = L"\nFile repair process was stopped. Click Back button to repair more "
+                                           L"file(s) or \nclick Finish button to exit the software.";
+constexpr long kRunStoppedShift = -1;
 
 // The image-based copies' names: the repaired file's path and these.
 constexpr LPCWSTR kImageCopySuffix1 = L"_Rep1.pdf";
@@ -320,10 +325,12 @@ void CQuillonView::FinishRun() {
     m_btnStop.ShowWindow(SW_HIDE);
     m_bBusy = FALSE;
     // The instruction no longer asks to wait while the message is up.
-    m_wndInstruction.SetWindowText(g_strInstructionDone);
-    m_wndInstruction.SetSel(kRunBoldBackFirst, kRunBoldBackEnd);
+    const bool bStopped = IsStopRequested() != FALSE;
+    const long nShift = bStopped ? kRunStoppedShift : 0;
+    m_wndInstruction.SetWindowText(bStopped ? CString(kRunInstructionStopped) : g_strInstructionDone);
+    m_wndInstruction.SetSel(kRunBoldBackFirst + nShift, kRunBoldBackEnd + nShift);
     m_wndInstruction.ToggleBold();
-    m_wndInstruction.SetSel(kRunBoldFinishFirst, kRunBoldFinishEnd);
+    m_wndInstruction.SetSel(kRunBoldFinishFirst + nShift, kRunBoldFinishEnd + nShift);
     m_wndInstruction.ToggleBold();
     ShowInstructionFromTop();
     // A run ended by a quit (the program is asked to end) leaves at once.

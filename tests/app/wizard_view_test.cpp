@@ -330,6 +330,10 @@ TEST_F(WizardViewTest, StopInTheSecondFileEndsTheRun) {
                                     L"File repair process was stopped. 1 file(s) repaired, 1 file(s) stopped, 1 "
                                     L"file(s) not processed. Repaired file(s) have been saved to the following "
                                     L"location:"}));
+    CString instruction;
+    view->GetInstruction().GetWindowText(instruction);
+    EXPECT_NE(std::wstring((LPCWSTR)instruction).find(L"File repair process was stopped. Click Back"),
+              std::wstring::npos);
 
     // Back and Repair again: the grid is built anew from the list.
     Command(CQuillonView::kBackId);
