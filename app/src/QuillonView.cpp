@@ -497,8 +497,10 @@ CString CQuillonView::BrowseTargetFolder() {
     bi.ulFlags = kViewFolderFlags;
     // It opens at the last target folder, at first at the first file's.
     CString strStart = m_strTargetFolder;
-    if (strStart.GetLength() > 3 && strStart[strStart.GetLength() - 1] == L'\\') strStart = strStart.Left(strStart.GetLength() - 1);
-    if (strStart.IsEmpty() && m_wndFileList.GetItemCount() > 0) strStart = ViewFolderOf(m_wndFileList.GetItemText(0, 0));
+    if (strStart.GetLength() > 3 && strStart[strStart.GetLength() - 1] == L'\\')
+        strStart = strStart.Left(strStart.GetLength() - 1);
+    if (strStart.IsEmpty() && m_wndFileList.GetItemCount() > 0)
+        strStart = ViewFolderOf(m_wndFileList.GetItemText(0, 0));
     if (!strStart.IsEmpty()) {
         bi.lpfn = &ViewBrowseCallback;
         bi.lParam = (LPARAM)(LPCWSTR)strStart;
@@ -575,7 +577,8 @@ void CQuillonView::RefillFileList(const CStringArray& paths) {
     }
     if (nNotTaken > 0) {
         CString strMore;
-        if (nNotTaken > kViewMaxNamesNotTaken) strMore.Format(L"\r\n\u2026 and %d more", nNotTaken - kViewMaxNamesNotTaken);
+        if (nNotTaken > kViewMaxNamesNotTaken)
+            strMore.Format(L"\r\n\u2026 and %d more", nNotTaken - kViewMaxNamesNotTaken);
         AfxMessageBox(L"These file(s) were not added, as their names do not end with .pdf:" + strNotTaken + strMore,
                       MB_OK);
     }

@@ -199,7 +199,8 @@ TEST_F(WizardRunOutcomesTest, GridScrollsSelectsAndCopiesWhileTheEngineWorks) {
     // Some row shows the engine at work.
     auto engineWorks = [&] {
         for (const RowView& r : ReadRows(*view))
-            if (r.status.rfind(L"Opening File", 0) == 0 || (r.status.rfind(L"Step ", 0) == 0 && r.status != L"Step 5 of 5 "))
+            if (r.status.rfind(L"Opening File", 0) == 0 ||
+                (r.status.rfind(L"Step ", 0) == 0 && r.status != L"Step 5 of 5 "))
                 return true;
         return false;
     };
