@@ -1204,6 +1204,16 @@ TEST_F(RibbonBarKeys, EscapeGoesBackALevelThenOut) {
     EXPECT_TRUE(bar.GetKeyTips().IsEmpty());
 }
 
+TEST_F(RibbonBarKeys, ATabsKeyActivatesItsCategoryShowsItsKeyTipsAndFocusesTheBar) {
+    CRuzaRibbonTab& tab = bar.GetCategory(2)->GetTab();
+    EXPECT_FALSE(tab.OnKey(FALSE)) << "key-tip mode goes on";
+    EXPECT_EQ(bar.GetActiveCategory(), bar.GetCategory(2));
+    EXPECT_EQ(bar.GetKeyTipLevel(), 1);
+    EXPECT_EQ(bar.GetKeyTipTarget(), bar.GetCategory(2));
+    EXPECT_EQ(::GetFocus(), bar.GetSafeHwnd());
+    bar.DeactivateKeyboardFocus(FALSE);
+}
+
 TEST_F(RibbonBarKeys, AltTappedAndF10MoveTheFocusBetweenFrameAndRibbonShiftF10DoesNot) {
     struct Step {
         WORD vk;
