@@ -647,6 +647,23 @@ TEST_F(RibbonBarMaximize, CaptionButtonsFollowTheChildsStyleAndAreAddedOnce) {
     }
 }
 
+TEST_F(RibbonBarMaximize, AFrameChildWithoutTheSystemMenuStyleGivesItsMenuWhenItKeepsOne) {
+    class CKeptFrame : public CFrameWnd {
+        void PostNcDestroy() override {}  // the fixture deletes it
+    };
+    for (const BOOL keeps : {FALSE, TRUE}) {
+        auto* child = new CKeptFrame;
+        ASSERT_TRUE(child->CreateEx(0, AfxRegisterWndClass(0), L"child", WS_CHILD | WS_MINIMIZEBOX,
+                                    CRect(0, 300, 200, 400), &frame, 0x3FD));
+        children.push_back(child);
+        child->m_bKeepSystemMenu = keeps;
+        bar.SetMaximizeMode(TRUE, child);
+        const std::vector<UINT> expected = keeps ? std::vector<UINT>{SC_MINIMIZE, SC_CLOSE} : std::vector<UINT>();
+        EXPECT_EQ(CaptionCommands(), expected) << keeps;
+        bar.SetMaximizeMode(FALSE);
+    }
+}
+
 TEST_F(RibbonBarMaximize, RestoringRemovesExactlyTheCaptionButtonsNotALaterElement) {
     CWnd* child = CWnd::FromHandle(MakeChild(WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
     bar.SetMaximizeMode(TRUE, child);
