@@ -1570,6 +1570,29 @@ TEST_F(RibbonBarPanelKeys, EnterOnAPopupCommandEndsKeyTipModeRunsItAndGivesTheFr
     EXPECT_EQ(::GetFocus(), frame.GetSafeHwnd());
 }
 
+TEST_F(RibbonBarPanelKeys, APopupsKeyTipsFollowItsElementsWhenItLaysThemOutAgain) {
+    CRuzaRibbonPanel* panel = OpenMenu();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(bar.ShowKeyTips(panel, FALSE));
+    CRuzaBaseRibbonElement* second = panel->GetElement(1);
+    auto tipOf = [&](CRuzaBaseRibbonElement* element) {
+        CRect rect;
+        for (CRuzaRibbonKeyTip* tip : Shown())
+            if (tip->GetElement() == element) tip->GetWindowRect(rect);
+        return rect;
+    };
+    const CRect before = tipOf(second);
+    ASSERT_FALSE(before.IsRectEmpty());
+    const int elementTop = second->GetRect().top;
+    // A separator above it: it moves down.
+    ASSERT_TRUE(panel->InsertSeparator(0));
+    menu->GetRibbonMenuBar().InvalidateLayout();
+    menu->GetRibbonMenuBar().AdjustLocations();
+    const int moved = second->GetRect().top - elementTop;
+    ASSERT_GT(moved, 0);
+    EXPECT_EQ(tipOf(second).top - before.top, moved);
+}
+
 TEST(RibbonBarInASmallFrame, ABarCreatedInAFrameTooSmallIsHiddenFromTheStart) {
     CRibbonBarTestFrame frame;
     ASSERT_TRUE(frame.Create(NULL, _T("small"), WS_POPUP | WS_VISIBLE, CRect(0, 0, 280, 240)));
