@@ -10,9 +10,6 @@
 
 class CRuzaWindowGuard;
 
-// Pixels between a split button's label and the divider before its arrow.
-constexpr int kRibbonSplitLabelGap = 2;
-
 class CRuzaRibbonButton : public CRuzaBaseRibbonElement {
     DECLARE_DYNCREATE(CRuzaRibbonButton)
 public:

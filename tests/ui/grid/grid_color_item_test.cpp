@@ -2,7 +2,7 @@
 // colour popup opened from its button (picking, Escape, the focus moving
 // into it, a popup that fails to open), the grid destroyed, the row removed
 // or the item replaced while the popup is open, and its archive record,
-// whole, cut, of another kind or holding values no colour cell writes.
+// whole, cut, of another kind or with a palette the popup cannot lay out.
 #include "GridInputFixture.h"
 #include "tests/ui/grid/GridTestPeer.h"
 
@@ -386,6 +386,32 @@ TEST(GridColorItemRecords, WholeRecordsComeBackAlsoByClassName) {
     delete pObject;
 }
 
+TEST(GridColorItemRecords, EveryRecordAnItemWritesComesBack) {
+    struct Case {
+        LPCSTR name;
+        std::function<void(CRuzaGridColorItem&)> set;
+    };
+    const Case cases[] = {
+        {"a colour set as a value", [](CRuzaGridColorItem& item) { item.SetValue(gridtest::I4((LONG)kOrange), FALSE); }},
+        {"an item reset", [](CRuzaGridColorItem& item) { item.Reset(FALSE); }},
+        {"a palette-relative colour", [](CRuzaGridColorItem& item) { item.SetColor(0x01000005); }},
+        {"a high automatic colour",
+         [](CRuzaGridColorItem& item) { item.EnableAutomaticButton(_T("a"), 0x02000080); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CRuzaGridColorItem source;
+        c.set(source);
+        CRuzaGridColorItem copy;
+        copy.SetColor(RGB(7, 7, 7));
+        ASSERT_EQ(ReadColorRecord(copy, ColorRecordOf(source)), ColorRead::Stored);
+        EXPECT_EQ(copy.GetColor(), source.GetColor());
+        EXPECT_EQ(copy.GetAutomaticColor(), source.GetAutomaticColor());
+        EXPECT_EQ(copy.GetValue().vt, source.GetValue().vt);
+        if (source.GetValue().vt == VT_I4) EXPECT_EQ(copy.GetValue().lVal, source.GetValue().lVal);
+    }
+}
+
 TEST(GridColorItemRecords, CutRecordsAreRefusedAndLeaveTheItemAsItWas) {
     CRuzaGridColorItem source;
     source.SetColor(kOrange);
@@ -405,7 +431,7 @@ TEST(GridColorItemRecords, CutRecordsAreRefusedAndLeaveTheItemAsItWas) {
     }
 }
 
-TEST(GridColorItemRecords, RecordsOfAnotherKindOrOfValuesNoColourCellWritesAreRefused) {
+TEST(GridColorItemRecords, ValuesAreTakenAsReadButOtherKindsAndColumnsThePopupCannotLayOutAreRefused) {
     // The base record of an item, then the colour fields as given.
     auto recordOf = [](const VARIANT& value, DWORD clrCurrent, DWORD clrAutomatic, LONG nColumns) {
         CRuzaGridItem plain(value);
@@ -424,10 +450,8 @@ TEST(GridColorItemRecords, RecordsOfAnotherKindOrOfValuesNoColourCellWritesAreRe
     const Case cases[] = {
         {"a colour cell's own", recordOf(orange, kOrange, 0, 5), ColorRead::Stored},
         {"no colour", recordOf(gridtest::I4(-1), kNone, 0, 5), ColorRead::Stored},
-        {"a text value", recordOf(text.v, kOrange, 0, 5), ColorRead::Refused},
-        {"a value and colour that differ", recordOf(orange, RGB(1, 1, 1), 0, 5), ColorRead::Refused},
-        {"a palette-relative colour", recordOf(gridtest::I4(0x01000005), 0x01000005, 0, 5), ColorRead::Refused},
-        {"an automatic colour out of range", recordOf(orange, kOrange, 0x7F000000, 5), ColorRead::Refused},
+        {"a text value", recordOf(text.v, kOrange, 0, 5), ColorRead::Stored},
+        {"a value and colour that differ", recordOf(orange, RGB(1, 1, 1), 0, 5), ColorRead::Stored},
         {"negative columns", recordOf(orange, kOrange, 0, -1), ColorRead::Refused},
         {"a huge column count", recordOf(orange, kOrange, 0, 1 << 30), ColorRead::Refused},
     };

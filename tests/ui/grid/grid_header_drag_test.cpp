@@ -54,6 +54,14 @@ TEST_F(GridHeaderDragTest, DraggingWithinTheHeaderReordersAndShowsTheMarker) {
     ASSERT_NE(GridPeer::GetHeaderDragWnd(grid), nullptr) << "the drag image follows the mouse";
     EXPECT_TRUE(GridPeer::GetHeaderDragWnd(grid)->IsWindowVisible());
     EXPECT_TRUE(GridPeer::GetHeaderDragWnd(grid)->m_bOverTarget);
+    // Each move brings the drag image to the top, over a window shown since.
+    CWnd other;
+    ASSERT_TRUE(other.CreateEx(WS_EX_TOPMOST, AfxRegisterWndClass(0), L"over", WS_POPUP | WS_VISIBLE,
+                               CRect(0, 0, 10, 10), NULL, 0));
+    Move(RightPartOf(2) + CPoint(1, 0));
+    EXPECT_EQ(::GetWindow(GridPeer::GetHeaderDragWnd(grid)->GetSafeHwnd(), GW_HWNDFIRST),
+              GridPeer::GetHeaderDragWnd(grid)->GetSafeHwnd());
+    other.DestroyWindow();
     ASSERT_NE(GridPeer::GetHeaderDropWnd(grid), nullptr);
     EXPECT_TRUE(grid.IsDropMarkerShown());
     CRect rectMarker, rectColumn;
@@ -494,7 +502,9 @@ TEST_F(GridHeaderDragTest, TheDragImageIsSizedToWhereTheItemComesFrom) {
 // empty header is shown at the first place.
 TEST_F(GridHeaderDragTest, AColumnDraggedIntoAnEmptyHeaderComesFirst) {
     for (int c = 0; c < 4; ++c) grid.GetColumnsInfo().SetColumnVisible(c, FALSE);
+    grid.bWithRowHeader = TRUE;  // the header starts right of the row headers
     grid.AdjustLayout();
+    ASSERT_GT(grid.GetHeaderRect().left, 0);
     grid.ShowColumnsChooser(TRUE);
     CRuzaGridColumnChooser* chooser = grid.GetColumnChooser();
     ASSERT_NE(chooser, nullptr);
@@ -509,6 +519,11 @@ TEST_F(GridHeaderDragTest, AColumnDraggedIntoAnEmptyHeaderComesFirst) {
     ctltest::MouseDown(list, rectEntry.CenterPoint());
     for (int i = 1; i <= 3; ++i) Move(CPoint(ptHeader.x, ptHeader.y + (3 - i) * 40));
     EXPECT_TRUE(grid.IsDropMarkerShown());
+    CRect rectMarker;
+    GridPeer::GetHeaderDropWnd(grid)->GetWindowRect(rectMarker);
+    CPoint origin(0, 0);
+    grid.ClientToScreen(&origin);
+    EXPECT_EQ(rectMarker.CenterPoint().x, origin.x) << "at the client area's left edge";
     Release(ptHeader);
     EXPECT_TRUE(Visible(nColumn));
     EXPECT_EQ(OrderPos(nColumn), 0);

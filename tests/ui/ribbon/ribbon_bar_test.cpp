@@ -647,6 +647,23 @@ TEST_F(RibbonBarMaximize, CaptionButtonsFollowTheChildsStyleAndAreAddedOnce) {
     }
 }
 
+TEST_F(RibbonBarMaximize, AFrameChildWithoutTheSystemMenuStyleGivesItsMenuWhenItKeepsOne) {
+    class CKeptFrame : public CFrameWnd {
+        void PostNcDestroy() override {}  // the fixture deletes it
+    };
+    for (const BOOL keeps : {FALSE, TRUE}) {
+        auto* child = new CKeptFrame;
+        ASSERT_TRUE(child->CreateEx(0, AfxRegisterWndClass(0), L"child", WS_CHILD | WS_MINIMIZEBOX,
+                                    CRect(0, 300, 200, 400), &frame, 0x3FD));
+        children.push_back(child);
+        child->m_bKeepSystemMenu = keeps;
+        bar.SetMaximizeMode(TRUE, child);
+        const std::vector<UINT> expected = keeps ? std::vector<UINT>{SC_MINIMIZE, SC_CLOSE} : std::vector<UINT>();
+        EXPECT_EQ(CaptionCommands(), expected) << keeps;
+        bar.SetMaximizeMode(FALSE);
+    }
+}
+
 TEST_F(RibbonBarMaximize, RestoringRemovesExactlyTheCaptionButtonsNotALaterElement) {
     CWnd* child = CWnd::FromHandle(MakeChild(WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
     bar.SetMaximizeMode(TRUE, child);
@@ -1204,6 +1221,16 @@ TEST_F(RibbonBarKeys, EscapeGoesBackALevelThenOut) {
     EXPECT_TRUE(bar.GetKeyTips().IsEmpty());
 }
 
+TEST_F(RibbonBarKeys, ATabsKeyActivatesItsCategoryShowsItsKeyTipsAndFocusesTheBar) {
+    CRuzaRibbonTab& tab = bar.GetCategory(2)->GetTab();
+    EXPECT_FALSE(tab.OnKey(FALSE)) << "key-tip mode goes on";
+    EXPECT_EQ(bar.GetActiveCategory(), bar.GetCategory(2));
+    EXPECT_EQ(bar.GetKeyTipLevel(), 1);
+    EXPECT_EQ(bar.GetKeyTipTarget(), bar.GetCategory(2));
+    EXPECT_EQ(::GetFocus(), bar.GetSafeHwnd());
+    bar.DeactivateKeyboardFocus(FALSE);
+}
+
 TEST_F(RibbonBarKeys, AltTappedAndF10MoveTheFocusBetweenFrameAndRibbonShiftF10DoesNot) {
     struct Step {
         WORD vk;
@@ -1541,6 +1568,29 @@ TEST_F(RibbonBarPanelKeys, EnterOnAPopupCommandEndsKeyTipModeRunsItAndGivesTheFr
     ASSERT_EQ(frame.commands.size(), 1u);
     EXPECT_EQ(frame.commands[0], 7003u);
     EXPECT_EQ(::GetFocus(), frame.GetSafeHwnd());
+}
+
+TEST_F(RibbonBarPanelKeys, APopupsKeyTipsFollowItsElementsWhenItLaysThemOutAgain) {
+    CRuzaRibbonPanel* panel = OpenMenu();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(bar.ShowKeyTips(panel, FALSE));
+    CRuzaBaseRibbonElement* second = panel->GetElement(1);
+    auto tipOf = [&](CRuzaBaseRibbonElement* element) {
+        CRect rect;
+        for (CRuzaRibbonKeyTip* tip : Shown())
+            if (tip->GetElement() == element) tip->GetWindowRect(rect);
+        return rect;
+    };
+    const CRect before = tipOf(second);
+    ASSERT_FALSE(before.IsRectEmpty());
+    const int elementTop = second->GetRect().top;
+    // A separator above it: it moves down.
+    ASSERT_TRUE(panel->InsertSeparator(0));
+    menu->GetRibbonMenuBar().InvalidateLayout();
+    menu->GetRibbonMenuBar().AdjustLocations();
+    const int moved = second->GetRect().top - elementTop;
+    ASSERT_GT(moved, 0);
+    EXPECT_EQ(tipOf(second).top - before.top, moved);
 }
 
 TEST(RibbonBarInASmallFrame, ABarCreatedInAFrameTooSmallIsHiddenFromTheStart) {

@@ -63,6 +63,8 @@ TEST(RibbonButtonSizes, ThreeModesFromImagesTextMenuAndGroup) {
     ASSERT_TRUE(withMenu.AddSubItem(new CRuzaRibbonButton(3, L"Special")));
     withMenu.SetMargin(CSize(3, 3));
     EXPECT_EQ(withMenu.GetCompactSize(dc).cx, 16 + 6 + Arrow() + 3 / 2 + 1);
+    withMenu.OnCalcTextSize(dc);
+    EXPECT_EQ(withMenu.GetIntermediateSize(dc).cx, 16 + 6 + Arrow() + text.cx + 3 + 1) << "the arrow and the text";
     CRuzaRibbonButtonsGroup group;
     CRuzaRibbonButton* first = new CRuzaRibbonButton(4, L"A", 0, -1);
     ASSERT_TRUE(group.AddButton(first));
@@ -244,60 +246,6 @@ TEST(RibbonButtonDraw, SplitUnderALargeImageAndBesideASmallOne) {
     EXPECT_FALSE(small.IsMenuOnBottom());
     EXPECT_EQ(small.GetMenuRect().left, small.GetLayoutRect().right - Arrow() - 2 - 1);
     EXPECT_EQ(small.GetCommandRect().right, small.GetMenuRect().left);
-
-}
-
-namespace {
-
-// A look that fills ribbon buttons white, draws no border and gives their
-// labels pure red, so that the label's pixels are the red ones.
-class CRedLabelLook : public CRuzaVisualManager {
-    DECLARE_DYNCREATE(CRedLabelLook)
-public:
-    COLORREF OnFillRibbonButton(CDC* pDC, CRuzaRibbonButton* button) override {
-        pDC->FillSolidRect(button->GetRect(), RGB(255, 255, 255));
-        return RGB(255, 0, 0);
-    }
-    void OnDrawRibbonButtonBorder(CDC*, CRuzaRibbonButton*) override {}
-};
-IMPLEMENT_DYNCREATE(CRedLabelLook, CRuzaVisualManager)
-
-}  // namespace
-
-// A small split button's label, whole, ends clear of the divider between
-// its command and its arrow, in every state the look frames.
-TEST(RibbonButtonDraw, ASmallSplitButtonsLabelEndsClearOfTheDivider) {
-    CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CRedLabelLook));
-    {
-        FontCanvas canvas(200, 60);
-        CDC* dc = canvas.DC();
-        CRuzaRibbonCategory category;
-        FillCategory(category);
-        for (const LPCTSTR label : {L"Format", L"Wide label"}) {
-            SCOPED_TRACE(CStringA(label).GetString());
-            CRuzaRibbonButton split(1, label, 1, -1);
-            split.SetParentCategory(&category);
-            split.SetDefaultCommand(TRUE);
-            ASSERT_TRUE(split.AddSubItem(new CRuzaRibbonButton(2, L"More")));
-            split.SetInitialMode(FALSE);
-            split.OnCalcTextSize(dc);
-            split.SetRect(CRect(CPoint(10, 10), split.GetIntermediateSize(dc)));
-            split.SetState(CRuzaBaseRibbonElement::StateHighlighted, TRUE);
-            canvas.Clear();
-            split.OnDraw(dc);
-            ASSERT_FALSE(split.GetMenuRect().IsRectEmpty());
-            CRect red;
-            for (int y = 0; y < canvas.Height(); ++y)
-                for (int x = 0; x < canvas.Width(); ++x)
-                    if (GetRValue(canvas.At(x, y)) - GetGValue(canvas.At(x, y)) > 60)  // red, or its edges
-                        red.UnionRect(red, CRect(x, y, x + 1, y + 1));
-            ASSERT_FALSE(red.IsRectEmpty());
-            EXPECT_LE(red.right, split.GetMenuRect().left - kRibbonSplitLabelGap);
-            // Whole: as wide as the text, no dots in its place.
-            EXPECT_GE(red.Width(), dc->GetTextExtent(CString(label)).cx - 2) << red.Width();
-        }
-    }
-    CRuzaVisualManager::SetDefaultManager(NULL);
 }
 
 TEST(RibbonButtonDraw, ImageIndexesBeyondTheStripsDrawNothing) {

@@ -279,6 +279,11 @@ TEST(RibbonElementCommands, CommandUpdatesSkipSystemAndHighIds) {
     EXPECT_EQ(element.GetText(), CString(_T("New")));
     EXPECT_TRUE(element.IsRadio());
     EXPECT_TRUE(element.IsChecked());
+    // An update handler can make a check box indeterminate.
+    cmdUI.SetUpdated(&element);
+    cmdUI.SetCheck(2);
+    cmdUI.SetUpdated(NULL);
+    EXPECT_EQ(element.IsChecked(), 2);
 }
 
 TEST(RibbonElementPopups, APopupSendingItsCommandIsLeftOpen) {

@@ -26,10 +26,6 @@ const TCHAR kColorItemHexTemplate[] = _T("______");
 const TCHAR kColorItemHexDigits[] = _T("01234567890ABCDEFabcdef");
 constexpr DWORD kColorItemReadOnlyStyle = ES_READONLY;
 
-// A stored colour is none (-1) or red, green and blue with a zero high
-// byte; palette-relative forms have no hex text of their own.
-BOOL IsStoredGridColor(COLORREF clr) { return clr == kColorItemNone || (clr & 0xFF000000) == 0; }
-
 }  // namespace
 
 CRuzaGridColorItem::CRuzaGridColorItem()
@@ -303,10 +299,7 @@ BOOL CRuzaGridColorItem::ReadFromArchive(CArchive& ar, BOOL bSkip) {
     return ReadItemRecordAtomically(*this, [&] {
         if (!CRuzaGridItem::ReadFromArchive(ar, FALSE)) return FALSE;
         readFields(clrCurrent, clrAutomatic, strAutomatic, bSystem, strOther, nColumns);
-        // A record of another kind's value, or of colours and columns no
-        // colour cell writes, is refused.
-        if (GetValue().vt != VT_I4 || (COLORREF)GetValue().lVal != clrCurrent) return FALSE;
-        if (!IsStoredGridColor(clrCurrent) || !IsStoredGridColor(clrAutomatic)) return FALSE;
+        // A column count the popup's palette cannot be laid out with is refused.
         if (nColumns < 0 || nColumns > kMaxPaletteColumns) return FALSE;
         m_clrCurrent = clrCurrent;
         m_clrAutomatic = clrAutomatic;

@@ -124,7 +124,7 @@ BOOL CRuzaGridCtrl::HitTestHeaderDrop(CPoint pt, int& nSrc, int& nDst, int& xMar
     nDst = nHit >= 0 ? m_Columns.GetColumnOrderPos(nHit) : -1;
     bRightHalf = FALSE;
     if (nDst < 0) {
-        xMarker = m_layout.GetHeaderRect().left;
+        xMarker = 0;
         return TRUE;
     }
     CRect rectHit;
@@ -240,7 +240,7 @@ BOOL CRuzaGridCtrl::DragHeaderItem(CPoint ptScreen) {
         m_pWndHeaderDrag->GetWindowRect(rectImage);
         m_pWndHeaderDrag->SetWindowPos(NULL, ptScreen.x - rectImage.Width() / 2,
                                        ptScreen.y + kDragImageBelowCursor - rectImage.Height(), 0, 0,
-                                       SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+                                       SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
         if (bWasOver != bOver) m_pWndHeaderDrag->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
     }
 

@@ -176,7 +176,10 @@ void CRuzaRibbonBar::SetMaximizeMode(BOOL maximized, CWnd* mdiChild) {
     }
     m_nSystemButtonsNum = 0;
     if (maximized && mdiChild != NULL && mdiChild->GetSafeHwnd() != NULL) {
-        CMenu* sysMenu = (mdiChild->GetStyle() & WS_SYSMENU) != 0 ? mdiChild->GetSystemMenu(FALSE) : NULL;
+        const CFrameWnd* childFrame = DYNAMIC_DOWNCAST(CFrameWnd, mdiChild);
+        const BOOL hasMenu = (mdiChild->GetStyle() & WS_SYSMENU) != 0 ||
+                             (childFrame != NULL && childFrame->m_bKeepSystemMenu);
+        CMenu* sysMenu = hasMenu ? mdiChild->GetSystemMenu(FALSE) : NULL;
         if (sysMenu != NULL && ::IsMenu(sysMenu->GetSafeHmenu())) {
             const HWND child = mdiChild->GetSafeHwnd();
             auto add = [&](UINT command) {

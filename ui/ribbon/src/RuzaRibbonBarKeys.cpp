@@ -238,7 +238,6 @@ BOOL CRuzaRibbonBar::ProcessKey(int key) {
     if (match == NULL) return FALSE;
     CRuzaBaseRibbonElement* element = match->GetElement();
     const BOOL menuKey = match->IsMenuKey();
-    const HWND owner = match->GetOwnerWnd();
     if (::GetFocus() != GetSafeHwnd()) SetFocus();
     // The action may close popups, rebuild the key tips or delete the
     // element or its category: nothing held is used unless it survived.
@@ -255,15 +254,11 @@ BOOL CRuzaRibbonBar::ProcessKey(int key) {
         DeactivateKeyboardFocus(TRUE);
         return TRUE;
     }
-    // A tab's key shows its category's key tips (in its popup when the
-    // ribbon is minimized).
-    if (tab && owner == GetSafeHwnd() && HoldsElement(element) && m_nKeyTipLevel == 0) {
-        CRuzaRibbonCategory* category = element->GetParentCategory();
-        CCmdTarget* level = category;
-        if (CRuzaPopupMenu* popup = category->GetTab().GetPopupMenu()) {
-            if (auto* menu = DYNAMIC_DOWNCAST(CRuzaRibbonPanelMenu, popup)) level = menu->GetRibbonMenuBar().GetCategory();
-        }
-        if (level != NULL) ShowKeyTips(level, FALSE);
+    // A minimized ribbon's tab opened its category in a popup: the popup
+    // gets no idle update here, so its key tips are shown now.
+    if (tab && HoldsElement(element) && m_nKeyTipLevel == 0) {
+        if (auto* menu = DYNAMIC_DOWNCAST(CRuzaRibbonPanelMenu, element->GetParentCategory()->GetTab().GetPopupMenu()))
+            if (menu->GetRibbonMenuBar().GetCategory() != NULL) ShowKeyTips(menu->GetRibbonMenuBar().GetCategory(), FALSE);
     }
     return TRUE;
 }

@@ -321,8 +321,6 @@ CSize CRuzaRibbonButton::GetIntermediateSize(CDC* pDC) {
     const int cyImage = std::max<int>(sizeImage.cy, 16);
     int cx = sizeImage.cx + 2 * sizeMargin.cx + nArrow + m_sizeTextRight.cx + GetImageTextGap() + GetGroupExtraSpace() +
              1 + (m_bIsDefaultMenuLook ? 6 : 0);
-    // A split button's label keeps clear of the divider before its arrow.
-    if (nArrow > 0 && m_bIsDefaultCommand && m_sizeTextRight.cx > 0) cx += m_nMenuArrowMargin + kRibbonSplitLabelGap;
     int cy = std::max<int>(cyImage, m_sizeTextRight.cy) + 2 * sizeMargin.cy;
     if (GetBackstageAttachedItem() != NULL) cy += 10;
     return CSize(cx, cy) + m_sizePadding;

@@ -284,10 +284,6 @@ void CRuzaRibbonButton::DrawTextBeside(CDC* pDC, const CRect& rectImage, COLORRE
     rectText.left = rectImage.right;
     if (m_nTextOffset > 0) rectText.left = m_rect.left + m_nTextOffset + 3 * m_szMargin.cx;
     if (rectImage.Width() > 0) rectText.left += GetImageTextGap();
-    if (!rectMenuArrow.IsRectEmpty()) rectText.right = rectMenuArrow.left;
-    // A split button's label ends clear of the divider between its parts.
-    if (m_bIsDefaultCommand && !m_bMenuOnBottom && !m_rectMenu.IsRectEmpty())
-        rectText.right = std::min<LONG>(rectText.right, m_rectMenu.left - kRibbonSplitLabelGap);
     UINT uiFormat = DT_SINGLELINE | DT_END_ELLIPSIS;
     const BOOL bDescription = m_bAlwaysShowDescription && !m_strDescription.IsEmpty() && !m_bIsCustom;
     CFont* pOldFont = NULL;

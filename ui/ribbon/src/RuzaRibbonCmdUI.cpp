@@ -15,10 +15,10 @@ void CRuzaRibbonCmdUI::Enable(BOOL bOn) {
 
 void CRuzaRibbonCmdUI::SetCheck(int nCheck) {
     if (m_pUpdated == NULL) return;
-    const BOOL bChecked = nCheck != 0;
-    if (m_pUpdated->GetState(CRuzaBaseRibbonElement::StateChecked) != bChecked) {
-        m_pUpdated->SetState(CRuzaBaseRibbonElement::StateChecked, bChecked);
-        m_pUpdated->OnCheck(bChecked);
+    // Stored as given: 2 leaves a check box indeterminate.
+    if (m_pUpdated->GetState(CRuzaBaseRibbonElement::StateChecked) != nCheck) {
+        m_pUpdated->SetState(CRuzaBaseRibbonElement::StateChecked, nCheck);
+        m_pUpdated->OnCheck(nCheck);
         m_pUpdated->Redraw();
     }
 }

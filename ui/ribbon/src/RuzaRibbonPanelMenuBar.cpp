@@ -465,6 +465,9 @@ void CRuzaRibbonPanelMenuBar::AdjustLocations() {
     m_pPanel->OnAfterChangeRect(&dc);
     m_pPanel->SetFixedSize(fixed);
     dc.SelectObject(oldFont);
+    // Key tips shown for this panel follow its elements.
+    CRuzaRibbonBar* bar = GetTopLevelRibbonBar();
+    if (bar != NULL && bar->GetKeyTipTarget() == m_pPanel) bar->RefreshKeyTips(TRUE);
 }
 
 void CRuzaRibbonPanelMenuBar::ScrollToElement(CRuzaBaseRibbonElement* pElement) {

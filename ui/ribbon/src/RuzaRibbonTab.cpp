@@ -87,7 +87,11 @@ BOOL CRuzaRibbonTab::OnKey(BOOL) {
     if (m_pParent == NULL) return FALSE;
     if (m_pParent->GetParentMenuBar() != NULL) return TRUE;
     CRuzaRibbonBar* bar = m_pParent->GetParentRibbonBar();
-    if (bar != NULL) bar->SetActiveCategory(m_pParent, FALSE);
+    if (bar == NULL) return FALSE;
+    bar->SetActiveCategory(m_pParent, FALSE);
+    // A minimized ribbon's popup shows the key tips once it has its elements.
+    if ((bar->GetHideFlags() & CRuzaRibbonBar::kHideMinimized) == 0 && !bar->IsBackstageMode())
+        bar->ShowKeyTips(m_pParent, TRUE);
     return FALSE;
 }
 

@@ -324,6 +324,9 @@ public:
     UINT m_nIDHelp = 0;
     CString m_strTitle;
     BOOL m_bAutoMenuEnable = TRUE;
+    // A child frame whose system menu stands without WS_SYSMENU (its
+    // caption buttons are shown by the bar that draws its caption).
+    BOOL m_bKeepSystemMenu = FALSE;
     UINT m_nIdleFlags = 0;
     HMENU m_hMenuDefault = nullptr;
     HACCEL m_hAccelTable = nullptr;
