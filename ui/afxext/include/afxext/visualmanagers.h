@@ -37,12 +37,14 @@ public:
     void OnDrawBarBorder(CDC* pDC, CRuzaBaseControlBar* bar, CRect& rect) override;
     void OnDrawMenuBorder(CDC* pDC, CRuzaPopupMenu* menu, CRect rect) override;
     void OnDrawSeparator(CDC* pDC, CRuzaBaseControlBar* bar, CRect rect, BOOL horizontal) override;
+    void OnDrawBarGripper(CDC* pDC, CRect rectGripper, BOOL horizontal, CRuzaBaseControlBar* bar) override;
     COLORREF OnFillDockingBarCaption(CDC* pDC, CRuzaDockingControlBar* bar, BOOL active, CRect rectCaption,
                                      CRect rectButtons) override;
     void OnDrawStatusBarPaneBorder(CDC* pDC, CRuzaStatusBar* bar, CRect rect, UINT paneId, UINT paneStyle) override;
     COLORREF GetStatusBarPaneTextColor(CRuzaStatusBar* bar, const RUZA_STATUSBAR_PANE* pane) override;
     void OnDrawStatusBarProgress(CDC* pDC, CRuzaStatusBar* bar, CRect rect, int range, int position,
                                  COLORREF clrBar, COLORREF clrBarEnd, COLORREF clrText, BOOL showPercent) override;
+    void OnDrawStatusBarSizeBox(CDC* pDC, CRuzaStatusBar* bar, CRect rect) override;
     void OnDrawComboDropButton(CDC* pDC, CRect rect, BOOL disabled, BOOL pressed, BOOL highlighted,
                                CRuzaToolbarComboBoxButton* button) override;
 
