@@ -1,6 +1,5 @@
 // The looks of the extension classes: the component layer's visual managers
-// under the class library's names. A look the layer does not have yet draws
-// as the nearest one it has (see docs/platform.md).
+// under the class library's names.
 #pragma once
 
 #include "ui/looks/RuzaVisualManager2007.h"
@@ -101,12 +100,23 @@ public:
     CMFCVisualManagerOffice2003() = default;
 };
 
-// The development environment's look: the layer has no such look, so it
-// draws as the 2003 look.
+// The development environment's look: the 2003 look's gradient bars, tinted
+// from the bar face whatever the desktop's colour scheme, with the
+// environment's tool window captions: the active one in the caption
+// colours' gradient, an inactive one on the bar face in a thin frame.
 class CMFCVisualManagerVS2005 : public CMFCVisualManagerOffice2003 {
     DECLARE_DYNCREATE(CMFCVisualManagerVS2005)
 public:
-    CMFCVisualManagerVS2005() = default;
+    CMFCVisualManagerVS2005();
+
+    WinXpTheme GetWinXPColorScheme() override;
+    COLORREF OnFillDockingBarCaption(CDC* pDC, CRuzaDockingControlBar* bar, BOOL active, CRect rectCaption,
+                                     CRect rectButtons) override;
+    COLORREF OnFillMiniFrameCaption(CDC* pDC, CRect rect, CRuzaMiniFrameWnd* frame, BOOL active) override;
+
+private:
+    // The tool window caption in a state; its text colour.
+    COLORREF FillToolCaption(CDC* pDC, CRect rect, BOOL active);
 };
 
 // The Office 2007 look; its style is the class-wide index set before the
