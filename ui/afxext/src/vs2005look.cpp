@@ -1,22 +1,10 @@
-// The development environment's look over the 2003 look: bars tinted from
-// the bar face (never from the desktop's colour scheme) and the
-// environment's tool window captions.
+// The development environment's look over the 2003 look: the environment's
+// tool window captions.
 #include "afxext/visualmanagers.h"
 
 #include "ui/foundation/RuzaDCStateScope.h"
 #include "ui/foundation/RuzaDrawManager.h"
 #include "ui/foundation/RuzaSystemData.h"
-
-CMFCVisualManagerVS2005::CMFCVisualManagerVS2005() {
-    // The 2003 look derived its colours while it was built, before this
-    // look's scheme answered: derive them again with it.
-    OnUpdateSystemColors();
-}
-
-CRuzaWinXPThemeManager::WinXpTheme CMFCVisualManagerVS2005::GetWinXPColorScheme() {
-    const WinXpTheme scheme = CMFCVisualManagerOffice2003::GetWinXPColorScheme();
-    return scheme == WinXpTheme_None ? WinXpTheme_None : WinXpTheme_NonStandard;
-}
 
 COLORREF CMFCVisualManagerVS2005::FillToolCaption(CDC* pDC, CRect rect, BOOL active) {
     const CRuzaSystemData& sys = GetGlobalData();

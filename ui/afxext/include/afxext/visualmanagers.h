@@ -100,16 +100,14 @@ public:
     CMFCVisualManagerOffice2003() = default;
 };
 
-// The development environment's look: the 2003 look's gradient bars, tinted
-// from the bar face whatever the desktop's colour scheme, with the
-// environment's tool window captions: the active one in the caption
+// The development environment's look: the 2003 look's gradient bars with
+// the environment's tool window captions: the active one in the caption
 // colours' gradient, an inactive one on the bar face in a thin frame.
 class CMFCVisualManagerVS2005 : public CMFCVisualManagerOffice2003 {
     DECLARE_DYNCREATE(CMFCVisualManagerVS2005)
 public:
-    CMFCVisualManagerVS2005();
+    CMFCVisualManagerVS2005() = default;
 
-    WinXpTheme GetWinXPColorScheme() override;
     COLORREF OnFillDockingBarCaption(CDC* pDC, CRuzaDockingControlBar* bar, BOOL active, CRect rectCaption,
                                      CRect rectButtons) override;
     COLORREF OnFillMiniFrameCaption(CDC* pDC, CRect rect, CRuzaMiniFrameWnd* frame, BOOL active) override;
