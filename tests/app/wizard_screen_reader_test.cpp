@@ -303,6 +303,13 @@ TEST(WizardScreenReader, TreeFocusActionsAndTheGridOnTheAccessibilityBus) {
     EXPECT_TRUE(Has(seen, "5\ttable cell\tRow 2, Column 2\tDone\tshowing,enabled")) << seen;
     // The progress cell reads what it shows.
     EXPECT_TRUE(Has(seen, "5\ttable cell\tRow 1, Column 3\tDone\tshowing,enabled")) << seen;
+    // The grid as a table: rows and named columns, a row selected by the
+    // reader.
+    const std::string table =
+        Output(std::string(kPython) + " -W ignore '" + client + "' table " + spid + " GridControl 2>&1");
+    for (const char* line : {"size\t2\t4\n", "row 2 of 2, column Progress status: Done\n", "select\tTrue\n",
+                             "selected\t1\t1"})
+        EXPECT_TRUE(Has(table, line)) << "missing: " << line << "\n" << table;
     // The row's value reads its cells: the source and the status.
     const std::string source = std::string((LPCSTR)CStringA(dir.Win("in\\first.pdf")));
     EXPECT_TRUE(Has(seen, "4\ttable row\tRow 1\t" + source + ", Done, ")) << seen;
