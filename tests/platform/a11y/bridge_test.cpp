@@ -424,6 +424,8 @@ TEST_F(BridgeTest, AFormIsReadWrittenAndPressedThroughTheReader) {
               "select\tTrue\n"
               "selected\t1\t1\n");
     EXPECT_EQ(SendMessageW(view, LVM_GETNEXTITEM, (WPARAM)-1, LVNI_SELECTED), 1);
+    EXPECT_EQ(Client({"press", pid, "list item", "c.pdf"}, File("item.txt")), "Select\tTrue\n");
+    EXPECT_TRUE(PumpUntil([&] { return SendMessageW(view, LVM_GETNEXTITEM, (WPARAM)-1, LVNI_SELECTED) == 2; }, 2000));
     const std::string tree = Client({"tree", pid}, File("tree.txt"));
     EXPECT_NE(tree.find("2\ttext\tName:\t"), std::string::npos) << tree;
     EXPECT_NE(tree.find("2\ttool bar\tBar\t\tenabled\n"), std::string::npos) << tree;
