@@ -11,6 +11,9 @@ prints its events and runs an object's action.
       runs the first action of the first object of that role and name
   atspi_client.py type PID LABEL TEXT
       writes TEXT into the field that the static text LABEL labels
+  atspi_client.py edit PID LABEL
+      edits the field that LABEL labels with offsets out of range and a
+      huge text, printing the text (or its length) after each step
   atspi_client.py table PID NAME
       reads the table (or list) of that name: its size, each cell as
       "row R of N, column NAME: TEXT", then selects the second row through
@@ -235,6 +238,26 @@ def cmd_type(pid, label, text):
     return 0 if app is not None and type_into(app, app, label, text) else 1
 
 
+def cmd_edit(pid, label):
+    app = find_app(pid)
+    field = find(app, labelled(label)) if app is not None else None
+    if field is None:
+        line("no field labelled", label)
+        return 1
+    editable, text = field.get_editable_text_iface(), field.get_text_iface()
+    Atspi.EditableText.insert_text(editable, 1000, "!", 1)
+    line("insert past the end", Atspi.Text.get_text(text, 0, 1000))
+    Atspi.EditableText.delete_text(editable, 5, 2)
+    line("delete backwards", Atspi.Text.get_text(text, 0, -1))
+    word = Atspi.Text.get_string_at_offset(text, 99, Atspi.TextGranularity.WORD)
+    line("word past the end", word.content, word.start_offset, word.end_offset)
+    Atspi.EditableText.set_text_contents(editable, "x" * 100000)
+    line("huge", Atspi.Text.get_character_count(text))
+    Atspi.EditableText.delete_text(editable, 0, -1)
+    line("delete all", Atspi.Text.get_text(text, 0, -1))
+    return 0
+
+
 def read_table(table):
     grid = table.get_table_iface()
     rows, columns = grid.get_n_rows(), grid.get_n_columns()
@@ -302,6 +325,8 @@ def main(argv):
         return cmd_press(int(argv[2]), argv[3], argv[4])
     if len(argv) >= 5 and argv[1] == "type":
         return cmd_type(int(argv[2]), argv[3], argv[4])
+    if len(argv) >= 4 and argv[1] == "edit":
+        return cmd_edit(int(argv[2]), argv[3])
     if len(argv) >= 4 and argv[1] == "table":
         return cmd_table(int(argv[2]), argv[3])
     if len(argv) >= 5 and argv[1] == "repair":

@@ -412,6 +412,14 @@ TEST_F(BridgeTest, AFormIsReadWrittenAndPressedThroughTheReader) {
     wchar_t text[16] = {0};
     GetWindowTextW(edit, text, 16);
     EXPECT_STREQ(text, L"Ada");
+    // Offsets out of range are held to the text; a huge text is taken whole.
+    EXPECT_EQ(Client({"edit", pid, "Name:"}, File("edit.txt")),
+              "insert past the end\tAda!\n"
+              "delete backwards\tAda!\n"
+              "word past the end\tAda!\t0\t4\n"
+              "huge\t100000\n"
+              "delete all\t\n");
+    SetWindowTextW(edit, L"Ada");
     EXPECT_EQ(Client({"press", pid, "push button", "Apply"}, File("apply.txt")), "Press\tTrue\n");
     EXPECT_TRUE(PumpUntil([] { return g_applied == 1; }, 2000)) << g_applied;
     EXPECT_EQ(Client({"press", pid, "check box", "Keep"}, File("keep.txt")), "Check\tTrue\n");
