@@ -703,9 +703,12 @@ void ListChildren(Node* node, std::vector<Node*>* added, std::vector<Node*>* rem
         Node* kept = nullptr;
         for (Node*& o : old) {
             if (o == nullptr) continue;
+            // An item stays the same node while its parent gives it, with an
+            // object of its own or without one for a moment: a new node
+            // would be defunct to a reader that was told of the old one and
+            // would start from the value it has now, unheard.
             const bool same = f.hwnd != nullptr ? (o->kind == Kind::Window && o->hwnd == f.hwnd)
-                                                : (o->kind == Kind::Item && o->childId == f.childId &&
-                                                   (o->own != nullptr) == (f.own != nullptr));
+                                                : (o->kind == Kind::Item && o->childId == f.childId);
             if (same) {
                 kept = o;
                 o = nullptr;
@@ -713,10 +716,11 @@ void ListChildren(Node* node, std::vector<Node*>* added, std::vector<Node*>* rem
             }
         }
         if (kept != nullptr) {
+            // The item is what its parent gives now: an object given before
+            // may stand for a row the control has since replaced. Given
+            // without one for a moment, it keeps the one it had.
             if (f.own != nullptr) {
-                // The item is what its parent gives now: an object given
-                // before may stand for a row the control has since replaced.
-                kept->own->Release();
+                if (kept->own != nullptr) kept->own->Release();
                 kept->own = f.own;
             }
             now.push_back(kept);

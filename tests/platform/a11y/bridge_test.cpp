@@ -184,8 +184,13 @@ struct StatusTable : QuietAccessible {
         *n = rows;
         return S_OK;
     }
+    bool rowWithoutObject = false;  // the row given for a moment without its object
     STDMETHODIMP get_accChild(VARIANT id, IDispatch** out) override {
         if (id.lVal < 1 || id.lVal > rows) return E_INVALIDARG;
+        if (rowWithoutObject) {
+            *out = nullptr;
+            return S_FALSE;
+        }
         *out = &row;
         return S_OK;
     }
@@ -359,6 +364,55 @@ TEST_F(BridgeTest, ACellsStatusIsHeardThoughTheReaderNeverWalkedTheCell) {
     waitpid(listener, nullptr, 0);
     DestroyWindow(top);
     g_table.rows = 0;
+}
+
+// A row given for a moment without its own object (as a control may while
+// it is busy) stays the object the reader knows: its cell's "Done", which
+// came meanwhile, is heard.
+TEST_F(BridgeTest, ARowGivenForAMomentWithoutItsObjectKeepsItsCellHeard) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = TableProc;
+    wc.lpszClassName = L"BridgeTestTable";
+    RegisterClassW(&wc);
+    g_table.rows = 1;
+    HWND top = CreateWindowExW(0, L"BridgeTestTable", L"Jobs", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 100,
+                               nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(TavStartAccessibility());
+    ASSERT_TRUE(PumpUntil([] { return TavIsAccessibilityConnected() == TRUE; }));
+    const std::string before = Client({"tree", std::to_string(getpid())}, File("before.txt"));
+    ASSERT_NE(before.find("3\ttable cell\tRow 1, Column 2\tWaiting\t"), std::string::npos) << before;
+    const std::string events = File("events.txt");
+    const std::string self = std::to_string(getpid());
+    const pid_t listener = fork();
+    if (listener == 0) {
+        const int out = open(events.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(out, 1);
+        execl(kPython, kPython, "-W", "ignore", taviro_test::kAtspiClient, "events", self.c_str(), "20",
+              (char*)nullptr);
+        _exit(127);
+    }
+    auto heard = [&] {
+        std::ifstream in(events);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    };
+    ASSERT_TRUE(PumpUntil([&] { return heard().find("ready") != std::string::npos; })) << heard();
+    // Looked at without its object, then the status changes and the
+    // object is given again.
+    g_table.rowWithoutObject = true;
+    PumpUntil([] { return false; }, 600);
+    g_table.row.status = L"Done";
+    g_table.rowWithoutObject = false;
+    EXPECT_TRUE(PumpUntil([&] {
+        return heard().find("object:property-change:accessible-value\t0\ttable cell\tRow 1, Column 2\tDone\n") !=
+               std::string::npos;
+    }, 5000)) << heard();
+    kill(listener, SIGKILL);
+    waitpid(listener, nullptr, 0);
+    DestroyWindow(top);
+    g_table.rows = 0;
+    g_table.row.status = L"Waiting";
 }
 
 // A form read, written and pressed by the reader alone: the edit is named
