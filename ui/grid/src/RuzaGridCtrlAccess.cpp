@@ -229,9 +229,8 @@ HRESULT CRuzaGridCtrl::get_accDefaultAction(VARIANT, BSTR* pszDefaultAction) {
 
 // Selection and focus are the window's: its standard object answers.
 HRESULT CRuzaGridCtrl::accSelect(long flagsSelect, VARIANT varChild) {
-    // A row is selected (and made current) as a click on it would; the grid
-    // itself is left to the standard object. (The grid's own description
-    // asks both; the standard object knows no rows.)
+    // A row is selected (and made current) as a click on it would, since
+    // the standard object knows no rows; the grid itself is left to it.
     if (varChild.vt == VT_I4 && varChild.lVal > 0 && !IsVirtualMode() &&
         (flagsSelect & (SELFLAG_TAKESELECTION | SELFLAG_TAKEFOCUS)) != 0 &&
         (flagsSelect & ~(long)(SELFLAG_TAKESELECTION | SELFLAG_TAKEFOCUS)) == 0) {
