@@ -439,6 +439,7 @@ TEST_F(BridgeTest, AFormIsReadWrittenAndPressedThroughTheReader) {
     HWND edit = child(L"Edit", L"", WS_VISIBLE | WS_TABSTOP, 40);
     child(L"Button", L"Apply", WS_VISIBLE | BS_PUSHBUTTON, 70, 1);
     HWND keep = child(L"Button", L"Keep", WS_VISIBLE | BS_AUTOCHECKBOX, 100, 2);
+    HWND fast = child(L"Button", L"Fast", WS_VISIBLE | BS_AUTORADIOBUTTON, 275, 3);
     child(L"Static", L"Files:", WS_VISIBLE | SS_LEFT, 130);
     HWND view = CreateWindowExW(0, L"SysListView32", L"", WS_CHILD | WS_VISIBLE | LVS_REPORT, 10, 160, 300, 100, form,
                                 nullptr, nullptr, nullptr);
@@ -478,6 +479,10 @@ TEST_F(BridgeTest, AFormIsReadWrittenAndPressedThroughTheReader) {
     EXPECT_TRUE(PumpUntil([] { return g_applied == 1; }, 2000)) << g_applied;
     EXPECT_EQ(Client({"press", pid, "check box", "Keep"}, File("keep.txt")), "Check\tTrue\n");
     EXPECT_TRUE(PumpUntil([&] { return SendMessageW(keep, BM_GETCHECK, 0, 0) == BST_CHECKED; }, 2000));
+    EXPECT_EQ(Client({"press", pid, "check box", "Keep"}, File("uncheck.txt")), "Uncheck\tTrue\n");
+    EXPECT_TRUE(PumpUntil([&] { return SendMessageW(keep, BM_GETCHECK, 0, 0) == BST_UNCHECKED; }, 2000));
+    EXPECT_EQ(Client({"press", pid, "radio button", "Fast"}, File("fast.txt")), "Check\tTrue\n");
+    EXPECT_TRUE(PumpUntil([&] { return SendMessageW(fast, BM_GETCHECK, 0, 0) == BST_CHECKED; }, 2000));
     EXPECT_EQ(Client({"table", pid, "Files:"}, File("table.txt")),
               "size\t3\t2\n"
               "row 1 of 3, column File: a.pdf\n"
