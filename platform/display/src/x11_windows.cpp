@@ -214,8 +214,18 @@ XSurface& Make(Conn& c, HWND hwnd, const RECT& rc) {
                            &attrs);
     c.byX[s.xwin] = hwnd;
     MakeDropAware(c, s.xwin);
+    // The process id means something only with the machine it runs on.
     const long pid = getpid();
     SetCardinals(c, s.xwin, c.atoms.netWmPid, XA_CARDINAL, &pid, 1);
+    char host[256] = {0};
+    if (gethostname(host, sizeof host - 1) == 0 && host[0]) {
+        XTextProperty machine{};
+        machine.value = (unsigned char*)host;
+        machine.encoding = XA_STRING;
+        machine.format = 8;
+        machine.nitems = strlen(host);
+        XSetWMClientMachine(c.dpy, s.xwin, &machine);
+    }
     XClassHint cls{(char*)"taviro", (char*)"Taviro"};
     XSetClassHint(c.dpy, s.xwin, &cls);
     HWND owner = GetWindow(hwnd, GW_OWNER);
