@@ -17,7 +17,7 @@ pkgs=(
   python3 python3-dateutil
   locales
   libgtk-3-dev librsvg2-common
-  xcompmgr
+  xcompmgr openbox
   libcups2-dev cups-daemon cups-filters printer-driver-cups-pdf ghostscript
 )
 missing=()

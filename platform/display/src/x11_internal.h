@@ -29,7 +29,7 @@ namespace tx11 {
 
 struct Atoms {
     Atom wmProtocols, wmDeleteWindow, wmTransientFor, netWmName, netWmIcon, netWmPid, netWmWindowType;
-    Atom typeNormal, typeDialog, typePopupMenu, typeTooltip, typeDropdownMenu;
+    Atom typeNormal, typeDialog, typePopupMenu, typeTooltip, typeDropdownMenu, typeDock;
     Atom motifWmHints, netWorkarea, netActiveWindow, utf8String;
     Atom clipboard, targets, text, incr, timestamp, transfer;
     Atom xkbRulesNames;
@@ -50,6 +50,7 @@ struct XSurface {
     bool mapped = false;          // asked to be mapped
     bool viewable = false;        // the server mapped it
     bool overrideRedirect = false;
+    bool dock = false;            // a desktop bar, managed as a dock
     bool reparented = false;      // inside a window manager's frame
     std::vector<RECT> damage;     // window coordinates, not yet on screen
     // The image puts go through: shared memory when the server offers it.

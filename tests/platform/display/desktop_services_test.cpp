@@ -8,8 +8,13 @@
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <string>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -59,7 +64,51 @@ protected:
         return out;
     }
 
+    // The root's property of 32-bit items of a type (empty when missing).
+    std::vector<long> RootItems(const char* name, Atom type) {
+        Atom got = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        std::vector<long> out;
+        XSync(x, False);
+        if (XGetWindowProperty(x, DefaultRootWindow(x), XInternAtom(x, name, False), 0, 64, False, type, &got,
+                               &format, &count, &after, &data) == Success &&
+            got == type && format == 32)
+            out.assign((long*)data, (long*)data + count);
+        if (data) XFree(data);
+        return out;
+    }
+
     int xkbEvent = 0;
+};
+
+// A window manager of the system's (openbox) on the test's server, as a
+// child process; it manages the other clients' windows.
+class WindowManager {
+public:
+    bool Start(const std::string& display) {
+        pid_ = fork();
+        if (pid_ == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            const int null = open("/dev/null", O_RDWR);
+            dup2(null, 1);
+            dup2(null, 2);
+            setenv("DISPLAY", display.c_str(), 1);
+            execlp("openbox", "openbox", "--sm-disable", (char*)nullptr);
+            _exit(127);
+        }
+        return pid_ > 0;
+    }
+    ~WindowManager() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+
+private:
+    pid_t pid_ = -1;
 };
 
 TEST_F(DesktopServices, WithoutAPlayerTheAlertsRingTheBellAndMenuSoundsStayQuiet) {
@@ -153,3 +202,68 @@ TEST_F(DesktopServices, AnAppBarsStripIsReservedOnTheDesktopWhileItKeepsIt) {
 }
 
 }  // namespace
+
+// Under a real window manager the app bar is a window it manages, of the
+// dock type, and the strip it keeps leaves the work area of every other
+// window: the manager's work area shrinks while the bar is docked.
+TEST_F(DesktopServices, UnderAWindowManagerAnAppBarsStripLeavesTheWorkArea) {
+    ASSERT_TRUE(XvfbServer::Installed("openbox")) << "openbox is missing (tools/deps.sh installs it)";
+    WindowManager manager;
+    ASSERT_TRUE(manager.Start(server.Name()));
+    // Ready once it manages a window of the test's own.
+    const ::Window probe = XCreateSimpleWindow(x, DefaultRootWindow(x), 0, 0, 10, 10, 0, 0, 0);
+    XMapWindow(x, probe);
+    ASSERT_TRUE(PumpUntil([&] {
+        const std::vector<long> managed = RootItems("_NET_CLIENT_LIST", XA_WINDOW);
+        return std::find(managed.begin(), managed.end(), (long)probe) != managed.end();
+    })) << "the window manager did not start";
+    XDestroyWindow(x, probe);
+    std::vector<long> full;
+    ASSERT_TRUE(PumpUntil([&] { return (full = RootItems("_NET_WORKAREA", XA_CARDINAL)).size() >= 4; }));
+    const long width = DisplayWidth(x, DefaultScreen(x)), height = DisplayHeight(x, DefaultScreen(x));
+    ASSERT_EQ(full[1], 0);
+    ASSERT_EQ(full[3], height);
+
+    // As the layer makes an app bar: a topmost popup without a caption,
+    // shown before it docks.
+    HWND bar = Make(WS_POPUP | WS_VISIBLE, 0, 0, (int)width, 60, nullptr, WS_EX_TOPMOST);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return TavGetDisplayWindow(bar) != 0; }));
+    APPBARDATA data{};
+    data.cbSize = sizeof(data);
+    data.hWnd = bar;
+    data.uCallbackMessage = WM_APP;
+    ASSERT_TRUE(SHAppBarMessage(ABM_NEW, &data));
+    data.uEdge = ABE_TOP;
+    data.rc = RECT{0, 0, (LONG)width, 60};
+    ASSERT_TRUE(SHAppBarMessage(ABM_SETPOS, &data));
+    EXPECT_TRUE(PumpUntil([&] {
+        const std::vector<long> area = RootItems("_NET_WORKAREA", XA_CARDINAL);
+        return area.size() >= 4 && area[1] == 60 && area[3] == height - 60;
+    })) << "the manager keeps the strip free";
+    const ::Window xwin = TavGetDisplayWindow(bar);
+    XWindowAttributes a{};
+    ASSERT_TRUE(XGetWindowAttributes(x, xwin, &a));
+    EXPECT_FALSE(a.override_redirect);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* items = nullptr;
+    ASSERT_EQ(XGetWindowProperty(x, xwin, XInternAtom(x, "_NET_WM_WINDOW_TYPE", False), 0, 4, False, XA_ATOM, &type,
+                                 &format, &count, &after, &items),
+              Success);
+    ASSERT_EQ(count, 1u);
+    EXPECT_EQ(*(Atom*)items, XInternAtom(x, "_NET_WM_WINDOW_TYPE_DOCK", False));
+    XFree(items);
+    RECT placed{};
+    GetWindowRect(bar, &placed);
+    EXPECT_EQ(placed.top, 0);
+    EXPECT_EQ(placed.bottom, 60);
+
+    // Removed, the work area is whole again.
+    ASSERT_TRUE(SHAppBarMessage(ABM_REMOVE, &data));
+    EXPECT_TRUE(PumpUntil([&] {
+        const std::vector<long> area = RootItems("_NET_WORKAREA", XA_CARDINAL);
+        return area.size() >= 4 && area[1] == 0 && area[3] == height;
+    }));
+}
