@@ -215,6 +215,7 @@ void Loop(BOOL idle, void*) {
         if (idle) {
             Flush(*c);
             ApplyStrips(*c);
+            ApplySelectedText(*c);
         } else {
             ReadEvents(*c);
         }

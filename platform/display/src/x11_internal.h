@@ -193,6 +193,8 @@ void StartClipboard(Conn& c);
 void StopClipboard(Conn& c);
 // Selection events; true when the event was one.
 bool HandleClipboardEvent(Conn& c, XEvent& ev);
+// Takes the PRIMARY selection for text the user selected since.
+void ApplySelectedText(Conn& c);
 
 // ---------------------------------------------------------------- screen (x11_screen.cpp)
 // Screen size, monitors, work areas and DPI into the system settings.
