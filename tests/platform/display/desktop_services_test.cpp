@@ -4,17 +4,13 @@
 #include "tests/platform/display/display_fixture.h"
 
 #include "controls/shell.h"
+#include "tools/xvfb/WindowManager.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 
-#include <algorithm>
-#include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
 #include <string>
-#include <sys/prctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -64,51 +60,7 @@ protected:
         return out;
     }
 
-    // The root's property of 32-bit items of a type (empty when missing).
-    std::vector<long> RootItems(const char* name, Atom type) {
-        Atom got = None;
-        int format = 0;
-        unsigned long count = 0, after = 0;
-        unsigned char* data = nullptr;
-        std::vector<long> out;
-        XSync(x, False);
-        if (XGetWindowProperty(x, DefaultRootWindow(x), XInternAtom(x, name, False), 0, 64, False, type, &got,
-                               &format, &count, &after, &data) == Success &&
-            got == type && format == 32)
-            out.assign((long*)data, (long*)data + count);
-        if (data) XFree(data);
-        return out;
-    }
-
     int xkbEvent = 0;
-};
-
-// A window manager of the system's (openbox) on the test's server, as a
-// child process; it manages the other clients' windows.
-class WindowManager {
-public:
-    bool Start(const std::string& display) {
-        pid_ = fork();
-        if (pid_ == 0) {
-            prctl(PR_SET_PDEATHSIG, SIGKILL);
-            const int null = open("/dev/null", O_RDWR);
-            dup2(null, 1);
-            dup2(null, 2);
-            setenv("DISPLAY", display.c_str(), 1);
-            execlp("openbox", "openbox", "--sm-disable", (char*)nullptr);
-            _exit(127);
-        }
-        return pid_ > 0;
-    }
-    ~WindowManager() {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-
-private:
-    pid_t pid_ = -1;
 };
 
 TEST_F(DesktopServices, WithoutAPlayerTheAlertsRingTheBellAndMenuSoundsStayQuiet) {
@@ -211,15 +163,11 @@ TEST_F(DesktopServices, UnderAWindowManagerAnAppBarsStripLeavesTheWorkArea) {
     WindowManager manager;
     ASSERT_TRUE(manager.Start(server.Name()));
     // Ready once it manages a window of the test's own.
-    const ::Window probe = XCreateSimpleWindow(x, DefaultRootWindow(x), 0, 0, 10, 10, 0, 0, 0);
-    XMapWindow(x, probe);
-    ASSERT_TRUE(PumpUntil([&] {
-        const std::vector<long> managed = RootItems("_NET_CLIENT_LIST", XA_WINDOW);
-        return std::find(managed.begin(), managed.end(), (long)probe) != managed.end();
-    })) << "the window manager did not start";
+    const ::Window probe = WindowManager::Probe(x);
+    ASSERT_TRUE(PumpUntil([&] { return WindowManager::Manages(x, probe); })) << "the window manager did not start";
     XDestroyWindow(x, probe);
     std::vector<long> full;
-    ASSERT_TRUE(PumpUntil([&] { return (full = RootItems("_NET_WORKAREA", XA_CARDINAL)).size() >= 4; }));
+    ASSERT_TRUE(PumpUntil([&] { return !(full = WindowManager::WorkArea(x)).empty(); }));
     const long width = DisplayWidth(x, DefaultScreen(x)), height = DisplayHeight(x, DefaultScreen(x));
     ASSERT_EQ(full[1], 0);
     ASSERT_EQ(full[3], height);
@@ -238,8 +186,8 @@ TEST_F(DesktopServices, UnderAWindowManagerAnAppBarsStripLeavesTheWorkArea) {
     data.rc = RECT{0, 0, (LONG)width, 60};
     ASSERT_TRUE(SHAppBarMessage(ABM_SETPOS, &data));
     EXPECT_TRUE(PumpUntil([&] {
-        const std::vector<long> area = RootItems("_NET_WORKAREA", XA_CARDINAL);
-        return area.size() >= 4 && area[1] == 60 && area[3] == height - 60;
+        const std::vector<long> area = WindowManager::WorkArea(x);
+        return !area.empty() && area[1] == 60 && area[3] == height - 60;
     })) << "the manager keeps the strip free";
     const ::Window xwin = TavGetDisplayWindow(bar);
     XWindowAttributes a{};
@@ -263,7 +211,7 @@ TEST_F(DesktopServices, UnderAWindowManagerAnAppBarsStripLeavesTheWorkArea) {
     // Removed, the work area is whole again.
     ASSERT_TRUE(SHAppBarMessage(ABM_REMOVE, &data));
     EXPECT_TRUE(PumpUntil([&] {
-        const std::vector<long> area = RootItems("_NET_WORKAREA", XA_CARDINAL);
-        return area.size() >= 4 && area[1] == 0 && area[3] == height;
+        const std::vector<long> area = WindowManager::WorkArea(x);
+        return !area.empty() && area[1] == 0 && area[3] == height;
     }));
 }
