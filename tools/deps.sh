@@ -17,7 +17,7 @@ pkgs=(
   python3 python3-dateutil
   locales
   libgtk-3-dev librsvg2-common
-  xcompmgr
+  xcompmgr openbox
   libcups2-dev cups-daemon cups-filters printer-driver-cups-pdf ghostscript
 )
 missing=()
@@ -31,7 +31,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 # The locales the tests draw in, made once on the machine.
-for l in de_DE fr_FR ja_JP en_GB; do
+for l in de_DE fr_FR ja_JP en_GB zh_CN ko_KR ar_SA; do
   if ! locale -a 2>/dev/null | grep -qx "$l.utf8"; then
     SUDO=""
     [ "$(id -u)" -eq 0 ] || SUDO="sudo"

@@ -576,6 +576,9 @@ bool EditCore::SetSel(int anchor, int caret, bool scroll) {
     if (scroll) ScrollCaret();
     if (changed || scroll) Invalidate();
     UpdateCaret();
+    // What the user selects is offered to other programs; a password never.
+    if (changed && anchor != caret && GetFocus() == hwnd_ && !(Style() & ES_PASSWORD))
+        TavOfferSelectedText(hwnd_, text_.c_str() + SelMin(), SelMax() - SelMin());
     return !changed || SelectionChanged();
 }
 

@@ -536,6 +536,7 @@ bool RemoveBar(HWND hwnd) {
         if (host.bars[i].hwnd != hwnd) continue;
         const bool reserved = host.bars[i].reserved;
         ::TavSetDesktopStrip(hwnd, 0, nullptr);
+        ::TavSetDesktopBar(hwnd, FALSE);
         host.bars.erase(host.bars.begin() + (long)i);
         for (HWND& slot : host.autoHide)
             if (slot == hwnd) slot = NULL;
@@ -560,7 +561,10 @@ void TavAppBarNotify(UINT code, LPARAM lParam) { NotifyBars(NULL, code, lParam);
 
 void TavResetAppBars() {
     AppBarHost& host = Host();
-    for (const auto& bar : host.bars) ::TavSetDesktopStrip(bar.hwnd, 0, nullptr);
+    for (const auto& bar : host.bars) {
+        ::TavSetDesktopStrip(bar.hwnd, 0, nullptr);
+        ::TavSetDesktopBar(bar.hwnd, FALSE);
+    }
     host.bars.clear();
     for (HWND& slot : host.autoHide) slot = NULL;
     ApplyWorkArea();
@@ -594,6 +598,7 @@ UINT_PTR SHAppBarMessage(DWORD dwMessage, PAPPBARDATA pData) {
     case ABM_NEW:
         if (!::IsWindow(pData->hWnd) || FindBar(pData->hWnd) != nullptr) return FALSE;
         host.bars.push_back(AppBarEntry{pData->hWnd, pData->uCallbackMessage, ABE_TOP, RECT{}, false});
+        ::TavSetDesktopBar(pData->hWnd, TRUE);
         return TRUE;
     case ABM_REMOVE: return RemoveBar(pData->hWnd) ? TRUE : FALSE;
     case ABM_QUERYPOS:

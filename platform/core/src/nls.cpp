@@ -971,9 +971,23 @@ int GetTimeFormatW(LCID locale, DWORD flags, const SYSTEMTIME* time, LPCWSTR for
     SYSTEMTIME st = time ? *time : Now();
     if (!ValidTime(st)) return NlsFail(ERROR_INVALID_PARAMETER);
     std::wstring picture = format ? std::wstring(format) : Value(locale, LOCALE_STIMEFORMAT);
-    std::vector<Piece> pieces = ParsePicture(picture.c_str(), L"hHmst");
-    // Fields the flags take out go together with the text that separates
-    // them from the field before (or, for a leading field, after).
+    // A word right after a field is that field's own suffix ("時" after the
+    // hour): it goes with its field.
+    std::vector<Piece> pieces;
+    for (Piece& p : ParsePicture(picture.c_str(), L"hHmst")) {
+        if (!p.letter && !pieces.empty() && pieces.back().letter) {
+            const size_t n = TavFieldSuffixLength(p.text);
+            if (n > 0) {
+                pieces.push_back({0, -1, p.text.substr(0, n)});
+                if (n < p.text.size()) pieces.push_back({0, 0, p.text.substr(n)});
+                continue;
+            }
+        }
+        pieces.push_back(p);
+    }
+    // Fields the flags take out go together with their suffix and the text
+    // that separates them from the field before (or, for a leading field,
+    // after).
     bool force24 = (flags & TIME_FORCE24HOURFORMAT) != 0;
     auto dropped = [&](const Piece& p) {
         if (p.letter == L'm') return (flags & TIME_NOMINUTESORSECONDS) != 0;
@@ -982,20 +996,27 @@ int GetTimeFormatW(LCID locale, DWORD flags, const SYSTEMTIME* time, LPCWSTR for
         return false;
     };
     std::vector<Piece> kept;
-    bool dropNextLiteral = false;
+    bool dropNextLiteral = false, dropSuffix = false;
     for (const Piece& p : pieces) {
+        const bool suffix = !p.letter && p.count < 0;
+        if (suffix && dropSuffix) {
+            dropSuffix = false;
+            continue;
+        }
+        dropSuffix = false;
         if (p.letter && dropped(p)) {
             bool hadField = false;
             for (const Piece& k : kept)
                 if (k.letter) hadField = true;
             if (hadField) {
-                if (!kept.empty() && !kept.back().letter) kept.pop_back();
+                if (!kept.empty() && !kept.back().letter && kept.back().count >= 0) kept.pop_back();
             } else {
                 dropNextLiteral = true;
             }
+            dropSuffix = true;
             continue;
         }
-        if (!p.letter && dropNextLiteral) {
+        if (!p.letter && !suffix && dropNextLiteral) {
             dropNextLiteral = false;
             continue;
         }

@@ -218,32 +218,85 @@ bool IsSeparatorText(const std::wstring& s) {
     return true;
 }
 
-// Removes the fields `drop` names, each with the separator text before it
-// (after it for a leading field), then blanks at either end.
-std::vector<Token> Without(const std::vector<Token>& in, const wchar_t* drop) {
+// A field's suffix split off the literal that follows it, into a literal
+// of its own right after the field.
+std::vector<Token> WithSuffixesApart(const std::vector<Token>& in) {
     std::vector<Token> out;
-    bool eatNext = false;
     for (const Token& t : in) {
+        if (!t.letter && !out.empty() && out.back().letter && out.back().letter != L'?') {
+            const size_t n = TavFieldSuffixLength(t.text);
+            if (n > 0) {
+                out.push_back({0, 1, t.text.substr(0, n)});
+                if (n < t.text.size()) out.push_back({0, 0, t.text.substr(n)});
+                continue;
+            }
+        }
+        out.push_back(t);
+    }
+    return out;
+}
+
+bool IsClosingBracket(wchar_t c) { return c == L')' || c == L']' || c == 0xFF09; }
+
+// Removes the fields `drop` names, each with its own suffix and the
+// separator text before it (after it for a leading field), and brackets
+// left empty; then blanks at either end.
+std::vector<Token> Without(const std::vector<Token>& in, const wchar_t* drop) {
+    const std::vector<Token> split = WithSuffixesApart(in);
+    std::vector<Token> out;
+    bool eatNext = false, eatSuffix = false, eatClosing = false;
+    for (const Token& t : split) {
         const bool gone = t.letter && (t.letter == L'?' || std::wcschr(drop, t.letter));
         if (gone) {
             bool field = false;
             for (const Token& o : out)
                 if (o.letter) field = true;
-            if (!out.empty() && !out.back().letter && IsSeparatorText(out.back().text) && field) out.pop_back();
-            else if (!field) eatNext = true;
+            if (!out.empty() && !out.back().letter && out.back().count == 0 && IsSeparatorText(out.back().text) &&
+                field) {
+                const std::wstring before = out.back().text;
+                out.pop_back();
+                eatClosing = before.find_first_of(L"([\xFF08") != std::wstring::npos;
+            } else if (!field) {
+                eatNext = true;
+            }
+            eatSuffix = true;
             continue;
+        }
+        if (!t.letter && t.count == 1 && eatSuffix) {
+            eatSuffix = false;
+            continue;
+        }
+        eatSuffix = false;
+        Token kept = t;
+        if (!t.letter && eatClosing) {
+            eatClosing = false;
+            size_t n = 0;
+            while (n < kept.text.size() && IsClosingBracket(kept.text[n])) ++n;
+            kept.text.erase(0, n);
+            if (kept.text.empty()) continue;
         }
         if (!t.letter && eatNext) {
             eatNext = false;
             if (IsSeparatorText(t.text)) continue;
         }
-        if (t.letter) eatNext = false;
-        if (!t.letter && !out.empty() && !out.back().letter) out.back().text += t.text;
-        else out.push_back(t);
+        if (t.letter) eatNext = eatClosing = false;
+        // A suffix stays a literal of its own until the end.
+        if (!kept.letter && kept.count == 0 && !out.empty() && !out.back().letter && out.back().count == 0)
+            out.back().text += kept.text;
+        else
+            out.push_back(kept);
     }
     while (!out.empty() && !out.back().letter && Trimmed(out.back().text).empty()) out.pop_back();
     while (!out.empty() && !out.front().letter && Trimmed(out.front().text).empty()) out.erase(out.begin());
-    return out;
+    for (Token& t : out)
+        if (!t.letter) t.count = 0;
+    // Suffix and the text after it are one literal again.
+    std::vector<Token> joined;
+    for (const Token& t : out) {
+        if (!t.letter && !joined.empty() && !joined.back().letter) joined.back().text += t.text;
+        else joined.push_back(t);
+    }
+    return joined;
 }
 
 // Text of tokens as a picture; letters of literal text are quoted.
@@ -270,13 +323,18 @@ std::wstring Picture(const std::vector<Token>& tokens) {
     return out;
 }
 
-// The first literal between two fields of the given kinds.
-std::wstring SeparatorBetween(const std::vector<Token>& tokens, const wchar_t* kinds) {
+bool IsNumberField(const Token& t, const wchar_t* kinds) {
+    return t.letter && std::wcschr(kinds, t.letter) && (t.letter == L'y' || t.count <= 2);
+}
+
+// The first mark between two number fields of the given kinds; `usual`
+// where the locale writes each field with a suffix of its own instead.
+std::wstring SeparatorBetween(const std::vector<Token>& tokens, const wchar_t* kinds, const wchar_t* usual) {
     for (size_t i = 0; i + 2 < tokens.size(); ++i)
-        if (tokens[i].letter && std::wcschr(kinds, tokens[i].letter) && !tokens[i + 1].letter &&
-            tokens[i + 2].letter && std::wcschr(kinds, tokens[i + 2].letter))
+        if (IsNumberField(tokens[i], kinds) && !tokens[i + 1].letter && IsNumberField(tokens[i + 2], kinds) &&
+            TavFieldSuffixLength(tokens[i + 1].text) == 0)
             return tokens[i + 1].text;
-    return std::wstring();
+    return usual;
 }
 
 const Token* FindField(const std::vector<Token>& tokens, wchar_t letter, int minCount = 1, int maxCount = 2) {
@@ -333,7 +391,7 @@ void ReadTime(locale_t loc, std::map<LCTYPE, std::wstring>& v) {
     if (!FindField(time, L'H') && !FindField(time, L'h')) time = Tokens(L"%H:%M:%S", expand);
     if (!shortDate.empty()) {
         v[LOCALE_SSHORTDATE] = Picture(shortDate);
-        v[LOCALE_SDATE] = SeparatorBetween(shortDate, L"dMy");
+        v[LOCALE_SDATE] = SeparatorBetween(shortDate, L"dMy", L"/");
         v[LOCALE_IDATE] = std::to_wstring(FieldOrder(shortDate));
         v[LOCALE_ICENTURY] = Flag(FindField(shortDate, L'y', 4, 4) != nullptr);
         v[LOCALE_IDAYLZERO] = Flag(FindField(shortDate, L'd', 2, 2) != nullptr);
@@ -355,7 +413,7 @@ void ReadTime(locale_t loc, std::map<LCTYPE, std::wstring>& v) {
     }
 
     v[LOCALE_STIMEFORMAT] = Picture(time);
-    v[LOCALE_STIME] = SeparatorBetween(time, L"hHms");
+    v[LOCALE_STIME] = SeparatorBetween(time, L"hHms", L":");
     const Token* hour = FindField(time, L'H');
     if (!hour) hour = FindField(time, L'h');
     v[LOCALE_ITIME] = Flag(hour && hour->letter == L'H');

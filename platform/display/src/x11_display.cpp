@@ -106,6 +106,7 @@ void InternAtoms(Conn& c) {
     a.typePopupMenu = Intern(d, "_NET_WM_WINDOW_TYPE_POPUP_MENU");
     a.typeTooltip = Intern(d, "_NET_WM_WINDOW_TYPE_TOOLTIP");
     a.typeDropdownMenu = Intern(d, "_NET_WM_WINDOW_TYPE_DROPDOWN_MENU");
+    a.typeDock = Intern(d, "_NET_WM_WINDOW_TYPE_DOCK");
     a.motifWmHints = Intern(d, "_MOTIF_WM_HINTS");
     a.netWorkarea = Intern(d, "_NET_WORKAREA");
     a.netActiveWindow = Intern(d, "_NET_ACTIVE_WINDOW");
@@ -214,6 +215,7 @@ void Loop(BOOL idle, void*) {
         if (idle) {
             Flush(*c);
             ApplyStrips(*c);
+            ApplySelectedText(*c);
         } else {
             ReadEvents(*c);
         }

@@ -29,7 +29,7 @@ namespace tx11 {
 
 struct Atoms {
     Atom wmProtocols, wmDeleteWindow, wmTransientFor, netWmName, netWmIcon, netWmPid, netWmWindowType;
-    Atom typeNormal, typeDialog, typePopupMenu, typeTooltip, typeDropdownMenu;
+    Atom typeNormal, typeDialog, typePopupMenu, typeTooltip, typeDropdownMenu, typeDock;
     Atom motifWmHints, netWorkarea, netActiveWindow, utf8String;
     Atom clipboard, targets, text, incr, timestamp, transfer;
     Atom xkbRulesNames;
@@ -50,6 +50,7 @@ struct XSurface {
     bool mapped = false;          // asked to be mapped
     bool viewable = false;        // the server mapped it
     bool overrideRedirect = false;
+    bool dock = false;            // a desktop bar, managed as a dock
     bool reparented = false;      // inside a window manager's frame
     std::vector<RECT> damage;     // window coordinates, not yet on screen
     // The image puts go through: shared memory when the server offers it.
@@ -192,6 +193,8 @@ void StartClipboard(Conn& c);
 void StopClipboard(Conn& c);
 // Selection events; true when the event was one.
 bool HandleClipboardEvent(Conn& c, XEvent& ev);
+// Takes the PRIMARY selection for text the user selected since.
+void ApplySelectedText(Conn& c);
 
 // ---------------------------------------------------------------- screen (x11_screen.cpp)
 // Screen size, monitors, work areas and DPI into the system settings.

@@ -30,6 +30,11 @@ std::wstring ClassOf(HWND hwnd) {
 // Menus, tooltips and drop-down lists are placed by the program and never
 // take the focus: the window manager leaves them alone.
 bool IsOverrideRedirect(HWND hwnd, Atom* type, const Atoms& a) {
+    // A desktop bar is the manager's to keep on its edge, with its strut.
+    if (TavIsDesktopBar(hwnd)) {
+        *type = a.typeDock;
+        return false;
+    }
     const std::wstring cls = ClassOf(hwnd);
     const DWORD style = (DWORD)GetWindowLongW(hwnd, GWL_STYLE);
     const DWORD ex = (DWORD)GetWindowLongW(hwnd, GWL_EXSTYLE);
@@ -195,6 +200,7 @@ XSurface& Make(Conn& c, HWND hwnd, const RECT& rc) {
     s.rect = rc;
     Atom type = c.atoms.typeNormal;
     s.overrideRedirect = IsOverrideRedirect(hwnd, &type, c.atoms);
+    s.dock = type == c.atoms.typeDock;
     // Glass and translucent windows get the visual with alpha while a
     // compositing manager runs; the others the plain one.
     s.argb = WantsAlpha(c, hwnd);
@@ -214,8 +220,18 @@ XSurface& Make(Conn& c, HWND hwnd, const RECT& rc) {
                            &attrs);
     c.byX[s.xwin] = hwnd;
     MakeDropAware(c, s.xwin);
+    // The process id means something only with the machine it runs on.
     const long pid = getpid();
     SetCardinals(c, s.xwin, c.atoms.netWmPid, XA_CARDINAL, &pid, 1);
+    char host[256] = {0};
+    if (gethostname(host, sizeof host - 1) == 0 && host[0]) {
+        XTextProperty machine{};
+        machine.value = (unsigned char*)host;
+        machine.encoding = XA_STRING;
+        machine.format = 8;
+        machine.nitems = strlen(host);
+        XSetWMClientMachine(c.dpy, s.xwin, &machine);
+    }
     XClassHint cls{(char*)"taviro", (char*)"Taviro"};
     XSetClassHint(c.dpy, s.xwin, &cls);
     HWND owner = GetWindow(hwnd, GW_OWNER);
@@ -229,7 +245,7 @@ XSurface& Make(Conn& c, HWND hwnd, const RECT& rc) {
         XSetWMProtocols(c.dpy, s.xwin, &c.atoms.wmDeleteWindow, 1);
         const long motif[5] = {2 /* decorations */, 0, 0, 0, 0};
         SetCardinals(c, s.xwin, c.atoms.motifWmHints, c.atoms.motifWmHints, motif, 5);
-        if (owner) type = c.atoms.typeDialog;
+        if (owner && !s.dock) type = c.atoms.typeDialog;
     }
     SetCardinals(c, s.xwin, c.atoms.netWmWindowType, XA_ATOM, (const long*)&type, 1);
     if (owner) {
@@ -480,12 +496,13 @@ RECT WholeOf(const XSurface& s) { return RECT{0, 0, s.rect.right - s.rect.left, 
 
 void Apply(Conn& c, HWND hwnd, UINT event, const RECT* rc);
 
-// An X window keeps its visual: a window that now wants the other one is
-// made again in its place.
+// An X window keeps its visual and whether the manager manages it: a
+// window that now wants the other visual, or became a desktop bar or
+// stopped being one, is made again in its place.
 void MakeAgainWhereNeeded(Conn& c) {
     std::vector<HWND> again;
     for (auto& [hwnd, s] : c.windows)
-        if (s.argb != WantsAlpha(c, hwnd)) again.push_back(hwnd);
+        if (s.argb != WantsAlpha(c, hwnd) || s.dock != (TavIsDesktopBar(hwnd) != FALSE)) again.push_back(hwnd);
     for (HWND hwnd : again) {
         auto it = c.windows.find(hwnd);
         const bool mapped = it->second.mapped;

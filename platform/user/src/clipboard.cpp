@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <set>
 
 #ifndef ERROR_CLIPBOARD_NOT_OPEN
@@ -506,4 +507,36 @@ void TavResetClipboard() {
     b.rendering = 0;
     b.renderThread = 0;
     b.listeners.clear();
+}
+
+// ---------------------------------------------------------------- the selected text
+namespace tselected {
+namespace {
+std::mutex g_lock;
+std::wstring g_text;
+DWORD g_number = 0;
+}  // namespace
+}  // namespace tselected
+
+void TavOfferSelectedText(HWND owner, LPCWSTR text, int len) {
+    if (owner == nullptr || text == nullptr || len <= 0) return;
+    {
+        std::lock_guard<std::mutex> lock(tselected::g_lock);
+        tselected::g_text.assign(text, (size_t)len);
+        ++tselected::g_number;
+    }
+    TavMarkDisplayPending();
+}
+
+void TavDropSelectedText() {
+    std::lock_guard<std::mutex> lock(tselected::g_lock);
+    if (tselected::g_text.empty()) return;
+    tselected::g_text.clear();
+    ++tselected::g_number;
+}
+
+DWORD TavGetSelectedText(std::wstring* text) {
+    std::lock_guard<std::mutex> lock(tselected::g_lock);
+    if (text != nullptr) *text = tselected::g_text;
+    return tselected::g_number;
 }

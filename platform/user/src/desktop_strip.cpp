@@ -5,6 +5,7 @@
 #include "user/display.h"
 
 #include <map>
+#include <set>
 #include <mutex>
 
 namespace tstrip {
@@ -15,6 +16,7 @@ struct Strip {
 };
 std::mutex g_lock;
 std::map<HWND, Strip> g_strips;
+std::set<HWND> g_bars;
 }  // namespace
 }  // namespace tstrip
 
@@ -46,4 +48,19 @@ void TavEnumDesktopStrips(TAVSTRIPPROC proc, void* data) {
         strips = tstrip::g_strips;
     }
     for (const auto& [hwnd, strip] : strips) proc(hwnd, strip.edge, &strip.rc, data);
+}
+
+void TavSetDesktopBar(HWND hwnd, BOOL bar) {
+    if (hwnd == nullptr) return;
+    {
+        std::lock_guard<std::mutex> lock(tstrip::g_lock);
+        if (bar) tstrip::g_bars.insert(hwnd);
+        else tstrip::g_bars.erase(hwnd);
+    }
+    TavMarkDisplayPending();
+}
+
+BOOL TavIsDesktopBar(HWND hwnd) {
+    std::lock_guard<std::mutex> lock(tstrip::g_lock);
+    return tstrip::g_bars.count(hwnd) != 0;
 }

@@ -15,7 +15,7 @@ namespace {
 class UserLocale : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        ASSERT_TRUE(taviro_test::MakeTestLocales({"de_DE", "fr_FR", "ja_JP", "en_GB"}))
+        ASSERT_TRUE(taviro_test::MakeTestLocales({"de_DE", "fr_FR", "ja_JP", "en_GB", "zh_CN", "ko_KR", "ar_SA"}))
             << "localedef could not compile the test locales into " << taviro_test::TestLocaleDir();
     }
     void TearDown() override {
@@ -177,4 +177,44 @@ TEST_F(UserLocale, DateNamesFollowTheUsersLocaleThroughTheRuntimeSetting) {
     EXPECT_EQ(TavRuntimeLocale(), 0x0809u);
     COleDateTime d(2026, 2, 16, 15, 0, 0);
     EXPECT_EQ(std::wstring(d.Format(L"%A %d %B %p")), L"Monday 16 February pm");
+}
+
+// Fields written with a suffix of their own ("年", "時", "분") keep it, also
+// when the flags leave a field out; the separators are the marks between
+// two numbers, the usual ones where the locale puts none there.
+TEST_F(UserLocale, FieldsKeepTheirOwnSuffixes) {
+    const struct {
+        const char* lang;
+        const wchar_t* dateSeparator;
+        const wchar_t* timeSeparator;
+        const wchar_t* shortDate; // 29 April 2026
+        const wchar_t* yearMonth;
+        const wchar_t* time; // 14:05:09
+        const wchar_t* noSeconds;
+        const wchar_t* hourOnly;
+    } cases[] = {
+        {"ja_JP.UTF-8", L"/", L":", L"2026\u5E7404\u670829\u65E5", L"2026\u5E74 4\u6708", L"14\u664205\u520609\u79D2",
+         L"14\u664205\u5206", L"14\u6642"},
+        {"zh_CN.UTF-8", L"/", L":", L"2026\u5E7404\u670829\u65E5", L"2026\u5E74 04\u6708", L"14\u65F605\u520609\u79D2",
+         L"14\u65F605\u5206", L"14\u65F6"},
+        {"ko_KR.UTF-8", L"/", L":", L"2026\uB144 04\uC6D4 29\uC77C", L"2026. 04", L"14\uC2DC 05\uBD84 09\uCD08",
+         L"14\uC2DC 05\uBD84", L"14\uC2DC"},
+        {"ar_SA.UTF-8", L"/", L":", L"\u0627\u0644\u0623\u0631\u0628\u0639\u0627\u0621 29 \u0623\u0628\u0631\u064A\u0644 2026",
+         L"\u0623\u0628\u0631\u064A\u0644 2026", L"14:05:09", L"14:05", L"14"},
+        {"de_DE.UTF-8", L".", L":", L"29.04.2026", L"April 2026", L"14:05:09", L"14:05", L"14"},
+        {"fr_FR.UTF-8", L"/", L":", L"29/04/2026", L"avril 2026", L"14:05:09", L"14:05", L"14"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lang);
+        taviro_test::ScopedLocaleEnv env(c.lang);
+        ASSERT_NE(TavLoadUserLocale(), 0x0409u);
+        EXPECT_EQ(UserInfo(LOCALE_SDATE), c.dateSeparator);
+        EXPECT_EQ(UserInfo(LOCALE_STIME), c.timeSeparator);
+        const SYSTEMTIME when = UserDate(2026, 4, 29, 14, 5, 9);
+        EXPECT_EQ(UserDateText(DATE_SHORTDATE, when), c.shortDate);
+        EXPECT_EQ(UserDateText(DATE_YEARMONTH, when), c.yearMonth);
+        EXPECT_EQ(UserTimeText(0, when), c.time);
+        EXPECT_EQ(UserTimeText(TIME_NOSECONDS, when), c.noSeconds);
+        EXPECT_EQ(UserTimeText(TIME_NOMINUTESORSECONDS, when), c.hourOnly);
+    }
 }

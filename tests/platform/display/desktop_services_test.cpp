@@ -4,6 +4,7 @@
 #include "tests/platform/display/display_fixture.h"
 
 #include "controls/shell.h"
+#include "tools/xvfb/WindowManager.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
@@ -153,3 +154,64 @@ TEST_F(DesktopServices, AnAppBarsStripIsReservedOnTheDesktopWhileItKeepsIt) {
 }
 
 }  // namespace
+
+// Under a real window manager the app bar is a window it manages, of the
+// dock type, and the strip it keeps leaves the work area of every other
+// window: the manager's work area shrinks while the bar is docked.
+TEST_F(DesktopServices, UnderAWindowManagerAnAppBarsStripLeavesTheWorkArea) {
+    ASSERT_TRUE(XvfbServer::Installed("openbox")) << "openbox is missing (tools/deps.sh installs it)";
+    WindowManager manager;
+    ASSERT_TRUE(manager.Start(server.Name()));
+    // Ready once it manages a window of the test's own.
+    const ::Window probe = WindowManager::Probe(x);
+    ASSERT_TRUE(PumpUntil([&] { return WindowManager::Manages(x, probe); })) << "the window manager did not start";
+    XDestroyWindow(x, probe);
+    std::vector<long> full;
+    ASSERT_TRUE(PumpUntil([&] { return !(full = WindowManager::WorkArea(x)).empty(); }));
+    const long width = DisplayWidth(x, DefaultScreen(x)), height = DisplayHeight(x, DefaultScreen(x));
+    ASSERT_EQ(full[1], 0);
+    ASSERT_EQ(full[3], height);
+
+    // As the layer makes an app bar: a topmost popup without a caption,
+    // shown before it docks.
+    HWND bar = Make(WS_POPUP | WS_VISIBLE, 0, 0, (int)width, 60, nullptr, WS_EX_TOPMOST);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return TavGetDisplayWindow(bar) != 0; }));
+    APPBARDATA data{};
+    data.cbSize = sizeof(data);
+    data.hWnd = bar;
+    data.uCallbackMessage = WM_APP;
+    ASSERT_TRUE(SHAppBarMessage(ABM_NEW, &data));
+    data.uEdge = ABE_TOP;
+    data.rc = RECT{0, 0, (LONG)width, 60};
+    ASSERT_TRUE(SHAppBarMessage(ABM_SETPOS, &data));
+    EXPECT_TRUE(PumpUntil([&] {
+        const std::vector<long> area = WindowManager::WorkArea(x);
+        return !area.empty() && area[1] == 60 && area[3] == height - 60;
+    })) << "the manager keeps the strip free";
+    const ::Window xwin = TavGetDisplayWindow(bar);
+    XWindowAttributes a{};
+    ASSERT_TRUE(XGetWindowAttributes(x, xwin, &a));
+    EXPECT_FALSE(a.override_redirect);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* items = nullptr;
+    ASSERT_EQ(XGetWindowProperty(x, xwin, XInternAtom(x, "_NET_WM_WINDOW_TYPE", False), 0, 4, False, XA_ATOM, &type,
+                                 &format, &count, &after, &items),
+              Success);
+    ASSERT_EQ(count, 1u);
+    EXPECT_EQ(*(Atom*)items, XInternAtom(x, "_NET_WM_WINDOW_TYPE_DOCK", False));
+    XFree(items);
+    RECT placed{};
+    GetWindowRect(bar, &placed);
+    EXPECT_EQ(placed.top, 0);
+    EXPECT_EQ(placed.bottom, 60);
+
+    // Removed, the work area is whole again.
+    ASSERT_TRUE(SHAppBarMessage(ABM_REMOVE, &data));
+    EXPECT_TRUE(PumpUntil([&] {
+        const std::vector<long> area = WindowManager::WorkArea(x);
+        return !area.empty() && area[1] == 0 && area[3] == height;
+    }));
+}

@@ -10,6 +10,9 @@
 #include <X11/extensions/Xfixes.h>
 #include <X11/extensions/shape.h>
 
+#include <string>
+#include <unistd.h>
+
 namespace {
 
 using dtest::Pump;
@@ -65,6 +68,30 @@ TEST_F(XWindows, OwnedWindowsAreTransientAndPopupsOverrideRedirect) {
     EXPECT_EQ(a.width, 300);
     // Owned and topmost windows above their owner, as the platform stacks them.
     EXPECT_EQ(Stacking({frame, dialog, menu}), (std::vector<HWND>{frame, dialog, menu}));
+}
+
+// The process id is told with the machine it runs on, so that another
+// client can tell whose it is (and kill a hung one only on this machine).
+TEST_F(XWindows, TheProcessIdComesWithTheMachinesName) {
+    HWND frame = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 300, 200);
+    ASSERT_TRUE(frame);
+    ASSERT_TRUE(PumpUntil([&] { return Viewable(frame); }));
+    char host[256] = {0};
+    ASSERT_EQ(gethostname(host, sizeof host - 1), 0);
+    XTextProperty machine{};
+    ASSERT_TRUE(XGetWMClientMachine(x, XOf(frame), &machine));
+    EXPECT_EQ(std::string((const char*)machine.value, machine.nitems), std::string(host));
+    XFree(machine.value);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    ASSERT_EQ(XGetWindowProperty(x, XOf(frame), XInternAtom(x, "_NET_WM_PID", False), 0, 1, False, XA_CARDINAL,
+                                 &type, &format, &count, &after, &data),
+              Success);
+    ASSERT_EQ(count, 1u);
+    EXPECT_EQ(*(long*)data, (long)getpid());
+    XFree(data);
 }
 
 TEST_F(XWindows, AnOwnedTopMostToolPopupStaysAboveEveryWindow) {

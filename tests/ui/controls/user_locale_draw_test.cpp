@@ -34,7 +34,7 @@ const DrawnLocale kDrawnLocales[] = {
     {"fr_FR.UTF-8", L"m", L"d\u00E9cembre",
      {LDT::PartDay, LDT::PartMonth, LDT::PartYear, LDT::PartHour, LDT::PartMinute}, L"/"},
     {"ja_JP.UTF-8", L"\u6708", L"12\u6708",
-     {LDT::PartYear, LDT::PartMonth, LDT::PartDay, LDT::PartHour, LDT::PartMinute}, L"\u5E74"},
+     {LDT::PartYear, LDT::PartMonth, LDT::PartDay, LDT::PartHour, LDT::PartMinute}, L"/"},
     {"en_GB.UTF-8", L"T", L"December",
      {LDT::PartDay, LDT::PartMonth, LDT::PartYear, LDT::PartHour, LDT::PartMinute}, L"/"},
 };

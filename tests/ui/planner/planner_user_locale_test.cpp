@@ -27,7 +27,7 @@ struct PlannerLocaleCase {
 const PlannerLocaleCase kPlannerLocales[] = {
     {"de_DE.UTF-8", 1, L"15:04", L"16 Dez   15:04 - 16:30"},
     {"fr_FR.UTF-8", 1, L"15:04", L"16 d\u00E9c.   15:04 - 16:30"},
-    {"ja_JP.UTF-8", 0, L"15\u664204", L"12\u6708 16   15\u664204 - 16\u664230"},
+    {"ja_JP.UTF-8", 0, L"15:04", L"12\u6708 16   15:04 - 16:30"},
     {"en_GB.UTF-8", 1, L"15:04", L"16 Dec   15:04 - 16:30"},
 };
 

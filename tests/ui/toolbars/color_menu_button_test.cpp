@@ -355,8 +355,7 @@ TEST_F(ColorMenuButtonTest, InAPopupMenuTheColoursOpenAsASubMenuAndAPickRunsTheC
     ASSERT_NE(inMenu, nullptr);
     ASSERT_FALSE(inMenu->m_rect.IsRectEmpty());
 
-    // Onto the item (the first move of a bar is ignored), then past the
-    // menu delay.
+    // Onto the item, then past the menu delay.
     ctltest::MouseMove(*items, inMenu->m_rect.CenterPoint() + CPoint(1, 0));
     ctltest::MouseMove(*items, inMenu->m_rect.CenterPoint());
     ctltest::Advance(CRuzaPopupMenuBar::GetMenuShowDelay() + 50);

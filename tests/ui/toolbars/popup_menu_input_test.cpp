@@ -121,7 +121,7 @@ protected:
     CPoint ItemCentre(CRuzaPopupMenuBar* menuBar, int index) const {
         return menuBar->GetButton(index)->m_rect.CenterPoint();
     }
-    // Moves onto an item with two moves (the first move of a bar is ignored).
+    // Moves onto an item in two steps, as a hand does.
     void HoverItem(CRuzaPopupMenuBar* menuBar, int index) {
         const CPoint centre = ItemCentre(menuBar, index);
         MouseMove(*menuBar, centre + CPoint(1, 0));
@@ -216,6 +216,38 @@ TEST_F(PopupMenuInputTest, ASubMenuOpensAfterTheDelayAndClosesWhenThePointerLeav
     button->GetPopupMenu()->SendMessage(WM_KEYDOWN, VK_UP);
     Pump();
     EXPECT_FALSE(::IsWindow(again));
+}
+
+// The pointer moved once, from the button onto the item: its sub-menu opens
+// after the delay. A menu that opens under a pointer that stays put still
+// takes no item.
+TEST_F(PopupMenuInputTest, OneMoveOntoASubMenuItemOpensItAfterTheDelay) {
+    CRuzaPopupMenuBar* menuBar = OpenMenu();
+    ASSERT_NE(nullptr, menuBar);
+    auto* sub = DYNAMIC_DOWNCAST(CRuzaToolbarMenuButton, menuBar->GetButton(4));
+    ASSERT_NE(nullptr, sub);
+    MouseMove(*menuBar, ItemCentre(menuBar, 4));
+    ctltest::Advance(kInDelay + 50);
+    ASSERT_NE(nullptr, sub->GetPopupMenu());
+    button->GetPopupMenu()->SendMessage(WM_KEYDOWN, VK_ESCAPE);
+    Pump();
+
+    // A menu opened at the pointer: the pointer has not left the item.
+    const CPoint at = ctltest::ToScreen(bar, CPoint(2, 60));
+    ctltest::MouseMove(bar, CPoint(7, 65));
+    CRuzaPopupMenu* context = new CRuzaPopupMenu;
+    HMENU menu = InputMakeMenu();
+    ASSERT_TRUE(context->Create(&commands, at.x, at.y, menu, FALSE, TRUE));
+    ::DestroyMenu(menu);
+    Pump();
+    CRuzaPopupMenuBar* contextBar = context->GetMenuBar();
+    const HWND contextHwnd = context->GetSafeHwnd();
+    CPoint still(at.x + 5, at.y + 5);
+    contextBar->ScreenToClient(&still);
+    MouseMove(*contextBar, still);
+    EXPECT_EQ(-1, contextBar->GetHotIndex()) << "the pointer did not move: no hot item";
+    if (::IsWindow(contextHwnd)) ::DestroyWindow(contextHwnd);
+    Pump();
 }
 
 TEST_F(PopupMenuInputTest, ArrowKeysSkipSeparatorsAndWrapAround) {

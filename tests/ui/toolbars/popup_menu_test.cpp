@@ -817,8 +817,9 @@ TEST_F(PopupMenuTest, ClickOutsideClosesTheWholeChain) {
     CRuzaPopupMenu* sub = CRuzaPopupMenu::GetActiveMenu();
     ASSERT_NE(popup, sub);
     const HWND popupHwnd = popup->GetSafeHwnd(), subHwnd = sub->GetSafeHwnd();
-    // A press inside a menu of the chain keeps it.
-    ctltest::Click(*popup, CPoint(3, 3));
+    // A press inside a menu of the chain keeps it (on its border: a press
+    // on an item chooses it).
+    ctltest::Click(*popup, CPoint(1, 1));
     ASSERT_TRUE(::IsWindow(subHwnd));
     // A press on the frame outside both closes them.
     ctltest::Click(frame, CPoint(380, 280));

@@ -552,13 +552,17 @@ BOOL CRuzaPopupMenuBar::SendToBarUnderPoint(UINT message, UINT flags, CPoint poi
 }
 
 void CRuzaPopupMenuBar::OnMouseMove(UINT flags, CPoint point) {
+    // The first move is the one the window system sends when the menu
+    // appears, with the pointer where it was; a move elsewhere is the
+    // user's own (this window system sends none of its own).
+    CPoint screen;
+    ::GetCursorPos(&screen);
     if (m_bFirstMove) {
         m_bFirstMove = FALSE;
-        return;
+        if (m_ptCursor == CPoint(-1, -1) || screen == m_ptCursor)
+            return;
     }
     if (m_ptCursor != CPoint(-1, -1)) {
-        CPoint screen;
-        ::GetCursorPos(&screen);
         if (screen == m_ptCursor)
             return;
         m_ptCursor = CPoint(-1, -1);

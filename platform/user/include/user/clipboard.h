@@ -66,6 +66,16 @@ BOOL RemoveClipboardFormatListener(HWND hwnd);
 #define RegisterClipboardFormat RegisterClipboardFormatW
 #define GetClipboardFormatName GetClipboardFormatNameW
 
+// The text the user selected last (an edit's selection), which the
+// display offers other programs as their selection of the moment. An
+// offer replaces the one before; TavDropSelectedText forgets it (another
+// program's selection took its place).
+void TavOfferSelectedText(HWND owner, LPCWSTR text, int len);
+void TavDropSelectedText();
+// The text on offer (empty when none) and a number that changes with every
+// offer and drop.
+DWORD TavGetSelectedText(std::wstring* text);
+
 // A moveable block holding text as UTF-16LE with its terminating zero
 // (len -1: up to the text's own zero).
 HGLOBAL TavAllocClipboardText(LPCWSTR text, int len = -1);

@@ -87,3 +87,7 @@ BOOL TavGetDesktopStrip(HWND hwnd, UINT* edge, RECT* strip);
 // Calls `proc` for every strip kept (not under the table's lock).
 typedef void (*TAVSTRIPPROC)(HWND hwnd, UINT edge, const RECT* strip, void* data);
 void TavEnumDesktopStrips(TAVSTRIPPROC proc, void* data);
+// Whether a window is a desktop bar (an app bar the shell took on, docked
+// or auto-hidden): the desktop manages it as a dock.
+void TavSetDesktopBar(HWND hwnd, BOOL bar);
+BOOL TavIsDesktopBar(HWND hwnd);
