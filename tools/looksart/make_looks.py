@@ -1275,7 +1275,10 @@ def layout_2010():
     toolbar = _child(_child(sections, "BARS"), "TOOLBAR")
     toolbar[:] = [(n, C("ribbon_text") if n == "TextNormal" else C("ribbon_text_hot") if n == "TextHighlighted" else v)
                   for n, v in toolbar]
-    buttons[:] = [(n, dict(v, fills=SPLIT_FILLS_2010) if n.startswith("BUTTON_MENU_") else v) for n, v in buttons]
+    # A plain button takes its images by the same rule (image 0 under the
+    # mouse), so it is as warm as a split button's part under the mouse.
+    buttons[:] = [(n, dict(v, fills=SPLIT_FILLS_2010) if n.startswith("BUTTON_MENU_") or n.startswith("BUTTON_NORMAL_")
+                   else v) for n, v in buttons]
     # A grouped split button of the 2010 look draws a seventh image: a
     # focused button, and the part not under the mouse of a hot one.
     buttons[:] = [(n, dict(v, states=BUTTON_STATES + 1) if n.startswith("BUTTON_GROUPMENU_") else v)
