@@ -376,6 +376,8 @@ def renderer_pixels(desc, pal):
                 rows += category_tab_state(w, h, state, pal)
             elif shape == "tab_2010":
                 rows += category_tab_state_2010(w, h, state, pal)
+            elif shape.startswith("marquee"):
+                rows += marquee_state(w, h, state, pal, shape == "marquee_V")
             else:
                 rows += round_state(w, h, state, pal, None if shape == "round" else shape)
         return w, h * desc["states"], rows
@@ -767,6 +769,37 @@ COMBO_BUTTON_FILLS = ["light", "hot", "pressed", "face", "face", "hot_light"]
 # The fills of the progress bar's parts.
 PROGRESS_FILLS = {"BACK": "lighter", "NORMAL": "hot", "NORMAL_EXT": "pressed", "INFINITY": "hot"}
 
+# The marquee: frames of a block that travels along the bar, one frame
+# per step of the position; the rest of each frame is clear, so the
+# back shows around the block.
+MARQUEE_FRAMES = 10
+MARQUEE_LENGTH = 60
+MARQUEE_BLOCK = 15
+
+
+def marquee_renderer(v):
+    w, h = (MARQUEE_LENGTH, 12) if v == "" else (12, MARQUEE_LENGTH)
+    return R("RB_PROGRESS_INFINITY" + v, w, h, (0, 0, 0, 0), MARQUEE_FRAMES, shape="marquee" + v)
+
+
+def marquee_state(w, h, state, pal, vertical):
+    """One frame: the fill's block, left to right along a horizontal bar,
+    bottom to top along a vertical one; clear elsewhere."""
+    length, across = (h, w) if vertical else (w, h)
+    start = (length - MARQUEE_BLOCK) * state // (MARQUEE_FRAMES - 1)
+    # Its ends unframed: the frame is stretched with the bar.
+    block = frame_image(MARQUEE_BLOCK, across, mix(pal["hot"], WHITE, 0.45), pal["hot"], pal["border"],
+                        rounded=False, framed_sides=False)
+    rows = [[CLEAR] * w for _ in range(h)]
+    for a in range(across):
+        for l in range(MARQUEE_BLOCK):
+            if vertical:
+                rows[h - 1 - (start + l)][a] = block[a][l]
+            else:
+                rows[a][start + l] = block[a][l]
+    return rows
+
+
 # The fills of calculator keys by image: operator and memory keys (image
 # 1) a deeper tone than the digits.
 CALC_FILLS = ["light", "mid", "checked_light", "hot", "pressed"]
@@ -1126,7 +1159,8 @@ def layout():
                         ("MINUS", R("RB_SLIDER_BTN_MINUS", 12, 12, (0, 0, 0, 0), 3, shape="minus"))]),
             # The fill and the marquee show the accent on the pale back,
             # the fill's leading edge its darker tone.
-            ("PROGRESS", [(n + v, R("RB_PROGRESS_" + n + v, 10, 12, (2, 2, 2, 2), fills=[PROGRESS_FILLS[n]]))
+            ("PROGRESS", [(n + v, R("RB_PROGRESS_" + n + v, 10, 12, (2, 2, 2, 2), fills=[PROGRESS_FILLS[n]])
+                           if n != "INFINITY" else marquee_renderer(v))
                           for v in ("", "_V") for n in ("BACK", "NORMAL", "NORMAL_EXT", "INFINITY")]),
         ]),
         ("BORDERS", [("QAT", R("RB_BRD_QAT", 12, 12, (3, 3, 3, 3))), ("FLOATY", R("RB_BRD_FLOATY", 12, 12, (3, 3, 3, 3))),
@@ -1241,7 +1275,10 @@ def layout_2010():
     toolbar = _child(_child(sections, "BARS"), "TOOLBAR")
     toolbar[:] = [(n, C("ribbon_text") if n == "TextNormal" else C("ribbon_text_hot") if n == "TextHighlighted" else v)
                   for n, v in toolbar]
-    buttons[:] = [(n, dict(v, fills=SPLIT_FILLS_2010) if n.startswith("BUTTON_MENU_") else v) for n, v in buttons]
+    # A plain button takes its images by the same rule (image 0 under the
+    # mouse), so it is as warm as a split button's part under the mouse.
+    buttons[:] = [(n, dict(v, fills=SPLIT_FILLS_2010) if n.startswith("BUTTON_MENU_") or n.startswith("BUTTON_NORMAL_")
+                   else v) for n, v in buttons]
     # A grouped split button of the 2010 look draws a seventh image: a
     # focused button, and the part not under the mouse of a hot one.
     buttons[:] = [(n, dict(v, states=BUTTON_STATES + 1) if n.startswith("BUTTON_GROUPMENU_") else v)

@@ -14,6 +14,7 @@
 #include "ui/docking/RuzaDockingBarScrollButton.h"
 #include "ui/docking/RuzaMiniFrameWnd.h"
 #include "ui/docking/RuzaSlider.h"
+#include "ui/foundation/RuzaMenuGlyphImages.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaToolBarImages.h"
 #include "ui/grid/RuzaGridCtrl.h"
@@ -34,6 +35,7 @@
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
 #include "ui/foundation/RuzaVisualManager.h"
 
+#include <algorithm>
 #include <cwchar>
 #include <memory>
 
@@ -491,6 +493,33 @@ int SlantedTabWidths(CDC* dc, CRuzaTabWnd::Style style, int (&widths)[3]) {
     return 1 - overlap;
 }
 
+// Flat tabs as the tab window lays them out: the label and its margins,
+// the active tab widened for its close button, each tab reaching half a
+// row into the next one's slanted side. Returns the advance past a width.
+int FlatTabWidths(CDC* dc, int (&widths)[3]) {
+    constexpr int kRow = 20;
+    for (int i = 0; i < 3; ++i) {
+        widths[i] = dc->GetTextExtent(kTabLabels[i]).cx + 2 * CRuzaTabWnd::TAB_TEXT_MARGIN + kRow / 2;
+        if (i == 0)
+            widths[i] += kRow - 2;
+    }
+    return 1 - kRow / 2;
+}
+
+// The close button as the tab window places it: a square at the tab's
+// right end, moved left by the look's tab offset and, for flat and rounded
+// tabs, off the slanted side by half the row; a glyph's size plus 6.
+CRect CloseRectAsTabWindow(CRuzaVisualManager& vm, const SheetTabs& tabs, const CRect& tab) {
+    const int size = CRuzaMenuGlyphImages::GetSize().cy + 6;
+    CRect rect(tab.right - tab.Height(), tab.top, tab.right, tab.bottom);
+    rect.DeflateRect(0, 1);
+    rect.bottom = rect.top + size;
+    rect.OffsetRect(-vm.GetTabHorzOffset(&tabs), std::max(0, (tab.Height() - 2 - size + 2) / 2));
+    if (tabs.IsFlatTab() || tabs.IsTrapezoidStyle()) rect.OffsetRect(-tab.Height() / 2, 0);
+    const int left = rect.CenterPoint().x - size / 2;
+    return CRect(left, rect.top, left + size, rect.bottom);
+}
+
 void AddTabs(std::vector<Sample>& s, CRuzaVisualManager& vm) {
     struct Style {
         const wchar_t* name;
@@ -531,7 +560,7 @@ void AddTabs(std::vector<Sample>& s, CRuzaVisualManager& vm) {
                              }
                              // Inactive tabs first, the active one last and on top.
                              int widths[] = {62, 48, 48};
-                             int advance = tabs.IsFlatTab() ? -6 : 0;
+                             int advance = tabs.IsFlatTab() ? FlatTabWidths(dc, widths) : 0;
                              if (IsSlantedTabStyle(style.style))
                                  advance = SlantedTabWidths(dc, style.style, widths);
                              int x = a.left + 8;
@@ -544,10 +573,7 @@ void AddTabs(std::vector<Sample>& s, CRuzaVisualManager& vm) {
                              // hold whole is left out.
                              const int saved = dc->SaveDC();
                              dc->IntersectClipRect(rectTabs);
-                             // The close button as the tab window places it: a
-                             // rounded tab's moves left off its slanted side.
-                             const int close = rects[0].right - (style.style == CRuzaTabWnd::STYLE_3D_TRAPEZOID_SCROLLED ? 10 : 0);
-                             tabs.Info(0).m_rectClose.SetRect(close - 14, row + 4, close - 2, row + 16);
+                             tabs.Info(0).m_rectClose = CloseRectAsTabWindow(vm, tabs, rects[0]);
                              for (int i = 2; i >= 1; --i) {
                                  if (rects[i].right <= rectTabs.right || !IsSlantedTabStyle(style.style))
                                      vm.OnDrawTab(dc, rects[i], i, FALSE, &tabs);

@@ -45,8 +45,10 @@ constexpr int kControlColumns = 12;
 // A tab window whose kind and state the page sets.
 class CControlSampleTabs : public CRuzaTabWnd {
 public:
-    void Set(BOOL flat, BOOL bottom, int highlighted) {
+    // pages: the page area beside the tabs (a tab beyond it is not drawn).
+    void Set(BOOL flat, BOOL bottom, int highlighted, const CRect& pages) {
         ModifyTabStyle(flat ? CRuzaTabWnd::STYLE_FLAT : CRuzaTabWnd::STYLE_3D);
+        m_rectWndArea = pages;
         m_location = bottom ? LOCATION_BOTTOM : LOCATION_TOP;
         m_iHighlighted = highlighted;
         m_nTabsHeight = 22;
@@ -225,8 +227,8 @@ std::vector<ControlSample> ControlSamples() {
         for (BOOL bottom : {FALSE, TRUE}) {
             add(flat ? (bottom ? L"flat tabs, bottom" : L"flat tabs, top") : (bottom ? L"3D tabs, bottom" : L"3D tabs, top"),
                 [flat, bottom](CRuzaVisualManager* vm, CDC* dc, CRect area) {
-                    tabs.Set(flat, bottom, 1);
                     CRect strip(area.left, area.top + 14, area.right, area.top + 38);
+                    tabs.Set(flat, bottom, 1, CRect(area.left, area.top, area.right, area.bottom));
                     vm->OnEraseTabsArea(dc, strip, &tabs);
                     const int y = bottom ? strip.top : strip.top + 2;
                     for (int tab = 0; tab < 3; ++tab) {

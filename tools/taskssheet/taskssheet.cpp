@@ -56,7 +56,6 @@ public:
         main->RecalcAndRedraw(FALSE);
         main->SetHotTask(main->GetTask(normal, 1));
         main->SetFocusedTask(main->GetTask(normal, 3));
-        main->SendMessage(WM_NCACTIVATE, TRUE);  // focus shows on an active caption
 
         // 2. A short pane scrolled down two lines: both scroll buttons.
         CRuzaTasksPane* scrolled = AddPane(5 + kPaneWidth + 10, 200, L"Scroll buttons", FALSE);
@@ -113,6 +112,13 @@ public:
         if (CRuzaToolBoxPage* more = m_boxEx->AddToolsPage(L"More", 0, strip)) FillTools(more, 3, L"Extra");
         m_boxEx->AdjustLayout();
         ::DeleteObject(strip);
+        // The focus mark shows while the focus is inside the pane: the
+        // pane takes it and its caption-active state follows.
+        main->SetFocus();
+        // The sheet's host is no frame: a frame object stands in as the
+        // target of the update that reads the focus.
+        CFrameWnd target;
+        main->OnUpdateCmdUI(&target, FALSE);
         m_wnd.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         return TRUE;
     }

@@ -389,7 +389,10 @@ protected:
     int TabFullWidth(CDC* pDC, const CRuzaRibbonCategory* category) const;
     int TabsFullWidth() const;
     int LayoutTabElements(CDC* pDC, int right);
-    void LayoutContextCaptions();
+    void LayoutContextCaptions(CDC* pDC);
+    // Of the free caption span, the part after the context captions when
+    // the title fits there or it is not narrower, else the part before them.
+    CRect TitleBesideContextCaptions(const CRect& free, int titleWidth) const;
     void DrawBar(CDC* pDC);
     void MeasureHeights(CDC* pDC);
     void UpdateGlass();

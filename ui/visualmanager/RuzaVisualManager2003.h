@@ -101,6 +101,7 @@ public:
     COLORREF OnFillDockingBarCaption(CDC* pDC, CRuzaDockingControlBar* bar, BOOL active, CRect rectCaption,
                                      CRect rectButtons) override;
     void OnDrawCaptionBarBorder(CDC* pDC, CRuzaCaptionBar* bar, CRect rect, COLORREF clrBorder, BOOL flat) override;
+    COLORREF GetCaptionBarTextColor(CRuzaCaptionBar* bar) override;
     void OnFillOutlookScrollButton(CDC* pDC, CRect& rect, BOOL highlighted, BOOL down, COLORREF& clrText) override;
     void OnDrawOutlookScrollButtonBorder(CDC* pDC, CRect& rect, BOOL highlighted, BOOL pressed) override;
     void OnDrawOutlookSplitter(CDC* pDC, CRect rect) override;

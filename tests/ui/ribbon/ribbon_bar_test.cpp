@@ -814,6 +814,82 @@ TEST_F(RibbonBarTest, VisibleContextCaptionsGiveOnePerContextAndAnswerTheCategor
     EXPECT_EQ(bar.FindContextCaption(8), nullptr);
 }
 
+// A look that keeps the title's rectangle the bar hands it.
+class CTitleRectProbe : public CRuzaVisualManager {
+    DECLARE_DYNCREATE(CTitleRectProbe)
+public:
+    void OnDrawRibbonCaption(CDC*, CRuzaRibbonBar*, CRect, CRect text) override { s_text = text; }
+    static CRect s_text;
+};
+IMPLEMENT_DYNCREATE(CTitleRectProbe, CRuzaVisualManager)
+CRect CTitleRectProbe::s_text;
+
+// A context caption over its tabs, in the caption the bar draws: across
+// its tabs in a wide frame; in a frame so narrow that the frame's buttons
+// leave it room for no more than dots, it is left out.
+TEST_F(RibbonBarTest, AContextCaptionTooNarrowForItsTextIsLeftOut) {
+    frame.ModifyStyle(0, WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX);
+    bar.SetReplaceFrameCaption(TRUE);
+    bar.SetContextCaption(L"Picture tools", 7, 2);
+    const LPCTSTR names[] = {L"Format", L"Arrange"};
+    for (LPCTSTR name : names) {
+        auto* category = new CRuzaRibbonCategory(&bar, name);
+        category->SetContext(7, 2);
+        bar.AddCategory(category);
+    }
+    Relayout();
+    const CRuzaBaseRibbonElement* caption = bar.FindContextCaption(7);
+    ASSERT_NE(caption, nullptr);
+    CRect tabs = bar.GetCategory(4)->GetTab().GetLayoutRect();
+    tabs.UnionRect(tabs, bar.GetCategory(5)->GetTab().GetLayoutRect());
+    EXPECT_EQ(caption->GetLayoutRect().left, tabs.left);
+    EXPECT_EQ(caption->GetLayoutRect().right, tabs.right);
+    // Narrower frames until the caption is cut at the frame's buttons.
+    CClientDC dc(&bar);
+    CFont* old = dc.SelectObject(CFont::FromHandle((HFONT)bar.SendMessage(WM_GETFONT)));
+    const int least = dc.GetTextExtent(L"Pic...").cx;
+    dc.SelectObject(old);
+    for (int cx = 700; cx >= 300; cx -= 5) {
+        SCOPED_TRACE(cx);
+        ResizeFrame(cx, 400);
+        Relayout();
+        const CRect rect = caption->GetLayoutRect();
+        if (!rect.IsRectEmpty()) EXPECT_GE(rect.Width(), least);
+    }
+}
+
+// The title goes beside the context captions where there is room, else
+// before them, where there is more: not lost when the captions reach the
+// frame's buttons.
+TEST_F(RibbonBarTest, TheTitleTakesTheWiderRoomBesideTheContextCaptions) {
+    frame.ModifyStyle(0, WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX);
+    frame.SetWindowText(L"Repair - damaged.pdf");
+    CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CTitleRectProbe));
+    bar.SetReplaceFrameCaption(TRUE);
+    bar.SetContextCaption(L"Picture tools", 7, 2);
+    for (LPCTSTR name : {L"Format", L"Arrange"}) {
+        auto* category = new CRuzaRibbonCategory(&bar, name);
+        category->SetContext(7, 2);
+        bar.AddCategory(category);
+    }
+    const CRuzaBaseRibbonElement* caption = bar.FindContextCaption(7);
+    for (int cx : {1200, 400}) {
+        SCOPED_TRACE(cx);
+        ResizeFrame(cx, 400);
+        Relayout();
+        const CRect rect = caption->GetLayoutRect();
+        ASSERT_FALSE(rect.IsRectEmpty());
+        CTitleRectProbe::s_text.SetRectEmpty();
+        bar.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+        const CRect text = CTitleRectProbe::s_text;
+        ASSERT_FALSE(text.IsRectEmpty());
+        if (cx == 1200)
+            EXPECT_GE(text.left, rect.right);
+        else
+            EXPECT_LE(text.right, rect.left);
+    }
+}
+
 TEST_F(RibbonBarTest, DrawMenuImageDrawsTheCommandsSmallImageCentredAndMapsThePseudoIds) {
     auto* copy = new CRuzaRibbonButton(57634, L"Copy", 2);
     bar.GetCategory(0)->GetPanel(0)->Add(copy);

@@ -826,6 +826,23 @@ TEST_F(Look2003Bars, CaptionsAndCaptionBars) {
     EXPECT_EQ(GradientAt(rect, RGB(40, 60, 80), Scale(RGB(40, 60, 80), 150), TRUE, CPoint(30, 29)), canvas.At(30, 29));
 }
 
+// The caption bar's text over the look's own gradient, with the desktop's
+// own colours in each scheme: it stands out from both ends of the fill.
+TEST_F(Look2003Bars, CaptionBarTextReadsOnItsGradient) {
+    SysColorTags::Restore();
+    for (Scheme scheme : {Scheme::None, Scheme::Other, Scheme::Blue, Scheme::Olive, Scheme::Silver}) {
+        SCOPED_TRACE(static_cast<int>(scheme));
+        GetGlobalData().UpdateSysColors();
+        MakeLook(scheme);
+        m_look->OnUpdateSystemColors();
+        TestBar<CRuzaCaptionBar> bar;
+        const COLORREF clrText = m_look->GetCaptionBarTextColor(&bar);
+        EXPECT_GE(CRuzaVisualManager::ContrastOnGradient(clrText, m_look->m_clrCaptionBarFrom,
+                                                         m_look->m_clrCaptionBarTo),
+                  3.0);
+    }
+}
+
 TEST_F(Look2003Bars, OutlookBarParts) {
     ProbeCanvas canvas(100, 20);
     CRect rect(0, 0, 100, 20);

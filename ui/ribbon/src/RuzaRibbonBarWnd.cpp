@@ -24,6 +24,7 @@
 #include "ui/foundation/RuzaVisualManager.h"
 
 #include <algorithm>
+#include <climits>
 
 const UINT RUZA_POSTRECALCLAYOUT = ::RegisterWindowMessage(_T("RUZA_POSTRECALCLAYOUT"));
 const UINT RUZA_ON_CHANGE_RIBBON_CATEGORY = ::RegisterWindowMessage(_T("RUZA_ON_CHANGE_RIBBON_CATEGORY"));
@@ -39,6 +40,8 @@ constexpr int kRibbonBarTabMargin = 12;     // text to tab edge, untruncated
 constexpr int kRibbonBarTabMinMargin = 4;   // text to tab edge, truncated
 constexpr int kRibbonBarTabRowPadding = 8;  // text height to tab row height
 constexpr int kRibbonBarElementGap = 2;
+// A context caption draws its name 2 pixels in from either side.
+constexpr int kContextCaptionTextInset = 4;
 
 CFont* RibbonBarRegularFont() { return &GetGlobalData().fontRegular; }
 
@@ -302,7 +305,7 @@ void CRuzaRibbonBar::RecalcLayout() {
         const int right = LayoutTabElements(&dc, client.right);
         int left = m_rectTabs.left;
         LayoutTabs(left, right);
-        LayoutContextCaptions();
+        LayoutContextCaptions(&dc);
     }
     // The categories: the active one below the tabs; the rest have no
     // place, nor has any while the backstage view is open. A minimized bar
@@ -523,7 +526,7 @@ void CRuzaRibbonBar::LayoutTabs(int left, int right) {
     }
 }
 
-void CRuzaRibbonBar::LayoutContextCaptions() {
+void CRuzaRibbonBar::LayoutContextCaptions(CDC* pDC) {
     for (INT_PTR c = 0; c < m_arContextCaptions.GetSize(); ++c) {
         CRuzaBaseRibbonElement* caption = m_arContextCaptions[c];
         CRect span(0, 0, 0, 0);
@@ -535,7 +538,11 @@ void CRuzaRibbonBar::LayoutContextCaptions() {
         // Above its tabs, in the caption when the ribbon draws it, clear of
         // the frame's buttons.
         span.right = std::min<int>(span.right, FrameButtonsLeft() - kRibbonBarElementGap);
-        if (span.IsRectEmpty() || m_nCaptionHeight <= 0)
+        // Where no more than dots of its name would show (a narrow frame),
+        // the caption is left out, as the title is.
+        const CString name = caption->GetText();
+        const int least = name.IsEmpty() ? 0 : pDC->GetTextExtent(name.Left(3) + L"...").cx + kContextCaptionTextInset;
+        if (span.IsRectEmpty() || m_nCaptionHeight <= 0 || span.Width() < least)
             caption->SetRect(CRect(0, 0, 0, 0));
         else
             caption->SetRect(CRect(span.left, 0, span.right, m_nCaptionHeight));
@@ -647,6 +654,21 @@ void CRuzaRibbonBar::OnPaint() {
     pDC->SelectObject(old);
 }
 
+CRect CRuzaRibbonBar::TitleBesideContextCaptions(const CRect& free, int titleWidth) const {
+    int captionsLeft = INT_MAX, captionsRight = INT_MIN;
+    for (INT_PTR i = 0; i < m_arContextCaptions.GetSize(); ++i) {
+        const CRect rect = m_arContextCaptions[i]->GetLayoutRect();
+        if (rect.IsRectEmpty()) continue;
+        captionsLeft = std::min<int>(captionsLeft, rect.left);
+        captionsRight = std::max<int>(captionsRight, rect.right);
+    }
+    if (captionsLeft > captionsRight) return free;
+    CRect after = free, before = free;
+    after.left = std::max<int>(free.left, captionsRight);
+    before.right = std::min<int>(free.right, captionsLeft - kRibbonBarElementGap);
+    return after.Width() >= titleWidth || after.Width() >= before.Width() ? after : before;
+}
+
 void CRuzaRibbonBar::DrawBar(CDC* pDC) {
     CRect client;
     GetClientRect(client);
@@ -667,20 +689,19 @@ void CRuzaRibbonBar::DrawBar(CDC* pDC) {
         if (!m_QAToolbar.GetLayoutRect().IsRectEmpty())
             text.left = std::max<int>(text.left, m_QAToolbar.GetLayoutRect().right);
         // The title stays clear of the frame's buttons and of the context
-        // captions; where no more than dots would show, none is drawn.
+        // captions: after them where it fits, else where there is more room
+        // for it, before them; where no more than dots would show, none is
+        // drawn.
         text.right = std::min<int>(text.right, FrameButtonsLeft() - kRibbonBarElementGap);
-        for (INT_PTR i = 0; i < m_arContextCaptions.GetSize(); ++i)
-            if (!m_arContextCaptions[i]->GetLayoutRect().IsRectEmpty())
-                text.left = std::max<int>(text.left, m_arContextCaptions[i]->GetLayoutRect().right);
-        if (!text.IsRectEmpty()) {
-            CString title;
-            if (CWnd* frame = GetParent()) frame->GetWindowText(title);
-            CFont* old = pDC->SelectObject(look->GetNcCaptionTextFont());
-            // Room for a few letters of it besides the dots.
-            const int least = title.IsEmpty() ? 0 : pDC->GetTextExtent(title.Left(3) + L"...").cx;
-            pDC->SelectObject(old);
-            if (text.Width() < least) text.right = text.left;
-        }
+        CString title;
+        if (CWnd* frame = GetParent()) frame->GetWindowText(title);
+        CFont* old = pDC->SelectObject(look->GetNcCaptionTextFont());
+        const int width = title.IsEmpty() ? 0 : pDC->GetTextExtent(title).cx;
+        // Room for a few letters of it besides the dots.
+        const int least = title.IsEmpty() ? 0 : pDC->GetTextExtent(title.Left(3) + L"...").cx;
+        pDC->SelectObject(old);
+        text = TitleBesideContextCaptions(text, width);
+        if (!text.IsRectEmpty() && text.Width() < least) text.right = text.left;
         look->OnDrawRibbonCaption(pDC, this, m_rectCaption, text);
     }
     if (m_pActiveCategory != NULL && !m_bNoActiveCategory && (m_dwHideFlags & kHideMinimized) == 0 &&

@@ -333,6 +333,35 @@ void CRuzaVisualManager2003::OnDrawCaptionBarBorder(CDC* pDC, CRuzaCaptionBar* b
     }
 }
 
+// The base colour is made to read on the bar shadow; this look fills the
+// bar with its caption gradient instead, and where the colour does not read
+// on both ends of it (our own choice: text below 3:1), the candidate that
+// reads best at the gradient's worse end is taken.
+COLORREF CRuzaVisualManager2003::GetCaptionBarTextColor(CRuzaCaptionBar* bar) {
+    const COLORREF clrText = CRuzaVisualManagerXP::GetCaptionBarTextColor(bar);
+    if (!IsRichColor() || baselook::IsHighContrast() || bar == NULL || bar->IsMessageBarMode() ||
+        bar->GetBackgroundColor() != kNoColor) {
+        return clrText;
+    }
+    constexpr double kReadable = 4.5;
+    if (ContrastOnGradient(clrText, m_clrCaptionBarFrom, m_clrCaptionBarTo) >= kReadable) {
+        return clrText;
+    }
+    const COLORREF candidates[] = {
+        ReadableOn(clrText, WorseBack(clrText, m_clrCaptionBarFrom, m_clrCaptionBarTo), kReadable),
+        RGB(0, 0, 0), RGB(255, 255, 255)};
+    COLORREF clrBest = clrText;
+    double best = ContrastOnGradient(clrText, m_clrCaptionBarFrom, m_clrCaptionBarTo);
+    for (COLORREF clr : candidates) {
+        const double contrast = ContrastOnGradient(clr, m_clrCaptionBarFrom, m_clrCaptionBarTo);
+        if (contrast > best) {
+            best = contrast;
+            clrBest = clr;
+        }
+    }
+    return clrBest;
+}
+
 void CRuzaVisualManager2003::OnFillOutlookScrollButton(CDC* pDC, CRect& rect, BOOL highlighted, BOOL down,
                                                        COLORREF& clrText) {
     if (!IsRichColor()) {

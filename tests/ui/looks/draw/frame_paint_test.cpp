@@ -1391,10 +1391,10 @@ TEST_F(FrameDrawTest, RibbonTextsLeaveTheLooksBacksShowing) {
     ribbon.DestroyWindow();
 }
 
-// The frame's title in the ribbon's caption starts right of the context
-// captions, even centred over a caption they reach into, and keeps clear of
-// the frame's buttons; a frame too narrow for more than dots there shows
-// none.
+// The frame's title in the ribbon's caption keeps clear of the context
+// captions, even centred over a caption they reach into: right of them, or
+// left of them where a narrow frame leaves more room there; it keeps clear
+// of the frame's buttons and shows more than dots, or nothing.
 TEST_F(FrameDrawTest, RibbonTitleKeepsClearOfTheContextCaptions) {
     Member<BOOL>(look, "MAINWND/CAPTION/TextCenter") = TRUE;  // the title over the caption's middle
     for (const int width : {420, 330}) {
@@ -1421,18 +1421,18 @@ TEST_F(FrameDrawTest, RibbonTitleKeepsClearOfTheContextCaptions) {
         CRect client;
         ribbon.GetClientRect(client);
         CClientDC dc(&ribbon);
-        int leftOfTheRight = 0, shown = 0;
+        int overTheCaptions = 0, shown = 0;
         CRect title;
         for (int y = client.top; y < ribbon.GetCaptionHeight() + 2; ++y)
             for (int x = client.left; x < client.right; ++x) {
                 const COLORREF pixel = dc.GetPixel(x, y);
                 if (pixel != kFrameDrawTitle && pixel != kFrameDrawDocument) continue;
                 ++shown;
-                leftOfTheRight += x < rect.right;
+                overTheCaptions += x >= rect.left && x < rect.right;
                 title.UnionRect(title, CRect(x, y, x + 1, y + 1));
             }
         if (width == 420) EXPECT_GT(shown, 0) << "the title is drawn";
-        EXPECT_EQ(leftOfTheRight, 0);
+        EXPECT_EQ(overTheCaptions, 0);
         EXPECT_TRUE(shown == 0 || title.Width() >= 12) << "a title, not dots alone: " << title.Width();
         ribbon.DestroyWindow();
     }

@@ -765,3 +765,28 @@ TEST_F(LookDrawTest, BlackStylesTintTheirGreysWithTheContextColours) {
         }
     }
 }
+
+namespace {
+
+// In each Office 2010 style we make, a plain button under the mouse takes
+// the same fill as the command part of a split button under the mouse.
+TEST_F(LookDrawTest, HotPlainAndSplitButtonsShareTheHotFill) {
+    for (const looksdraw::OfficeStyle& style : looksdraw::kOfficeStyles) {
+        if (!style.is2010) continue;
+        SCOPED_TRACE(style.name);
+        CRuzaVisualManager* office = LoadOffice(style);
+        CRuzaRibbonButton plain, split;
+        plain.SetRect(CRect(10, 10, 50, 32));
+        split.SetRect(CRect(60, 10, 110, 32));
+        CRuzaRibbonButtonTestPeer::SetCommandRect(split, CRect(60, 10, 96, 32));
+        CRuzaRibbonButtonTestPeer::SetMenuRect(split, CRect(96, 10, 110, 32));
+        for (CRuzaRibbonButton* button : {&plain, &split}) button->SetState(CRuzaBaseRibbonElement::StateHighlighted, TRUE);
+        CRuzaRibbonButtonTestPeer::SetCommandHighlighted(split, TRUE);
+        DrawCanvas canvas;
+        office->OnFillRibbonButton(&canvas.dc, &plain);
+        office->OnFillRibbonButton(&canvas.dc, &split);
+        EXPECT_EQ(canvas.At(30, 21), canvas.At(78, 21));
+    }
+}
+
+}  // namespace

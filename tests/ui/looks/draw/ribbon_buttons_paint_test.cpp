@@ -284,6 +284,30 @@ TEST_F(RibbonButtonsDrawTest, GalleryButtonsByKindAndState) {
     }
 }
 
+// A marquee shows a block that travels with the position, the back
+// around it, never the whole bar filled, in every Office style we make.
+TEST_F(LookDrawTest, MarqueeShowsABlockThatTravels) {
+    for (const looksdraw::OfficeStyle& style : looksdraw::kOfficeStyles) {
+        SCOPED_TRACE(style.name);
+        CRuzaVisualManager* office = LoadOffice(style);
+        CRuzaRibbonProgressBar progress(1, 100);
+        CRuzaRibbonProgressBarTestPeer::SetRange(progress, 0, 100);
+        const CRect bar(0, 0, 116, 16);
+        DrawCanvas back;
+        office->OnDrawRibbonProgressBar(&back.dc, &progress, bar, CRect(), FALSE);
+        const int y = bar.CenterPoint().y;
+        for (int position : {0, 100}) {
+            SCOPED_TRACE(position);
+            CRuzaRibbonProgressBarTestPeer::SetPos(progress, position);
+            DrawCanvas canvas;
+            office->OnDrawRibbonProgressBar(&canvas.dc, &progress, bar, CRect(), TRUE);
+            const int blockX = position == 0 ? 10 : 105, restX = position == 0 ? 90 : 30;
+            EXPECT_NE(canvas.At(blockX, y), back.At(blockX, y));
+            EXPECT_EQ(canvas.At(restX, y), back.At(restX, y));
+        }
+    }
+}
+
 // A disabled gallery scroll button (a gallery showing all its rows) still
 // shows its arrow, quieter but legible, in every Office style we make.
 TEST_F(LookDrawTest, DisabledGalleryArrowsStayLegible) {

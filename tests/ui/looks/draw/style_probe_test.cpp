@@ -147,7 +147,8 @@ TEST_F(StyleProbeTest, TabLabels) {
 }
 
 // A progress bar at 40 %, along and across: the filled part differs
-// plainly from the empty one; a marquee shows on the empty bar.
+// plainly from the empty one; a fresh marquee shows its block at the
+// bar's start.
 TEST_F(StyleProbeTest, ProgressBarsShowTheirFill) {
     for (const auto& style : kOfficeStyles) {
         SCOPED_TRACE(style.name);
@@ -160,7 +161,7 @@ TEST_F(StyleProbeTest, ProgressBarsShowTheirFill) {
             CPoint filled, empty;
         } bars[] = {{0, CRect(0, 0, 100, 16), CPoint(20, 8), CPoint(70, 8)},
                     {PBS_VERTICAL, CRect(0, 0, 16, 50), CPoint(8, 45), CPoint(8, 10)},
-                    {PBS_MARQUEE, CRect(0, 0, 100, 16), CPoint(50, 8), CPoint(-1, -1)}};
+                    {PBS_MARQUEE, CRect(0, 0, 100, 16), CPoint(10, 8), CPoint(-1, -1)}};
         for (const auto& bar : bars) {
             SCOPED_TRACE(bar.style);
             CRuzaProgressCtrl progress, empty;
