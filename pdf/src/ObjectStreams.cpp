@@ -18,9 +18,18 @@ namespace {
 // Decoded object streams larger than this are read no further.
 const size_t kMaxDecoded = 16u << 20;
 
+// Skips white space and comments (a comment is white space) from i.
+void SkipWhiteAndComments(const std::vector<BYTE>& bytes, size_t end, size_t& i) {
+    for (;;) {
+        while (i < end && IsWhite(bytes[i])) ++i;
+        if (i >= end || bytes[i] != '%') return;
+        while (i < end && bytes[i] != '\r' && bytes[i] != '\n') ++i;
+    }
+}
+
 // The next unsigned integer from position i; false when there is none.
 bool NextInt(const std::vector<BYTE>& bytes, size_t end, size_t& i, DWORD& value) {
-    while (i < end && IsWhite(bytes[i])) ++i;
+    SkipWhiteAndComments(bytes, end, i);
     if (i >= end || bytes[i] < '0' || bytes[i] > '9') return false;
     unsigned long long v = 0;
     while (i < end && bytes[i] >= '0' && bytes[i] <= '9') {
@@ -113,14 +122,23 @@ private:
 };
 
 // Reads the integers of a stream's header as its bytes come, the way
-// NextInt reads them: blanks between them, anything else ends the header.
+// NextInt reads them: white space and comments between them, anything else
+// ends the header.
 class HeaderReader {
 public:
     explicit HeaderReader(LONG pairs) : m_pairs(pairs) {}
     void Feed(const BYTE* bytes, size_t n) {
         for (size_t i = 0; i < n && !m_over; ++i) {
             const BYTE c = bytes[i];
-            if (c >= '0' && c <= '9') {
+            if (m_inComment) {
+                if (c == '\r' || c == '\n') m_inComment = false;
+                continue;
+            }
+            if (c == '%') {
+                // A comment is white space.
+                if (m_inNumber) EndNumber();
+                m_inComment = true;
+            } else if (c >= '0' && c <= '9') {
                 if (m_value <= 0xFFFFFFFFull) m_value = m_value * 10 + (unsigned)(c - '0');
                 m_inNumber = true;
             } else if (m_inNumber) {
@@ -156,7 +174,7 @@ private:
     std::vector<std::pair<DWORD, DWORD>> m_entries;
     unsigned long long m_value = 0;
     DWORD m_number = 0;
-    bool m_inNumber = false, m_haveNumber = false, m_over = false;
+    bool m_inNumber = false, m_haveNumber = false, m_over = false, m_inComment = false;
 };
 
 }  // namespace BrevantPdf
@@ -247,7 +265,7 @@ bool CBrevantPdfParser::ExpandObjectStream(DWORD start, DWORD end, const ObjectS
     if (stream.untyped) {
         // Nothing but the pairs before /First, and their offsets ascending
         // from 0.
-        while (i < first && IsWhite(decoded[i])) ++i;
+        SkipWhiteAndComments(decoded, first, i);
         if (i != first || (LONG)entries.size() != stream.count || entries[0].second != 0) return false;
         for (size_t k = 1; k < entries.size(); ++k)
             if (entries[k].second <= entries[k - 1].second) return false;
