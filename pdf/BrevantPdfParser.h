@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <sys/uio.h>
 #include <unordered_map>
@@ -341,6 +342,19 @@ private:
     bool ExpandLargeObjectStream(BrevantPdf::StreamBytes& bytes, DWORD start, DWORD end, const ObjectStream& stream);
     DWORD PlainDataEnd(DWORD dataStart, DWORD end);
     void FileStreamObject(DWORD number, const BYTE* bytes, size_t n, DWORD start, DWORD end);
+    // An encrypted source: its handler, the file key of the empty user
+    // password when it opens the file, and the "/ID" the key was made with.
+    struct Decryption;
+    std::shared_ptr<Decryption> m_decryption;
+    Decryption& PrepareDecryption();
+    // The decrypted data of an object stream of an encrypted source.
+    bool DecryptStreamData(DWORD start, DWORD end, const ObjectStream& stream, std::string& out);
+    // The value of the last definition of object N in the source (from
+    // "obj" on, a block at most); empty when there is none.
+    std::string SourceObjectValue(DWORD number);
+    // The strings of an "/ID" value (a string, an array of strings, or a
+    // reference to one), as the bytes they stand for.
+    std::vector<std::string> IdValueStrings(const BYTE* bytes, int n, int depth = 0);
 
     BrevantPdf::PositionIndex m_xrefIndex;
     Stamp m_xrefStamp;

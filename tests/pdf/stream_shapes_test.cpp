@@ -13,6 +13,9 @@ using namespace PdfTest;
 namespace {
 
 class StreamShapesTest : public TempDir {
+public:
+    std::string Where(const std::string& name) const { return Path(name); }
+
 protected:
     void SetUp() override {
         TempDir::SetUp();
@@ -22,6 +25,10 @@ protected:
         const std::string bytes = ReadAll(std::string(taviro_test::kSourceDir) + "/tests/pdf/fuzz/seeds/" + name + ".pdf");
         EXPECT_FALSE(bytes.empty()) << name;
         return bytes;
+    }
+    // The target as qpdf reads it, decrypted and uncompressed.
+    std::string Decrypted() {
+        return RunCommand("qpdf --qdf --decrypt --object-streams=disable '" + Path("target.pdf") + "' -").output;
     }
     // Repairs the bytes and checks the result reads cleanly with its pages.
     void ExpectRepaired(const std::string& source, int pages, const std::string& what) {
@@ -61,4 +68,64 @@ TEST_F(StreamShapesTest, CommentsInAnObjectStreamsHeaderAreWhiteSpace) {
     // A comment does not make a list of pairs of other bytes.
     const Run run = Repair(CommentedObjectStream("/Type /Potato", "3 0 % 2\n4 X %d\n"));
     EXPECT_FALSE(run.result);
+}
+
+namespace {
+
+// The seed of two pages, encrypted by qpdf with
+// an empty user password.
+std::string EncryptedSeed(StreamShapesTest* test, const std::string& plain, const std::string& cipher,
+                          const std::string& objectStreams) {
+    const std::string in = test->Where("plain.pdf"), out = test->Where("encrypted.pdf");
+    WriteAll(in, plain);
+    const Command made = RunCommand("qpdf --allow-weak-crypto --encrypt '' owner " + cipher +
+                                    " -- --object-streams=" + objectStreams + " '" + in + "' '" + out + "'");
+    EXPECT_TRUE(made.status == 0 || made.status == 3) << made.output;  // 3: written, with warnings
+    return ReadAll(out);
+}
+
+}  // namespace
+
+TEST_F(StreamShapesTest, ObjectsInEncryptedObjectStreamsAreReadWithTheEmptyPasswordsKey) {
+    std::string plain = Seed("damaged-values");
+    plain.replace(plain.find("/Direction /L2R"), 15, "/Direction /L2R /Title (Two pages)");
+    for (const char* cipher : {"128 --use-aes=y", "256", "128 --use-aes=n", "40"}) {
+        const std::string source = EncryptedSeed(this, plain, cipher, "generate");
+        ASSERT_NE(source.find("/ObjStm"), std::string::npos) << cipher;
+        ExpectRepaired(source, 2, cipher);
+        // The string of an object from a stream reads as it was.
+        EXPECT_NE(Decrypted().find("/Title (Two pages)"),
+                  std::string::npos)
+            << cipher;
+    }
+}
+
+TEST_F(StreamShapesTest, TheIdTheKeyWasMadeWithIsKept) {
+    std::string plain = Seed("damaged-values");
+    plain.replace(plain.find("/Direction /L2R"), 15, "/Direction /L2R /Title (Two pages)");
+    for (const char* cipher : {"128 --use-aes=n", "128 --use-aes=y"}) {
+        const std::string encrypted = EncryptedSeed(this, plain, cipher, "disable");
+        std::smatch id;
+        ASSERT_TRUE(std::regex_search(encrypted, id, std::regex("/ID \\[(<[0-9a-f]+>)(<[0-9a-f]+>)\\]")));
+        std::string first = id.str(1).substr(1, id.str(1).size() - 2);
+        for (char& c : first) c = (char)toupper((unsigned char)c);
+        // The array in an object of its own; on a line of its own; lost,
+        // with an earlier trailer's array before it.
+        const std::string broken[] = {"/ID 99 0 R", "/ID\n" + id.str(0).substr(4), "/ID (none)"};
+        for (const std::string& value : broken) {
+            std::string source = encrypted;
+            source.replace((size_t)id.position(0), (size_t)id.length(0), value);
+            if (value == "/ID 99 0 R")
+                source.insert(source.rfind("\nxref\n") + 1, "99 0 obj\n[" + id.str(1) + id.str(2) + "]\nendobj\n");
+            if (value == "/ID (none)")
+                source.insert(source.find("1 0 obj"), "% trailer << /ID [" + id.str(1) + id.str(2) + "] >>\n");
+            const std::string what = std::string(cipher) + " " + value;
+            ExpectRepaired(source, 2, what);
+            const Run run = Repair(source);
+            EXPECT_NE(run.target.find("/ID [<" + first + ">"), std::string::npos) << what;
+            EXPECT_NE(Decrypted().find("/Title (Two pages)"),
+                      std::string::npos)
+                << what;
+        }
+    }
 }

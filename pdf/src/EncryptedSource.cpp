@@ -1,0 +1,143 @@
+// An encrypted source: its handler's dictionary, the file key of the empty
+// user password and the "/ID" string the key was made with.
+#include "ParserInternal.h"
+
+#include <cstring>
+
+using namespace BrevantPdf;
+
+namespace {
+
+// Where "/ID" entries may stand besides the last one the scan found: at
+// most this many are tried.
+const int kMaxIdEntries = 64;
+
+}  // namespace
+
+std::string CBrevantPdfParser::SourceObjectValue(DWORD number) {
+    // The last header "N G obj" with this number.
+    DWORD found = 0;
+    bool any = false;
+    POSITION pos = m_listObjPos.GetHeadPosition();
+    while (pos != NULL) {
+        const DWORD marker = m_listObjPos.GetNext(pos);
+        DWORD start = 0;
+        if (marker <= 0 || !ReadHeader(marker, start) || marker - start > 30) continue;
+        BYTE head[32];
+        const UINT n = ReadSource(start, head, marker - start);
+        DWORD value = 0;
+        UINT i = 0;
+        while (i < n && IsDigit(head[i]) && value <= kMaxObjectNumber) value = value * 10 + (head[i++] - '0');
+        if (i > 0 && value == number) {
+            found = marker;
+            any = true;
+        }
+    }
+    if (!any) return std::string();
+    std::vector<BYTE> bytes(kBlockSize);
+    const UINT n = ReadSource(found + 4, bytes.data(), kBlockSize);
+    const int end = FindBytes(bytes.data(), (int)n, "endobj", 6);
+    return std::string((const char*)bytes.data(), end >= 0 ? (size_t)end : (size_t)n);
+}
+
+std::vector<std::string> CBrevantPdfParser::IdValueStrings(const BYTE* bytes, int n, int depth) {
+    std::vector<std::string> strings;
+    int i = SkipWhite(bytes, n, 0);
+    if (i >= n) return strings;
+    if (IsDigit(bytes[i])) {
+        // "N G R": the object holds the value.
+        if (depth > 0) return strings;
+        LONG number = ParseLong(bytes + i, n - i);
+        while (i < n && IsDigit(bytes[i])) ++i;
+        i = SkipWhite(bytes, n, i);
+        while (i < n && IsDigit(bytes[i])) ++i;
+        i = SkipWhite(bytes, n, i);
+        if (i >= n || bytes[i] != 'R' || !IsUsableNumber(number)) return strings;
+        const std::string value = SourceObjectValue((DWORD)number);
+        return IdValueStrings((const BYTE*)value.data(), (int)value.size(), depth + 1);
+    }
+    const bool array = bytes[i] == '[';
+    if (array) ++i;
+    for (;;) {
+        i = SkipWhite(bytes, n, i);
+        if (i >= n || !(bytes[i] == '(' || (bytes[i] == '<' && !(i + 1 < n && bytes[i + 1] == '<')))) break;
+        const int end = StringTokenEnd(bytes, n, i);
+        if (end < 0) break;
+        strings.push_back(StringBytes(bytes + i, (size_t)(end - i)));
+        i = end;
+        if (!array || strings.size() == 2) break;
+    }
+    return strings;
+}
+
+CBrevantPdfParser::Decryption& CBrevantPdfParser::PrepareDecryption() {
+    if (m_decryption) return *m_decryption;
+    m_decryption = std::make_shared<Decryption>();
+    Decryption& d = *m_decryption;
+    if (m_nEncryptPos == 0) return d;
+
+    // "/Encrypt N G R", or the dictionary itself.
+    std::vector<BYTE> bytes(3000);
+    UINT n = ReadSource(m_nEncryptPos, bytes.data(), (UINT)bytes.size());
+    int i = SkipWhite(bytes.data(), (int)n, 8);
+    std::string dictionary;
+    if (i + 1 < (int)n && bytes[(size_t)i] == '<' && bytes[(size_t)i + 1] == '<') {
+        dictionary.assign((const char*)bytes.data() + i, n - (UINT)i);
+    } else if (i < (int)n && IsDigit(bytes[(size_t)i])) {
+        const LONG number = ParseLong(bytes.data() + i, (int)n - i);
+        if (IsUsableNumber(number)) dictionary = SourceObjectValue((DWORD)number);
+    }
+    const size_t open = dictionary.find("<<");
+    if (open == std::string::npos ||
+        !ReadEncryptionDictionary((const BYTE*)dictionary.data() + open, (int)(dictionary.size() - open), d.info))
+        return d;
+    d.handlerRead = true;
+
+    auto tryId = [&](const std::vector<std::string>& strings) {
+        const std::string first = strings.empty() ? std::string() : strings[0];
+        std::string key;
+        if (!FileKeyForEmptyPassword(d.info, first, key)) return false;
+        d.keyKnown = true;
+        d.fileKey = key;
+        d.idKnown = true;
+        d.firstId = first;
+        d.secondId = strings.size() > 1 ? strings[1] : first;
+        return true;
+    };
+    std::vector<std::string> last;
+    if (m_nIdPos != 0) {
+        n = ReadSource(m_nIdPos, bytes.data(), (UINT)bytes.size());
+        if (n > 3) last = IdValueStrings(bytes.data() + 3, (int)n - 3);
+    }
+    if (!KeyNeedsId(d.info)) {
+        // The key needs no "/ID": any pair is a valid one.
+        if (tryId(last) && last.empty()) d.firstId = d.secondId = d.info.user.substr(0, 16);
+        return d;
+    }
+    if (!last.empty() && tryId(last)) return d;
+
+    // The key was made with another "/ID" of the file (an earlier
+    // trailer's), or with none.
+    BYTE* buffer = Buffer();
+    int tried = 0;
+    for (DWORD pos = 0; pos < m_nSourceLength && tried < kMaxIdEntries;) {
+        const UINT got = ReadSource(pos, buffer, kBlockSize);
+        if (got < 4) break;
+        std::vector<DWORD> hits;
+        for (int k = FindBytes(buffer, (int)got - 3, "/ID", 3); k >= 0; k = FindBytes(buffer, (int)got - 3, "/ID", 3, k + 1)) {
+            const BYTE c = buffer[k + 3];
+            if (IsWhite(c) || c == '[' || c == '<' || c == '(') hits.push_back(pos + (DWORD)k);
+        }
+        for (DWORD at : hits) {
+            if (at == m_nIdPos || tried >= kMaxIdEntries) continue;
+            ++tried;
+            const UINT m = ReadSource(at, bytes.data(), (UINT)bytes.size());
+            const std::vector<std::string> strings = m > 3 ? IdValueStrings(bytes.data() + 3, (int)m - 3) : last;
+            if (!strings.empty() && tryId(strings)) return d;
+        }
+        if (pos + got >= m_nSourceLength) break;
+        pos += got - 3;
+    }
+    tryId(std::vector<std::string>());
+    return d;
+}
