@@ -217,7 +217,10 @@ private:
         bool plain = false;  // a dictionary of "/Length" alone: unfiltered data
         bool addPageType = false;  // a page without "/Type" gets it
         bool dropContents = false;  // a page's "/Contents" that names no stream
+        bool content = false;  // a dictionary of "/Length" and "/Filter" alone: contents
+        bool redeflated = false;  // its data written again are in m_redeflated
     };
+    std::string m_redeflated;
     // The data of a deflated stream that lost its end, when they were cut
     // short (by the end of the file or a block of zeros): what inflates,
     // deflated again. False when the data inflate whole, hold an error, or
@@ -227,10 +230,11 @@ private:
     // ended, were cut short (every byte taken, more wanted) or hold an
     // error; stoppedAt is the position inflation reached.
     enum { kInflateComplete, kInflateCut, kInflateBroken };
-    int InflateSource(DWORD from, DWORD to, std::string& decoded, DWORD& stoppedAt);
+    int InflateSource(DWORD from, DWORD to, std::string& decoded, DWORD& stoppedAt, size_t* given = nullptr);
     DWORD FindZeroRun(DWORD from, DWORD to);
+    DWORD FindTextRun(DWORD from, DWORD to);
     bool EndAtLastWholeToken(const ObjectExtent& x, DWORD& dataEnd);
-    static bool DeflateAgain(const std::string& decoded, std::string& out);
+    static bool DeflateAgain(const std::string& decoded, std::string& out, bool evenEmpty = false);
     // Writes the object's number, generation and "obj" as the source has
     // them, then its value written again well-formed.
     void WriteRewrittenValue(const ObjectExtent& x, long long length);

@@ -129,3 +129,63 @@ TEST_F(StreamShapesTest, TheIdTheKeyWasMadeWithIsKept) {
         }
     }
 }
+
+namespace {
+
+std::string DeflateForShapes(const std::string& text) {
+    uLongf size = compressBound((uLong)text.size());
+    std::string out(size, '\0');
+    compress2((Bytef*)&out[0], &size, (const Bytef*)text.data(), (uLong)text.size(), 9);
+    out.resize(size);
+    return out;
+}
+
+std::string InflateForShapes(const std::string& data) {
+    std::string out(1 << 20, '\0');
+    uLongf size = (uLongf)out.size();
+    uncompress((Bytef*)&out[0], &size, (const Bytef*)data.data(), (uLong)data.size());
+    out.resize(size);
+    return out;
+}
+
+}  // namespace
+
+TEST_F(StreamShapesTest, DeflatedContentsThatAreCutAreWrittenAsWhatInflates) {
+    // Page 3's deflated contents (object 5): their text cut inside a string
+    // and deflated whole; their data cut at half, with other bytes after
+    // them or without; "/Length" right each time.
+    const std::string fixture = Seed("deflate-cut");
+    const size_t data = fixture.find("stream\n", fixture.find("5 0 obj")) + 7;
+    const size_t length = fixture.find("\nendstream", data) - data;
+    const std::string raw = fixture.substr(data, length);
+    const std::string text = InflateForShapes(raw);
+    const size_t line3 = text.find("(Line 3");
+    ASSERT_NE(line3, std::string::npos);
+    const std::string filler = std::string(length, '%').replace(0, 24, "% bytes of another file\n");
+    const struct {
+        const char* what;
+        std::string data;
+    } cases[] = {
+        {"text cut in a string", DeflateForShapes(text.substr(0, line3 + 4))},
+        {"data cut, other bytes after", raw.substr(0, length / 2) + filler.substr(0, length - length / 2)},
+        {"data cut", raw.substr(0, length / 2)},
+    };
+    for (const auto& c : cases) {
+        std::string source = fixture;
+        source.replace(data, length, c.data);
+        const size_t key = source.find("/Length 362");
+        ASSERT_NE(key, std::string::npos);
+        source.replace(key, 11, "/Length " + std::to_string(c.data.size()));
+        ExpectRepaired(source, 2, c.what);
+        const std::string decoded =
+            RunCommand("qpdf --show-object=5 --filtered-stream-data '" + Path("target.pdf") + "'").output;
+        EXPECT_GT(decoded.size(), 40u) << c.what;
+        EXPECT_EQ(text.substr(0, decoded.size()), decoded) << c.what;
+        if (c.data.size() != length / 2 && c.data.size() != length) {
+            // The text up to its last whole token.
+            size_t end = line3;
+            while (end > 0 && isspace((unsigned char)text[end - 1])) --end;
+            EXPECT_EQ(decoded, text.substr(0, end)) << c.what;
+        }
+    }
+}
