@@ -359,6 +359,9 @@ private:
     // The strings of an "/ID" value (a string, an array of strings, or a
     // reference to one), as the bytes they stand for.
     std::vector<std::string> IdValueStrings(const BYTE* bytes, int n, int depth = 0);
+    // The catalog's bytes with their strings encrypted again for its new
+    // number; false when there is nothing to do.
+    bool ResealCatalog(const BYTE* bytes, int n, DWORD number, std::vector<BYTE>& out);
 
     BrevantPdf::PositionIndex m_xrefIndex;
     Stamp m_xrefStamp;

@@ -415,6 +415,11 @@ bool DecryptBytes(CryptMethod method, const std::string& fileKey, DWORD number, 
 }
 
 std::string EncryptStrings(CryptMethod method, const std::string& fileKey, DWORD number, const std::string& value) {
+    return ResealStrings(method, fileKey, 0, 0, false, number, value);
+}
+
+std::string ResealStrings(CryptMethod method, const std::string& fileKey, DWORD fromNumber, WORD fromGeneration,
+                          bool sealed, DWORD number, const std::string& value) {
     if (method == kCryptNone || method == kCryptUnknown || fileKey.empty()) return value;
     const std::string key = ObjectKey(method, fileKey, number, 0);
     const BYTE* b = (const BYTE*)value.data();
@@ -444,21 +449,27 @@ std::string EncryptStrings(CryptMethod method, const std::string& fileKey, DWORD
             out.append(value, (size_t)i, std::string::npos);
             break;
         }
-        const std::string plain = StringBytes(b + i, (size_t)(end - i));
-        std::string sealed;
+        std::string plain = StringBytes(b + i, (size_t)(end - i));
+        if (sealed) {
+            std::string opened;
+            if (!DecryptBytes(method, fileKey, fromNumber, fromGeneration, (const BYTE*)plain.data(), plain.size(), opened))
+                opened.clear();
+            plain.swap(opened);
+        }
+        std::string sealedBytes;
         if (method == kCryptRC4) {
-            sealed = Rc4(key, plain);
+            sealedBytes = Rc4(key, plain);
         } else {
             // The chain's start is made from the key, the string's place and
             // its bytes, so that a run writes the same bytes each time.
             std::string iv = Md5(key + std::to_string(strings) + plain);
             const size_t pad = 16 - plain.size() % 16;
-            sealed = iv + AesCbc(true, key, iv, plain + std::string(pad, (char)pad));
+            sealedBytes = iv + AesCbc(true, key, iv, plain + std::string(pad, (char)pad));
         }
         ++strings;
         static const char kHex[] = "0123456789ABCDEF";
         out += '<';
-        for (unsigned char s : sealed) {
+        for (unsigned char s : sealedBytes) {
             out += kHex[s >> 4];
             out += kHex[s & 15];
         }

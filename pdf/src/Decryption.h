@@ -47,6 +47,11 @@ bool DecryptBytes(CryptMethod method, const std::string& fileKey, DWORD number, 
 // from a decrypted object stream, whose strings are plain.
 std::string EncryptStrings(CryptMethod method, const std::string& fileKey, DWORD number, const std::string& value);
 
+// The same for a value whose strings are encrypted for object (fromNumber,
+// fromGeneration) when sealed is set: they are decrypted first.
+std::string ResealStrings(CryptMethod method, const std::string& fileKey, DWORD fromNumber, WORD fromGeneration,
+                          bool sealed, DWORD number, const std::string& value);
+
 // The bytes a string token stands for: a literal "(...)" with its escapes,
 // or a hexadecimal "<...>".
 std::string StringBytes(const BYTE* token, size_t n);

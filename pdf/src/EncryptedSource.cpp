@@ -141,3 +141,20 @@ CBrevantPdfParser::Decryption& CBrevantPdfParser::PrepareDecryption() {
     tryId(std::vector<std::string>());
     return d;
 }
+
+bool CBrevantPdfParser::ResealCatalog(const BYTE* bytes, int n, DWORD number, std::vector<BYTE>& out) {
+    // The catalog is written under a new number: the strings of an
+    // encrypted file's catalog are encrypted again for it.
+    if (!m_decryption || !m_decryption->keyKnown) return false;
+    int i = 0;
+    DWORD from = 0, generation = 0;
+    while (i < n && IsDigit(bytes[i]) && from <= kMaxObjectNumber) from = from * 10 + (bytes[i++] - '0');
+    i = SkipWhite(bytes, n, i);
+    while (i < n && IsDigit(bytes[i]) && generation <= 65535) generation = generation * 10 + (bytes[i++] - '0');
+    if (from == 0 || generation > 65535 || from == number) return false;
+    const Decryption& d = *m_decryption;
+    const std::string value = ResealStrings(d.info.strings, d.fileKey, from, (WORD)generation, true, number,
+                                            std::string((const char*)bytes, (size_t)n));
+    out.assign(value.begin(), value.end());
+    return true;
+}

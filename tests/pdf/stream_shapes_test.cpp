@@ -93,10 +93,11 @@ TEST_F(StreamShapesTest, ObjectsInEncryptedObjectStreamsAreReadWithTheEmptyPassw
         const std::string source = EncryptedSeed(this, plain, cipher, "generate");
         ASSERT_NE(source.find("/ObjStm"), std::string::npos) << cipher;
         ExpectRepaired(source, 2, cipher);
-        // The string of an object from a stream reads as it was.
-        EXPECT_NE(Decrypted().find("/Title (Two pages)"),
-                  std::string::npos)
-            << cipher;
+        // The strings of an object from a stream, and of the catalog
+        // written under a new number, read as they were.
+        const std::string decrypted = Decrypted();
+        EXPECT_NE(decrypted.find("/Title (Two pages)"), std::string::npos) << cipher;
+        EXPECT_NE(decrypted.find("/Lang (en-GB)"), std::string::npos) << cipher;
     }
 }
 
@@ -123,9 +124,9 @@ TEST_F(StreamShapesTest, TheIdTheKeyWasMadeWithIsKept) {
             ExpectRepaired(source, 2, what);
             const Run run = Repair(source);
             EXPECT_NE(run.target.find("/ID [<" + first + ">"), std::string::npos) << what;
-            EXPECT_NE(Decrypted().find("/Title (Two pages)"),
-                      std::string::npos)
-                << what;
+            const std::string decrypted = Decrypted();
+            EXPECT_NE(decrypted.find("/Title (Two pages)"), std::string::npos) << what;
+            EXPECT_NE(decrypted.find("/Lang (en-GB)"), std::string::npos) << what;
         }
     }
 }
