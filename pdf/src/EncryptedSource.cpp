@@ -76,9 +76,18 @@ CBrevantPdfParser::Decryption& CBrevantPdfParser::PrepareDecryption() {
     Decryption& d = *m_decryption;
     if (m_nEncryptPos == 0) return d;
 
-    // "/Encrypt N G R", or the dictionary itself.
+    // The strings of the last "/ID" value, or of the object it names (read
+    // now, while the positions of the objects are known).
     std::vector<BYTE> bytes(3000);
-    UINT n = ReadSource(m_nEncryptPos, bytes.data(), (UINT)bytes.size());
+    UINT n = 0;
+    if (m_nIdPos != 0) {
+        n = ReadSource(m_nIdPos, bytes.data(), (UINT)bytes.size());
+        if (n > 3) d.lastId = IdValueStrings(bytes.data() + 3, (int)n - 3);
+    }
+    const std::vector<std::string>& last = d.lastId;
+
+    // "/Encrypt N G R", or the dictionary itself.
+    n = ReadSource(m_nEncryptPos, bytes.data(), (UINT)bytes.size());
     int i = SkipWhite(bytes.data(), (int)n, 8);
     std::string dictionary;
     if (i + 1 < (int)n && bytes[(size_t)i] == '<' && bytes[(size_t)i + 1] == '<') {
@@ -104,11 +113,6 @@ CBrevantPdfParser::Decryption& CBrevantPdfParser::PrepareDecryption() {
         d.secondId = strings.size() > 1 ? strings[1] : first;
         return true;
     };
-    std::vector<std::string> last;
-    if (m_nIdPos != 0) {
-        n = ReadSource(m_nIdPos, bytes.data(), (UINT)bytes.size());
-        if (n > 3) last = IdValueStrings(bytes.data() + 3, (int)n - 3);
-    }
     if (!KeyNeedsId(d.info)) {
         // The key needs no "/ID": any pair is a valid one.
         if (tryId(last) && last.empty()) d.firstId = d.secondId = d.info.user.substr(0, 16);
@@ -132,7 +136,8 @@ CBrevantPdfParser::Decryption& CBrevantPdfParser::PrepareDecryption() {
             if (at == m_nIdPos || tried >= kMaxIdEntries) continue;
             ++tried;
             const UINT m = ReadSource(at, bytes.data(), (UINT)bytes.size());
-            const std::vector<std::string> strings = m > 3 ? IdValueStrings(bytes.data() + 3, (int)m - 3) : last;
+            // Values only: references are not followed here.
+            const std::vector<std::string> strings = m > 3 ? IdValueStrings(bytes.data() + 3, (int)m - 3, 1) : last;
             if (!strings.empty() && tryId(strings)) return d;
         }
         if (pos + got >= m_nSourceLength) break;

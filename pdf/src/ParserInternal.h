@@ -183,6 +183,8 @@ struct CBrevantPdfParser::Decryption {
     // with (any, when the key needs none).
     bool idKnown = false;
     std::string firstId, secondId;
+    // The strings of the last "/ID" value (or of the object it names).
+    std::vector<std::string> lastId;
     // Set while the objects of a decrypted object stream are written: their
     // strings are encrypted for their own numbers.
     bool sealing = false;

@@ -282,14 +282,10 @@ void CBrevantPdfParser::WriteTrailer() {
             first = d.firstId;
             second = d.secondId;
             write = true;
-        } else if (!whole && m_nIdPos != 0) {
-            const UINT n = ReadSource(m_nIdPos, bytes.data(), 3000);
-            const std::vector<std::string> strings = n > 3 ? IdValueStrings(bytes.data() + 3, (int)n - 3) : kept;
-            if (!strings.empty()) {
-                first = strings[0];
-                second = strings.size() > 1 ? strings[1] : strings[0];
-                write = true;
-            }
+        } else if (!whole && !d.lastId.empty()) {
+            first = d.lastId[0];
+            second = d.lastId.size() > 1 ? d.lastId[1] : d.lastId[0];
+            write = true;
         }
         if (write) {
             static const char kHex[] = "0123456789ABCDEF";

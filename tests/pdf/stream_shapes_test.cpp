@@ -72,13 +72,13 @@ TEST_F(StreamShapesTest, CommentsInAnObjectStreamsHeaderAreWhiteSpace) {
 
 namespace {
 
-// The seed of two pages, encrypted by qpdf with
-// an empty user password.
+// The seed of two pages, encrypted by qpdf (with an empty user password
+// unless one is given).
 std::string EncryptedSeed(StreamShapesTest* test, const std::string& plain, const std::string& cipher,
-                          const std::string& objectStreams) {
+                          const std::string& objectStreams, const std::string& user = "") {
     const std::string in = test->Where("plain.pdf"), out = test->Where("encrypted.pdf");
     WriteAll(in, plain);
-    const Command made = RunCommand("qpdf --allow-weak-crypto --encrypt '' owner " + cipher +
+    const Command made = RunCommand("qpdf --allow-weak-crypto --encrypt '" + user + "' owner " + cipher +
                                     " -- --object-streams=" + objectStreams + " '" + in + "' '" + out + "'");
     EXPECT_TRUE(made.status == 0 || made.status == 3) << made.output;  // 3: written, with warnings
     return ReadAll(out);
@@ -128,6 +128,23 @@ TEST_F(StreamShapesTest, TheIdTheKeyWasMadeWithIsKept) {
             EXPECT_NE(decrypted.find("/Title (Two pages)"), std::string::npos) << what;
             EXPECT_NE(decrypted.find("/Lang (en-GB)"), std::string::npos) << what;
         }
+    }
+    {
+        // With a user password the key is not known: the object the value
+        // names still gives the "/ID".
+        std::string source = EncryptedSeed(this, plain, "128 --use-aes=y", "disable", "user");
+        std::smatch id;
+        ASSERT_TRUE(std::regex_search(source, id, std::regex("/ID \\[(<[0-9a-f]+>)(<[0-9a-f]+>)\\]")));
+        const std::string array = "[" + id.str(1) + id.str(2) + "]";
+        std::string first = id.str(1);
+        for (char& c : first) c = (char)toupper((unsigned char)c);
+        source.replace((size_t)id.position(0), (size_t)id.length(0), "/ID 99 0 R");
+        source.insert(source.rfind("\nxref\n") + 1, "99 0 obj\n" + array + "\nendobj\n");
+        const Run run = Repair(source);
+        ASSERT_TRUE(run.result);
+        EXPECT_NE(run.target.find("/ID [" + first), std::string::npos);
+        const Command check = RunCommand("qpdf --password=user --check '" + Path("target.pdf") + "'");
+        EXPECT_NE(check.output.find("No syntax or stream encoding errors"), std::string::npos) << check.output;
     }
 }
 
