@@ -226,6 +226,15 @@ private:
     // deflated again. False when the data inflate whole, hold an error, or
     // belong to an encrypted file: they are copied as they are.
     bool DeflateWhatInflates(const ObjectExtent& x, std::string& out);
+    bool DeflateDataWhatInflates(const ObjectExtent& x, std::string& out);
+    // The same for an encrypted file's stream: decrypted with the key of
+    // the empty user password, and what is written encrypted again.
+    bool DeflateEncryptedWhatInflates(const ObjectExtent& x, std::string& out);
+    // Reads a stream's data: from the source, or from its decrypted bytes
+    // while they stand in for it.
+    UINT ReadStreamData(DWORD pos, BYTE* buffer, UINT count);
+    const std::string* m_openedData = nullptr;
+    DWORD m_nOpenedBase = 0;
     // Inflates the source's bytes [from, to) into decoded: whether the data
     // ended, were cut short (every byte taken, more wanted) or hold an
     // error; stoppedAt is the position inflation reached.

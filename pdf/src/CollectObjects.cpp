@@ -990,7 +990,7 @@ int CBrevantPdfParser::InflateSource(DWORD from, DWORD to, std::string& decoded,
     stoppedAt = from;
     while (pos < to && status == Z_OK) {
         const UINT want = to - pos < kBlockSize ? to - pos : kBlockSize;
-        const UINT n = ReadSource(pos, in.data(), want);
+        const UINT n = ReadStreamData(pos, in.data(), want);
         if (n == 0) break;
         pos += n;
         z.next_in = in.data();
@@ -1018,10 +1018,23 @@ namespace {
 long long LastWholeTokenEnd(const BYTE* p, size_t n, bool* tokenCut = nullptr);
 }  // namespace
 
+UINT CBrevantPdfParser::ReadStreamData(DWORD pos, BYTE* buffer, UINT count) {
+    if (m_openedData == nullptr) return ReadSource(pos, buffer, count);
+    // Decrypted data stand in the source's place from their start.
+    if (pos < m_nOpenedBase || pos - m_nOpenedBase >= m_openedData->size()) return 0;
+    const size_t at = pos - m_nOpenedBase;
+    const UINT n = (UINT)std::min<size_t>(count, m_openedData->size() - at);
+    memcpy(buffer, m_openedData->data() + at, n);
+    return n;
+}
+
 bool CBrevantPdfParser::DeflateWhatInflates(const ObjectExtent& x, std::string& out) {
-    // An encrypted file's data do not inflate without its key: they are
-    // copied as they are.
-    if (m_nEncryptPos != 0) return false;
+    // An encrypted file's data are read decrypted, when the key is known.
+    if (m_nEncryptPos != 0) return DeflateEncryptedWhatInflates(x, out);
+    return DeflateDataWhatInflates(x, out);
+}
+
+bool CBrevantPdfParser::DeflateDataWhatInflates(const ObjectExtent& x, std::string& out) {
     if (x.dataEnd <= x.dataStart || x.dataEnd - x.dataStart > ((DWORD)64 << 20)) return false;
     std::string decoded;
     DWORD stoppedAt = 0;
@@ -1186,7 +1199,7 @@ DWORD CBrevantPdfParser::FindZeroRun(DWORD from, DWORD to) {
     to = (ULONGLONG)to + kZeroRun > m_nSourceLength ? m_nSourceLength : to + kZeroRun;
     for (DWORD pos = from; pos < to;) {
         const UINT want = to - pos < kBlockSize ? to - pos : kBlockSize;
-        const UINT n = ReadSource(pos, bytes.data(), want);
+        const UINT n = ReadStreamData(pos, bytes.data(), want);
         if (n == 0) break;
         for (UINT i = 0; i < n && (run > 0 || pos + i < last); ++i) {
             if (bytes[i] != 0) {
@@ -1214,7 +1227,7 @@ DWORD CBrevantPdfParser::FindTextRun(DWORD from, DWORD to) {
     to = (ULONGLONG)to + kTextRun > m_nSourceLength ? m_nSourceLength : to + kTextRun;
     for (DWORD pos = from; pos < to;) {
         const UINT want = to - pos < kBlockSize ? to - pos : kBlockSize;
-        const UINT n = ReadSource(pos, bytes.data(), want);
+        const UINT n = ReadStreamData(pos, bytes.data(), want);
         if (n == 0) break;
         for (UINT i = 0; i < n && (run > 0 || pos + i < last); ++i) {
             const BYTE c = bytes[i];

@@ -414,6 +414,18 @@ bool DecryptBytes(CryptMethod method, const std::string& fileKey, DWORD number, 
     return true;
 }
 
+std::string EncryptBytes(CryptMethod method, const std::string& fileKey, DWORD number, WORD generation,
+                         const std::string& plain) {
+    if (method == kCryptNone || method == kCryptUnknown || fileKey.empty()) return plain;
+    const std::string key = ObjectKey(method, fileKey, number, generation);
+    if (method == kCryptRC4) return Rc4(key, plain);
+    // The chain's start is made from the key and the bytes, so that a run
+    // writes the same bytes each time.
+    const std::string iv = Md5(key + plain);
+    const size_t pad = 16 - plain.size() % 16;
+    return iv + AesCbc(true, key, iv, plain + std::string(pad, (char)pad));
+}
+
 std::string EncryptStrings(CryptMethod method, const std::string& fileKey, DWORD number, const std::string& value) {
     return ResealStrings(method, fileKey, 0, 0, false, number, value);
 }

@@ -42,6 +42,10 @@ bool FileKeyForEmptyPassword(const EncryptionInfo& info, const std::string& firs
 bool DecryptBytes(CryptMethod method, const std::string& fileKey, DWORD number, WORD generation, const BYTE* bytes,
                   size_t n, std::string& out);
 
+// Encrypts the data of a stream of object (number, generation).
+std::string EncryptBytes(CryptMethod method, const std::string& fileKey, DWORD number, WORD generation,
+                         const std::string& plain);
+
 // The object's value with every string encrypted for object (number, 0),
 // written as a hexadecimal string; other bytes as they are. The bytes come
 // from a decrypted object stream, whose strings are plain.

@@ -163,3 +163,33 @@ bool CBrevantPdfParser::ResealCatalog(const BYTE* bytes, int n, DWORD number, st
     out.assign(value.begin(), value.end());
     return true;
 }
+
+bool CBrevantPdfParser::DeflateEncryptedWhatInflates(const ObjectExtent& x, std::string& out) {
+    if (!m_decryption || !m_decryption->keyKnown) return false;
+    const Decryption& d = *m_decryption;
+    if (d.info.streams == kCryptNone) return DeflateDataWhatInflates(x, out);
+    if (x.dataEnd <= x.dataStart || x.dataEnd - x.dataStart > ((DWORD)64 << 20)) return false;
+    // The object's number and generation make its key.
+    BYTE head[32];
+    const UINT h = ReadSource(x.start, head, sizeof head);
+    UINT i = 0;
+    DWORD number = 0, generation = 0;
+    while (i < h && IsDigit(head[i]) && number <= kMaxObjectNumber) number = number * 10 + (head[i++] - '0');
+    while (i < h && IsWhite(head[i])) ++i;
+    while (i < h && IsDigit(head[i]) && generation <= 65535) generation = generation * 10 + (head[i++] - '0');
+    if (number == 0 || generation > 65535) return false;
+    std::vector<BYTE> raw(x.dataEnd - x.dataStart);
+    if (ReadSource(x.dataStart, raw.data(), (UINT)raw.size()) != raw.size()) return false;
+    std::string plain;
+    if (!DecryptBytes(d.info.streams, d.fileKey, number, (WORD)generation, raw.data(), raw.size(), plain)) return false;
+    ObjectExtent opened = x;
+    opened.dataEnd = x.dataStart + (DWORD)plain.size();
+    m_openedData = &plain;
+    m_nOpenedBase = x.dataStart;
+    std::string deflated;
+    const bool rewritten = DeflateDataWhatInflates(opened, deflated);
+    m_openedData = nullptr;
+    if (!rewritten) return false;
+    out = EncryptBytes(d.info.streams, d.fileKey, number, (WORD)generation, deflated);
+    return true;
+}
