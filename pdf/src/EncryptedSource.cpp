@@ -125,6 +125,8 @@ CBrevantPdfParser::Decryption& CBrevantPdfParser::PrepareDecryption() {
     BYTE* buffer = Buffer();
     int tried = 0;
     for (DWORD pos = 0; pos < m_nSourceLength && tried < kMaxIdEntries;) {
+        // The callback is called before every block, as in step 1.
+        if (StopRequested()) return d;
         const UINT got = ReadSource(pos, buffer, kBlockSize);
         if (got < 4) break;
         std::vector<DWORD> hits;
