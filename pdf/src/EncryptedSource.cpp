@@ -180,7 +180,14 @@ bool CBrevantPdfParser::DeflateEncryptedWhatInflates(const ObjectExtent& x, std:
     while (i < h && IsWhite(head[i])) ++i;
     while (i < h && IsDigit(head[i]) && generation <= 65535) generation = generation * 10 + (head[i++] - '0');
     if (number == 0 || generation > 65535) return false;
-    std::vector<BYTE> raw(x.dataEnd - x.dataStart);
+    // A run of zeros or of text in the data (a lost block, bytes of another
+    // file) ends them: decrypted, those bytes would give no run to see.
+    DWORD dataEnd = x.dataEnd;
+    const DWORD zeros = FindZeroRun(x.dataStart, x.dataEnd);
+    const DWORD text = FindTextRun(x.dataStart, x.dataEnd);
+    const DWORD cut = zeros != 0 && (text == 0 || zeros < text) ? zeros : text;
+    if (cut != 0) dataEnd = cut;
+    std::vector<BYTE> raw(dataEnd - x.dataStart);
     if (ReadSource(x.dataStart, raw.data(), (UINT)raw.size()) != raw.size()) return false;
     std::string plain;
     if (!DecryptBytes(d.info.streams, d.fileKey, number, (WORD)generation, raw.data(), raw.size(), plain)) return false;

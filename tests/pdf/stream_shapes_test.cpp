@@ -210,36 +210,42 @@ TEST_F(StreamShapesTest, DeflatedContentsThatAreCutAreWrittenAsWhatInflates) {
 
 TEST_F(StreamShapesTest, EncryptedDeflatedContentsThatAreCutAreWrittenAsWhatInflates) {
     // The contents of "deflate-cut" (as repaired) encrypted (RC4, AES):
-    // page 3's data cut at half (a whole number of blocks), "/Length" right.
+    // page 3's data cut at half (a whole number of blocks), "/Length"
+    // right; or the rest of them text of another file.
     const Run repaired = Repair(Seed("deflate-cut"));
     ASSERT_TRUE(repaired.result);
     for (const char* cipher : {"128 --use-aes=n", "128 --use-aes=y", "256"}) {
         const std::string encrypted = EncryptedSeed(this, repaired.target, cipher, "disable");
-        const std::regex head("\n(\\d+) 0 obj\n<< /Filter /FlateDecode /Length (\\d+) >>\nstream\n");
-        std::string source, text;
-        for (std::sregex_iterator m(encrypted.begin(), encrypted.end(), head), e; m != e && source.empty(); ++m) {
-            text = RunCommand("qpdf --show-object=" + (*m)[1].str() + " --filtered-stream-data '" + Where("encrypted.pdf") +
-                              "'").output;
-            if (text.find("(Line 40 of") == std::string::npos) continue;
-            const size_t length = std::stoul((*m)[2]);
-            const size_t cut = length / 2 / 16 * 16;
-            source = encrypted;
-            const size_t data = (size_t)(m->position(0) + m->length(0));
-            source.replace(data, length, encrypted.substr(data, cut));
-            const size_t key = source.find("/Length " + (*m)[2].str(), (size_t)m->position(0));
-            source.replace(key, 8 + (*m)[2].length(), "/Length " + std::to_string(cut));
+        for (const bool tail : {false, true}) {
+            const std::regex head("\n(\\d+) 0 obj\n<< /Filter /FlateDecode /Length (\\d+) >>\nstream\n");
+            std::string source, text;
+            for (std::sregex_iterator m(encrypted.begin(), encrypted.end(), head), e; m != e && source.empty(); ++m) {
+                text = RunCommand("qpdf --show-object=" + (*m)[1].str() + " --filtered-stream-data '" +
+                                  Where("encrypted.pdf") + "'").output;
+                if (text.find("(Line 40 of") == std::string::npos) continue;
+                const size_t length = std::stoul((*m)[2]);
+                const size_t cut = length / 2 / 16 * 16;
+                source = encrypted;
+                const size_t data = (size_t)(m->position(0) + m->length(0));
+                std::string other = encrypted.substr(data, cut);
+                if (tail) other += std::string(length - cut, '%').replace(0, 24, "% bytes of another file\n");
+                source.replace(data, length, other);
+                const size_t key = source.find("/Length " + (*m)[2].str(), (size_t)m->position(0));
+                source.replace(key, 8 + (*m)[2].length(), "/Length " + std::to_string(other.size()));
+            }
+            const std::string what = std::string(cipher) + (tail ? ", bytes after" : "");
+            ASSERT_FALSE(source.empty()) << what;
+            ExpectRepaired(source, 2, what);
+            // What inflates, up to its last whole token.
+            const std::string decoded = Decrypted();
+            const size_t line0 = decoded.find("BT /F1 12 Tf 20 10 Td (Line 0");
+            ASSERT_NE(line0, std::string::npos) << what;
+            const size_t end = decoded.find("endstream", line0);
+            ASSERT_NE(end, std::string::npos) << what;
+            const std::string kept = decoded.substr(line0, end - line0);
+            EXPECT_GT(kept.size(), 100u) << what;
+            EXPECT_LT(kept.size(), text.size()) << what;
+            EXPECT_EQ(text.substr(0, kept.size() - 1), kept.substr(0, kept.size() - 1)) << what;
         }
-        ASSERT_FALSE(source.empty()) << cipher;
-        ExpectRepaired(source, 2, cipher);
-        // What inflates, up to its last whole token.
-        const std::string decoded = Decrypted();
-        const size_t line0 = decoded.find("BT /F1 12 Tf 20 10 Td (Line 0");
-        ASSERT_NE(line0, std::string::npos) << cipher;
-        const size_t end = decoded.find("endstream", line0);
-        ASSERT_NE(end, std::string::npos) << cipher;
-        const std::string kept = decoded.substr(line0, end - line0);
-        EXPECT_GT(kept.size(), 100u) << cipher;
-        EXPECT_LT(kept.size(), text.size()) << cipher;
-        EXPECT_EQ(text.substr(0, kept.size() - 1), kept.substr(0, kept.size() - 1)) << cipher;
     }
 }
