@@ -1057,7 +1057,7 @@ bool CBrevantPdfParser::DeflateDataWhatInflates(const ObjectExtent& x, std::stri
     // there. Inflated, those bytes would give bytes of no meaning.
     const DWORD reached = result == kInflateBroken ? stoppedAt : x.dataEnd;
     const DWORD zeros = FindZeroRun(x.dataStart, reached);
-    const DWORD text = FindTextRun(x.dataStart, reached);
+    const DWORD text = FindTextRun(x.dataStart, x.dataEnd);
     const DWORD cut = zeros != 0 && (text == 0 || zeros < text) ? zeros : text;
     if (cut != 0) {
         std::string before;
@@ -1216,20 +1216,18 @@ DWORD CBrevantPdfParser::FindZeroRun(DWORD from, DWORD to) {
 
 DWORD CBrevantPdfParser::FindTextRun(DWORD from, DWORD to) {
     // The first run of at least kTextRun bytes of text (printable, or white
-    // space but NUL) after the data's first byte that starts before to; 0
-    // when there is none. Deflated data hold no such run but in blocks
-    // stored as they are.
+    // space but NUL) after the data's first byte and before to (the syntax
+    // after the data is text too); 0 when there is none. Deflated data hold
+    // no such run but in blocks stored as they are.
     const UINT kTextRun = 64;
     std::vector<BYTE> bytes(kBlockSize);
     DWORD runStart = 0;
     UINT run = 0;
-    const DWORD last = to;
-    to = (ULONGLONG)to + kTextRun > m_nSourceLength ? m_nSourceLength : to + kTextRun;
     for (DWORD pos = from; pos < to;) {
         const UINT want = to - pos < kBlockSize ? to - pos : kBlockSize;
         const UINT n = ReadStreamData(pos, bytes.data(), want);
         if (n == 0) break;
-        for (UINT i = 0; i < n && (run > 0 || pos + i < last); ++i) {
+        for (UINT i = 0; i < n; ++i) {
             const BYTE c = bytes[i];
             if (!((c >= 0x20 && c < 0x7F) || c == '\t' || c == '\n' || c == '\r' || c == '\f')) {
                 run = 0;
