@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <sys/uio.h>
 #include <unordered_map>
@@ -216,20 +217,33 @@ private:
         bool plain = false;  // a dictionary of "/Length" alone: unfiltered data
         bool addPageType = false;  // a page without "/Type" gets it
         bool dropContents = false;  // a page's "/Contents" that names no stream
+        bool content = false;  // a dictionary of "/Length" and "/Filter" alone: contents
+        bool redeflated = false;  // its data written again are in m_redeflated
     };
+    std::string m_redeflated;
     // The data of a deflated stream that lost its end, when they were cut
     // short (by the end of the file or a block of zeros): what inflates,
     // deflated again. False when the data inflate whole, hold an error, or
     // belong to an encrypted file: they are copied as they are.
     bool DeflateWhatInflates(const ObjectExtent& x, std::string& out);
+    bool DeflateDataWhatInflates(const ObjectExtent& x, std::string& out);
+    // The same for an encrypted file's stream: decrypted with the key of
+    // the empty user password, and what is written encrypted again.
+    bool DeflateEncryptedWhatInflates(const ObjectExtent& x, std::string& out);
+    // Reads a stream's data: from the source, or from its decrypted bytes
+    // while they stand in for it.
+    UINT ReadStreamData(DWORD pos, BYTE* buffer, UINT count);
+    const std::string* m_openedData = nullptr;
+    DWORD m_nOpenedBase = 0;
     // Inflates the source's bytes [from, to) into decoded: whether the data
     // ended, were cut short (every byte taken, more wanted) or hold an
     // error; stoppedAt is the position inflation reached.
     enum { kInflateComplete, kInflateCut, kInflateBroken };
-    int InflateSource(DWORD from, DWORD to, std::string& decoded, DWORD& stoppedAt);
+    int InflateSource(DWORD from, DWORD to, std::string& decoded, DWORD& stoppedAt, size_t* given = nullptr);
     DWORD FindZeroRun(DWORD from, DWORD to);
+    DWORD FindTextRun(DWORD from, DWORD to);
     bool EndAtLastWholeToken(const ObjectExtent& x, DWORD& dataEnd);
-    static bool DeflateAgain(const std::string& decoded, std::string& out);
+    static bool DeflateAgain(const std::string& decoded, std::string& out, bool evenEmpty = false);
     // Writes the object's number, generation and "obj" as the source has
     // them, then its value written again well-formed.
     void WriteRewrittenValue(const ObjectExtent& x, long long length);
@@ -341,6 +355,22 @@ private:
     bool ExpandLargeObjectStream(BrevantPdf::StreamBytes& bytes, DWORD start, DWORD end, const ObjectStream& stream);
     DWORD PlainDataEnd(DWORD dataStart, DWORD end);
     void FileStreamObject(DWORD number, const BYTE* bytes, size_t n, DWORD start, DWORD end);
+    // An encrypted source: its handler, the file key of the empty user
+    // password when it opens the file, and the "/ID" the key was made with.
+    struct Decryption;
+    std::shared_ptr<Decryption> m_decryption;
+    Decryption& PrepareDecryption();
+    // The decrypted data of an object stream of an encrypted source.
+    bool DecryptStreamData(DWORD start, DWORD end, const ObjectStream& stream, std::string& out);
+    // The value of the last definition of object N in the source (from
+    // "obj" on, a block at most); empty when there is none.
+    std::string SourceObjectValue(DWORD number);
+    // The strings of an "/ID" value (a string, an array of strings, or a
+    // reference to one), as the bytes they stand for.
+    std::vector<std::string> IdValueStrings(const BYTE* bytes, int n, int depth = 0);
+    // The catalog's bytes with their strings encrypted again for its new
+    // number; false when there is nothing to do.
+    bool ResealCatalog(const BYTE* bytes, int n, DWORD number, std::vector<BYTE>& out);
 
     BrevantPdf::PositionIndex m_xrefIndex;
     Stamp m_xrefStamp;

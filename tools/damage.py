@@ -26,12 +26,13 @@ import os
 import re
 import subprocess
 import sys
+import zlib
 from concurrent.futures import ThreadPoolExecutor
 
 KINDS = ["xref-blanked", "startxref-wrong", "offsets-shifted", "bytes-inserted", "truncated-93",
          "stream-zeroed", "page-reused", "page-dict-zeroed", "catalog-zeroed", "value-junk", "key-broken",
          "id-not-array", "stream-blanks", "objstm-untyped", "count-wrong", "content-cut",
-         "content-token-cut", "deflate-cut-tail"]
+         "content-token-cut", "deflate-cut-tail", "id-indirect", "objstm-potato", "deflate-token-cut"]
 
 
 def run(args, timeout=120):
@@ -252,6 +253,87 @@ def cut_deflate_tail(data):
     return data[:at] + filler + data[at + rest:]
 
 
+def id_indirect(data):
+    # An encrypted file's "/ID" array in an object of its own, appended
+    # after the end, the trailer naming it (blanks keep the offsets).
+    if b"/Encrypt" not in data:
+        return None
+    hits = list(re.finditer(rb"/ID\s*\[\s*(<[0-9A-Fa-f]*>|\((?:[^()\\]|\\.)*\))\s*(<[0-9A-Fa-f]*>|\((?:[^()\\]|\\.)*\))\s*\]",
+                            data, re.S))
+    if not hits:
+        return None
+    m = hits[-1]
+    ref = b"/ID 999999 0 R"
+    if len(ref) > m.end() - m.start():
+        return None
+    out = data[:m.start()] + ref.ljust(m.end() - m.start()) + data[m.end():]
+    return out + b"\n999999 0 obj\n[" + m.group(1) + m.group(2) + b"]\nendobj\n"
+
+
+def potato_object_streams(data):
+    # Deflated object streams of another type, comment lines between the
+    # pairs of their header and before their first object.
+    out, changed, at = bytearray(), False, 0
+    for m in re.finditer(rb"<<((?:[^<>]|<[^<>]*>)*?/Type\s*/ObjStm(?:[^<>]|<[^<>]*>)*?)>>\s*stream(\r\n|\n)", data):
+        d = m.group(1)
+        length = re.search(rb"/Length\s+(\d+)(?![\d\s]*R)", d)
+        first = re.search(rb"/First\s+(\d+)", d)
+        if not length or not first or b"/DecodeParms" in d or not re.search(rb"/Filter\s*/FlateDecode", d):
+            continue
+        start = m.end()
+        try:
+            decoded = zlib.decompress(data[start:start + int(length.group(1))])
+        except zlib.error:
+            continue
+        f = int(first.group(1))
+        numbers = decoded[:f].split()
+        if len(numbers) < 2 or len(numbers) % 2:
+            continue
+        pairs = [numbers[i] + b" " + numbers[i + 1] for i in range(0, len(numbers), 2)]
+        header = b"\n% 2\n".join(pairs) + b"\n% 2\n"
+        stream = zlib.compress(header + decoded[f:], 9)
+        d = re.sub(rb"/Type\s*/ObjStm", b"/Type /Potato", d)
+        d = re.sub(rb"/First\s+\d+", b"/First %d" % len(header), d)
+        d = re.sub(rb"/Length\s+\d+", b"/Length %d" % len(stream), d)
+        out += data[at:m.start()] + b"<<" + d + b">>\nstream\n" + stream
+        at = start + int(length.group(1))
+        changed = True
+    return bytes(out + data[at:]) if changed else None
+
+
+def cut_deflated_token(data):
+    # Deflated contents in the middle of the file whose text is cut inside
+    # a string, deflated whole again, their "/Length" right (blanks after
+    # "endstream" keep the offsets).
+    hits = []
+    for m in re.finditer(rb"<<\s*(/Length\s+(\d+)\s*/Filter\s*/FlateDecode|/Filter\s*/FlateDecode\s*/Length\s+(\d+))\s*>>\s*stream(\r\n|\n)",
+                         data):
+        length = int(m.group(2) or m.group(3))
+        end = data.find(b"endstream", m.end() + length)
+        try:
+            text = zlib.decompress(data[m.end():m.end() + length])
+        except zlib.error:
+            continue
+        cut = [s.start() for s in re.finditer(rb"\(\w\w\w", text)]
+        if cut and end > 0:
+            hits.append((m, length, end, text, cut[len(cut) // 2] + 3))
+    middle = [h for h in hits if len(data) // 4 < h[0].start() < len(data) * 3 // 4] or hits
+    if not middle:
+        return None
+    m, length, end, text, at = middle[len(middle) // 2]
+    stream = zlib.compress(text[:at], 9)
+    old = data[m.end():end + 9]
+    new = stream + b"\nendstream" + b" " * (len(old) - len(stream) - 10)
+    if len(new) != len(old):
+        return None
+    digits = m.group(2) or m.group(3)
+    value = str(len(stream)).encode().rjust(len(digits))
+    head = data[m.start():m.end()].replace(b"/Length " + digits, b"/Length " + value, 1)
+    if len(head) != m.end() - m.start():
+        return None
+    return data[:m.start()] + head + new + data[end + 9:]
+
+
 def reuse_page(path, data):
     # An incremental update deletes a page and gives its number to a font:
     # a new root node lists the other pages, the catalog is replaced.
@@ -433,7 +515,7 @@ def sources(outdir, places):
     qdfs = 0
     for name in sorted(os.listdir(outdir)):
         path = os.path.join(outdir, name)
-        if not name.endswith(".pdf") or name.startswith(("qdf-", "lines-", "enc-")) or os.path.getsize(path) > 4 << 20:
+        if not name.endswith(".pdf") or name.startswith(("qdf-", "lines-", "enc-", "encos-")) or os.path.getsize(path) > 4 << 20:
             continue
         target = os.path.join(outdir, "qdf-" + name)
         rc, _, _ = run(["qpdf", "--qdf", "--object-streams=disable", path, target])
@@ -442,7 +524,7 @@ def sources(outdir, places):
     # One token a line: from the forms and the smallest originals.
     lines = 0
     small = sorted((os.path.getsize(os.path.join(outdir, f)), f) for f in os.listdir(outdir)
-                   if f.endswith(".pdf") and not f.startswith(("lines-", "qdf-", "enc-")))
+                   if f.endswith(".pdf") and not f.startswith(("lines-", "qdf-", "enc-", "encos-")))
     for _, name in small[:8]:
         qdf = os.path.join(outdir, "qdf.tmp")
         rc, _, _ = run(["qpdf", "--qdf", "--object-streams=disable", "--decode-level=none",
@@ -462,6 +544,13 @@ def sources(outdir, places):
         target = os.path.join(outdir, "enc-" + name)
         rc, _, _ = run(["qpdf", "--allow-weak-crypto", "--encrypt", "", "owner"] + ciphers[i % 4] +
                        ["--", "--object-streams=disable", os.path.join(outdir, name), target])
+        if rc in (0, 3) and os.path.exists(target):
+            encrypted += 1
+    # Encrypted copies whose objects lie in object streams (AES keys).
+    for i, (_, name) in enumerate(small[:8]):
+        target = os.path.join(outdir, "encos-" + name)
+        rc, _, _ = run(["qpdf", "--encrypt", "", "owner"] + [["128", "--use-aes=y"], ["256"]][i % 2] +
+                       ["--", "--object-streams=generate", os.path.join(outdir, name), target])
         if rc in (0, 3) and os.path.exists(target):
             encrypted += 1
     print("%d originals, %d forms, %d uncompressed, %d written one token a line, %d encrypted" % (
@@ -524,6 +613,12 @@ def make(originals, outdir):
                 damaged = cut_token(data)
             elif kind == "deflate-cut-tail":
                 damaged = cut_deflate_tail(data)
+            elif kind == "id-indirect":
+                damaged = id_indirect(data)
+            elif kind == "objstm-potato":
+                damaged = potato_object_streams(data)
+            elif kind == "deflate-token-cut":
+                damaged = cut_deflated_token(data)
             elif kind == "page-reused":
                 r = reuse_page(path, data)
                 if r:

@@ -6,7 +6,7 @@ pkgs=(
   build-essential cmake ninja-build ccache mold pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  libsqlite3-dev zlib1g-dev libfreetype-dev libfontconfig-dev libpng-dev libjpeg-dev
+  libsqlite3-dev zlib1g-dev nettle-dev libfreetype-dev libfontconfig-dev libpng-dev libjpeg-dev
   libfribidi-dev libharfbuzz-dev
   libx11-dev libxext-dev libxrandr-dev libxfixes-dev libxrender-dev
   fonts-liberation fonts-dejavu-core fonts-wqy-microhei

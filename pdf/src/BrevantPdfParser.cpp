@@ -522,6 +522,8 @@ BOOL RepairFile(CRuzaGridItem* statusItem, CBrevantPdfParser* parser, CString so
         if (p.StopRequested()) return fail(NULL);
 
         p.ShowStatus(_T("Step 2 of 5 "));
+        // An encrypted source's handler is read while the positions are there.
+        if (p.m_nEncryptPos != 0) p.PrepareDecryption();
         p.CollectObjects();
         // The keyword positions have served: their memory goes before the
         // page tree and the table need theirs.

@@ -355,6 +355,14 @@ BOOL CBrevantPdfParser::CollectObjects() {
             if (kind == kObjectStream && ExpandObjectStream(objectStart, end, stream)) continue;
         }
 
+        // Deflated contents whose data do not inflate whole, or whose text
+        // ends inside a token, are written again as what inflates.
+        x.content = isStream && facts.read && facts.onlyLengthAndFilter;
+        if (wellFormed && isStream && x.flate && DeflateWhatInflates(x, m_redeflated)) {
+            x.redeflated = true;
+            wellFormed = false;
+        }
+
         DWORD newOffset = 0;
         DWORD parentNumber = 65535;
         m_nOwnLength = ownEnd - objectStart;
@@ -911,7 +919,8 @@ CString CBrevantPdfParser::CopyMendedObject(const ObjectExtent& x, BOOL isPages,
 
     // Deflated data cut short is written as what inflates of it.
     std::string deflated;
-    if (x.flate && DeflateWhatInflates(x, deflated)) {
+    if (x.redeflated) deflated.swap(m_redeflated);
+    if (x.flate && (x.redeflated || DeflateWhatInflates(x, deflated))) {
         WriteRewrittenValue(x, (long long)deflated.size());
         WriteBytes("\nstream\r\n", 9);
         WriteBytes(deflated.data(), (UINT)deflated.size());
@@ -968,9 +977,11 @@ CString CBrevantPdfParser::CopyMendedObject(const ObjectExtent& x, BOOL isPages,
     return numberText;
 }
 
-int CBrevantPdfParser::InflateSource(DWORD from, DWORD to, std::string& decoded, DWORD& stoppedAt) {
-    // Held in memory: what the data give, up to 64 MiB.
+int CBrevantPdfParser::InflateSource(DWORD from, DWORD to, std::string& decoded, DWORD& stoppedAt, size_t* given) {
+    // Held in memory: what the data give, up to 64 MiB; only counted when
+    // the caller asks for the count instead.
     const size_t kLimit = (size_t)64 << 20;
+    size_t count = 0;
     z_stream z{};
     if (inflateInit(&z) != Z_OK) return kInflateBroken;
     std::vector<BYTE> in(kBlockSize), chunk(kBlockSize);
@@ -979,7 +990,7 @@ int CBrevantPdfParser::InflateSource(DWORD from, DWORD to, std::string& decoded,
     stoppedAt = from;
     while (pos < to && status == Z_OK) {
         const UINT want = to - pos < kBlockSize ? to - pos : kBlockSize;
-        const UINT n = ReadSource(pos, in.data(), want);
+        const UINT n = ReadStreamData(pos, in.data(), want);
         if (n == 0) break;
         pos += n;
         z.next_in = in.data();
@@ -988,46 +999,86 @@ int CBrevantPdfParser::InflateSource(DWORD from, DWORD to, std::string& decoded,
             z.next_out = chunk.data();
             z.avail_out = (uInt)chunk.size();
             status = inflate(&z, Z_NO_FLUSH);
-            decoded.append((const char*)chunk.data(), chunk.size() - z.avail_out);
+            count += chunk.size() - z.avail_out;
+            if (given == nullptr) decoded.append((const char*)chunk.data(), chunk.size() - z.avail_out);
             if (status == Z_BUF_ERROR) status = Z_OK;
-            if (decoded.size() > kLimit) status = Z_MEM_ERROR;
+            if (count > kLimit) status = Z_MEM_ERROR;
         }
         stoppedAt = pos - z.avail_in;
     }
     inflateEnd(&z);
+    if (given != nullptr) *given = count;
     if (status == Z_STREAM_END) return kInflateComplete;
     // Cut short: every byte taken without an error, and more wanted.
     if (status == Z_OK && pos == to) return kInflateCut;
     return kInflateBroken;
 }
 
+namespace {
+long long LastWholeTokenEnd(const BYTE* p, size_t n, bool* tokenCut = nullptr);
+}  // namespace
+
+UINT CBrevantPdfParser::ReadStreamData(DWORD pos, BYTE* buffer, UINT count) {
+    if (m_openedData == nullptr) return ReadSource(pos, buffer, count);
+    // Decrypted data stand in the source's place from their start.
+    if (pos < m_nOpenedBase || pos - m_nOpenedBase >= m_openedData->size()) return 0;
+    const size_t at = pos - m_nOpenedBase;
+    const UINT n = (UINT)std::min<size_t>(count, m_openedData->size() - at);
+    memcpy(buffer, m_openedData->data() + at, n);
+    return n;
+}
+
 bool CBrevantPdfParser::DeflateWhatInflates(const ObjectExtent& x, std::string& out) {
-    // An encrypted file's data do not inflate without its key: they are
-    // copied as they are.
-    if (m_nEncryptPos != 0) return false;
+    // An encrypted file's data are read decrypted, when the key is known.
+    if (m_nEncryptPos != 0) return DeflateEncryptedWhatInflates(x, out);
+    return DeflateDataWhatInflates(x, out);
+}
+
+bool CBrevantPdfParser::DeflateDataWhatInflates(const ObjectExtent& x, std::string& out) {
     if (x.dataEnd <= x.dataStart || x.dataEnd - x.dataStart > ((DWORD)64 << 20)) return false;
     std::string decoded;
     DWORD stoppedAt = 0;
-    const int result = InflateSource(x.dataStart, x.dataEnd, decoded, stoppedAt);
-    if (result == kInflateComplete) return false;
-    // A block of zeros (a lost disk block) cuts the data: what stands
-    // before it is the data, cut short there. Inflated, the zeros would
-    // give bytes of no meaning.
-    const DWORD zeros = FindZeroRun(x.dataStart, result == kInflateBroken ? stoppedAt : x.dataEnd);
-    if (zeros != 0) {
-        std::string before;
-        if (InflateSource(x.dataStart, zeros, before, stoppedAt) == kInflateCut) {
-            decoded.swap(before);
-            return DeflateAgain(decoded, out);
-        }
+    // Only the text of contents is held to be looked at; other data are
+    // first inflated for their end alone.
+    size_t given = 0;
+    int result = InflateSource(x.dataStart, x.dataEnd, decoded, stoppedAt, x.content ? nullptr : &given);
+    if (result == kInflateComplete) {
+        // Whole data whose text ends inside a token (a string, an inline
+        // image) end at the last whole one.
+        bool tokenCut = false;
+        const long long whole = x.content ? LastWholeTokenEnd((const BYTE*)decoded.data(), decoded.size(), &tokenCut) : -1;
+        if (whole < 0 || !tokenCut) return false;
+        decoded.resize((size_t)whole);
+        return DeflateAgain(decoded, out, true);
     }
-    if (result != kInflateCut) return false;
+    if (!x.content) result = InflateSource(x.dataStart, x.dataEnd, decoded, stoppedAt);
+    // A block of zeros (a lost disk block) or of text (bytes of another
+    // file) cuts the data: what stands before it is the data, cut short
+    // there. Inflated, those bytes would give bytes of no meaning.
+    const DWORD reached = result == kInflateBroken ? stoppedAt : x.dataEnd;
+    const DWORD zeros = FindZeroRun(x.dataStart, reached);
+    const DWORD text = FindTextRun(x.dataStart, x.dataEnd);
+    const DWORD cut = zeros != 0 && (text == 0 || zeros < text) ? zeros : text;
+    if (cut != 0) {
+        std::string before;
+        if (InflateSource(x.dataStart, cut, before, stoppedAt) == kInflateCut) decoded.swap(before);
+    }
+    // Cut short, or broken after what inflated: that is written. Data that
+    // give nothing (another filter, bytes before the deflated data) are
+    // copied as they are. Contents end at their last whole token.
+    if (decoded.empty()) return false;
+    if (x.content) {
+        const long long whole = LastWholeTokenEnd((const BYTE*)decoded.data(), decoded.size());
+        if (whole >= 0) decoded.resize((size_t)whole);
+        return DeflateAgain(decoded, out, true);
+    }
     return DeflateAgain(decoded, out);
 }
 
-bool CBrevantPdfParser::DeflateAgain(const std::string& decoded, std::string& out) {
-    // Data that give nothing are copied as they are.
-    if (decoded.empty()) return false;
+bool CBrevantPdfParser::DeflateAgain(const std::string& decoded, std::string& out, bool evenEmpty) {
+    // Data that give nothing are copied as they are, unless contents were
+    // cut to nothing.
+    if (decoded.empty() && !evenEmpty) return false;
     uLongf size = compressBound((uLong)decoded.size());
     out.resize(size);
     if (compress2((Bytef*)&out[0], &size, (const Bytef*)decoded.data(), (uLong)decoded.size(), Z_DEFAULT_COMPRESSION) != Z_OK)
@@ -1044,7 +1095,12 @@ bool IsContentDelimiter(BYTE c) { return strchr("()<>[]{}/%", c) != nullptr && c
 // The end of the last token of the text that stands whole at the outer
 // level (no array, dictionary, string or inline image left open), or -1
 // when every token is whole.
-long long LastWholeTokenEnd(const BYTE* p, size_t n) {
+long long LastWholeTokenEnd(const BYTE* p, size_t n, bool* tokenCut) {
+    // Whether the text ends inside a token rather than in an open array or
+    // dictionary.
+    bool scratch = false;
+    bool& cut = tokenCut != nullptr ? *tokenCut : scratch;
+    cut = false;
     size_t i = 0, whole = 0, inlineStart = 0;
     int depth = 0;
     bool inlineOpen = false;
@@ -1064,7 +1120,10 @@ long long LastWholeTokenEnd(const BYTE* p, size_t n) {
                 else if (p[i] == '(') ++open;
                 else if (p[i] == ')') --open;
             }
-            if (open > 0 || i > n) return (long long)whole;
+            if (open > 0 || i > n) {
+                cut = true;
+                return (long long)whole;
+            }
         } else if (c == '<' && i + 1 < n && p[i + 1] == '<') {
             i += 2;
             ++depth;
@@ -1073,7 +1132,10 @@ long long LastWholeTokenEnd(const BYTE* p, size_t n) {
             if (depth > 0) --depth;
         } else if (c == '<') {
             while (i < n && p[i] != '>') ++i;
-            if (i == n) return (long long)whole;
+            if (i == n) {
+                cut = true;
+                return (long long)whole;
+            }
             ++i;
         } else if (c == '[' || c == '{') {
             ++i;
@@ -1095,13 +1157,17 @@ long long LastWholeTokenEnd(const BYTE* p, size_t n) {
                 while (e + 2 < n && !(IsContentWhite(p[e]) && p[e + 1] == 'E' && p[e + 2] == 'I' &&
                                       (e + 3 == n || IsContentWhite(p[e + 3]) || IsContentDelimiter(p[e + 3]))))
                     ++e;
-                if (e + 2 >= n) return (long long)inlineStart;
+                if (e + 2 >= n) {
+                    cut = true;
+                    return (long long)inlineStart;
+                }
                 i = e + 3;
                 inlineOpen = false;
             }
         }
         if (depth == 0 && !inlineOpen) whole = i;
     }
+    if (inlineOpen) cut = true;
     if (depth > 0 || inlineOpen) return (long long)(inlineOpen ? inlineStart : whole);
     return -1;
 }
@@ -1133,7 +1199,7 @@ DWORD CBrevantPdfParser::FindZeroRun(DWORD from, DWORD to) {
     to = (ULONGLONG)to + kZeroRun > m_nSourceLength ? m_nSourceLength : to + kZeroRun;
     for (DWORD pos = from; pos < to;) {
         const UINT want = to - pos < kBlockSize ? to - pos : kBlockSize;
-        const UINT n = ReadSource(pos, bytes.data(), want);
+        const UINT n = ReadStreamData(pos, bytes.data(), want);
         if (n == 0) break;
         for (UINT i = 0; i < n && (run > 0 || pos + i < last); ++i) {
             if (bytes[i] != 0) {
@@ -1142,6 +1208,33 @@ DWORD CBrevantPdfParser::FindZeroRun(DWORD from, DWORD to) {
             }
             if (run++ == 0) runStart = pos + i;
             if (run == kZeroRun && runStart > from) return runStart;
+        }
+        pos += n;
+    }
+    return 0;
+}
+
+DWORD CBrevantPdfParser::FindTextRun(DWORD from, DWORD to) {
+    // The first run of at least kTextRun bytes of text (printable, or white
+    // space but NUL) after the data's first byte and before to (the syntax
+    // after the data is text too); 0 when there is none. Deflated data hold
+    // no such run but in blocks stored as they are.
+    const UINT kTextRun = 64;
+    std::vector<BYTE> bytes(kBlockSize);
+    DWORD runStart = 0;
+    UINT run = 0;
+    for (DWORD pos = from; pos < to;) {
+        const UINT want = to - pos < kBlockSize ? to - pos : kBlockSize;
+        const UINT n = ReadStreamData(pos, bytes.data(), want);
+        if (n == 0) break;
+        for (UINT i = 0; i < n; ++i) {
+            const BYTE c = bytes[i];
+            if (!((c >= 0x20 && c < 0x7F) || c == '\t' || c == '\n' || c == '\r' || c == '\f')) {
+                run = 0;
+                continue;
+            }
+            if (run++ == 0) runStart = pos + i;
+            if (run == kTextRun && runStart > from) return runStart;
         }
         pos += n;
     }

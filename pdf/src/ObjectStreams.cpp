@@ -18,9 +18,18 @@ namespace {
 // Decoded object streams larger than this are read no further.
 const size_t kMaxDecoded = 16u << 20;
 
+// Skips white space and comments (a comment is white space) from i.
+void SkipWhiteAndComments(const std::vector<BYTE>& bytes, size_t end, size_t& i) {
+    for (;;) {
+        while (i < end && IsWhite(bytes[i])) ++i;
+        if (i >= end || bytes[i] != '%') return;
+        while (i < end && bytes[i] != '\r' && bytes[i] != '\n') ++i;
+    }
+}
+
 // The next unsigned integer from position i; false when there is none.
 bool NextInt(const std::vector<BYTE>& bytes, size_t end, size_t& i, DWORD& value) {
-    while (i < end && IsWhite(bytes[i])) ++i;
+    SkipWhiteAndComments(bytes, end, i);
     if (i >= end || bytes[i] < '0' || bytes[i] > '9') return false;
     unsigned long long v = 0;
     while (i < end && bytes[i] >= '0' && bytes[i] <= '9') {
@@ -113,14 +122,23 @@ private:
 };
 
 // Reads the integers of a stream's header as its bytes come, the way
-// NextInt reads them: blanks between them, anything else ends the header.
+// NextInt reads them: white space and comments between them, anything else
+// ends the header.
 class HeaderReader {
 public:
     explicit HeaderReader(LONG pairs) : m_pairs(pairs) {}
     void Feed(const BYTE* bytes, size_t n) {
         for (size_t i = 0; i < n && !m_over; ++i) {
             const BYTE c = bytes[i];
-            if (c >= '0' && c <= '9') {
+            if (m_inComment) {
+                if (c == '\r' || c == '\n') m_inComment = false;
+                continue;
+            }
+            if (c == '%') {
+                // A comment is white space.
+                if (m_inNumber) EndNumber();
+                m_inComment = true;
+            } else if (c >= '0' && c <= '9') {
                 if (m_value <= 0xFFFFFFFFull) m_value = m_value * 10 + (unsigned)(c - '0');
                 m_inNumber = true;
             } else if (m_inNumber) {
@@ -156,7 +174,7 @@ private:
     std::vector<std::pair<DWORD, DWORD>> m_entries;
     unsigned long long m_value = 0;
     DWORD m_number = 0;
-    bool m_inNumber = false, m_haveNumber = false, m_over = false;
+    bool m_inNumber = false, m_haveNumber = false, m_over = false, m_inComment = false;
 };
 
 }  // namespace BrevantPdf
@@ -183,6 +201,7 @@ int CBrevantPdfParser::PeekStreamKind(DWORD start, DWORD length, ObjectStream& s
 
     stream.count = ValueInt(head, s, "/N");
     stream.first = ValueInt(head, s, "/First");
+    stream.length = ValueInt(head, s, "/Length");
     const int filter = ValueName(head, s, "/Filter");
     stream.deflated = NameIs(head, s, filter, "/FlateDecode") || NameIs(head, s, filter, "/Fl");
     stream.decodable = (filter < 0 || stream.deflated) && FindName(head, s, "/DecodeParms") < 0 &&
@@ -215,9 +234,34 @@ bool CBrevantPdfParser::ExpandObjectStream(DWORD start, DWORD end, const ObjectS
     // One stream at a time, read in blocks. A stream whose decoded bytes
     // fit under the cap is held whole; a larger one is read again, one
     // object at a time.
-    const SourceReader read = [this](DWORD pos, BYTE* buffer, UINT count) { return ReadSource(pos, buffer, count); };
-    const DWORD dataEnd = stream.deflated ? m_nSourceLength : PlainDataEnd(stream.dataStart, end);
-    StreamBytes bytes(read, stream.deflated, stream.dataStart, dataEnd);
+    SourceReader read = [this](DWORD pos, BYTE* buffer, UINT count) { return ReadSource(pos, buffer, count); };
+    DWORD dataStart = stream.dataStart;
+    DWORD dataEnd = stream.deflated ? m_nSourceLength : PlainDataEnd(stream.dataStart, end);
+    // An encrypted file's stream is read decrypted, with the key of the
+    // empty user password; its objects' strings are encrypted again for
+    // their own numbers.
+    std::string decrypted;
+    struct Sealing {
+        Decryption* d = nullptr;
+        ~Sealing() {
+            if (d != nullptr) d->sealing = false;
+        }
+    } sealing;
+    if (m_nEncryptPos != 0) {
+        Decryption& d = PrepareDecryption();
+        if (!d.keyKnown || !DecryptStreamData(start, end, stream, decrypted)) return false;
+        read = [&decrypted](DWORD pos, BYTE* buffer, UINT count) -> UINT {
+            if (pos >= decrypted.size()) return 0;
+            const size_t n = std::min<size_t>(count, decrypted.size() - pos);
+            memcpy(buffer, decrypted.data() + pos, n);
+            return (UINT)n;
+        };
+        dataStart = 0;
+        dataEnd = (DWORD)decrypted.size();
+        d.sealing = true;
+        sealing.d = &d;
+    }
+    StreamBytes bytes(read, stream.deflated, dataStart, dataEnd);
     if (!bytes.Start()) return false;
     std::vector<BYTE> decoded;
     {
@@ -247,7 +291,7 @@ bool CBrevantPdfParser::ExpandObjectStream(DWORD start, DWORD end, const ObjectS
     if (stream.untyped) {
         // Nothing but the pairs before /First, and their offsets ascending
         // from 0.
-        while (i < first && IsWhite(decoded[i])) ++i;
+        SkipWhiteAndComments(decoded, first, i);
         if (i != first || (LONG)entries.size() != stream.count || entries[0].second != 0) return false;
         for (size_t k = 1; k < entries.size(); ++k)
             if (entries[k].second <= entries[k - 1].second) return false;
@@ -269,6 +313,30 @@ bool CBrevantPdfParser::ExpandObjectStream(DWORD start, DWORD end, const ObjectS
     return true;
 }
 
+
+bool CBrevantPdfParser::DecryptStreamData(DWORD start, DWORD end, const ObjectStream& stream, std::string& out) {
+    // The stream's number and generation make its key.
+    BYTE head[32];
+    const UINT h = ReadSource(start, head, sizeof head);
+    UINT i = 0;
+    DWORD number = 0, generation = 0;
+    while (i < h && IsDigit(head[i]) && number <= kMaxObjectNumber) number = number * 10 + (head[i++] - '0');
+    while (i < h && IsWhite(head[i])) ++i;
+    while (i < h && IsDigit(head[i]) && generation <= 65535) generation = generation * 10 + (head[i++] - '0');
+    if (number == 0 || generation > 65535) return false;
+    // The data: "/Length" bytes when "endstream" follows them, else up to
+    // the line end before "endstream".
+    const DWORD endstream = PlainDataEnd(stream.dataStart, end);
+    DWORD dataEnd = TrimLineEnd(stream.dataStart, endstream);
+    if (stream.length >= 0 && (ULONGLONG)stream.dataStart + (DWORD)stream.length <= endstream &&
+        IsWhiteRange(stream.dataStart + (DWORD)stream.length, endstream))
+        dataEnd = stream.dataStart + (DWORD)stream.length;
+    if (dataEnd <= stream.dataStart || dataEnd - stream.dataStart > kMaxDecoded) return false;
+    std::vector<BYTE> raw(dataEnd - stream.dataStart);
+    if (ReadSource(stream.dataStart, raw.data(), (UINT)raw.size()) != raw.size()) return false;
+    const Decryption& d = *m_decryption;
+    return DecryptBytes(d.info.streams, d.fileKey, number, (WORD)generation, raw.data(), raw.size(), out);
+}
 
 DWORD CBrevantPdfParser::PlainDataEnd(DWORD dataStart, DWORD end) {
     // The data of an unfiltered stream ends at the last "endstream" before
@@ -356,10 +424,14 @@ void CBrevantPdfParser::FileStreamObject(DWORD number, const BYTE* bytes, size_t
     const bool read = n <= kMaxValueRead;
     if (read) ReadObjectFacts(bytes, (int)n, facts);
     std::string object = std::to_string(number) + " 0 obj\n";
+    std::string value;
     if (facts.NeedsRewrite() || (facts.trailing && !facts.holdsHeader))
-        object += MendObjectValue(bytes, (int)n);
+        value = MendObjectValue(bytes, (int)n);
     else
-        object.append((const char*)bytes, n);
+        value.assign((const char*)bytes, n);
+    if (m_decryption && m_decryption->sealing)
+        value = EncryptStrings(m_decryption->info.strings, m_decryption->fileKey, number, value);
+    object += value;
     object += "\nendobj";
     const BYTE* text = (const BYTE*)object.data();
     const int length = (int)object.size();

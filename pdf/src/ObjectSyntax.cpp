@@ -304,6 +304,7 @@ private:
     void NoteKey(std::string_view key, const SyntaxToken& value, const std::string* text, int keyAt, int valueEnd) {
         ObjectFacts& f = *m_facts;
         if (key != "/Length") f.onlyLength = false;
+        if (key != "/Length" && key != "/Filter") f.onlyLengthAndFilter = false;
         if (key == "/Type") {
             f.hasType = true;
             if (value.kind == kSynName) {

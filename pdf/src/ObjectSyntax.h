@@ -35,6 +35,8 @@ struct ObjectFacts {
     bool decodeParms = false;
     // No key but "/Length": data under no filter, of no declared kind.
     bool onlyLength = true;
+    // No key but "/Length" and "/Filter": contents, deflated or not.
+    bool onlyLengthAndFilter = true;
     // "/Contents": none, a reference, an array, or anything else.
     enum Contents { kNoContents, kContentsReference, kContentsArray, kContentsOther };
     Contents contents = kNoContents;

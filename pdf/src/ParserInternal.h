@@ -2,6 +2,7 @@
 #pragma once
 
 #include "pdf/BrevantPdfParser.h"
+#include "Decryption.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -165,9 +166,28 @@ struct CBrevantPdfParser::ObjectStream {
     LONG count = 0;          // /N
     LONG first = 0;          // /First
     DWORD dataStart = 0;     // source position of the stream's data
+    LONG length = -1;        // a direct /Length
     // Its "/Type" is missing or wrong: only a header of exactly /N pairs
     // with ascending offsets from 0 makes it one.
     bool untyped = false;
+};
+
+// An encrypted source as the run reads it.
+struct CBrevantPdfParser::Decryption {
+    BrevantPdf::EncryptionInfo info;
+    bool handlerRead = false;
+    // The empty user password opens the file with this key.
+    bool keyKnown = false;
+    std::string fileKey;
+    // The "/ID" strings to keep: the first is the one the key was made
+    // with (any, when the key needs none).
+    bool idKnown = false;
+    std::string firstId, secondId;
+    // The strings of the last "/ID" value (or of the object it names).
+    std::vector<std::string> lastId;
+    // Set while the objects of a decrypted object stream are written: their
+    // strings are encrypted for their own numbers.
+    bool sealing = false;
 };
 
 // Lookups of step 3: pairs of numbers sorted (stably) by their first

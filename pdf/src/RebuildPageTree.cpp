@@ -416,7 +416,12 @@ void CBrevantPdfParser::WriteCatalog(DWORD rootNumber) {
     CString text;
     if (m_nCatalogStart != 0) {
         BYTE* buffer = Buffer();
-        const int n = ReadCatalogBytes(buffer);
+        int n = ReadCatalogBytes(buffer);
+        std::vector<BYTE> resealed;
+        if (ResealCatalog(buffer, n, (DWORD)catalog, resealed)) {
+            buffer = resealed.data();
+            n = (int)resealed.size();
+        }
         int afterObj = 0, pagesPos = 0, refEnd = 0;
         if (FindCatalogPagesEntry(buffer, n, afterObj, pagesPos, refEnd)) {
             // A catalog that does not parse is written again well-formed,

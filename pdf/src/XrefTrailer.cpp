@@ -268,6 +268,35 @@ void CBrevantPdfParser::WriteTrailer() {
         }
     }
     if (m_nEncryptPos != 0) {
+        // The key of an encrypted file is made with the first "/ID" string:
+        // the one kept is the one the key was made with, or the first string
+        // that the value (or the object it names) holds; a copy that is no
+        // pair of strings is written again from them.
+        const Decryption& d = PrepareDecryption();
+        std::vector<std::string> kept;
+        if (!id.empty()) kept = IdValueStrings((const BYTE*)id.data() + 3, (int)id.size() - 3);
+        const bool whole = kept.size() == 2 && id.find("]") == id.size() - 3;
+        std::string first, second;
+        bool write = false;
+        if (d.idKnown && (!whole || kept[0] != d.firstId)) {
+            first = d.firstId;
+            second = d.secondId;
+            write = true;
+        } else if (!whole && !d.lastId.empty()) {
+            first = d.lastId[0];
+            second = d.lastId.size() > 1 ? d.lastId[1] : d.lastId[0];
+            write = true;
+        }
+        if (write) {
+            static const char kHex[] = "0123456789ABCDEF";
+            id = "/ID [<";
+            for (unsigned char c : first) id += {kHex[c >> 4], kHex[c & 15]};
+            id += "><";
+            for (unsigned char c : second) id += {kHex[c >> 4], kHex[c & 15]};
+            id += ">]\r\n";
+        }
+    }
+    if (m_nEncryptPos != 0) {
         const int n = (int)ReadSource(m_nEncryptPos, bytes.data(), 3000);
         int cut = -1;
         for (int i = 1; i < n && cut < 0; ++i) {
