@@ -18,6 +18,8 @@ public:
 
     // What the cell shows: "Done", or the percentage ("85%").
     CString GetShownText();
+    // A reader hears what the cell shows, not the number under it.
+    BOOL GetAccData(CWnd* pGrid, CRuzaAccessibilityData& data) override;
 
     void SetDone(BOOL bDone) { m_bDone = bDone ? TRUE : FALSE; }
     BOOL IsDone() const { return m_bDone; }

@@ -158,20 +158,28 @@ private:
     void RepairRow(CRuzaGridRow* pRow);
     // The engine's pass: TRUE when the repaired file was written whole.
     BOOL RunEngine(CRuzaGridRow* pRow, const CString& strSource, const CString& strRepaired, CString& strError);
-    // The two image-based copies, each skipped once a stop is asked.
-    void RunImageStep(const CString& strSource, const CString& strRepaired);
+    // The two image-based copies, each skipped once a stop is asked: FALSE
+    // when a stop cut them short.
+    BOOL RunImageStep(const CString& strSource, const CString& strRepaired);
     // One image-based copy: the rasteriser on a copy of `strInput`, then a
-    // document of its page images at `strOutput`.
-    void WriteImageCopy(const CString& strInput, const CString& strOutput, HWND hwndOwner);
+    // document of its page images at `strOutput`; FALSE when a stop cut it
+    // short.
+    BOOL WriteImageCopy(const CString& strInput, const CString& strOutput, HWND hwndOwner);
     void FinishRun();
     BOOL PumpAndAskStop();
-    // The run's pump hands the wheel over the grid, and the mouse over the
-    // grid's scroll bar, to the grid: TRUE when it took the message.
-    BOOL RouteGridScroll(MSG& msg);
+    // The run's pump hands the wheel over the grid to the grid: TRUE when it
+    // took the message.
+    BOOL RouteGridWheel(MSG& msg);
+    // While the engine works, a paint of the grid waits for the run's timer:
+    // TRUE when it held the message back.
+    BOOL HoldGridPaint(const MSG& msg);
     // A WM_QUIT came during the run: it stops, and the program ends after it.
     void OnRunQuit();
-    // The grid's drawing off (painted by the run's timer) or on again.
+    // The grid painted on the run's timer, or as usual again.
     void SetGridQuiet(BOOL bQuiet);
+    // Tab order and Alt keys of the page's controls.
+    void OrderTabStops();
+    BOOL PressButtonByKey(const MSG& msg);
 
     CMFCListCtrl m_wndFileList;
     CMFCButton m_btnRepair;
@@ -189,11 +197,14 @@ private:
     CString m_strWorkFolder;
     CString m_strRasteriserPath;
     BOOL m_bGridQuiet;
+    BOOL m_bGridPaintHeld;
     // What the engine's callback and the rasteriser's wait use of the run.
     RunPumpContext m_runPump;
     BOOL m_bQuitAsked;
     BOOL m_bStopAsked;  // the Stop question is open
     int m_nRepairedCount;
     int m_nFailedCount;
+    int m_nStoppedCount;       // the file in hand when a Stop came
+    int m_nNotProcessedCount;  // the files a Stop left
     CString m_strLastFileFolder;  // where the file dialog opens; empty: the working folder
 };

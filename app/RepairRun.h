@@ -28,7 +28,8 @@ struct RunPumpContext {
 BOOLEAN PumpMessages(LPVOID user, int value);
 
 // Dispatches the thread's pending messages, each first offered to
-// `preDispatch` when given; FALSE when it met a WM_QUIT (posted again).
+// `preDispatch` when given, then to the windows' pre-translation as the
+// program's loop does; FALSE when it met a WM_QUIT (posted again).
 BOOL DispatchPendingMessages(const std::function<BOOL(MSG&)>& preDispatch = {});
 
 // The output folder for a source under the target folder (which ends with a
@@ -67,9 +68,15 @@ int RemoveStaleWorkFolders();
 // name (255 bytes as the host stores it).
 BOOL FitsNameLimit(const CString& strPath);
 
+// How a run ended.
+enum class RunEnd { Completed, Stopped };
+
 // The completion message's text for a run with these counts; empty (the
-// message's own text stands) when no file failed.
-CString CompletionText(int nRepaired, int nFailed);
+// message's own text stands) when it completed and no file failed. A
+// stopped run names the Stop, the file it stopped and the files not
+// processed.
+CString CompletionText(int nRepaired, int nFailed, RunEnd end = RunEnd::Completed, int nStopped = 0,
+                       int nNotProcessed = 0);
 
 // Appends a backslash unless the text already ends with one.
 CString WithTrailingBackslash(const CString& strPath);

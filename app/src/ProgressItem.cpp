@@ -47,6 +47,12 @@ CString CProgressItem::GetShownText() {
     return strText;
 }
 
+BOOL CProgressItem::GetAccData(CWnd* pGrid, CRuzaAccessibilityData& data) {
+    if (!CRuzaGridItem::GetAccData(pGrid, data)) return FALSE;
+    data.m_strAccValue = GetShownText();
+    return TRUE;
+}
+
 void CProgressItem::OnDrawValue(CDC* pDC, CRect rect) {
     // The cell's fill and text colour as the grid draws every cell: the
     // row's colour (being worked on, done, failed) reaches this one too.

@@ -93,14 +93,33 @@ bool ViewHasPdfExtension(const CString& strPath) {
 
 bool ViewIsNetworkPath(const CString& strPath) { return !strPath.IsEmpty() && strPath[0] == L'\\'; }
 
+// The folder of a file's path, without its last backslash (a drive root
+// keeps it).
+CString ViewFolderOf(const CString& strPath) {
+    const int nSlash = strPath.ReverseFind(L'\\');
+    if (nSlash < 0) return CString();
+    return strPath.Left(nSlash == 2 ? 3 : nSlash);
+}
+
+// The folder dialog opens at the folder its caller gives.
+int CALLBACK ViewBrowseCallback(HWND hwnd, UINT uMsg, LPARAM, LPARAM lpData) {
+    if (uMsg == BFFM_INITIALIZED && lpData != 0) ::SendMessageW(hwnd, BFFM_SETSELECTIONW, TRUE, lpData);
+    return 0;
+}
+
+// The names a selection or a drop gave that the list did not take are
+// named, at most this many.
+constexpr int kViewMaxNamesNotTaken = 10;
+
 }  // namespace
 
 CQuillonView::CQuillonView()
     : m_nPage(kFileListPage), m_bBusy(FALSE),
-      m_strRasteriserPath(GetExecutableFolder() + L"Halvex.exe"), m_bGridQuiet(FALSE), m_bQuitAsked(FALSE), m_bStopAsked(FALSE),
-      m_nRepairedCount(0), m_nFailedCount(0) {
+      m_strRasteriserPath(GetExecutableFolder() + L"Halvex.exe"), m_bGridQuiet(FALSE), m_bGridPaintHeld(FALSE),
+      m_bQuitAsked(FALSE), m_bStopAsked(FALSE), m_nRepairedCount(0), m_nFailedCount(0), m_nStoppedCount(0),
+      m_nNotProcessedCount(0) {
     m_runPump.onQuit = [this] { OnRunQuit(); };
-    m_runPump.preDispatch = [this](MSG& msg) { return RouteGridScroll(msg); };
+    m_runPump.preDispatch = [this](MSG& msg) { return RouteGridWheel(msg) || HoldGridPaint(msg); };
 }
 
 CQuillonView::~CQuillonView() {
@@ -128,6 +147,12 @@ BOOL CQuillonView::PreTranslateMessage(MSG* pMsg) {
         MoveFocusByTab(::GetKeyState(VK_SHIFT) < 0);
         return TRUE;
     }
+    const bool bInPage = pMsg->hwnd == m_hWnd || ::IsChild(m_hWnd, pMsg->hwnd);
+    if (bInPage && ((pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN && ::GetKeyState(VK_CONTROL) >= 0 &&
+                     ::GetKeyState(VK_MENU) >= 0) ||
+                    pMsg->message == WM_SYSCHAR) &&
+        PressButtonByKey(*pMsg))
+        return TRUE;
     // Ctrl+C in the repair grid copies the selected cells' texts.
     const HWND hGrid = m_wndGrid.GetSafeHwnd();
     if (pMsg->message == WM_KEYDOWN && pMsg->wParam == 'C' && ::GetKeyState(VK_CONTROL) < 0 &&
@@ -195,6 +220,7 @@ int CQuillonView::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     m_wndInstruction.SendMessage(WM_SETFONT, m_wndFileList.SendMessage(WM_GETFONT), FALSE);
 
     if (!CreateRepairGrid()) return -1;
+    OrderTabStops();
     // Files dragged from a file manager onto the file list page join it.
     ::DragAcceptFiles(m_hWnd, TRUE);
     ShowPage();
@@ -210,12 +236,14 @@ BOOL CQuillonView::CreateButtons() {
         BOOL visible;
         UINT bitmap;
     } buttons[] = {
-        {m_btnRepair, L"Repair", kRepairId, TRUE, IDB_VIEW_REPAIR},
-        {m_btnBack, L"Back", kBackId, FALSE, IDB_VIEW_BACK},
-        {m_btnStop, L"Stop", kStopId, FALSE, 0},
-        {m_btnFinish, L"Finish", kFinishId, FALSE, IDB_VIEW_FINISH},
-        {m_btnSelectFiles, L"Select File(s)", kSelectFilesId, TRUE, IDB_VIEW_SELECT_FILES},
-        {m_btnRemoveFiles, L"Remove File(s)", kRemoveFilesId, TRUE, IDB_VIEW_REMOVE_FILES},
+        // Each caption marks its Alt key; the menu bar's letters (F, V, H)
+        // stay the menus'.
+        {m_btnRepair, L"&Repair", kRepairId, TRUE, IDB_VIEW_REPAIR},
+        {m_btnBack, L"&Back", kBackId, FALSE, IDB_VIEW_BACK},
+        {m_btnStop, L"S&top", kStopId, FALSE, 0},
+        {m_btnFinish, L"F&inish", kFinishId, FALSE, IDB_VIEW_FINISH},
+        {m_btnSelectFiles, L"&Select File(s)", kSelectFilesId, TRUE, IDB_VIEW_SELECT_FILES},
+        {m_btnRemoveFiles, L"Re&move File(s)", kRemoveFilesId, TRUE, IDB_VIEW_REMOVE_FILES},
     };
     for (const auto& b : buttons) {
         const DWORD dwStyle = WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON | (b.visible ? WS_VISIBLE : 0);
@@ -225,6 +253,44 @@ BOOL CQuillonView::CreateButtons() {
     for (const auto& b : buttons)
         if (b.bitmap != 0) b.button.SetImage(b.bitmap);
     return TRUE;
+}
+
+void CQuillonView::OrderTabStops() {
+    // Tab follows the pages as they read: the buttons above the list, the
+    // list (or the grid), then the buttons below it, left to right.
+    CWnd* const order[] = {&m_btnSelectFiles, &m_btnRemoveFiles, &m_wndFileList, &m_wndGrid,
+                           &m_btnBack,        &m_btnRepair,      &m_btnStop,     &m_btnFinish};
+    const CWnd* pAfter = &CWnd::wndTop;
+    for (CWnd* pWnd : order) {
+        pWnd->SetWindowPos(pAfter, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        pAfter = pWnd;
+    }
+}
+
+BOOL CQuillonView::PressButtonByKey(const MSG& msg) {
+    CMFCButton* const buttons[] = {&m_btnRepair, &m_btnBack, &m_btnStop, &m_btnFinish, &m_btnSelectFiles,
+                                   &m_btnRemoveFiles};
+    for (CMFCButton* pButton : buttons) {
+        const HWND hButton = pButton->GetSafeHwnd();
+        if (hButton == NULL || !pButton->IsWindowVisible() || !pButton->IsWindowEnabled()) continue;
+        bool bPress = false;
+        if (msg.message == WM_KEYDOWN) {
+            // Enter presses the focused button, as on a dialog page.
+            bPress = msg.hwnd == hButton;
+        } else {
+            // Alt and the letter its caption marks.
+            CString strText;
+            pButton->GetWindowText(strText);
+            const int nAmp = strText.Find(L'&');
+            bPress = nAmp >= 0 && nAmp + 1 < strText.GetLength() &&
+                     ::towlower(strText[nAmp + 1]) == ::towlower((wint_t)msg.wParam);
+        }
+        if (!bPress) continue;
+        pButton->SetFocus();
+        pButton->SendMessage(BM_CLICK);
+        return TRUE;
+    }
+    return FALSE;
 }
 
 BOOL CQuillonView::CreateRepairGrid() {
@@ -429,6 +495,16 @@ CString CQuillonView::BrowseTargetFolder() {
     bi.hwndOwner = GetSafeHwnd();
     bi.lpszTitle = L"Please select the location to save the repaired file(s).";
     bi.ulFlags = kViewFolderFlags;
+    // It opens at the last target folder, at first at the first file's.
+    CString strStart = m_strTargetFolder;
+    if (strStart.GetLength() > 3 && strStart[strStart.GetLength() - 1] == L'\\')
+        strStart = strStart.Left(strStart.GetLength() - 1);
+    if (strStart.IsEmpty() && m_wndFileList.GetItemCount() > 0)
+        strStart = ViewFolderOf(m_wndFileList.GetItemText(0, 0));
+    if (!strStart.IsEmpty()) {
+        bi.lpfn = &ViewBrowseCallback;
+        bi.lParam = (LPARAM)(LPCWSTR)strStart;
+    }
     PIDLIST_ABSOLUTE pidl = ::SHBrowseForFolderW(&bi);
     CString strPath;
     if (pidl != NULL) {
@@ -487,12 +563,24 @@ void CQuillonView::RememberFileFolder(const CStringArray& chosen) {
 void CQuillonView::RefillFileList(const CStringArray& paths) {
     m_wndFileList.DeleteAllItems();
     BOOL bNetwork = FALSE;
+    CString strNotTaken;
+    int nNotTaken = 0;
     for (INT_PTR i = 0; i < paths.GetSize(); ++i) {
         const CString& strPath = paths[i];
-        if (!ViewHasPdfExtension(strPath)) continue;
+        if (!ViewHasPdfExtension(strPath)) {
+            if (nNotTaken++ < kViewMaxNamesNotTaken) strNotTaken += L"\r\n" + strPath;
+            continue;
+        }
         m_wndFileList.InsertItem(m_wndFileList.GetItemCount(), strPath,
                                  CUseShGetFileInfo::GetIconIndex(strPath, TRUE));
         if (ViewIsNetworkPath(strPath)) bNetwork = TRUE;
+    }
+    if (nNotTaken > 0) {
+        CString strMore;
+        if (nNotTaken > kViewMaxNamesNotTaken)
+            strMore.Format(L"\r\n\u2026 and %d more", nNotTaken - kViewMaxNamesNotTaken);
+        AfxMessageBox(L"These file(s) were not added, as their names do not end with .pdf:" + strNotTaken + strMore,
+                      MB_OK);
     }
     if (bNetwork)
         AfxMessageBox(L"You are selecting the file from network. \r\nIt's advisable to copy the file to local "

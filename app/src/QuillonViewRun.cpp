@@ -23,12 +23,22 @@ namespace {
 // " Back" and "Finish" in the third instruction text.
 constexpr long kRunBoldBackFirst = 40, kRunBoldBackEnd = 45;
 constexpr long kRunBoldFinishFirst = 86, kRunBoldFinishEnd = 92;
+// The third instruction text after a Stop: one character shorter before
+// " Back".
+constexpr LPCWSTR kRunInstructionStopped = L"\nFile repair process was stopped. Click Back button to repair more "
+                                           L"file(s) or \nclick Finish button to exit the software.";
+constexpr long kRunStoppedShift = -1;
 
 // The image-based copies' names: the repaired file's path and these.
 constexpr LPCWSTR kImageCopySuffix1 = L"_Rep1.pdf";
 constexpr LPCWSTR kImageCopySuffix2 = L"_Rep2.pdf";
 // The status of a repaired file whose copies' names are too long.
 constexpr LPCWSTR kDoneNameTooLong = L"Done (no image copies: file name too long)";
+// After a Stop: the file in hand, a repaired file whose copies were cut
+// short, and the files the run did not reach.
+constexpr LPCWSTR kStatusStopped = L"Stopped";
+constexpr LPCWSTR kDoneCopiesStopped = L"Done (image copies stopped)";
+constexpr LPCWSTR kStatusNotProcessed = L"Not processed";
 
 void RunSetCellText(CRuzaGridItem* pItem, LPCWSTR text) {
     if (pItem != NULL) pItem->SetValue(_variant_t(text), TRUE);
@@ -39,12 +49,17 @@ void RunSetRowColor(CRuzaGridRow* pRow, int nFirst, int nLast, COLORREF clr) {
         if (CRuzaGridItem* pItem = pRow->GetItem(i)) pItem->SetTextColor(clr, TRUE);
 }
 
-// A source of a size the engine refuses (or that cannot be read).
-bool IsBeyondEngineRange(const CString& strSource) {
-    WIN32_FILE_ATTRIBUTE_DATA data = {};
-    if (!::GetFileAttributesExW(strSource, GetFileExInfoStandard, &data)) return true;
-    const ULONGLONG size = ((ULONGLONG)data.nFileSizeHigh << 32) | data.nFileSizeLow;
-    return size >= CBrevantPdfParser::kMaxSourceLength;
+// Whether the image-based copies are made of this source: a file on disk
+// (not a folder, pipe, socket or device, whose copy could wait or never
+// end) of a size the engine takes.
+bool IsImageStepSource(const CString& strSource) {
+    const HANDLE hFile = ::CreateFileW(strSource, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                       NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
+    if (hFile == INVALID_HANDLE_VALUE) return false;
+    LARGE_INTEGER size = {};
+    const bool bDisk = ::GetFileType(hFile) == FILE_TYPE_DISK && ::GetFileSizeEx(hFile, &size);
+    ::CloseHandle(hFile);
+    return bDisk && (ULONGLONG)size.QuadPart < CBrevantPdfParser::kMaxSourceLength;
 }
 
 }  // namespace
@@ -82,7 +97,7 @@ LRESULT CQuillonView::OnPrepareRepair(WPARAM, LPARAM) {
 LRESULT CQuillonView::OnRepairFiles(WPARAM, LPARAM) {
     m_runPump.bStop = FALSE;
     m_bQuitAsked = FALSE;
-    m_nRepairedCount = m_nFailedCount = 0;
+    m_nRepairedCount = m_nFailedCount = m_nStoppedCount = m_nNotProcessedCount = 0;
     m_bBusy = TRUE;
     // A changed cell is painted when the run's pump paints, not at once.
     m_wndGrid.SetNoUpdateWindow(TRUE);
@@ -90,9 +105,17 @@ LRESULT CQuillonView::OnRepairFiles(WPARAM, LPARAM) {
     // One walk of the rows in their order (a look-up by index walks the list
     // from its head each time).
     const CRuzaGridRowList& rows = m_wndGrid.GetRows();
-    for (POSITION pos = rows.GetHeadPosition(); pos != NULL && !IsStopRequested();) {
+    POSITION pos = rows.GetHeadPosition();
+    while (pos != NULL && !IsStopRequested()) {
         CRuzaGridRow* pRow = rows.GetNext(pos);
         if (pRow->GetItemCount() > kTargetColumn) RepairRow(pRow);
+    }
+    // The rows a Stop left say so.
+    while (pos != NULL) {
+        CRuzaGridRow* pRow = rows.GetNext(pos);
+        if (pRow->GetItemCount() <= kTargetColumn || pRow->GetItem(kSourceColumn)->GetLabel().IsEmpty()) continue;
+        RunSetCellText(pRow->GetItem(kStatusColumn), kStatusNotProcessed);
+        ++m_nNotProcessedCount;
     }
     KillTimer(kGridRefreshTimer);
     m_wndGrid.SetNoUpdateWindow(FALSE);
@@ -103,11 +126,17 @@ LRESULT CQuillonView::OnRepairFiles(WPARAM, LPARAM) {
 void CQuillonView::SetGridQuiet(BOOL bQuiet) {
     if (m_bGridQuiet == bQuiet) return;
     m_bGridQuiet = bQuiet;
-    m_wndGrid.SetRedraw(!bQuiet);
-    if (bQuiet)
-        m_wndGrid.ValidateRect(NULL);  // the timer paints it
-    else
-        m_wndGrid.Invalidate(FALSE);
+    // Painted as usual again, with what was held back.
+    if (!bQuiet && m_bGridPaintHeld) m_wndGrid.Invalidate(FALSE);
+    m_bGridPaintHeld = FALSE;
+}
+
+BOOL CQuillonView::HoldGridPaint(const MSG& msg) {
+    if (!m_bGridQuiet || msg.message != WM_PAINT || msg.hwnd != m_wndGrid.GetSafeHwnd()) return FALSE;
+    // The run's timer paints it; the grid stays shown and takes its input.
+    m_wndGrid.ValidateRect(NULL);
+    m_bGridPaintHeld = TRUE;
+    return TRUE;
 }
 
 void CQuillonView::OnTimer(UINT_PTR nIDEvent) {
@@ -115,10 +144,9 @@ void CQuillonView::OnTimer(UINT_PTR nIDEvent) {
         CView::OnTimer(nIDEvent);
         return;
     }
-    if (!m_bGridQuiet) return;
-    m_wndGrid.SetRedraw(TRUE);
-    m_wndGrid.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    m_wndGrid.SetRedraw(FALSE);
+    if (!m_bGridQuiet || !m_bGridPaintHeld) return;
+    m_bGridPaintHeld = FALSE;
+    m_wndGrid.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
 }
 
 BOOL CQuillonView::PumpAndAskStop() {
@@ -131,33 +159,15 @@ void CQuillonView::OnRunQuit() {
     RequestStop();
 }
 
-BOOL CQuillonView::RouteGridScroll(MSG& msg) {
-    if (!m_bBusy || m_wndGrid.GetSafeHwnd() == NULL) return FALSE;
-    const bool bWheel = msg.message == WM_MOUSEWHEEL;
-    if (!bWheel && !(msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST)) return FALSE;
+BOOL CQuillonView::RouteGridWheel(MSG& msg) {
+    if (!m_bBusy || msg.message != WM_MOUSEWHEEL || m_wndGrid.GetSafeHwnd() == NULL) return FALSE;
+    // The wheel goes to the focus: over the grid, the grid scrolls
+    // whatever holds the focus.
+    if (msg.hwnd == m_wndGrid.GetSafeHwnd()) return FALSE;
     CRect rectGrid;
     m_wndGrid.GetWindowRect(&rectGrid);
-    const CPoint ptScreen(msg.pt);
-    if (!rectGrid.PtInRect(ptScreen)) return FALSE;
-    if (bWheel) {
-        // The wheel goes to the focus, which a grid that takes no clicks
-        // never has.
-        if (msg.hwnd == m_wndGrid.GetSafeHwnd()) return FALSE;
-        m_wndGrid.SendMessage(WM_MOUSEWHEEL, msg.wParam, msg.lParam);
-        return TRUE;
-    }
-    // While the engine works the grid is hidden from the mouse: what lands
-    // on its scroll bar goes to the bar, the rest stays refused.
-    if (!m_bGridQuiet) return FALSE;
-    CScrollBar* pBar = m_wndGrid.GetScrollBarCtrl(SB_VERT);
-    if (pBar == NULL || pBar->GetSafeHwnd() == NULL || !(pBar->GetStyle() & WS_VISIBLE)) return FALSE;
-    CRect rectBar;
-    pBar->GetWindowRect(&rectBar);
-    if (!rectBar.PtInRect(ptScreen) && ::GetCapture() != pBar->GetSafeHwnd()) return FALSE;
-    if (msg.hwnd == pBar->GetSafeHwnd()) return FALSE;
-    CPoint ptBar = ptScreen;
-    pBar->ScreenToClient(&ptBar);
-    pBar->SendMessage(msg.message, msg.wParam, MAKELPARAM(ptBar.x, ptBar.y));
+    if (!rectGrid.PtInRect(CPoint(msg.pt))) return FALSE;
+    m_wndGrid.SendMessage(WM_MOUSEWHEEL, msg.wParam, msg.lParam);
     return TRUE;
 }
 
@@ -180,16 +190,20 @@ void CQuillonView::RepairRow(CRuzaGridRow* pRow) {
     const BOOL bRepaired = RunEngine(pRow, strSource, strRepaired, strError);
     // The image-based copies are made whatever the engine's result, but not
     // after a confirmed Stop, nor of a source too large for the engine (its
-    // copy and rendering would take minutes for nothing).
-    const bool bImageStep = !IsStopRequested() && !IsBeyondEngineRange(strSource) &&
-                            ::GetFileAttributesW(m_strRasteriserPath) != INVALID_FILE_ATTRIBUTES;
+    // copy and rendering would take minutes for nothing) or that is no file
+    // on disk.
+    const bool bImageStep = ::GetFileAttributesW(m_strRasteriserPath) != INVALID_FILE_ATTRIBUTES &&
+                            IsImageStepSource(strSource);
     // Copies whose names the file system cannot hold are not attempted.
     const bool bNamesFit =
         FitsNameLimit(strRepaired + kImageCopySuffix1) && FitsNameLimit(strRepaired + kImageCopySuffix2);
-    if (bImageStep && bNamesFit && m_strWorkFolder.IsEmpty()) m_strWorkFolder = CreateWorkFolder();
-    if (bImageStep && bNamesFit && !m_strWorkFolder.IsEmpty()) {
-        RunSetCellText(pRow->GetItem(kStatusColumn), L"Step 5 of 5 ");
-        RunImageStep(strSource, strRepaired);
+    bool bCopiesStopped = bImageStep && bNamesFit && IsStopRequested();
+    if (bImageStep && bNamesFit && !IsStopRequested()) {
+        if (m_strWorkFolder.IsEmpty()) m_strWorkFolder = CreateWorkFolder();
+        if (!m_strWorkFolder.IsEmpty()) {
+            RunSetCellText(pRow->GetItem(kStatusColumn), L"Step 5 of 5 ");
+            bCopiesStopped = !RunImageStep(strSource, strRepaired);
+        }
     }
 
     auto* pProgress = static_cast<CProgressItem*>(pRow->GetItem(kProgressColumn));
@@ -200,16 +214,22 @@ void CQuillonView::RepairRow(CRuzaGridRow* pRow) {
         pProgress->Redraw();
         RunSetCellText(pLink, strOutput);
         pLink->SetURL(strOutput);
-        RunSetCellText(pRow->GetItem(kStatusColumn), bImageStep && !bNamesFit ? kDoneNameTooLong : L"Done");
+        RunSetCellText(pRow->GetItem(kStatusColumn), bCopiesStopped           ? kDoneCopiesStopped
+                                                     : bImageStep && !bNamesFit ? kDoneNameTooLong
+                                                                                : L"Done");
         RunSetRowColor(pRow, kSourceColumn, kProgressColumn, kDoneColor);
         ++m_nRepairedCount;
         pLink->SetTextColor(kLinkColor, TRUE);
     } else {
         RunSetCellText(pLink, L"");
         pLink->SetURL(CString());
-        RunSetCellText(pRow->GetItem(kStatusColumn), strError.IsEmpty() ? CString(L"Fail") : strError);
+        // The engine ends a stopped pass without a word.
+        const bool bStopped = strError.IsEmpty() && IsStopRequested();
+        RunSetCellText(pRow->GetItem(kStatusColumn), bStopped             ? CString(kStatusStopped)
+                                                     : strError.IsEmpty() ? CString(L"Fail")
+                                                                          : strError);
         RunSetRowColor(pRow, kSourceColumn, kTargetColumn, kFailedColor);
-        ++m_nFailedCount;
+        ++(bStopped ? m_nStoppedCount : m_nFailedCount);
     }
     // A failure may leave its output folder empty (a success wrote a file);
     // only an empty folder is removed.
@@ -227,7 +247,7 @@ BOOL CQuillonView::RunEngine(CRuzaGridRow* pRow, const CString& strSource, const
     bool bThrown = false;
     // The engine changes its cells many times a file and painting a cell
     // repaints the whole grid: while it works, the grid is painted on the
-    // run's timer (and takes no mouse input).
+    // run's timer.
     SetGridQuiet(TRUE);
     try {
         bResult = RepairFile(pRow->GetItem(kStatusColumn), pParser, strSource, strRepaired,
@@ -253,13 +273,12 @@ BOOL CQuillonView::RunEngine(CRuzaGridRow* pRow, const CString& strSource, const
     return bResult;
 }
 
-void CQuillonView::RunImageStep(const CString& strSource, const CString& strRepaired) {
-    WriteImageCopy(strSource, strRepaired + kImageCopySuffix1, GetSafeHwnd());
-    if (IsStopRequested()) return;
-    WriteImageCopy(strRepaired, strRepaired + kImageCopySuffix2, NULL);
+BOOL CQuillonView::RunImageStep(const CString& strSource, const CString& strRepaired) {
+    return WriteImageCopy(strSource, strRepaired + kImageCopySuffix1, GetSafeHwnd()) &&
+           WriteImageCopy(strRepaired, strRepaired + kImageCopySuffix2, NULL);
 }
 
-void CQuillonView::WriteImageCopy(const CString& strInput, const CString& strOutput, HWND hwndOwner) {
+BOOL CQuillonView::WriteImageCopy(const CString& strInput, const CString& strOutput, HWND hwndOwner) {
     // The hidden dialog hosts the image component by its class.
     static const bool s_bComponentRegistered = [] {
         TavRegisterImageComponent();
@@ -268,7 +287,8 @@ void CQuillonView::WriteImageCopy(const CString& strInput, const CString& strOut
     (void)s_bComponentRegistered;
     const CString strCopy = m_strWorkFolder + NewGuidName() + L".pdf";
     const CString strImages = m_strWorkFolder + NewGuidName() + L".pdf";
-    if (!::CopyFileW(strInput, strCopy, FALSE)) return;
+    if (IsStopRequested()) return FALSE;
+    if (!::CopyFileW(strInput, strCopy, FALSE)) return TRUE;
     CString strFailure;
     const RasteriserEnd end = RunRasteriser(m_strRasteriserPath, strCopy, strImages, hwndOwner,
                                             [this] { return PumpAndAskStop(); }, &strFailure);
@@ -278,7 +298,8 @@ void CQuillonView::WriteImageCopy(const CString& strInput, const CString& strOut
     if (end == RasteriserEnd::Exited && !strFailure.IsEmpty())
         AfxTrace(L"%s not written: the page rasteriser could not read %s (%s)\n", (LPCWSTR)strOutput,
                  (LPCWSTR)strInput, (LPCWSTR)strFailure);
-    if (end == RasteriserEnd::Exited && !IsStopRequested()) {
+    const BOOL bWhole = end != RasteriserEnd::Stopped && !IsStopRequested();
+    if (end == RasteriserEnd::Exited && bWhole) {
         CStringList names;
         ListFilesInFolder(names, strImages);
         if (!names.IsEmpty()) {
@@ -296,6 +317,7 @@ void CQuillonView::WriteImageCopy(const CString& strInput, const CString& strOut
         }
     }
     DeleteFolderTree(strImages);
+    return bWhole;
 }
 
 void CQuillonView::FinishRun() {
@@ -305,17 +327,22 @@ void CQuillonView::FinishRun() {
     m_btnBack.ShowWindow(SW_SHOW);
     m_btnStop.ShowWindow(SW_HIDE);
     m_bBusy = FALSE;
+    // The instruction no longer asks to wait while the message is up.
+    const bool bStopped = IsStopRequested() != FALSE;
+    const long nShift = bStopped ? kRunStoppedShift : 0;
+    m_wndInstruction.SetWindowText(bStopped ? CString(kRunInstructionStopped) : g_strInstructionDone);
+    m_wndInstruction.SetSel(kRunBoldBackFirst + nShift, kRunBoldBackEnd + nShift);
+    m_wndInstruction.ToggleBold();
+    m_wndInstruction.SetSel(kRunBoldFinishFirst + nShift, kRunBoldFinishEnd + nShift);
+    m_wndInstruction.ToggleBold();
+    ShowInstructionFromTop();
     // A run ended by a quit (the program is asked to end) leaves at once.
     if (!m_bQuitAsked) {
         CDlgCustomMessage dlg;
         dlg.m_strFolder = m_strTargetFolder;
-        dlg.m_strText = CompletionText(m_nRepairedCount, m_nFailedCount);
+        dlg.m_strText = CompletionText(m_nRepairedCount, m_nFailedCount,
+                                       IsStopRequested() ? RunEnd::Stopped : RunEnd::Completed, m_nStoppedCount,
+                                       m_nNotProcessedCount);
         dlg.DoModal();
     }
-    m_wndInstruction.SetWindowText(g_strInstructionDone);
-    m_wndInstruction.SetSel(kRunBoldBackFirst, kRunBoldBackEnd);
-    m_wndInstruction.ToggleBold();
-    m_wndInstruction.SetSel(kRunBoldFinishFirst, kRunBoldFinishEnd);
-    m_wndInstruction.ToggleBold();
-    ShowInstructionFromTop();
 }

@@ -1,5 +1,6 @@
 #include "app/RepairRun.h"
 
+#include "afx/afx.h"
 #include "core/fs.h"
 #include "core/path.h"
 #include "core/process.h"
@@ -138,6 +139,10 @@ BOOL DispatchPendingMessages(const std::function<BOOL(MSG&)>& preDispatch) {
             return FALSE;
         }
         if (preDispatch && preDispatch(msg)) continue;
+        // The windows' own pre-translation first, as the program's loop
+        // gives it (Tab, the Alt keys, the frame's accelerators).
+        CWinThread* pThread = AfxGetThread();
+        if (pThread != NULL && pThread->PreTranslateMessage(&msg)) continue;
         ::TranslateMessage(&msg);
         ::DispatchMessageW(&msg);
     }
@@ -169,8 +174,30 @@ BOOL FitsNameLimit(const CString& strPath) {
     return TavNarrowUtf8((LPCWSTR)RunFileNameOf(strPath)).size() <= kRunNameLimitBytes;
 }
 
-CString CompletionText(int nRepaired, int nFailed) {
+CString CompletionText(int nRepaired, int nFailed, RunEnd end, int nStopped, int nNotProcessed) {
     CString strText;
+    if (end == RunEnd::Stopped) {
+        CString strCounts;
+        const struct {
+            int n;
+            LPCWSTR what;
+        } counts[] = {{nRepaired, L"repaired"}, {nFailed, L"failed"}, {nStopped, L"stopped"},
+                      {nNotProcessed, L"not processed"}};
+        for (const auto& c : counts) {
+            if (c.n <= 0) continue;
+            CString strOne;
+            strOne.Format(L"%d file(s) %s", c.n, c.what);
+            strCounts += (strCounts.IsEmpty() ? L"" : L", ") + strOne;
+        }
+        if (nRepaired > 0)
+            strText = L"File repair process was stopped. " + strCounts +
+                      L". Repaired file(s) have been saved to the following location:";
+        else if (!strCounts.IsEmpty())
+            strText = L"File repair process was stopped. No file was repaired: " + strCounts + L". Target location:";
+        else
+            strText = L"File repair process was stopped. Target location:";
+        return strText;
+    }
     if (nFailed <= 0) return strText;
     if (nRepaired <= 0)
         strText.Format(L"File repair process is completed. No file could be repaired: %d file(s) failed. "

@@ -126,6 +126,27 @@ TEST_F(RepairRunHelpersTest, WorkFoldersAreFreshUnderTheTemporaryFolder) {
     EXPECT_EQ(WithTrailingBackslash(L"\\\\server\\share"), L"\\\\server\\share\\");
 }
 
+// A stopped run's message names the Stop and counts what it left, with or
+// without repaired files.
+TEST(RepairRunCompletion, StoppedRunsNameTheStopAndCountTheFilesLeft) {
+    const struct {
+        int repaired, failed, stopped, notProcessed;
+        const wchar_t* text;
+    } cases[] = {
+        {0, 0, 1, 2,
+         L"File repair process was stopped. No file was repaired: 1 file(s) stopped, 2 file(s) not processed. "
+         L"Target location:"},
+        {2, 1, 0, 3,
+         L"File repair process was stopped. 2 file(s) repaired, 1 file(s) failed, 3 file(s) not processed. "
+         L"Repaired file(s) have been saved to the following location:"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(std::wstring((LPCWSTR)CompletionText(c.repaired, c.failed, RunEnd::Stopped, c.stopped,
+                                                       c.notProcessed)),
+                  c.text);
+    }
+}
+
 TEST_F(RepairRunHelpersTest, PumpPassesQuitOnAndAsksTheRunToStop) {
     // The view's side of the pump: its stop flag, and a quit stops it.
     CQuillonView view;

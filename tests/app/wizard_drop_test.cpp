@@ -83,7 +83,10 @@ TEST(WizardDrop, FilesDroppedByAFileManagerAreListed) {
     close(out[0]);
     int status = 0;
     waitpid(pid, &status, 0);
-    const std::vector<std::string> want = {"listed " + std::string((LPCSTR)CStringA(dir.Win("a.pdf"))),
+    // The note is named as not taken (the message's two lines as printed).
+    const std::vector<std::string> want = {"box These file(s) were not added, as their names do not end with .pdf:\r",
+                                           std::string((LPCSTR)CStringA(dir.Win("notes.txt"))),
+                                           "listed " + std::string((LPCSTR)CStringA(dir.Win("a.pdf"))),
                                            "listed " + std::string((LPCSTR)CStringA(dir.Win("b b.pdf"))),
                                            "exit 0"};
     EXPECT_EQ(listed, want);

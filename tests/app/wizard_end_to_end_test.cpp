@@ -154,9 +154,9 @@ TEST(WizardEndToEnd, RepairStopAndCloseAsAUser) {
     ASSERT_EQ(stoppedRows.size(), 4u);
     EXPECT_EQ(stoppedRows[0].status, L"Done");
     EXPECT_EQ(stoppedRows[1].status, L"Done");
-    EXPECT_EQ(stoppedRows[2].status, L"Fail");
+    EXPECT_EQ(stoppedRows[2].status, L"Stopped");
     EXPECT_EQ(stoppedRows[2].statusColor, CQuillonView::kFailedColor);
-    EXPECT_EQ(stoppedRows[3].status, L"Pending..");
+    EXPECT_EQ(stoppedRows[3].status, L"Not processed");
     EXPECT_EQ(stoppedRows[3].statusColor, CQuillonView::kPendingColor);
     EXPECT_EQ(GetFileAttributesW(out2.Win() + L"\\BIG.PDF"), INVALID_FILE_ATTRIBUTES);
     EXPECT_EQ(completion.shown.size(), 2u);

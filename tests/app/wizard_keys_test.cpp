@@ -147,11 +147,10 @@ TEST(WizardKeys, TabWalksThePageAndTheFocusedButtonShowsIt) {
             EXPECT_NE(WizardKeysPixelsOf(select), selectPlain) << "the focused button looks focused";
         }
     }
-    // Every shown control of the page once: Repair, Select, Remove, the list.
-    std::vector<UINT> sorted = visited;
-    std::sort(sorted.begin(), sorted.end());
-    EXPECT_EQ(sorted, (std::vector<UINT>{CQuillonView::kFileListId, CQuillonView::kRepairId,
-                                         CQuillonView::kSelectFilesId, CQuillonView::kRemoveFilesId}));
+    // Every shown control of the page once, in the page's reading order:
+    // Select and Remove above the list, Repair below it.
+    EXPECT_EQ(visited, (std::vector<UINT>{CQuillonView::kSelectFilesId, CQuillonView::kRemoveFilesId,
+                                          CQuillonView::kFileListId, CQuillonView::kRepairId}));
     // Shift+Tab goes back.
     ASSERT_EQ(CWnd::GetFocus()->GetDlgCtrlID(), (int)visited.back());
     TavKeyInput(VK_SHIFT, TRUE);
@@ -160,6 +159,57 @@ TEST(WizardKeys, TabWalksThePageAndTheFocusedButtonShowsIt) {
     TavKeyInput(VK_SHIFT, FALSE);
     WizardKeysPump();
     EXPECT_EQ(CWnd::GetFocus()->GetDlgCtrlID(), (int)visited[2]);
+}
+
+}  // namespace
+
+namespace {
+
+// Each button of the file-list page has its Alt key, which the menu bar's
+// letters leave free: Alt+S selects files, Alt+M removes, Alt+R repairs.
+TEST(WizardKeys, AltKeysPressTheFileListPageButtons) {
+    CMainFrame* frame = StartWizard();
+    ASSERT_NE(frame, nullptr);
+    auto* view = DYNAMIC_DOWNCAST(CQuillonView, frame->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    frame->SetActiveWindow();
+    view->SetFocus();
+    WizardKeysPump();
+    apptest::Responder responder;
+    apptest::ResponderScope scope(responder);
+    const struct {
+        WORD key;
+        TavStdDialogKind kind;
+        const wchar_t* box;
+    } cases[] = {
+        {'S', TAVSD_FILEOPEN, nullptr},
+        {'M', TAVSD_MESSAGEBOX, L"Please select file to remove"},
+        {'R', TAVSD_MESSAGEBOX, L"No file(s) added to repair."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE((char)c.key);
+        responder.asked.clear();
+        TavKeyInput(VK_MENU, TRUE);
+        WizardKeysPump();
+        shelltest::PressKey(c.key);
+        TavKeyInput(VK_MENU, FALSE);
+        WizardKeysPump();
+        ASSERT_EQ(responder.asked.size(), 1u);
+        EXPECT_EQ(responder.asked[0].kind, c.kind);
+        if (c.box != nullptr) EXPECT_EQ(responder.asked[0].text, c.box);
+    }
+    // The captions show the keys.
+    const std::pair<UINT, const wchar_t*> captions[] = {{CQuillonView::kSelectFilesId, L"&Select File(s)"},
+                                                        {CQuillonView::kRemoveFilesId, L"Re&move File(s)"},
+                                                        {CQuillonView::kRepairId, L"&Repair"},
+                                                        {CQuillonView::kBackId, L"&Back"},
+                                                        {CQuillonView::kStopId, L"S&top"},
+                                                        {CQuillonView::kFinishId, L"F&inish"}};
+    for (const auto& [id, caption] : captions) {
+        CString text;
+        view->GetDlgItem(id)->GetWindowText(text);
+        EXPECT_EQ(std::wstring((LPCWSTR)text), caption);
+    }
 }
 
 }  // namespace

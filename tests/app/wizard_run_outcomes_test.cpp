@@ -2,11 +2,12 @@
 // repaired and failed files, a name too long for its image copies says so
 // in its row, the temporary images stay in the run's own folder (the
 // program's folder may be read-only), and the grid scrolls by wheel and
-// scroll bar while the engine works.
+// scroll bar, and takes clicks and Ctrl+C, while the engine works.
 #include "app/RepairRun.h"
 #include "core/path.h"
 #include "tests/app/WizardViewFixture.h"
 #include "tests/TestPaths.h"
+#include "user/clipboard.h"
 
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -177,9 +178,9 @@ TEST(WizardReadOnlyProgramFolder, ImageCopiesAreMadeAndNothingIsWrittenBesideThe
     EXPECT_EQ(ReadHostFile(runtime.Host("listing")), "");
 }
 
-// While the engine works the grid takes no clicks, but the wheel and its
-// scroll bar move it, so rows further down can be watched.
-TEST_F(WizardRunOutcomesTest, GridScrollsByWheelAndScrollBarWhileTheEngineWorks) {
+// While the engine works the grid is used as ever: the wheel and its scroll
+// bar move it, a click selects a cell and Ctrl+C copies it.
+TEST_F(WizardRunOutcomesTest, GridScrollsSelectsAndCopiesWhileTheEngineWorks) {
     frame->ShowWindow(SW_SHOW);
     frame->SetForegroundWindow();
     std::vector<std::wstring> files;
@@ -190,14 +191,21 @@ TEST_F(WizardRunOutcomesTest, GridScrollsByWheelAndScrollBarWhileTheEngineWorks)
     }
     CRuzaGridCtrl& grid = view->GetGrid();
     int step = 0, wheelFrom = -1, wheelTo = -1, barFrom = -1, barTo = -1;
-    bool clickSelected = false;
+    std::wstring selected, copied;
     auto position = [&] {
         CScrollBar* bar = grid.GetScrollBarCtrl(SB_VERT);
         return bar != nullptr ? bar->GetScrollPos() : -1;
     };
+    // Some row shows the engine at work.
+    auto engineWorks = [&] {
+        for (const RowView& r : ReadRows(*view))
+            if (r.status.rfind(L"Opening File", 0) == 0 ||
+                (r.status.rfind(L"Step ", 0) == 0 && r.status != L"Step 5 of 5 "))
+                return true;
+        return false;
+    };
     RunProbe probe([&] {
-        // Only while the engine works (the grid's drawing is off).
-        if (!view->IsBusy() || grid.IsWindowVisible()) return;
+        if (!view->IsBusy() || step > 4 || !engineWorks()) return;
         CRect rect;
         grid.GetWindowRect(&rect);
         CScrollBar* bar = grid.GetScrollBarCtrl(SB_VERT);
@@ -223,13 +231,24 @@ TEST_F(WizardRunOutcomesTest, GridScrollsByWheelAndScrollBarWhileTheEngineWorks)
             break;
         case 2:
             barTo = position();
-            // A click on a cell stays refused.
+            // A click on a cell of the source column.
             TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, rect.left + 60, rect.top + 60);
             TavMouseInput(MOUSEEVENTF_LEFTUP, rect.left + 60, rect.top + 60);
             ++step;
             break;
         case 3:
-            clickSelected = grid.GetCurSel() != nullptr;
+            if (CRuzaGridRow* row = grid.GetCurSel()) selected = (LPCWSTR)row->GetItem(0)->GetLabel();
+            TavKeyInput(VK_CONTROL, TRUE);
+            TavKeyInput('C', TRUE);
+            TavKeyInput('C', FALSE);
+            TavKeyInput(VK_CONTROL, FALSE);
+            ++step;
+            break;
+        case 4:
+            if (::OpenClipboard(NULL)) {
+                TavReadClipboardText((HGLOBAL)::GetClipboardData(CF_UNICODETEXT), &copied);
+                ::CloseClipboard();
+            }
             ++step;
             break;
         default:
@@ -237,11 +256,12 @@ TEST_F(WizardRunOutcomesTest, GridScrollsByWheelAndScrollBarWhileTheEngineWorks)
         }
     });
     Repair(files);
-    ASSERT_EQ(step, 4);
+    ASSERT_EQ(step, 5);
     EXPECT_EQ(wheelFrom, 0);
     EXPECT_GT(wheelTo, wheelFrom);
     EXPECT_GT(barTo, barFrom);
-    EXPECT_FALSE(clickSelected);
+    EXPECT_FALSE(selected.empty()) << "the click selected a row";
+    EXPECT_EQ(copied.rfind(selected, 0), 0u) << "copied: " << TavNarrowUtf8(copied);
     // The grid did not follow the run by itself: the end of the run leaves
     // it where the user put it.
     EXPECT_EQ(position(), barTo);

@@ -156,6 +156,25 @@ pid_t Start(Group& group, const std::vector<std::string>& args, const std::strin
 
 bool Has(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }
 
+// A window that comes at the end of a long run (the completion message):
+// waited for while the reader keeps hearing the run go on, so that a slow
+// machine is no failure; 15 seconds in which nothing is heard are.
+std::string WaitForWindowWhileHeard(const std::string& name, const std::string& events) {
+    size_t heard = ReadFile(events).size();
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (std::chrono::steady_clock::now() < deadline) {
+        const std::string id = Output("xdotool search --onlyvisible --name '^" + name + "$' 2>/dev/null | head -1");
+        if (!id.empty()) return id;
+        const size_t now = ReadFile(events).size();
+        if (now != heard) {
+            heard = now;
+            deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    return "";
+}
+
 }  // namespace screenreader
 
 using namespace screenreader;
@@ -233,8 +252,11 @@ TEST(WizardScreenReader, TreeFocusActionsAndTheGridOnTheAccessibilityBus) {
     ASSERT_NE(frame, "");
     EXPECT_TRUE(WaitUntil([&] { return Has(seen = tree(), "1\tframe\tTaviro for PDF Repair - Ver 15.01\t"); }))
         << seen;
-    for (const char* line : {"3\tpanel\tMenu Bar\t", "4\tmenu item\tFile\t", "4\tmenu item\tView\t",
-                             "4\tmenu item\tHelp\t", "3\tpush button\tRepair\t\tshowing,enabled",
+    // Only the item that holds the focus says so; hidden bars are no default
+    // and not showing.
+    for (const char* line : {"3\tpanel\tMenu Bar\t", "4\tmenu item\tFile\t\tshowing,enabled\n",
+                             "4\tmenu item\tView\t\tshowing,enabled\n", "4\tmenu item\tHelp\t\tshowing,enabled\n",
+                             "2\ttool bar\t\t\tenabled\n", "3\tpush button\tRepair\t\tshowing,enabled",
                              "3\tpush button\tSelect File(s)\t\tshowing,enabled",
                              "3\tpush button\tRemove File(s)\t\tshowing,enabled", "2\ttool bar\tReady\t",
                              "3\ttable\tGridControl\t\tenabled"})
@@ -265,7 +287,7 @@ TEST(WizardScreenReader, TreeFocusActionsAndTheGridOnTheAccessibilityBus) {
     Keys("End shift+Home");
     Shell("xdotool type --delay 20 '" + std::string((LPCSTR)CStringA(dir.Win("out"))) + "'");
     Keys("Return");
-    ASSERT_NE(WaitForWindow("Taviro for PDF Repair"), "");
+    ASSERT_NE(WaitForWindowWhileHeard("Taviro for PDF Repair", events), "") << ReadFile(events);
     // Each row's status cell is heard turning "Done", its value read while
     // the run goes on.
     for (const char* cell : {"Row 1, Column 2", "Row 2, Column 2"}) {
@@ -279,6 +301,15 @@ TEST(WizardScreenReader, TreeFocusActionsAndTheGridOnTheAccessibilityBus) {
     EXPECT_TRUE(Has(seen, "4\ttable row\tRow 2\t")) << seen;
     EXPECT_TRUE(Has(seen, "5\ttable cell\tRow 1, Column 2\tDone\tshowing,enabled")) << seen;
     EXPECT_TRUE(Has(seen, "5\ttable cell\tRow 2, Column 2\tDone\tshowing,enabled")) << seen;
+    // The progress cell reads what it shows.
+    EXPECT_TRUE(Has(seen, "5\ttable cell\tRow 1, Column 3\tDone\tshowing,enabled")) << seen;
+    // The grid as a table: rows and named columns, a row selected by the
+    // reader.
+    const std::string table =
+        Output(std::string(kPython) + " -W ignore '" + client + "' table " + spid + " GridControl 2>&1");
+    for (const char* line : {"size\t2\t4\n", "row 2 of 2, column Progress status: Done\n", "select\tTrue\n",
+                             "selected\t1\t1"})
+        EXPECT_TRUE(Has(table, line)) << "missing: " << line << "\n" << table;
     // The row's value reads its cells: the source and the status.
     const std::string source = std::string((LPCSTR)CStringA(dir.Win("in\\first.pdf")));
     EXPECT_TRUE(Has(seen, "4\ttable row\tRow 1\t" + source + ", Done, ")) << seen;
@@ -294,4 +325,52 @@ TEST(WizardScreenReader, TreeFocusActionsAndTheGridOnTheAccessibilityBus) {
         return Has(heard, "focus:\t0\ttable cell\tRow 2, Column 2\tDone\n") ||
                Has(heard, "focus:\t0\ttext\tRow 2, Column 2\tDone\n");
     })) << ReadFile(events).substr(before);
+}
+
+// A reader alone repairs a file: no pointer and no key reaches the wizard.
+// The client types the file into the file dialog's field that the "File
+// name:" label names, presses Open, Repair and OK by their actions, types
+// the folder into the folder dialog's "Folder:" field, then reads each
+// cell of the grid by its row and column name and the completion message.
+TEST(WizardScreenReader, AFileIsRepairedThroughTheReaderAlone) {
+    if (!XvfbServer::Installed("Xvfb") || !XvfbServer::Installed("dbus-daemon") || access(kBusLauncher, X_OK) != 0 ||
+        !Shell(std::string(kPython) + " -c 'import pyatspi' 2>/dev/null"))
+        GTEST_SKIP() << "Xvfb, dbus-daemon, at-spi2-core or python3-pyatspi is not installed";
+    XvfbServer server;
+    ASSERT_TRUE(server.Start("1280x1024x24"));
+    const EnvFor display("DISPLAY", server.Name());
+    apptest::ScratchDir dir("screen-reader-repair");
+    dir.MakeFolder("in");
+    dir.MakeFolder("out");
+    dir.MakeFolder("tmp");
+    PdfGen::Options options;
+    options.pages = 2;
+    ASSERT_TRUE(PdfGen::WriteFile(dir.Host("in/broken.pdf"), PdfGen::BlankXref(PdfGen::Generate(options))));
+    const EnvFor runtime("XDG_RUNTIME_DIR", dir.Host());
+    Group bus;
+    const std::string address = StartBus(bus);
+    ASSERT_NE(address, "");
+    const EnvFor session("DBUS_SESSION_BUS_ADDRESS", address);
+    Group wizard;
+    const EnvFor registry("TAVIRO_REGISTRY", dir.Host("registry.db"));
+    const EnvFor temp("TMPDIR", dir.Host("tmp"));
+    const pid_t pid = Start(wizard, {taviro_test::kWizardProgram}, dir.Host("wizard.log"), dir.Host("in"));
+    ASSERT_GT(pid, 0);
+
+    const std::string folder = std::string((LPCSTR)CStringA(dir.Win("out")));
+    const std::string heard = Output(std::string(kPython) + " -W ignore '" + taviro_test::kAtspiClient +
+                                     "' repair " + std::to_string(pid) + " broken.pdf '" + folder + "' 2>&1");
+    const std::string source = std::string((LPCSTR)CStringA(dir.Win("in\\broken.pdf")));
+    for (const std::string& step :
+         {std::string("type\tFile name:\tTrue\n"), std::string("press\tOpen\tPress\tTrue\n"),
+          std::string("press\tRepair\tPress\tTrue\n"), std::string("type\tFolder:\tTrue\n"),
+          std::string("press\tOK\tPress\tTrue\n"), "row 1 of 1, column Source file location: " + source + "\n",
+          std::string("row 1 of 1, column Progress status: Done\n"),
+          std::string("row 1 of 1, column Progress indicator: Done\n"),
+          std::string("message\tFile repair process is completed. Repaired file(s) have been saved to the "
+                      "following location:\n"),
+          "message\t" + folder + "\\\n"})
+        EXPECT_TRUE(Has(heard, step)) << "missing: " << step << "\n" << heard;
+    // The repair wrote its files where the reader asked.
+    EXPECT_EQ(access(dir.Host("out/BROKEN.PDF/broken.pdf").c_str(), R_OK), 0) << heard;
 }

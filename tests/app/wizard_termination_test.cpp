@@ -199,11 +199,11 @@ TEST_F(WizardTerminationTest, SignalsDuringTheEngineStopTheRunAndLeaveNothing) {
         ASSERT_TRUE(wizard.WaitFor("engine")) << wizard.All();
         ASSERT_EQ(kill(wizard.Pid(), sig), 0);
         ASSERT_TRUE(wizard.Finish()) << wizard.All();
-        // It ended by itself, after the run: the stopped file failed and no
-        // completion message came.
+        // It ended by itself, after the run: the file in hand says it was
+        // stopped and no completion message came.
         EXPECT_TRUE(WIFEXITED(wizard.Status())) << wizard.All();
         EXPECT_EQ(wizard.Lines().back(), "exit " + std::to_string(128 + sig));
-        EXPECT_NE(wizard.All().find("row Fail\n"), std::string::npos) << wizard.All();
+        EXPECT_NE(wizard.All().find("row Stopped\n"), std::string::npos) << wizard.All();
         EXPECT_EQ(wizard.All().find("completion"), std::string::npos);
         EXPECT_EQ(ReadHostFile(in.Host("big.pdf")), before);
         EXPECT_TRUE(Entries(out.Host()).empty());  // no partial target, no empty folder

@@ -26,6 +26,8 @@ const std::wstring kNetworkWarning =
     L"You are selecting the file from network. \r\nIt's advisable to copy the file to local computer for better "
     L"saving results ";
 
+const std::wstring kNotTaken = L"These file(s) were not added, as their names do not end with .pdf:\r\n";
+
 class WizardViewTest : public WizardViewFixture {};
 
 // The instruction area shows its text from the top, the first line empty,
@@ -116,7 +118,9 @@ TEST_F(WizardViewTest, FileListKeepsItsOrderAndTakesPdfNamesByExtension) {
     const std::wstring d = (LPCWSTR)dir.Win() + std::wstring(L"\\");
     Select({d + L"b.pdf", d + L"a.PDF", d + L"notes.pdf.txt", d + L"x.pdfa", d + L"c.Pdf"});
     EXPECT_EQ(ListedFiles(), (std::vector<std::wstring>{d + L"b.pdf", d + L"a.PDF", d + L"c.Pdf"}));
-    EXPECT_TRUE(responder.Boxes().empty());
+    // The names not taken are named, with the reason.
+    EXPECT_EQ(responder.Boxes(), (std::vector<std::wstring>{kNotTaken + d + L"notes.pdf.txt\r\n" + d + L"x.pdfa"}));
+    responder.asked.clear();
 
     // Cancelling refills the list in the same order.
     Select({});
@@ -162,7 +166,8 @@ TEST_F(WizardViewTest, DroppedFilesJoinTheList) {
     Select({d + L"a.pdf"});
     drop({d + L"b.pdf", d + L"notes.txt", d + L"c.PDF"});
     EXPECT_EQ(ListedFiles(), (std::vector<std::wstring>{d + L"a.pdf", d + L"b.pdf", d + L"c.PDF"}));
-    EXPECT_TRUE(responder.Boxes().empty());
+    EXPECT_EQ(responder.Boxes(), (std::vector<std::wstring>{kNotTaken + d + L"notes.txt"}));
+    responder.asked.clear();
     drop({d + L"a.pdf", d + L"d.pdf"});
     EXPECT_EQ(ListedFiles(), (std::vector<std::wstring>{d + L"a.pdf", d + L"b.pdf", d + L"c.PDF", d + L"d.pdf"}));
     EXPECT_EQ(responder.Boxes(), (std::vector<std::wstring>{d + L"a.pdf already exist in the list"}));
@@ -310,16 +315,25 @@ TEST_F(WizardViewTest, StopInTheSecondFileEndsTheRun) {
     EXPECT_EQ(asked, (std::vector<std::wstring>{L"Are you sure you want to stop the saving process ?"}));
     const std::vector<RowView> rows = ReadRows(*view);
     ASSERT_EQ(rows.size(), 3u);
+    // The rows and the message say what the Stop did.
     EXPECT_EQ(rows[0].status, L"Done");
-    EXPECT_EQ(rows[1].status, L"Fail");
+    EXPECT_EQ(rows[1].status, L"Stopped");
     EXPECT_EQ(rows[1].statusColor, CQuillonView::kFailedColor);
     EXPECT_FALSE(rows[1].done);
-    EXPECT_EQ(rows[2].status, L"Pending..");
+    EXPECT_EQ(rows[2].status, L"Not processed");
     EXPECT_EQ(rows[2].sourceColor, CQuillonView::kPendingColor);
     EXPECT_EQ(GetFileAttributesW(out.Win() + L"\\B.PDF"), INVALID_FILE_ATTRIBUTES);
     EXPECT_TRUE(Visible(CQuillonView::kBackId));
     EXPECT_TRUE(Visible(CQuillonView::kFinishId));
     EXPECT_EQ(completion.shown.size(), 1u);
+    EXPECT_EQ(completion.texts, (std::vector<std::wstring>{
+                                    L"File repair process was stopped. 1 file(s) repaired, 1 file(s) stopped, 1 "
+                                    L"file(s) not processed. Repaired file(s) have been saved to the following "
+                                    L"location:"}));
+    CString instruction;
+    view->GetInstruction().GetWindowText(instruction);
+    EXPECT_NE(std::wstring((LPCWSTR)instruction).find(L"File repair process was stopped. Click Back"),
+              std::wstring::npos);
 
     // Back and Repair again: the grid is built anew from the list.
     Command(CQuillonView::kBackId);
@@ -349,6 +363,97 @@ TEST_F(WizardViewTest, StopAnsweredNoChangesNothing) {
     Repair({(LPCWSTR)dir.Win("a.pdf"), (LPCWSTR)dir.Win("b.pdf")});
     ASSERT_TRUE(pressed);
     for (const RowView& r : ReadRows(*view)) EXPECT_EQ(r.status, L"Done");
+}
+
+// The folder dialog opens at the first listed file's folder, then at the
+// last output folder; while the completion message is up the instruction
+// no longer asks to wait.
+TEST_F(WizardViewTest, FolderDialogOpensWhereTheFilesAreAndTheInstructionFollowsTheRun) {
+    dir.MakeFolder("in");
+    WriteDamagedPdf(dir.Host("in/a.pdf"), 2);
+    Select({(LPCWSTR)dir.Win("in\\a.pdf")});
+    std::vector<std::wstring> instructionUnderMessage;
+    RunProbe probe([&] {
+        HWND message = ::FindWindowW(L"#32770", L"Taviro for PDF Repair");
+        if (message == NULL || !::IsWindowVisible(message)) return;
+        CString text;
+        view->GetInstruction().GetWindowText(text);
+        instructionUnderMessage.push_back((LPCWSTR)text);
+    }, RunProbe::kEveryMessage);
+    auto folderAsked = [&] {
+        std::wstring initial;
+        for (const auto& rq : responder.asked)
+            if (rq.kind == TAVSD_FOLDER) initial = rq.initialDir;
+        while (!initial.empty() && initial.back() == L'\\') initial.pop_back();
+        return initial;
+    };
+    responder.folder = (LPCWSTR)out.Win();
+    Command(CQuillonView::kRepairId);
+    PumpAll();
+    EXPECT_EQ(folderAsked(), (LPCWSTR)dir.Win("in"));
+    ASSERT_FALSE(instructionUnderMessage.empty());
+    for (const std::wstring& text : instructionUnderMessage) {
+        EXPECT_EQ(text.find(L"Please wait"), std::wstring::npos) << TavNarrowUtf8(text);
+        EXPECT_NE(text.find(L"Click Back button"), std::wstring::npos) << TavNarrowUtf8(text);
+    }
+
+    Command(CQuillonView::kBackId);
+    responder.folder.clear();
+    Command(CQuillonView::kRepairId);
+    EXPECT_EQ(folderAsked(), (LPCWSTR)out.Win());
+}
+
+// During a run the keys reach the page as they do outside one: Tab walks to
+// Stop and Space or Enter presses it; Alt+T presses it from anywhere.
+TEST_F(WizardViewTest, StopIsReachedByTheKeyboardDuringARun) {
+    frame->ShowWindow(SW_SHOW);
+    frame->SetForegroundWindow();
+    WriteDamagedPdf(dir.Host("a.pdf"), 3);
+    // Many small pages: the engine works on it for many of the probe's ticks.
+    WriteDamagedPdf(dir.Host("b.pdf"), 4000, 2000);
+    WriteDamagedPdf(dir.Host("c.pdf"), 3);
+    for (const char* name : {"a.pdf", "b.pdf", "c.pdf"}) Select({(LPCWSTR)dir.Win(name)});
+    const struct {
+        const char* what;
+        WORD press;  // 0: Alt+T
+    } cases[] = {{"Tab, then Space", VK_SPACE}, {"Tab, then Enter", VK_RETURN}, {"Alt+T", 0}};
+    auto key = [](WORD vk) {
+        TavKeyInput(vk, TRUE);
+        TavKeyInput(vk, FALSE);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (view->GetPage() != CQuillonView::kFileListPage) Command(CQuillonView::kBackId);
+        responder.asked.clear();
+        int tabs = 0;
+        bool pressed = false;
+        RunProbe probe([&] {
+            const std::vector<RowView> rows = ReadRows(*view);
+            if (pressed || rows.size() != 3 || !EngineInEarlySteps(rows[1].status)) return;
+            CWnd* focus = CWnd::GetFocus();
+            if (c.press == 0) {
+                TavKeyInput(VK_MENU, TRUE);
+                key('T');
+                TavKeyInput(VK_MENU, FALSE);
+                pressed = true;
+            } else if (focus != nullptr && focus->GetDlgCtrlID() == (int)CQuillonView::kStopId) {
+                key(c.press);
+                pressed = true;
+            } else if (tabs < 6) {
+                ++tabs;
+                key(VK_TAB);
+            }
+        });
+        responder.folder = (LPCWSTR)out.Win();
+        Command(CQuillonView::kRepairId);
+        PumpAll();
+        ASSERT_TRUE(pressed) << "Tab never reached Stop";
+        EXPECT_EQ(responder.Boxes().size(), 1u);
+        const std::vector<RowView> rows = ReadRows(*view);
+        ASSERT_EQ(rows.size(), 3u);
+        EXPECT_EQ(rows[1].status, L"Stopped");
+        EXPECT_EQ(rows[2].status, L"Not processed");
+    }
 }
 
 // Shows the real Stop question (a modal box with its own loop) and answers
@@ -561,8 +666,11 @@ TEST_F(WizardImageStepTest, StopWhileTheRasteriserRunsEndsItAndTheRun) {
     EXPECT_LT(seconds, 20.0);  // the 30-second child was ended
     EXPECT_EQ(Calls(), 1);
     const std::vector<RowView> rows = ReadRows(*view);
-    EXPECT_EQ(rows[0].status, L"Done");
-    EXPECT_EQ(rows[1].status, L"Pending..");
+    EXPECT_EQ(rows[0].status, L"Done (image copies stopped)");
+    EXPECT_EQ(rows[1].status, L"Not processed");
+    EXPECT_EQ(completion.texts, (std::vector<std::wstring>{
+                                    L"File repair process was stopped. 1 file(s) repaired, 1 file(s) not "
+                                    L"processed. Repaired file(s) have been saved to the following location:"}));
     CStringList files;
     ListFilesInFolder(files, out.Win() + L"\\A.PDF");
     EXPECT_EQ(files.GetCount(), 1);

@@ -393,6 +393,24 @@ function(taviro_sheets_program)
     if(TAVIRO_TESTS)
       add_test(NAME sheet_${name} COMMAND ${program} ${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
       set_tests_properties(sheet_${name} PROPERTIES LABELS sheets ENVIRONMENT "LC_ALL=C.UTF-8$<SEMICOLON>TAVIRO_REGISTRY=:memory:")
+      # And once on a virtual display, where the themed look and the looks
+      # that take the desktop's theme draw with GTK's: its pictures go to
+      # the same names under display/.
+      set(display_args "")
+      get_property(paths GLOBAL PROPERTY TAVIRO_SHEET_${name}_PATHS)
+      list(FIND paths kDefaultOutput at)
+      if(at GREATER -1)
+        math(EXPR at "${at} + 1")
+        list(GET paths ${at} out)
+        string(REPLACE "${CMAKE_BINARY_DIR}" "${CMAKE_BINARY_DIR}/display" out "${out}")
+        set(display_args "${out}")
+      endif()
+      file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/display)
+      add_test(NAME sheet_${name}_on_display
+        COMMAND ${TAVIRO_ROOT}/tools/xvfb/on-display.sh $<TARGET_FILE:${program}> ${name} ${display_args}
+        WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/display)
+      set_tests_properties(sheet_${name}_on_display PROPERTIES LABELS sheets SKIP_RETURN_CODE 77
+        ENVIRONMENT "LC_ALL=C.UTF-8$<SEMICOLON>TAVIRO_REGISTRY=:memory:")
     endif()
   endforeach()
 endfunction()

@@ -113,7 +113,11 @@ std::vector<Sample> Samples(CRuzaVisualManager& vm, CRuzaRibbonBar& bar, CRuzaRi
             CRect chunk = rectBar;
             chunk.right = rectBar.left + rectBar.Width() * percent / 100;
             if (percent == 0) chunk.SetRectEmpty();
+            // The bar's own position: a look that draws through the theme
+            // fills only a bar whose position is past its minimum.
             CRuzaRibbonProgressBar progress;
+            progress.SetRange(0, 100);
+            progress.SetPos(percent, FALSE);
             vm.OnDrawRibbonProgressBar(dc, &progress, rectBar, chunk, FALSE);
         });
     }

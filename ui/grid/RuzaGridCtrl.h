@@ -1233,6 +1233,9 @@ public:
 
 protected:
     afx_msg LRESULT OnFindReplace(WPARAM wParam, LPARAM lParam);
+    // A reader's question for a column's name (wParam: the column, lParam:
+    // the BSTR* to fill); 0 past the last column.
+    afx_msg LRESULT OnAccColumnName(WPARAM wParam, LPARAM lParam);
 
 private:
     // A colour cell's popup closed while its editor was open: the focus the

@@ -79,6 +79,25 @@ const std::vector<Node*>& ChildrenOf(Node* node);
 // freed.
 void Forget(Node* node);
 
+std::string Utf8(BSTR text);
+// The window a node lies in (its own, or the nearest above it).
+HWND WindowOf(Node* node);
+Node* NodeOf(gpointer obj);
+
+// ---- atspi_text.cpp
+// The Text interface (static texts, edits, cells), EditableText (edits),
+// Table and TableCell (the grid's and list view's rows and cells) and
+// Selection (their rows).
+bool HasText(Node* node, LONG role);
+bool HasEditableText(Node* node, LONG role);
+bool IsTable(Node* node, LONG role);
+bool IsTableCell(Node* node, LONG role);
+void TextInit(gpointer iface, gpointer);
+void EditableTextInit(gpointer iface, gpointer);
+void TableInit(gpointer iface, gpointer);
+void TableCellInit(gpointer iface, gpointer);
+void SelectionInit(gpointer iface, gpointer);
+
 // ---- atspi_bridge.cpp
 Node* RootNode();
 // Runs the default action of a node later, from the message loop.

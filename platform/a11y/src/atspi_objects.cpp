@@ -8,8 +8,8 @@
 namespace tatspi {
 
 namespace {
-
 constexpr long kMostChildren = 4096;  // children read of one object at most
+}  // namespace
 
 // The bus carries only well-formed UTF-8: what is no character (a lone
 // surrogate, a number past U+10FFFF) becomes U+FFFD, the rest is kept.
@@ -24,6 +24,8 @@ std::string Utf8(BSTR text) {
     }
     return out;
 }
+
+namespace {
 
 // A text answer of the object (empty when it has none).
 template <class F>
@@ -140,18 +142,22 @@ bool LocationOf(Node* node, RECT* rc) {
     return true;
 }
 
+}  // namespace
+
 HWND WindowOf(Node* node) {
     for (Node* n = node; n != nullptr; n = n->parent)
         if (n->kind == Kind::Window) return n->hwnd;
     return nullptr;
 }
 
+Node* NodeOf(gpointer obj) { return ((TavAtkObject*)obj)->node; }
+
+namespace {
+
 // ---------------------------------------------------------------- the object class
 struct TavAtkObjectClass {
     AtkObjectClass parent_class;
 };
-
-Node* NodeOf(gpointer obj) { return ((TavAtkObject*)obj)->node; }
 
 const gchar* ObjGetName(AtkObject* obj) {
     Node* node = NodeOf(obj);
@@ -210,6 +216,37 @@ AtkStateSet* ObjRefStateSet(AtkObject* obj) {
     return StatesOf(node);
 }
 
+// The node of a window among the children of `parent` (null when the
+// window is not there).
+Node* SiblingOfWindow(Node* parent, HWND hwnd) {
+    if (parent == nullptr || hwnd == nullptr) return nullptr;
+    for (Node* c : ChildrenOf(parent))
+        if (c->kind == Kind::Window && c->hwnd == hwnd) return c;
+    return nullptr;
+}
+
+// A control named by the static text before it is labelled by that text,
+// and the text is its label.
+AtkRelationSet* ObjRefRelationSet(AtkObject* obj) {
+    AtkRelationSet* set = atk_relation_set_new();
+    Node* node = NodeOf(obj);
+    if (node == nullptr || node->kind != Kind::Window || node->parent == nullptr) return set;
+    auto add = [&](Node* other, AtkRelationType type) {
+        if (other == nullptr || other->obj == nullptr) return;
+        AtkObject* targets[1] = {other->obj};
+        AtkRelation* relation = atk_relation_new(targets, 1, type);
+        atk_relation_set_add(set, relation);
+        g_object_unref(relation);
+    };
+    add(SiblingOfWindow(node->parent, TavAccessibleLabelOf(node->hwnd)), ATK_RELATION_LABELLED_BY);
+    for (HWND h = GetWindow(node->hwnd, GW_HWNDNEXT); h != nullptr; h = GetWindow(h, GW_HWNDNEXT)) {
+        if (!IsWindowVisible(h)) continue;
+        if (TavAccessibleLabelOf(h) == node->hwnd) add(SiblingOfWindow(node->parent, h), ATK_RELATION_LABEL_FOR);
+        break;
+    }
+    return set;
+}
+
 void ObjFinalize(GObject* obj);
 
 gpointer g_parentClass = nullptr;
@@ -225,6 +262,7 @@ void ObjClassInit(gpointer klass, gpointer) {
     atk->get_index_in_parent = ObjGetIndexInParent;
     atk->get_role = ObjGetRole;
     atk->ref_state_set = ObjRefStateSet;
+    atk->ref_relation_set = ObjRefRelationSet;
     ((GObjectClass*)klass)->finalize = ObjFinalize;
 }
 
@@ -338,10 +376,19 @@ void ValueInit(gpointer iface, gpointer) {
 void WindowInit(gpointer, gpointer) {}
 
 // ---------------------------------------------------------------- types
-enum : unsigned { kHasAction = 1, kHasValue = 2, kIsWindow = 4 };
+enum : unsigned {
+    kHasAction = 1,
+    kHasValue = 2,
+    kIsWindow = 4,
+    kHasText = 8,
+    kEditable = 16,
+    kTable = 32,
+    kTableCell = 64,
+    kAllFlags = 128
+};
 
 GType TypeFor(unsigned flags) {
-    static GType types[8] = {};
+    static GType types[kAllFlags] = {};
     if (types[flags] != 0) return types[flags];
     gchar* name = g_strdup_printf("TavAccessible%u", flags);
     GType t = g_type_register_static_simple(ATK_TYPE_OBJECT, name, sizeof(TavAtkObjectClass), ObjClassInit,
@@ -360,6 +407,24 @@ GType TypeFor(unsigned flags) {
     if (flags & kIsWindow) {
         const GInterfaceInfo window = {WindowInit, nullptr, nullptr};
         g_type_add_interface_static(t, ATK_TYPE_WINDOW, &window);
+    }
+    if (flags & kHasText) {
+        const GInterfaceInfo text = {TextInit, nullptr, nullptr};
+        g_type_add_interface_static(t, ATK_TYPE_TEXT, &text);
+    }
+    if (flags & kEditable) {
+        const GInterfaceInfo editable = {EditableTextInit, nullptr, nullptr};
+        g_type_add_interface_static(t, ATK_TYPE_EDITABLE_TEXT, &editable);
+    }
+    if (flags & kTable) {
+        const GInterfaceInfo table = {TableInit, nullptr, nullptr};
+        g_type_add_interface_static(t, ATK_TYPE_TABLE, &table);
+        const GInterfaceInfo selection = {SelectionInit, nullptr, nullptr};
+        g_type_add_interface_static(t, ATK_TYPE_SELECTION, &selection);
+    }
+    if (flags & kTableCell) {
+        const GInterfaceInfo cell = {TableCellInit, nullptr, nullptr};
+        g_type_add_interface_static(t, ATK_TYPE_TABLE_CELL, &cell);
     }
     types[flags] = t;
     return t;
@@ -483,7 +548,6 @@ AtkStateSet* StatesOf(Node* node) {
         {STATE_SYSTEM_CHECKED, ATK_STATE_CHECKED},
         {STATE_SYSTEM_MIXED, ATK_STATE_INDETERMINATE},
         {STATE_SYSTEM_READONLY, ATK_STATE_READ_ONLY},
-        {STATE_SYSTEM_DEFAULT, ATK_STATE_DEFAULT},
         {STATE_SYSTEM_EXPANDED | STATE_SYSTEM_COLLAPSED, ATK_STATE_EXPANDABLE},
         {STATE_SYSTEM_EXPANDED, ATK_STATE_EXPANDED},
         {STATE_SYSTEM_BUSY, ATK_STATE_BUSY},
@@ -494,6 +558,9 @@ AtkStateSet* StatesOf(Node* node) {
         {STATE_SYSTEM_HASPOPUP, ATK_STATE_HAS_POPUP},
     };
     for (const auto& st : kStates) AddState(set, (s & st.bits) != 0, st.type);
+    // The default of a dialog is a button; the bit on any other object
+    // (a bar says it of itself) is no default a reader could press.
+    AddState(set, (s & STATE_SYSTEM_DEFAULT) && RoleNumber(node) == ROLE_SYSTEM_PUSHBUTTON, ATK_STATE_DEFAULT);
     if (node->kind == Kind::Window) {
         // The keyboard focus is the window system's: a window that holds it
         // is focused whatever its object says.
@@ -516,6 +583,10 @@ AtkObject* MakeObject(Node* node) {
         const LONG role = RoleNumber(node);
         if (ActionRole(role) || !ActionName(node).empty()) flags |= kHasAction;
         if (node->kind == Kind::Item && (ValueRole(role) || !ValueOf(node).empty())) flags |= kHasValue;
+        if (HasText(node, role)) flags |= kHasText;
+        if (HasEditableText(node, role)) flags |= kEditable;
+        if (IsTable(node, role)) flags |= kTable;
+        if (IsTableCell(node, role)) flags |= kTableCell;
     }
     auto* obj = (TavAtkObject*)g_object_new(TypeFor(flags), nullptr);
     obj->node = node;
@@ -632,9 +703,12 @@ void ListChildren(Node* node, std::vector<Node*>* added, std::vector<Node*>* rem
         Node* kept = nullptr;
         for (Node*& o : old) {
             if (o == nullptr) continue;
+            // An item stays the same node while its parent gives it, with an
+            // object of its own or without one for a moment: a new node
+            // would be defunct to a reader that was told of the old one and
+            // would start from the value it has now, unheard.
             const bool same = f.hwnd != nullptr ? (o->kind == Kind::Window && o->hwnd == f.hwnd)
-                                                : (o->kind == Kind::Item && o->childId == f.childId &&
-                                                   (o->own != nullptr) == (f.own != nullptr));
+                                                : (o->kind == Kind::Item && o->childId == f.childId);
             if (same) {
                 kept = o;
                 o = nullptr;
@@ -642,10 +716,11 @@ void ListChildren(Node* node, std::vector<Node*>* added, std::vector<Node*>* rem
             }
         }
         if (kept != nullptr) {
+            // The item is what its parent gives now: an object given before
+            // may stand for a row the control has since replaced. Given
+            // without one for a moment, it keeps the one it had.
             if (f.own != nullptr) {
-                // The item is what its parent gives now: an object given
-                // before may stand for a row the control has since replaced.
-                kept->own->Release();
+                if (kept->own != nullptr) kept->own->Release();
                 kept->own = f.own;
             }
             now.push_back(kept);

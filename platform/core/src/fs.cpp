@@ -295,13 +295,17 @@ HANDLE CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
         flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
     }
     mode_t mode = (dwFlagsAndAttributes & FILE_ATTRIBUTE_READONLY) ? 0444 : 0666;
-    int fd = open(path.c_str(), flags, mode);
+    // The open itself never waits: a named pipe without a peer would hold it
+    // for ever (a pipe opened for writing without a reader is refused). Reads
+    // and writes wait as usual afterwards.
+    int fd = open(path.c_str(), flags | O_NONBLOCK, mode);
     if (fd < 0) {
         int err = errno;
         if (err == EEXIST) SetLastError(ERROR_FILE_EXISTS);
         else SetErrorForPath(err, path);
         return INVALID_HANDLE_VALUE;
     }
+    if (int fl = fcntl(fd, F_GETFL); fl >= 0) fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
     bool created = (flags & O_CREAT) && !existed;
 
     auto file = std::make_shared<FileObject>();
@@ -658,7 +662,8 @@ BOOL CopyFileW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, BOOL bFailIfEx
         SetErrorForPath(errno, from);
         return FALSE;
     }
-    if (S_ISDIR(a.st_mode)) {
+    // Only a regular file is copied: a pipe or a device may never end.
+    if (!S_ISREG(a.st_mode)) {
         SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;
     }

@@ -41,6 +41,24 @@ DWORD Style(HWND hwnd) { return (DWORD)::GetWindowLongW(hwnd, GWL_STYLE); }
 
 bool IsTextEntry(const std::wstring& cls) { return SameName(cls, L"Edit") || SameName(cls, L"RichEdit20W"); }
 
+// Controls that show no name of their own: the static text before them in
+// the dialog's order names them.
+bool TakesLabel(const std::wstring& cls) {
+    static const wchar_t* const kLabelled[] = {L"Edit", L"RichEdit20W", L"ComboBox", L"ListBox", L"SysListView32",
+                                               L"SysTreeView32", L"msctls_trackbar32", L"msctls_progress32",
+                                               L"msctls_updown32", L"msctls_hotkey32", L"SysDateTimePick32"};
+    for (const wchar_t* c : kLabelled)
+        if (SameName(cls, c)) return true;
+    return false;
+}
+
+bool IsTextLabel(HWND hwnd) {
+    if (!SameName(ClassName(hwnd), L"Static")) return false;
+    const DWORD type = Style(hwnd) & SS_TYPEMASK;
+    return type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT || type == SS_SIMPLE ||
+           type == SS_LEFTNOWORDWRAP;
+}
+
 // The role a window's client area plays, from its class.
 LONG RoleOfClass(HWND hwnd) {
     std::wstring cls = ClassName(hwnd);
@@ -117,6 +135,43 @@ std::vector<HWND> Siblings(HWND hwnd) {
     std::vector<HWND> out;
     for (HWND h = ::GetWindow(hwnd, GW_HWNDFIRST); h != nullptr; h = ::GetWindow(h, GW_HWNDNEXT)) out.push_back(h);
     return out;
+}
+
+// The static text that names a control: the visible window before it in
+// the dialog's order, when that is a text label.
+HWND LabelOf(HWND hwnd) {
+    if (!TakesLabel(ClassName(hwnd))) return nullptr;
+    for (HWND h = ::GetWindow(hwnd, GW_HWNDPREV); h != nullptr; h = ::GetWindow(h, GW_HWNDPREV)) {
+        if (!::IsWindowVisible(h)) continue;
+        return IsTextLabel(h) ? h : nullptr;
+    }
+    return nullptr;
+}
+
+// What a default action does to a window's client object.
+enum class Action { None, Press, Check, Uncheck };
+
+Action ActionOf(HWND hwnd) {
+    if (!SameName(ClassName(hwnd), L"Button")) return Action::None;
+    switch (Style(hwnd) & BS_TYPEMASK) {
+    case BS_GROUPBOX:
+        return Action::None;
+    case BS_CHECKBOX: case BS_AUTOCHECKBOX: case BS_3STATE: case BS_AUTO3STATE:
+        return ::SendMessageW(hwnd, BM_GETCHECK, 0, 0) == BST_CHECKED ? Action::Uncheck : Action::Check;
+    case BS_RADIOBUTTON: case BS_AUTORADIOBUTTON:
+        return Action::Check;
+    default:
+        return Action::Press;
+    }
+}
+
+const wchar_t* ActionName(Action action) {
+    switch (action) {
+    case Action::Press: return L"Press";
+    case Action::Check: return L"Check";
+    case Action::Uncheck: return L"Uncheck";
+    default: return L"";
+    }
 }
 
 HWND ParentWindow(HWND hwnd) { return (Style(hwnd) & WS_CHILD) ? ::GetParent(hwnd) : nullptr; }
@@ -359,7 +414,10 @@ public:
     }
     STDMETHODIMP get_accName(VARIANT varChild, BSTR* pszName) override {
         return Text(varChild, pszName, &IAccessible::get_accName, [this] {
-            if (m_bClient && IsTextEntry(ClassName(m_hwnd))) return std::wstring();
+            if (m_bClient && TakesLabel(ClassName(m_hwnd))) {
+                HWND label = LabelOf(m_hwnd);
+                return label != nullptr ? WithoutMnemonic(WindowText(label)) : std::wstring();
+            }
             return WithoutMnemonic(WindowText(m_hwnd));
         });
     }
@@ -377,7 +435,10 @@ public:
     }
     STDMETHODIMP get_accKeyboardShortcut(VARIANT varChild, BSTR* pszKeyboardShortcut) override {
         return Text(varChild, pszKeyboardShortcut, &IAccessible::get_accKeyboardShortcut,
-                    [this] { return ShortcutOf(WindowText(m_hwnd)); });
+                    [this] {
+                        HWND label = m_bClient ? LabelOf(m_hwnd) : nullptr;
+                        return ShortcutOf(WindowText(label != nullptr ? label : m_hwnd));
+                    });
     }
     STDMETHODIMP get_accRole(VARIANT varChild, VARIANT* pvarRole) override {
         return Value(varChild, pvarRole, &IAccessible::get_accRole,
@@ -406,11 +467,38 @@ public:
     STDMETHODIMP get_accDefaultAction(VARIANT varChild, BSTR* pszDefaultAction) override {
         if (pszDefaultAction == nullptr) return E_INVALIDARG;
         *pszDefaultAction = nullptr;
-        return NoAction(varChild);
+        long id = 0;
+        const HRESULT hr = OwnAction(varChild, &id);
+        if (hr != S_OK) return hr;
+        if (IsItem(id)) return ReturnText(L"Select", pszDefaultAction);
+        return ReturnText(ActionName(ActionOf(m_hwnd)), pszDefaultAction);
     }
-    STDMETHODIMP accDoDefaultAction(VARIANT varChild) override { return NoAction(varChild); }
+    STDMETHODIMP accDoDefaultAction(VARIANT varChild) override {
+        long id = 0;
+        const HRESULT hr = OwnAction(varChild, &id);
+        if (hr != S_OK) return hr;
+        if (!::IsWindowEnabled(m_hwnd) || !::IsWindowVisible(m_hwnd)) return E_FAIL;
+        if (IsItem(id)) return m_items.Select((int)id - 1, SELFLAG_TAKEFOCUS | SELFLAG_TAKESELECTION);
+        // A button is clicked as the mouse would: its notification reaches
+        // the owner, a check box turns over.
+        ::SendMessageW(m_hwnd, BM_CLICK, 0, 0);
+        return S_OK;
+    }
     STDMETHODIMP put_accName(VARIANT varChild, BSTR) override { return NoAction(varChild); }
-    STDMETHODIMP put_accValue(VARIANT varChild, BSTR) override { return NoAction(varChild); }
+    STDMETHODIMP put_accValue(VARIANT varChild, BSTR szValue) override {
+        if (!Alive()) return RPC_E_DISCONNECTED;
+        long id = 0;
+        if (!ChildId(varChild, &id) || !ValidId(id)) return E_INVALIDARG;
+        if (id != CHILDID_SELF) {
+            if (IsItem(id)) return DISP_E_MEMBERNOTFOUND;
+            return ForChild(id, [&](IAccessible* p, VARIANT self) { return p->put_accValue(self, szValue); });
+        }
+        // An edit takes the text as typing would have left it.
+        if (!m_bClient || !IsTextEntry(ClassName(m_hwnd))) return DISP_E_MEMBERNOTFOUND;
+        if ((Style(m_hwnd) & ES_READONLY) || !::IsWindowEnabled(m_hwnd)) return E_ACCESSDENIED;
+        ::SendMessageW(m_hwnd, WM_SETTEXT, 0, (LPARAM)(szValue != nullptr ? szValue : L""));
+        return S_OK;
+    }
     STDMETHODIMP accSelect(long flagsSelect, VARIANT varChild) override {
         if (!Alive()) return RPC_E_DISCONNECTED;
         long id = 0;
@@ -619,6 +707,15 @@ private:
         if (!Alive()) return RPC_E_DISCONNECTED;
         return DISP_E_MEMBERNOTFOUND;
     }
+    // Whether this object (or an item of it) has an action; other
+    // children are asked of their own objects.
+    HRESULT OwnAction(VARIANT varChild, long* id) const {
+        if (!Alive()) return RPC_E_DISCONNECTED;
+        if (!ChildId(varChild, id) || !ValidId(*id)) return E_INVALIDARG;
+        if (IsItem(*id)) return S_OK;
+        if (*id != CHILDID_SELF) return DISP_E_MEMBERNOTFOUND;
+        return m_bClient && ActionOf(m_hwnd) != Action::None ? S_OK : DISP_E_MEMBERNOTFOUND;
+    }
     HRESULT NoAction(VARIANT varChild) const {
         if (!Alive()) return RPC_E_DISCONNECTED;
         long id = 0;
@@ -668,6 +765,29 @@ HWND TavStdAccessibleWindow(IUnknown* punk) {
     p->Release();
     return hwnd;
 }
+
+BSTR TavAccessibleColumnName(HWND table, int column) {
+    if (!::IsWindow(table) || column < 0) return nullptr;
+    if (SameName(ClassName(table), L"SysListView32")) {
+        wchar_t header[256] = {0};
+        LVCOLUMNW col{};
+        col.mask = LVCF_TEXT;
+        col.pszText = header;
+        col.cchTextMax = 256;
+        if (!::SendMessageW(table, LVM_GETCOLUMNW, (WPARAM)column, (LPARAM)&col)) return nullptr;
+        const std::wstring name = WithoutMnemonic(header);
+        return ::SysAllocStringLen(name.c_str(), (UINT)name.size());
+    }
+    static const UINT s_message = ::RegisterWindowMessageW(TAV_ACCESSIBLE_COLUMN_NAME);
+    BSTR name = nullptr;
+    if (!::SendMessageW(table, s_message, (WPARAM)column, (LPARAM)&name)) {
+        if (name != nullptr) ::SysFreeString(name);
+        return nullptr;
+    }
+    return name != nullptr ? name : ::SysAllocString(L"");
+}
+
+HWND TavAccessibleLabelOf(HWND hwnd) { return ::IsWindow(hwnd) ? LabelOf(hwnd) : nullptr; }
 
 HRESULT CreateStdAccessibleObject(HWND hwnd, LONG idObject, REFIID riid, void** ppvObject) {
     if (ppvObject == nullptr) return E_INVALIDARG;

@@ -167,7 +167,7 @@ Look LookOf(States kind, int s) {
 }
 
 // ---------------------------------------------------------------- recipes
-enum class Draw { Background, Frame, Box, Check, Option, Arrow, Expander, Icon, Line };
+enum class Draw { Background, Frame, Box, Check, Option, Arrow, Expander, Icon, Line, EdgeLine, Handle, Grip };
 
 // The arrow of an Arrow step: a fixed direction, or one the state gives.
 enum class Dir { Up, Down, Left, Right, FromArrow4, FromSort };
@@ -182,6 +182,9 @@ struct Step {
     const char* icon = nullptr;
     // For a scroll bar arrow: the path for left and right arrows.
     const char* horizontalPath = nullptr;
+    // Drawn on the box itself: the node's margins are room GTK leaves
+    // outside a widget (a popup's shadow), which the box does not have.
+    bool whole = false;
 };
 
 struct Recipe {
@@ -247,8 +250,11 @@ const std::vector<ThemeClass>& Classes() {
               {{"scrollbar.horizontal", Draw::Background}, {"scrollbar.horizontal > contents > trough!", Draw::Box}}},
              {6, 7, States::Hot,
               {{"scrollbar.vertical", Draw::Background}, {"scrollbar.vertical > contents > trough!", Draw::Box}}},
-             // Grippers and the size box: GTK draws none.
-             {8, 10, States::Single, {}},
+             // The thumbs' grippers: GTK draws none.
+             {8, 9, States::Single, {}},
+             // The size box: GTK's resize grip, in the corner the state
+             // names (1 bottom right, 2 bottom left).
+             {10, 10, States::Single, {{"window.background.grip", Draw::Grip}}},
          }},
         {L"TAB",
          {
@@ -270,7 +276,9 @@ const std::vector<ThemeClass>& Classes() {
         {L"REBAR",
          {
              {0, 0, States::Single, {{"window.background", Draw::Background}, {"toolbar", Draw::Background}}},
-             {1, 2, States::Single, {}},
+             // Grippers: a toolbar's handle (1 beside a horizontal band, 2
+             // above a vertical one).
+             {1, 2, States::Single, {{"toolbar.handle", Draw::Handle}}},
              {3, 3, States::Single, {{"window.background", Draw::Background}, {"toolbar", Draw::Background}}},
              {4, 4, States::Hot,
               {{"toolbar > toolbutton > button.flat!", Draw::Box},
@@ -278,8 +286,15 @@ const std::vector<ThemeClass>& Classes() {
          }},
         {L"STATUS",
          {
-             {0, 2, States::Single, {{"window.background", Draw::Background}, {"statusbar", Draw::Background}}},
-             {3, 3, States::Single, {}},
+             {0, 0, States::Single, {{"window.background", Draw::Background}, {"statusbar", Draw::Background}}},
+             // A pane: the bar's face, parted from the next pane by a
+             // separator along its right edge.
+             {1, 1, States::Single,
+              {{"window.background", Draw::Background},
+               {"statusbar", Draw::Background},
+               {"statusbar > separator.vertical", Draw::EdgeLine}}},
+             {2, 2, States::Single, {{"window.background", Draw::Background}, {"statusbar", Draw::Background}}},
+             {3, 3, States::Single, {{"window.background.grip", Draw::Grip}}},
          }},
         {L"WINDOW",
          {
@@ -305,8 +320,9 @@ const std::vector<ThemeClass>& Classes() {
          {
              {7, 7, States::Single, {{"window.background", Draw::Background}, {"menubar", Draw::Background}}},
              {8, 8, States::BarItem, {{"menubar > menuitem!", Draw::Box}}},
-             {9, 9, States::Single, {{"window.background", Draw::Background}, {"menu", Draw::Background}}},
-             {10, 10, States::Single, {{"menu", Draw::Frame}}},
+             {9, 9, States::Single,
+              {{"window.background", Draw::Background}, {"menu", Draw::Background, Dir::Down, nullptr, nullptr, true}}},
+             {10, 10, States::Single, {{"menu", Draw::Frame, Dir::Down, nullptr, nullptr, true}}},
              {11, 11, States::Single, {{"menu > menuitem > check!", Draw::Check}}},
              {12, 13, States::Single, {}},
              {14, 14, States::PopupItem, {{"menu > menuitem!", Draw::Box}}},
@@ -495,8 +511,9 @@ void DrawStep(cairo_t* cr, const Recipe& r, const Step& step, int state, Box who
     // A mark, arrow or icon is the part itself: its margins are GTK's room
     // round it in a widget, which the caller's rectangle already leaves.
     const bool mark = step.draw == Draw::Check || step.draw == Draw::Option || step.draw == Draw::Arrow ||
-                      step.draw == Draw::Icon || step.draw == Draw::Expander;
-    const Box b = mark ? whole : Deflate(ctx, whole);
+                      step.draw == Draw::Icon || step.draw == Draw::Expander || step.draw == Draw::Handle ||
+                      step.draw == Draw::Grip;
+    const Box b = mark || step.whole ? whole : Deflate(ctx, whole);
     if (b.w <= 0 || b.h <= 0) return;
     switch (step.draw) {
     case Draw::Background: gtk_render_background(ctx, cr, b.x, b.y, b.w, b.h); break;
@@ -548,6 +565,25 @@ void DrawStep(cairo_t* cr, const Recipe& r, const Step& step, int state, Box who
         const double thick = std::max(1, IntProperty(ctx, vertical ? "min-width" : "min-height"));
         if (vertical) gtk_render_background(ctx, cr, b.x + std::floor((b.w - thick) / 2), b.y, thick, b.h);
         else gtk_render_background(ctx, cr, b.x, b.y + std::floor((b.h - thick) / 2), b.w, thick);
+        break;
+    }
+    case Draw::EdgeLine: {
+        // A vertical separator of its own thickness along the right edge.
+        const double thick = std::max(1, IntProperty(ctx, "min-width"));
+        gtk_render_background(ctx, cr, b.x + b.w - thick, b.y, thick, b.h);
+        break;
+    }
+    case Draw::Handle:
+        // GTK's dotted handle, drawn on the toolbar's own face.
+        gtk_render_handle(ctx, cr, b.x, b.y, b.w, b.h);
+        break;
+    case Draw::Grip: {
+        // GTK's resize grip: its lines point into the corner the junction
+        // names; state 2 is the bottom left corner (right-to-left).
+        gtk_style_context_add_class(ctx, "grip");
+        gtk_style_context_set_junction_sides(ctx, state == 2 ? GTK_JUNCTION_CORNER_BOTTOMLEFT
+                                                             : GTK_JUNCTION_CORNER_BOTTOMRIGHT);
+        gtk_render_handle(ctx, cr, b.x, b.y, b.w, b.h);
         break;
     }
     }

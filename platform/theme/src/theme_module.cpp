@@ -170,6 +170,146 @@ HRESULT WINAPI ThemeDrawBackground(HTHEME handle, HDC hdc, int part, int state, 
     return done ? S_OK : E_FAIL;
 }
 
+// The ink of a text as a mask: each pixel's coverage 0 to 255.
+std::vector<uint8_t> TextCoverage(HDC hdc, LPCWSTR text, int length, DWORD flags, int w, int h) {
+    std::vector<uint8_t> coverage((size_t)w * h, 0);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = -h;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(hdc, &info, DIB_RGB_COLORS, &bits, NULL, 0);
+    if (bitmap == NULL || bits == nullptr) {
+        if (bitmap) DeleteObject(bitmap);
+        return coverage;
+    }
+    std::memset(bits, 0, (size_t)w * h * 4);
+    HDC memory = CreateCompatibleDC(hdc);
+    HGDIOBJ oldBitmap = SelectObject(memory, bitmap);
+    HGDIOBJ oldFont = SelectObject(memory, GetCurrentObject(hdc, OBJ_FONT));
+    SetTextColor(memory, RGB(255, 255, 255));
+    SetBkMode(memory, TRANSPARENT);
+    RECT local{0, 0, w, h};
+    DrawTextW(memory, text, length, &local, flags);
+    GdiFlush();
+    const auto* px = (const uint32_t*)bits;
+    for (size_t i = 0; i < coverage.size(); ++i)
+        coverage[i] = (uint8_t)std::max({(px[i] >> 16) & 0xFF, (px[i] >> 8) & 0xFF, px[i] & 0xFF});
+    SelectObject(memory, oldFont);
+    SelectObject(memory, oldBitmap);
+    DeleteDC(memory);
+    DeleteObject(bitmap);
+    return coverage;
+}
+
+// A box blur of the mask, `radius` pixels each way, along rows then columns.
+std::vector<int> Blurred(const std::vector<uint8_t>& mask, int w, int h, int radius) {
+    std::vector<int> rows((size_t)w * h, 0), out((size_t)w * h, 0);
+    const int span = 2 * radius + 1;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            int sum = 0;
+            for (int k = std::max(0, x - radius); k <= std::min(w - 1, x + radius); ++k) sum += mask[(size_t)y * w + k];
+            rows[(size_t)y * w + x] = sum / span;
+        }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            int sum = 0;
+            for (int k = std::max(0, y - radius); k <= std::min(h - 1, y + radius); ++k) sum += rows[(size_t)k * w + x];
+            out[(size_t)y * w + x] = sum / span;
+        }
+    return out;
+}
+
+// Whether what the DC draws on keeps an alpha channel: a 32-bit DIB section.
+bool KeepsAlpha(HDC hdc) {
+    HGDIOBJ bitmap = GetCurrentObject(hdc, OBJ_BITMAP);
+    if (bitmap == NULL) return false;
+    DIBSECTION dib{};
+    return GetObjectW(bitmap, sizeof(dib), &dib) == (int)sizeof(dib) && dib.dsBm.bmBitsPixel == 32;
+}
+
+// Text for glass: composited, its pixels carry their alpha, so that the
+// composition shows the ink (black too) over the glass; a glow is a light
+// halo round the ink. Without DTT_COMPOSITED it is plain text.
+HRESULT WINAPI ThemeDrawTextEx(HTHEME handle, HDC hdc, int part, int state, LPCWSTR text, int length, DWORD flags,
+                               LPRECT rect, const DTTOPTS* options) {
+    Theme* t = Find(handle);
+    if (t == nullptr) return E_HANDLE;
+    if (hdc == NULL || rect == nullptr || text == nullptr) return E_INVALIDARG;
+    const DWORD opts = options != nullptr ? options->dwFlags : 0;
+    if ((flags & DT_CALCRECT) != 0 || (opts & DTT_CALCRECT) != 0) {
+        DrawTextW(hdc, text, length, rect, flags | DT_CALCRECT);
+        return S_OK;
+    }
+    COLORREF colour = GetTextColor(hdc);
+    uint32_t rgb = 0;
+    if (opts & DTT_TEXTCOLOR) colour = options->crText;
+    else if (GtkModule()->partColor(t->cls, part, state, TMT_TEXTCOLOR, &rgb)) colour = FromRgb(rgb);
+    if ((opts & DTT_COMPOSITED) == 0) {
+        const COLORREF old = SetTextColor(hdc, colour);
+        const int oldMode = SetBkMode(hdc, TRANSPARENT);
+        DrawTextW(hdc, text, length, rect, flags);
+        SetBkMode(hdc, oldMode);
+        SetTextColor(hdc, old);
+        return S_OK;
+    }
+    const int w = rect->right - rect->left, h = rect->bottom - rect->top;
+    if (w <= 0 || h <= 0) return S_OK;
+    if (!KeepsAlpha(hdc)) {
+        // A bitmap without alpha (a double buffer) shows black as glass:
+        // the ink is drawn opaque, in the nearest colour that is not black,
+        // and without a glow (it would hide the glass round the text).
+        if (colour == RGB(0, 0, 0)) colour = RGB(1, 1, 1);
+        const COLORREF old = SetTextColor(hdc, colour);
+        const int oldMode = SetBkMode(hdc, TRANSPARENT);
+        DrawTextW(hdc, text, length, rect, flags);
+        SetBkMode(hdc, oldMode);
+        SetTextColor(hdc, old);
+        return S_OK;
+    }
+    const std::vector<uint8_t> ink = TextCoverage(hdc, text, length, flags, w, h);
+    std::vector<int> glow;
+    const int glowSize = (opts & DTT_GLOWSIZE) != 0 ? std::max(0, options->iGlowSize) : 0;
+    if (glowSize > 0) glow = Blurred(ink, w, h, std::max(1, glowSize / 2));
+    // Premultiplied: the ink over the glow.
+    std::vector<uint32_t> pixels((size_t)w * h, 0);
+    const uint32_t r = GetRValue(colour), g = GetGValue(colour), b = GetBValue(colour);
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        const uint32_t a = ink[i];
+        const uint32_t halo = glow.empty() ? 0 : (uint32_t)std::min(255, glow[i] * 3) * 200 / 255;
+        const uint32_t under = halo * (255 - a) / 255;
+        const uint32_t alpha = a + under;
+        if (alpha == 0) continue;
+        pixels[i] = (alpha << 24) | ((r * a / 255 + under) << 16) | ((g * a / 255 + under) << 8) | (b * a / 255 + under);
+    }
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = -h;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(hdc, &info, DIB_RGB_COLORS, &bits, NULL, 0);
+    if (bitmap == NULL || bits == nullptr) {
+        if (bitmap) DeleteObject(bitmap);
+        return E_OUTOFMEMORY;
+    }
+    std::memcpy(bits, pixels.data(), pixels.size() * 4);
+    HDC memory = CreateCompatibleDC(hdc);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    const BOOL done = AlphaBlend(hdc, rect->left, rect->top, w, h, memory, 0, 0, w, h, blend);
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    DeleteObject(bitmap);
+    return done ? S_OK : E_FAIL;
+}
+
 HRESULT WINAPI ThemeColor(HTHEME handle, int part, int state, int property, COLORREF* color) {
     Theme* t = Find(handle);
     if (t == nullptr) return E_HANDLE;
@@ -230,6 +370,7 @@ extern "C" const bool TavThemeModule = [] {
     TavRegisterExport(TAV_THEME_MODULE, "OpenThemeData", (void*)&ThemeOpen);
     TavRegisterExport(TAV_THEME_MODULE, "CloseThemeData", (void*)&ThemeClose);
     TavRegisterExport(TAV_THEME_MODULE, "DrawThemeBackground", (void*)&ThemeDrawBackground);
+    TavRegisterExport(TAV_THEME_MODULE, "DrawThemeTextEx", (void*)&ThemeDrawTextEx);
     TavRegisterExport(TAV_THEME_MODULE, "GetThemeColor", (void*)&ThemeColor);
     TavRegisterExport(TAV_THEME_MODULE, "GetThemeSysColor", (void*)&ThemeSysColor);
     TavRegisterExport(TAV_THEME_MODULE, "GetCurrentThemeName", (void*)&ThemeCurrentName);

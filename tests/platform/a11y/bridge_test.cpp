@@ -5,6 +5,7 @@
 // the windows' thread; a table cell's status is heard as it changes though
 // the reader never walked that cell.
 #include "a11y/atspi.h"
+#include "controls/controls.h"
 #include "ole/oleacc.h"
 
 #include <gtest/gtest.h>
@@ -183,8 +184,13 @@ struct StatusTable : QuietAccessible {
         *n = rows;
         return S_OK;
     }
+    bool rowWithoutObject = false;  // the row given for a moment without its object
     STDMETHODIMP get_accChild(VARIANT id, IDispatch** out) override {
         if (id.lVal < 1 || id.lVal > rows) return E_INVALIDARG;
+        if (rowWithoutObject) {
+            *out = nullptr;
+            return S_FALSE;
+        }
         *out = &row;
         return S_OK;
     }
@@ -196,6 +202,34 @@ struct StatusTable : QuietAccessible {
 };
 
 StatusTable g_table;
+
+// A bar that calls itself the default, as the layer's bars do.
+struct DefaultBar : QuietAccessible {
+    STDMETHODIMP get_accChildCount(long* n) override {
+        *n = 0;
+        return S_OK;
+    }
+    STDMETHODIMP get_accRole(VARIANT, VARIANT* out) override { return Answer(ROLE_SYSTEM_TOOLBAR, out); }
+    STDMETHODIMP get_accState(VARIANT, VARIANT* out) override { return Answer(STATE_SYSTEM_DEFAULT, out); }
+    STDMETHODIMP get_accName(VARIANT, BSTR* out) override {
+        *out = SysAllocString(L"Bar");
+        return S_OK;
+    }
+};
+
+DefaultBar g_bar;
+
+LRESULT CALLBACK BarProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_GETOBJECT && (LONG)l == OBJID_CLIENT) return LresultFromObject(IID_IAccessible, w, &g_bar);
+    return DefWindowProcW(h, m, w, l);
+}
+
+int g_applied = 0;  // clicks of the form's Apply button
+
+LRESULT CALLBACK FormProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_COMMAND && HIWORD(w) == BN_CLICKED && LOWORD(w) == 1) ++g_applied;
+    return DefWindowProcW(h, m, w, l);
+}
 
 LRESULT CALLBACK TableProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     if (m == WM_GETOBJECT && (LONG)l == OBJID_CLIENT) return LresultFromObject(IID_IAccessible, w, &g_table);
@@ -330,6 +364,139 @@ TEST_F(BridgeTest, ACellsStatusIsHeardThoughTheReaderNeverWalkedTheCell) {
     waitpid(listener, nullptr, 0);
     DestroyWindow(top);
     g_table.rows = 0;
+}
+
+// A row given for a moment without its own object (as a control may while
+// it is busy) stays the object the reader knows: its cell's "Done", which
+// came meanwhile, is heard.
+TEST_F(BridgeTest, ARowGivenForAMomentWithoutItsObjectKeepsItsCellHeard) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = TableProc;
+    wc.lpszClassName = L"BridgeTestTable";
+    RegisterClassW(&wc);
+    g_table.rows = 1;
+    HWND top = CreateWindowExW(0, L"BridgeTestTable", L"Jobs", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 100,
+                               nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(TavStartAccessibility());
+    ASSERT_TRUE(PumpUntil([] { return TavIsAccessibilityConnected() == TRUE; }));
+    const std::string before = Client({"tree", std::to_string(getpid())}, File("before.txt"));
+    ASSERT_NE(before.find("3\ttable cell\tRow 1, Column 2\tWaiting\t"), std::string::npos) << before;
+    const std::string events = File("events.txt");
+    const std::string self = std::to_string(getpid());
+    const pid_t listener = fork();
+    if (listener == 0) {
+        const int out = open(events.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(out, 1);
+        execl(kPython, kPython, "-W", "ignore", taviro_test::kAtspiClient, "events", self.c_str(), "20",
+              (char*)nullptr);
+        _exit(127);
+    }
+    auto heard = [&] {
+        std::ifstream in(events);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    };
+    ASSERT_TRUE(PumpUntil([&] { return heard().find("ready") != std::string::npos; })) << heard();
+    // Looked at without its object, then the status changes and the
+    // object is given again.
+    g_table.rowWithoutObject = true;
+    PumpUntil([] { return false; }, 600);
+    g_table.row.status = L"Done";
+    g_table.rowWithoutObject = false;
+    EXPECT_TRUE(PumpUntil([&] {
+        return heard().find("object:property-change:accessible-value\t0\ttable cell\tRow 1, Column 2\tDone\n") !=
+               std::string::npos;
+    }, 5000)) << heard();
+    kill(listener, SIGKILL);
+    waitpid(listener, nullptr, 0);
+    DestroyWindow(top);
+    g_table.rows = 0;
+    g_table.row.status = L"Waiting";
+}
+
+// A form read, written and pressed by the reader alone: the edit is named
+// and labelled by the static text before it and takes the text written
+// through it, the buttons are pressed and checked by their actions, the
+// list view reads as a table of rows and named columns whose rows the
+// reader selects, and a bar that calls itself the default is no default.
+TEST_F(BridgeTest, AFormIsReadWrittenAndPressedThroughTheReader) {
+    TavRegisterControlClasses();
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = FormProc;
+    wc.lpszClassName = L"BridgeTestForm";
+    RegisterClassW(&wc);
+    wc.lpfnWndProc = BarProc;
+    wc.lpszClassName = L"BridgeTestBar";
+    RegisterClassW(&wc);
+    HWND form = CreateWindowExW(0, L"BridgeTestForm", L"Form", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 400, 300,
+                                nullptr, nullptr, nullptr, nullptr);
+    auto child = [&](const wchar_t* cls, const wchar_t* text, DWORD style, int y, int id = 0) {
+        return CreateWindowExW(0, cls, text, WS_CHILD | style, 10, y, 300, 24, form, (HMENU)(INT_PTR)id, nullptr,
+                               nullptr);
+    };
+    child(L"Static", L"&Name:", WS_VISIBLE | SS_LEFT, 10);
+    HWND edit = child(L"Edit", L"", WS_VISIBLE | WS_TABSTOP, 40);
+    child(L"Button", L"Apply", WS_VISIBLE | BS_PUSHBUTTON, 70, 1);
+    HWND keep = child(L"Button", L"Keep", WS_VISIBLE | BS_AUTOCHECKBOX, 100, 2);
+    HWND fast = child(L"Button", L"Fast", WS_VISIBLE | BS_AUTORADIOBUTTON, 275, 3);
+    child(L"Static", L"Files:", WS_VISIBLE | SS_LEFT, 130);
+    HWND view = CreateWindowExW(0, L"SysListView32", L"", WS_CHILD | WS_VISIBLE | LVS_REPORT, 10, 160, 300, 100, form,
+                                nullptr, nullptr, nullptr);
+    child(L"BridgeTestBar", L"", 0, 270);
+    LVCOLUMNW col{};
+    col.mask = LVCF_TEXT | LVCF_WIDTH;
+    col.cx = 120;
+    col.pszText = (LPWSTR)L"File";
+    SendMessageW(view, LVM_INSERTCOLUMNW, 0, (LPARAM)&col);
+    col.pszText = (LPWSTR)L"Size";
+    SendMessageW(view, LVM_INSERTCOLUMNW, 1, (LPARAM)&col);
+    const wchar_t* files[] = {L"a.pdf", L"b.pdf", L"c.pdf"};
+    for (int i = 0; i < 3; ++i) {
+        LVITEMW item{};
+        item.mask = LVIF_TEXT;
+        item.iItem = i;
+        item.pszText = (LPWSTR)files[i];
+        SendMessageW(view, LVM_INSERTITEMW, 0, (LPARAM)&item);
+    }
+    ASSERT_TRUE(TavStartAccessibility());
+    ASSERT_TRUE(PumpUntil([] { return TavIsAccessibilityConnected() == TRUE; }));
+    const std::string pid = std::to_string(getpid());
+
+    EXPECT_EQ(Client({"type", pid, "Name:", "Ada"}, File("type.txt")), "type\tName:\tTrue\n");
+    wchar_t text[16] = {0};
+    GetWindowTextW(edit, text, 16);
+    EXPECT_STREQ(text, L"Ada");
+    // Offsets out of range are held to the text; a huge text is taken whole.
+    EXPECT_EQ(Client({"edit", pid, "Name:"}, File("edit.txt")),
+              "insert past the end\tAda!\n"
+              "delete backwards\tAda!\n"
+              "word past the end\tAda!\t0\t4\n"
+              "huge\t100000\n"
+              "delete all\t\n");
+    SetWindowTextW(edit, L"Ada");
+    EXPECT_EQ(Client({"press", pid, "push button", "Apply"}, File("apply.txt")), "Press\tTrue\n");
+    EXPECT_TRUE(PumpUntil([] { return g_applied == 1; }, 2000)) << g_applied;
+    EXPECT_EQ(Client({"press", pid, "check box", "Keep"}, File("keep.txt")), "Check\tTrue\n");
+    EXPECT_TRUE(PumpUntil([&] { return SendMessageW(keep, BM_GETCHECK, 0, 0) == BST_CHECKED; }, 2000));
+    EXPECT_EQ(Client({"press", pid, "check box", "Keep"}, File("uncheck.txt")), "Uncheck\tTrue\n");
+    EXPECT_TRUE(PumpUntil([&] { return SendMessageW(keep, BM_GETCHECK, 0, 0) == BST_UNCHECKED; }, 2000));
+    EXPECT_EQ(Client({"press", pid, "radio button", "Fast"}, File("fast.txt")), "Check\tTrue\n");
+    EXPECT_TRUE(PumpUntil([&] { return SendMessageW(fast, BM_GETCHECK, 0, 0) == BST_CHECKED; }, 2000));
+    EXPECT_EQ(Client({"table", pid, "Files:"}, File("table.txt")),
+              "size\t3\t2\n"
+              "row 1 of 3, column File: a.pdf\n"
+              "row 2 of 3, column File: b.pdf\n"
+              "row 3 of 3, column File: c.pdf\n"
+              "select\tTrue\n"
+              "selected\t1\t1\n");
+    EXPECT_EQ(SendMessageW(view, LVM_GETNEXTITEM, (WPARAM)-1, LVNI_SELECTED), 1);
+    EXPECT_EQ(Client({"press", pid, "list item", "c.pdf"}, File("item.txt")), "Select\tTrue\n");
+    EXPECT_TRUE(PumpUntil([&] { return SendMessageW(view, LVM_GETNEXTITEM, (WPARAM)-1, LVNI_SELECTED) == 2; }, 2000));
+    const std::string tree = Client({"tree", pid}, File("tree.txt"));
+    EXPECT_NE(tree.find("2\ttext\tName:\t"), std::string::npos) << tree;
+    EXPECT_NE(tree.find("2\ttool bar\tBar\t\tenabled\n"), std::string::npos) << tree;
+    DestroyWindow(form);
 }
 
 }  // namespace

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <fcntl.h>
+#include <thread>
 #include <cstdlib>
 #include <fstream>
 #include <set>
@@ -356,6 +360,43 @@ TEST_F(FsTest, CopyMoveAndFolders) {
     EXPECT_TRUE(RemoveDirectoryW(P(L"D\\").c_str()));
     EXPECT_FALSE(DeleteFileW(P(L"D\\b.txt").c_str()));
     EXPECT_EQ(GetLastError(), (DWORD)ERROR_PATH_NOT_FOUND);
+}
+
+// Opening a named pipe never waits for its peer, and only a regular file is
+// copied (a pipe or a device may never end); a stuck open is let go after a
+// while by a passing writer, so that the test fails instead of hanging.
+TEST_F(FsTest, SpecialFilesNeverBlockAnOpenOrACopy) {
+    ASSERT_EQ(mkfifo(H("pipe").c_str(), 0600), 0);
+    std::atomic<bool> done{false}, released{false};
+    std::thread watchdog([&] {
+        for (int i = 0; !done; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (i < 50 || done) continue;
+            // A peer of each side comes and goes.
+            for (int side : {O_WRONLY, O_RDONLY}) {
+                const int fd = open(H("pipe").c_str(), side | O_NONBLOCK);
+                if (fd >= 0) close(fd);
+            }
+            released = true;
+        }
+    });
+    HANDLE h = Open(P(L"pipe"), GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING);
+    EXPECT_NE(h, INVALID_HANDLE_VALUE);
+    char byte = 0;
+    DWORD got = 1;
+    EXPECT_TRUE(ReadFile(h, &byte, 1, &got, nullptr));  // no writer: the end at once
+    EXPECT_EQ(got, 0u);
+    CloseHandle(h);
+    // Writing without a reader is refused, not waited for.
+    EXPECT_EQ(Open(P(L"pipe"), GENERIC_WRITE, 0, OPEN_EXISTING), INVALID_HANDLE_VALUE);
+    for (const std::wstring& source : {P(L"pipe"), std::wstring(L"Z:\\dev\\null")}) {
+        EXPECT_FALSE(CopyFileW(source.c_str(), P(L"copy").c_str(), FALSE));
+        EXPECT_EQ(GetLastError(), (DWORD)ERROR_ACCESS_DENIED);
+        EXPECT_EQ(GetFileAttributesW(P(L"copy").c_str()), INVALID_FILE_ATTRIBUTES);
+    }
+    done = true;
+    watchdog.join();
+    EXPECT_FALSE(released) << "an open waited for the pipe's writer";
 }
 
 TEST_F(FsTest, TempNamesAreUniqueAndCreated) {

@@ -360,3 +360,86 @@ TEST_F(ThemeModuleTest, MarksKeepTheirOwnSizeInALargerRectangle) {
 }
 
 }  // namespace
+
+// Text drawn composited (for glass) carries alpha where it is drawn, so
+// that black text is not taken for glass: in the colour asked for, and
+// with a light glow round it when one is asked for.
+TEST_F(ThemeModuleTest, CompositedTextCarriesItsAlphaAndItsGlow) {
+    struct Text {
+        bool bound = false;
+        HRESULT result = E_FAIL;
+        int opaqueInk = 0;      // pixels of the colour asked for, alpha 255
+        int glassLeft = 0;      // pixels left as they were (alpha 0) in the glyphs' box
+        bool glowBeside = false;  // a light pixel with alpha beside the glyphs
+        int inkOnDevice = 0;      // on a bitmap without alpha: ink that is not black
+    };
+    static_assert(sizeof(Text) <= sizeof(Seen), "the answer travels in a Seen");
+    const Seen raw = InChild("Adwaita", server->Name(), [](Seen& out) {
+        Text t;
+        Entries e;
+        auto drawText = e.Bind() ? (PFN_DrawThemeTextEx)GetProcAddress(e.module, "DrawThemeTextEx") : nullptr;
+        HTHEME button = drawText ? e.open(NULL, L"BUTTON") : NULL;
+        t.bound = button != NULL;
+        if (t.bound) {
+            // Glass: black without alpha.
+            Canvas canvas(80, 40, RGB(0, 0, 0));
+            HGDIOBJ oldFont = SelectObject(canvas.dc, GetStockObject(DEFAULT_GUI_FONT));
+            RECT r{10, 10, 70, 30};
+            DTTOPTS o{};
+            o.dwSize = sizeof(o);
+            o.dwFlags = DTT_COMPOSITED | DTT_TEXTCOLOR;
+            o.crText = RGB(0, 0, 0);
+            t.result = drawText(button, canvas.dc, 0, 0, L"HH", -1, DT_LEFT | DT_TOP | DT_SINGLELINE, &r, &o);
+            GdiFlush();
+            for (int y = r.top; y < r.bottom; ++y)
+                for (int x = r.left; x < r.right; ++x) {
+                    const uint32_t p = canvas.bits[y * 80 + x];
+                    if (p == 0xFF000000u) ++t.opaqueInk;
+                    if (p == 0) ++t.glassLeft;
+                }
+            // The same with a glow: light pixels with alpha next to the ink.
+            Canvas glow(80, 40, RGB(0, 0, 0));
+            SelectObject(glow.dc, GetStockObject(DEFAULT_GUI_FONT));
+            o.dwFlags |= DTT_GLOWSIZE;
+            o.iGlowSize = 8;
+            drawText(button, glow.dc, 0, 0, L"HH", -1, DT_LEFT | DT_TOP | DT_SINGLELINE, &r, &o);
+            GdiFlush();
+            for (int y = r.top; y < r.bottom && !t.glowBeside; ++y)
+                for (int x = r.left; x < r.right; ++x) {
+                    const uint32_t p = glow.bits[y * 80 + x];
+                    if ((p >> 24) > 0x40 && (p & 0xFF) > 0x40 && canvas.bits[y * 80 + x] == 0) {
+                        t.glowBeside = true;
+                        break;
+                    }
+                }
+            // A device bitmap keeps no alpha: black there would read as
+            // glass, so the ink is drawn in a colour that does not.
+            HDC screen = GetDC(NULL);
+            HBITMAP device = CreateCompatibleBitmap(screen, 80, 40);
+            ReleaseDC(NULL, screen);
+            HDC memory = CreateCompatibleDC(NULL);
+            HGDIOBJ oldBitmap = SelectObject(memory, device);
+            RECT all{0, 0, 80, 40};
+            FillRect(memory, &all, (HBRUSH)GetStockObject(BLACK_BRUSH));
+            SelectObject(memory, GetStockObject(DEFAULT_GUI_FONT));
+            o.dwFlags &= ~DTT_GLOWSIZE;
+            drawText(button, memory, 0, 0, L"HH", -1, DT_LEFT | DT_TOP | DT_SINGLELINE, &r, &o);
+            for (int y = r.top; y < r.bottom; ++y)
+                for (int x = r.left; x < r.right; ++x)
+                    if (GetPixel(memory, x, y) != RGB(0, 0, 0)) ++t.inkOnDevice;
+            SelectObject(memory, oldBitmap);
+            DeleteDC(memory);
+            DeleteObject(device);
+            SelectObject(canvas.dc, oldFont);
+        }
+        std::memcpy((void*)&out, &t, sizeof(t));
+    });
+    Text t;
+    std::memcpy(&t, &raw, sizeof(t));
+    ASSERT_TRUE(t.bound) << "DrawThemeTextEx is not offered";
+    EXPECT_EQ(t.result, S_OK);
+    EXPECT_GT(t.opaqueInk, 10);
+    EXPECT_GT(t.glassLeft, 100);
+    EXPECT_TRUE(t.glowBeside);
+    EXPECT_GT(t.inkOnDevice, 10);
+}

@@ -315,7 +315,7 @@ TEST(MenuButtonModel, ACheckedDisabledItemIsAnnouncedAsSuch) {
     item.m_nStyle = CRuzaToolbarButton::kStyleChecked | CRuzaToolbarButton::kStyleDisabled;
     CRuzaAccessibilityData data;
     ASSERT_TRUE(item.SetAccessibleData(NULL, data));
-    EXPECT_EQ(0x100015u, (UINT)data.m_dwAccState);
+    EXPECT_EQ(0x100011u, (UINT)data.m_dwAccState) << "focusable, not focused: no bar highlights it";
     EXPECT_EQ(ROLE_SYSTEM_MENUITEM, data.m_nAccRole);
     EXPECT_EQ(CString(L"Open"), data.m_strAccDefAction) << "not in a menu";
     EXPECT_EQ(CString(L"RuzaToolbarMenuButton"), data.m_strAccHelp);

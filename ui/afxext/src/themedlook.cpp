@@ -34,6 +34,9 @@ constexpr int kMenuBarBackground = 7, kMenuBarItem = 8, kMenuPopupBackground = 9
 constexpr int kMenuBarNormal = 1, kMenuBarHot = 2, kMenuBarPushed = 3, kMenuBarDisabled = 4;
 constexpr int kMenuItemNormal = 1, kMenuItemHot = 2, kMenuItemDisabled = 3, kMenuItemDisabledHot = 4;
 constexpr int kStatusBackground = 0, kStatusPane = 1;
+constexpr int kRebarGripper = 1, kRebarGripperVert = 2;
+constexpr int kScrollSizeBox = 10;
+constexpr int kSizeBoxRightAlign = 1, kSizeBoxLeftAlign = 2;
 constexpr int kHeaderBackground = 0, kHeaderItem = 1;
 constexpr int kTabItem = 1, kTabBody = 10;
 constexpr int kTabNormal = 1, kTabHot = 2, kTabSelected = 3;
@@ -78,15 +81,18 @@ BOOL IsMenuBarItem(const CRuzaToolbarButton* button) {
     return parent != NULL && parent->IsKindOf(RUNTIME_CLASS(CRuzaMenuBar));
 }
 
-// The state of a push button as the theme names it.
+// The state of a push button as the theme names it: from the button's own
+// flags, and from its window where it has one.
 int PushButtonState(CRuzaButton* button) {
-    if (button == NULL || button->GetSafeHwnd() == NULL) {
+    if (button == NULL) {
         return 1;
     }
-    if (!button->IsWindowEnabled()) {
+    const BOOL windowed = button->GetSafeHwnd() != NULL;
+    if (windowed && !button->IsWindowEnabled()) {
         return 4;
     }
-    if ((button->IsPushed() && button->IsHighlighted()) || button->SendMessage(BM_GETCHECK) != 0) {
+    const BOOL checked = windowed ? button->SendMessage(BM_GETCHECK) != 0 : button->IsChecked();
+    if ((button->IsPushed() && button->IsHighlighted()) || checked) {
         return 3;
     }
     if (button->IsHighlighted()) {
@@ -189,6 +195,20 @@ void CMFCVisualManagerWindows::OnDrawSeparator(CDC* pDC, CRuzaBaseControlBar* ba
     CMFCVisualManager::OnDrawSeparator(pDC, bar, rect, horizontal);
 }
 
+void CMFCVisualManagerWindows::OnDrawBarGripper(CDC* pDC, CRect rectGripper, BOOL horizontal,
+                                                CRuzaBaseControlBar* bar) {
+    // A horizontal bar's gripper stands beside its band, a vertical one's
+    // above it; on glass or in a dialog's colours the base look draws it.
+    if (bar != NULL && (bar->IsAeroMode() || IsDialogHostedBar(bar))) {
+        CMFCVisualManager::OnDrawBarGripper(pDC, rectGripper, horizontal, bar);
+        return;
+    }
+    if (!DrawThemeBackgroundSafe(m_hThemeRebar, pDC, horizontal ? kRebarGripper : kRebarGripperVert, 0,
+                                 &rectGripper)) {
+        CMFCVisualManager::OnDrawBarGripper(pDC, rectGripper, horizontal, bar);
+    }
+}
+
 COLORREF CMFCVisualManagerWindows::OnFillDockingBarCaption(CDC* pDC, CRuzaDockingControlBar* bar, BOOL active,
                                                            CRect rectCaption, CRect rectButtons) {
     const int state = active ? kCaptionActive : kCaptionInactive;
@@ -239,6 +259,13 @@ void CMFCVisualManagerWindows::OnDrawStatusBarProgress(CDC* pDC, CRuzaStatusBar*
         pDC->SetBkMode(TRANSPARENT);
         pDC->SetTextColor(GetStatusBarPaneTextColor(bar, NULL));
         pDC->DrawText(text, rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    }
+}
+
+void CMFCVisualManagerWindows::OnDrawStatusBarSizeBox(CDC* pDC, CRuzaStatusBar* bar, CRect rect) {
+    const int state = GetGlobalData().isRTL != 0 ? kSizeBoxLeftAlign : kSizeBoxRightAlign;
+    if (!DrawThemeBackgroundSafe(m_hThemeScrollBar, pDC, kScrollSizeBox, state, &rect)) {
+        CMFCVisualManager::OnDrawStatusBarSizeBox(pDC, bar, rect);
     }
 }
 
@@ -508,9 +535,16 @@ void CMFCVisualManagerWindows::OnFillScrollBarBackground(CDC* pDC, CWnd* scrollB
 }
 
 BOOL CMFCVisualManagerWindows::OnDrawPushButton(CDC* pDC, CRect rect, CRuzaButton* button, COLORREF& clrText) {
-    if (!DrawPushButton(pDC, rect, button, 0)) {
+    if (m_hThemeButton == NULL) {
         return CMFCVisualManager::OnDrawPushButton(pDC, rect, button, clrText);
     }
-    clrText = ThemeText(m_hThemeButton, kButtonPush, PushButtonState(button), clrText);
+    const int state = PushButtonState(button);
+    if (button != NULL && button->GetSafeHwnd() != NULL) {
+        button->OnDrawParentBackground(pDC, rect);
+    }
+    if (!DrawThemeBackgroundSafe(m_hThemeButton, pDC, kButtonPush, state, &rect)) {
+        return CMFCVisualManager::OnDrawPushButton(pDC, rect, button, clrText);
+    }
+    clrText = ThemeText(m_hThemeButton, kButtonPush, state, clrText);
     return TRUE;
 }

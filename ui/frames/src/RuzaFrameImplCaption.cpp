@@ -110,6 +110,20 @@ BOOL CRuzaFrameImpl::OnNcCalcSize(BOOL, NCCALCSIZE_PARAMS* params) {
         m_pRibbonBar != NULL && CRuzaWindowGuard::HasLiveWindow(m_pRibbonBar->FrameRibbonWnd()) &&
         m_pRibbonBar->FrameRibbonReplacesCaption() &&
         (m_pRibbonBar->FrameRibbonWnd()->IsWindowVisible() || IsFullScreen() || !m_pFrame->IsWindowVisible());
+    // On glass the caption strip is the ribbon's: only the side and bottom
+    // borders stay the frame's (none for a maximized or full-screen frame
+    // over an auto-hidden taskbar).
+    if (ribbonCaption && GetGlobalData().DwmIsCompositionEnabled()) {
+        const BOOL filled = (m_pFrame->GetStyle() & WS_MAXIMIZE) != 0 || IsFullScreen();
+        GetGlobalData().UpdateTaskbarAutoHideEdges();
+        if (!(filled && GetGlobalData().taskbarAutoHideEdges != 0 && m_pFrame->IsWindowVisible())) {
+            const CSize border = GetGlobalUtils().GetWindowFrameSize(m_pFrame);
+            rect.left += border.cx;
+            rect.right -= border.cx;
+            rect.bottom -= border.cy;
+        }
+        return TRUE;
+    }
     // The caption the look draws: a tool window's is the small one.
     if (ownerDraw && m_bHasCaption && !ribbonCaption) {
         const BOOL tool = (m_pFrame->GetExStyle() & WS_EX_TOOLWINDOW) != 0;

@@ -21,6 +21,7 @@
 #include "ui/grid/RuzaHeaderItemDragWnd.h"
 #include "ui/grid/RuzaHeaderItemDropWnd.h"
 #include "ui/foundation/RuzaVisualManager.h"
+#include "ole/winevents.h"
 
 #include <algorithm>
 #include <new>
@@ -38,6 +39,8 @@ const UINT RUZA_GRID_ITEM_DBLCLICK = ::RegisterWindowMessage(_T("RUZA_GRID_ITEM_
 const UINT RUZA_GRID_ON_HIDE_COLUMNCHOOSER = ::RegisterWindowMessage(_T("RUZA_GRID_ON_HIDE_COLUMNCHOOSER"));
 const UINT RUZA_GRID_FIND_RESULT = ::RegisterWindowMessage(_T("RUZA_GRID_FIND_RESULT"));
 static const UINT kGridFindReplaceMessage = ::RegisterWindowMessage(FINDMSGSTRING);
+// A screen reader asks the name of a column (the platform's message).
+static const UINT kGridColumnNameMessage = ::RegisterWindowMessage(TAV_ACCESSIBLE_COLUMN_NAME);
 
 // The record names CWnd as the base.
 TAV_IMPLEMENT_RUNTIMECLASS(CRuzaGridCtrl, CWnd, 0xFFFF, nullptr)
@@ -87,6 +90,7 @@ BEGIN_MESSAGE_MAP(CRuzaGridCtrl, CRuzaWnd)
     ON_CONTROL(CBN_KILLFOCUS, 1, &CRuzaGridCtrl::OnComboKillFocus)
     ON_REGISTERED_MESSAGE(CRuzaGridCtrl::m_msgEditNotifyDelivered, &CRuzaGridCtrl::OnEditNotifyDelivered)
     ON_REGISTERED_MESSAGE(kGridFindReplaceMessage, &CRuzaGridCtrl::OnFindReplace)
+    ON_REGISTERED_MESSAGE(kGridColumnNameMessage, &CRuzaGridCtrl::OnAccColumnName)
 END_MESSAGE_MAP()
 
 namespace {

@@ -201,7 +201,14 @@ void CRuzaRibbonBar::UpdateGlass() {
         // Fails once composition is off: the glass went with it.
         GetGlobalData().DwmExtendFrameIntoClientArea(frame->GetSafeHwnd(), &margins);
     }
+    const BOOL glassChanged = (height > 0) != (m_nGlassHeight > 0);
     m_nGlassHeight = height;
+    // The frame's caption goes to the glass or comes back: its non-client
+    // area is measured again.
+    if (glassChanged) {
+        frame->SetWindowPos(NULL, 0, 0, 0, 0,
+                            SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    }
 }
 
 // Composition turned on or off: the caption goes onto the glass or back to

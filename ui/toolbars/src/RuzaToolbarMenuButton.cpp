@@ -477,7 +477,12 @@ BOOL CRuzaToolbarMenuButton::SetAccessibleData(CWnd* pParent, CRuzaAccessibility
     if (!CRuzaToolbarButton::SetAccessibleData(pParent, data))
         return FALSE;
     data.m_nAccRole = ROLE_SYSTEM_MENUITEM;
-    data.m_dwAccState = STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_FOCUSED;
+    // Only the item the bar highlights holds the focus: every item of a bar
+    // claiming it at once left a reader unable to tell which one it was on.
+    data.m_dwAccState = STATE_SYSTEM_FOCUSABLE;
+    const CRuzaToolBar* pBar = DYNAMIC_DOWNCAST(CRuzaToolBar, pParent);
+    if (pBar != NULL && pBar->GetHighlightedButton() == this)
+        data.m_dwAccState |= STATE_SYSTEM_FOCUSED;
     if (m_nStyle & kStyleChecked)
         data.m_dwAccState |= STATE_SYSTEM_CHECKED;
     if (m_nStyle & kStyleDisabled)

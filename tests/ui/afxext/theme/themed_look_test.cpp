@@ -6,6 +6,7 @@
 #include "afxext/visualmanagers.h"
 
 #include "tools/xvfb/XvfbServer.h"
+#include "ui/controls/RuzaButton.h"
 #include "ui/controls/RuzaStatusBar.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/toolbars/RuzaMenuBar.h"
@@ -14,6 +15,7 @@
 #include "ui/toolbars/RuzaToolBar.h"
 #include "ui/toolbars/RuzaToolbarButton.h"
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
+#include "ui/toolbars/RuzaPopupMenu.h"
 
 #include <gtest/gtest.h>
 
@@ -242,6 +244,125 @@ TEST_F(ThemedLookTest, FacesFollowTheThemeAndTheirTextReads) {
         EXPECT_NE(seen.hotButton.face, seen.hotButtonBar);
         EXPECT_EQ(seen.hotButtonBar, seen.toolbar.face);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Parts that show a state or an edge: push buttons in five states, a popup
+// menu's border, a toolbar's gripper, the status bar's size box and a
+// pane's edge, in the themed look and (the last two) the 2003 look.
+struct EdgesSeen {
+    bool themed = false;
+    unsigned pushFaces[5] = {};  // a digest of each push button's pixels
+    COLORREF menuEdge = kMagenta, menuBorder = kMagenta;
+    int gripperMarks = 0;         // gripper pixels unlike the bar's face
+    bool gripperIsTheThemes = false;
+    int sizeBoxMarks = 0, sizeBoxMarks2003 = 0;  // size box pixels unlike the face
+    COLORREF paneEdge2003 = kMagenta, paneFace2003 = kMagenta;
+};
+
+unsigned Digest(ThemedCanvas& c, const CRect& r) {
+    unsigned h = 2166136261u;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) h = (h ^ c.At(x, y)) * 16777619u;
+    return h;
+}
+
+int MarksUnlike(ThemedCanvas& c, const CRect& r, COLORREF face) {
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) {
+            const COLORREF p = c.At(x, y);
+            if (p != kMagenta && p != face) ++n;
+        }
+    return n;
+}
+
+// The themed look with the theme wrapper's drawing calls open to the test.
+struct OpenThemedLook : CMFCVisualManagerWindows {
+    using CMFCVisualManagerWindows::DrawThemeBackgroundSafe;
+    using CMFCVisualManagerWindows::GetThemeColorSafe;
+};
+
+EdgesSeen DrawEdges() {
+    EdgesSeen s;
+    OpenThemedLook look;
+    s.themed = look.m_hThemeButton != NULL && look.m_hThemeMenu != NULL && look.m_hThemeRebar != NULL &&
+               look.m_hThemeScrollBar != NULL;
+    for (int state = 0; state < 5; ++state) {
+        CRuzaButton button;
+        button.SetHighlighted(state == 1 || state == 2);
+        button.SetPushed(state == 2);
+        button.SetChecked(state == 3);
+        button.SetDefaultButton(state == 4);
+        ThemedCanvas c(80, 30);
+        COLORREF text = 0;
+        look.OnDrawPushButton(&c.dc, CRect(0, 0, 80, 30), &button, text);
+        s.pushFaces[state] = Digest(c, CRect(0, 0, 80, 30));
+    }
+    {  // a popup's border over the desktop
+        CRuzaPopupMenu menu;
+        ThemedCanvas c(100, 60);
+        c.dc.FillSolidRect(CRect(0, 0, 100, 60), RGB(58, 110, 165));
+        look.OnDrawMenuBorder(&c.dc, &menu, CRect(0, 0, 100, 60));
+        s.menuEdge = c.At(0, 30);
+        look.GetThemeColorSafe(look.m_hThemeMenu, 10, 0, TMT_BORDERCOLOR, s.menuBorder);
+    }
+    {  // a horizontal toolbar's gripper
+        CRuzaToolBar bar;
+        const CRect whole(0, 0, 60, 30), gripper(2, 2, 10, 28);
+        ThemedCanvas c(60, 30);
+        look.OnFillBarBackground(&c.dc, &bar, whole, whole);
+        const COLORREF face = c.At(40, 15);
+        look.OnDrawBarGripper(&c.dc, gripper, TRUE, &bar);
+        s.gripperMarks = MarksUnlike(c, gripper, face);
+        ThemedCanvas t(60, 30);
+        look.OnFillBarBackground(&t.dc, &bar, whole, whole);
+        look.DrawThemeBackgroundSafe(look.m_hThemeRebar, &t.dc, 1, 0, &gripper);
+        s.gripperIsTheThemes = Digest(c, whole) == Digest(t, whole);
+    }
+    {  // the status bar's size box and a pane, themed and 2003
+        CRuzaStatusBar bar;
+        const CRect whole(0, 0, 120, 30), box(96, 6, 116, 26), pane(4, 4, 60, 26);
+        ThemedCanvas c(120, 30);
+        look.OnFillBarBackground(&c.dc, &bar, whole, whole);
+        const COLORREF face = c.At(80, 15);
+        look.OnDrawStatusBarSizeBox(&c.dc, &bar, box);
+        s.sizeBoxMarks = MarksUnlike(c, box, face);
+        CMFCVisualManagerOffice2003 look2003;
+        ThemedCanvas d(120, 30);
+        look2003.OnFillBarBackground(&d.dc, &bar, whole, whole);
+        const COLORREF face2003 = d.At(80, 15);
+        look2003.OnDrawStatusBarSizeBox(&d.dc, &bar, box);
+        s.sizeBoxMarks2003 = MarksUnlike(d, box, face2003);
+        look2003.OnDrawStatusBarPaneBorder(&d.dc, &bar, pane, 0, 0);
+        s.paneEdge2003 = d.At(pane.right - 1, 15);
+        s.paneFace2003 = d.At(pane.left + 20, 15);
+    }
+    return s;
+}
+
+TEST_F(ThemedLookTest, PushStatesPopupEdgeGripperAndSizeBoxAreDrawnByTheTheme) {
+    const EdgesSeen s =
+        InThemeChild<EdgesSeen>("Adwaita", server->Name(), [](EdgesSeen& out) { out = DrawEdges(); });
+    ASSERT_TRUE(s.themed) << "the theme classes did not open";
+    // Normal, hot, pressed and checked each look their own.
+    for (int a = 0; a < 4; ++a)
+        for (int b = a + 1; b < 4; ++b)
+            if (!(a == 2 && b == 3)) EXPECT_NE(s.pushFaces[a], s.pushFaces[b]) << "push states " << a << ", " << b;
+    // The popup's outermost pixel is the theme's menu border.
+    EXPECT_NE(s.menuBorder, kMagenta);
+    EXPECT_EQ(s.menuEdge, s.menuBorder) << std::hex << s.menuEdge;
+    // The gripper is the theme's handle, and it shows.
+    EXPECT_GT(s.gripperMarks, 0);
+    EXPECT_TRUE(s.gripperIsTheThemes);
+    // The size box shows the theme's grip in both looks; the 2003 pane ends
+    // in a line of its own.
+    EXPECT_GT(s.sizeBoxMarks, 4);
+    EXPECT_GT(s.sizeBoxMarks2003, 4);
+    EXPECT_NE(s.paneEdge2003, s.paneFace2003);
 }
 
 }  // namespace

@@ -155,3 +155,31 @@ TEST_F(RibbonGlassCaption, TheCaptionIsGlassWhileAManagerComposesAndPaintedWitho
     EXPECT_FALSE(bar.IsOnGlass());
     EXPECT_EQ(ScreenAt(belowCaption.x, belowCaption.y), panels);
 }
+
+TEST_F(RibbonGlassCaption, AFrameWithACaptionShowsTheRibbonsCaptionAloneOnGlass) {
+    // An ordinary frame with a caption, its ribbon taking the caption.
+    ASSERT_TRUE(frame.Create(NULL, _T("Glass"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(100, 100, 600, 500)));
+    ASSERT_TRUE(bar.Create(&frame));
+    frame.AddControlBar(&bar);
+    bar.SetReplaceFrameCaption(TRUE);
+    bar.AddCategory(new CRuzaRibbonCategory(&bar, L"Home"));
+    frame.RecalcLayout();
+    Pump();
+    ASSERT_TRUE(StartCompositor());
+    ASSERT_TRUE(PumpUntil(Composed, 20));
+    // The frame's top is the ribbon's: no caption of the window system's
+    // above it, and the ribbon's caption at the frame's top on glass.
+    CRect window, client;
+    const auto clientTop = [&] {
+        frame.GetWindowRect(window);
+        frame.GetClientRect(client);
+        frame.ClientToScreen(client);
+        return client.top;
+    };
+    EXPECT_TRUE(PumpUntil([&] { return clientTop() == window.top; }))
+        << "client top " << client.top << ", window top " << window.top;
+    EXPECT_TRUE(bar.IsOnGlass());
+    CRect barWindow;
+    bar.GetWindowRect(barWindow);
+    EXPECT_EQ(barWindow.top, window.top);
+}

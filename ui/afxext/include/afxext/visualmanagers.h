@@ -1,6 +1,5 @@
 // The looks of the extension classes: the component layer's visual managers
-// under the class library's names. A look the layer does not have yet draws
-// as the nearest one it has (see docs/platform.md).
+// under the class library's names.
 #pragma once
 
 #include "ui/looks/RuzaVisualManager2007.h"
@@ -37,12 +36,14 @@ public:
     void OnDrawBarBorder(CDC* pDC, CRuzaBaseControlBar* bar, CRect& rect) override;
     void OnDrawMenuBorder(CDC* pDC, CRuzaPopupMenu* menu, CRect rect) override;
     void OnDrawSeparator(CDC* pDC, CRuzaBaseControlBar* bar, CRect rect, BOOL horizontal) override;
+    void OnDrawBarGripper(CDC* pDC, CRect rectGripper, BOOL horizontal, CRuzaBaseControlBar* bar) override;
     COLORREF OnFillDockingBarCaption(CDC* pDC, CRuzaDockingControlBar* bar, BOOL active, CRect rectCaption,
                                      CRect rectButtons) override;
     void OnDrawStatusBarPaneBorder(CDC* pDC, CRuzaStatusBar* bar, CRect rect, UINT paneId, UINT paneStyle) override;
     COLORREF GetStatusBarPaneTextColor(CRuzaStatusBar* bar, const RUZA_STATUSBAR_PANE* pane) override;
     void OnDrawStatusBarProgress(CDC* pDC, CRuzaStatusBar* bar, CRect rect, int range, int position,
                                  COLORREF clrBar, COLORREF clrBarEnd, COLORREF clrText, BOOL showPercent) override;
+    void OnDrawStatusBarSizeBox(CDC* pDC, CRuzaStatusBar* bar, CRect rect) override;
     void OnDrawComboDropButton(CDC* pDC, CRect rect, BOOL disabled, BOOL pressed, BOOL highlighted,
                                CRuzaToolbarComboBoxButton* button) override;
 
@@ -99,12 +100,21 @@ public:
     CMFCVisualManagerOffice2003() = default;
 };
 
-// The development environment's look: the layer has no such look, so it
-// draws as the 2003 look.
+// The development environment's look: the 2003 look's gradient bars with
+// the environment's tool window captions: the active one in the caption
+// colours' gradient, an inactive one on the bar face in a thin frame.
 class CMFCVisualManagerVS2005 : public CMFCVisualManagerOffice2003 {
     DECLARE_DYNCREATE(CMFCVisualManagerVS2005)
 public:
     CMFCVisualManagerVS2005() = default;
+
+    COLORREF OnFillDockingBarCaption(CDC* pDC, CRuzaDockingControlBar* bar, BOOL active, CRect rectCaption,
+                                     CRect rectButtons) override;
+    COLORREF OnFillMiniFrameCaption(CDC* pDC, CRect rect, CRuzaMiniFrameWnd* frame, BOOL active) override;
+
+private:
+    // The tool window caption in a state; its text colour.
+    COLORREF FillToolCaption(CDC* pDC, CRect rect, BOOL active);
 };
 
 // The Office 2007 look; its style is the class-wide index set before the
