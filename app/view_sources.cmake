@@ -5,5 +5,6 @@ set(TAVIRO_APP_VIEW_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/src/QuillonViewRun.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/RepairRun.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/ProgressItem.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/StatusItem.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/RuzaGridURLItemEx.cpp
 )

@@ -3,6 +3,7 @@
 // the window responsive.
 #include "app/DlgCustomMessage.h"
 #include "app/ProgressItem.h"
+#include "app/StatusItem.h"
 #include "app/QuillonApp.h"
 #include "app/QuillonView.h"
 #include "app/RepairRun.h"
@@ -72,6 +73,8 @@ LRESULT CQuillonView::OnPrepareRepair(WPARAM, LPARAM) {
     for (int i = 0; i < m_wndFileList.GetItemCount(); ++i) {
         const CString strPath = m_wndFileList.GetItemText(i, 0);
         CRuzaGridRow* pRow = m_wndGrid.CreateRow(m_wndGrid.GetColumnCount());
+        pRow->ReplaceItem(kSourceColumn, new CStatusItem, FALSE, FALSE);
+        pRow->ReplaceItem(kStatusColumn, new CStatusItem, FALSE, FALSE);
         CRuzaGridItem* pSource = pRow->GetItem(kSourceColumn);
         pSource->SetValue(_variant_t((LPCWSTR)strPath), FALSE);
         pSource->SetImage(CUseShGetFileInfo::GetIconIndex(strPath, TRUE), FALSE);

@@ -322,6 +322,15 @@ TEST(GridCellDrawing, ASelectedCellOnALightColourScaleWritesInButtonText) {
         ASSERT_NE(selectionText, GetGlobalData().colorButtonText);
         EXPECT_EQ(text, c.buttonText ? GetGlobalData().colorButtonText : selectionText) << c.name;
     }
+    // Without the focus too, a cell's own text colour gives way to the
+    // selection's.
+    OneItemGrid g;
+    g.grid.SetFocused(FALSE);
+    g.item->SetSelected(TRUE);
+    CSheet sheet;
+    const COLORREF selection = g.item->OnFillBackground(sheet.DC(), CRect(10, 10, 60, 30));
+    g.item->SetTextColor(RGB(0, 160, 0), FALSE);
+    EXPECT_EQ(g.item->OnFillBackground(sheet.DC(), CRect(10, 10, 60, 30)), selection);
 }
 
 TEST(GridCellDrawing, ACurrentCellsBackgroundStopsAtItsButton) {

@@ -108,9 +108,6 @@ COLORREF CRuzaGridItem::OnFillBackground(CDC* pDC, CRect rect) {
         const COLORREF clrSel = pGrid->OnFillSelectionBackground(pDC, rect);
         if (m_nColorScaleValue >= 0 && CRuzaDrawManager::IsLightColor(GetColorScaleColor()))
             return GetGlobalData().colorButtonText;
-        // The pale selection of a grid without the focus keeps a cell's own
-        // text colour: what the colour tells stays readable.
-        if (!pGrid->m_bFocused && m_clrFore != (COLORREF)-1) return m_clrFore;
         return clrSel;
     }
     if (bCurrentLook) {
