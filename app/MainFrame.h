@@ -12,8 +12,8 @@ public:
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     // A frame created maximized is shown maximized when it first shows.
     void ActivateFrame(int nCmdShow = -1) override;
-    // The help file beside the program's start folder; both arguments are
-    // ignored.
+    // The help file in the program's start folder; both arguments are
+    // ignored. A help call that fails says why in a message.
     void WinHelp(DWORD_PTR dwData, UINT nCmd = 0x0001) override;
 
     // The visual manager a look id installs (an unknown id: the 2007 one).

@@ -59,4 +59,7 @@ echo "[3/4] Building"
 cmake --build "$build" -- -k 0 2>&1 | tee -a "$log" | progress || fail "building"
 
 echo "[4/4] Starting the wizard"
-exec "$build/app/Taviro" "$@"
+# In its own folder, where its help file lies: the program looks for its
+# help in the folder it is started in.
+cd "$build/app"
+exec ./Taviro "$@"

@@ -74,6 +74,33 @@ CString FrameCurrentDirectory() {
         buffer.resize(length + 1);  // too small: length is the size needed
     }
 }
+// The message for a help call that failed with `error`; `page` is the page
+// that no viewer could show.
+CString FrameHelpFailureText(DWORD error, const CString& page) {
+    CString text;
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+        text = _T("Taviro for PDF Repair.chm file not exist, please reinstall software ");
+        break;
+    case ERROR_BAD_FORMAT:
+        text = _T("Taviro for PDF Repair.chm is damaged, please reinstall software ");
+        break;
+    case ERROR_NO_ASSOCIATION:
+        text = _T("The help cannot be shown: no program on this computer opens web pages.\r\n"
+                  "Install a web browser, or open this page in one:\r\n");
+        text += page;
+        break;
+    case ERROR_DISK_FULL:
+        text = _T("The help cannot be shown: the disk is full, and its pages could not be unpacked into "
+                  "~/.cache/taviro/help.");
+        break;
+    default:
+        text = _T("The help cannot be shown: its pages could not be unpacked into ~/.cache/taviro/help "
+                  "(the folder cannot be written).");
+        break;
+    }
+    return text;
+}
 }  // namespace
 
 // A stored id that names no look is kept as it stands (see LookManagerClass).
@@ -225,7 +252,11 @@ void CMainFrame::WinHelp(DWORD_PTR, UINT) {
         AfxMessageBox(_T("Taviro for PDF Repair.chm file not exist, please reinstall software "), MB_OK);
         return;
     }
-    ::HtmlHelpW(GetSafeHwnd(), path, HH_DISPLAY_TOPIC, 0);
+    // The help call shows the file's first page in the desktop's viewer.
+    if (::WinHelpW(GetSafeHwnd(), path, HELP_FINDER, 0))
+        return;
+    const DWORD error = ::GetLastError();
+    AfxMessageBox(FrameHelpFailureText(error, TavGetLastHelpRequest().strPage), MB_OK);
 }
 
 void CMainFrame::OnClose() {

@@ -1,6 +1,7 @@
 // The main frame in this process: its window, the application looks, closing
 // during and after a run, help from the start folder, the product's page.
 #include "ShellTestSupport.h"
+#include "tests/TestPaths.h"
 
 #include "afxext/visualmanagers.h"
 #include "app/WizardMessages.h"
@@ -19,6 +20,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 #include <sys/stat.h>
@@ -455,14 +458,50 @@ TEST(WizardFrame, HelpIsLookedForInTheFolderTheProgramStartedIn) {
     EXPECT_EQ(boxes.Shown()[1].text, missing);
 
     rmdir(folder.Host("Taviro for PDF Repair.chm").c_str());
-    folder.Write("Taviro for PDF Repair.chm", "help");
+    // The help file the build places beside the program: F1 and Software
+    // Help show its first page, unpacked into the user's cache.
+    {
+        std::string program = taviro_test::kWizardProgram;
+        program.resize(program.rfind('/'));
+        std::ifstream built(program + "/Taviro for PDF Repair.chm", std::ios::binary);
+        folder.Write("Taviro for PDF Repair.chm",
+                     std::string(std::istreambuf_iterator<char>(built), std::istreambuf_iterator<char>()));
+    }
+    setenv("XDG_CACHE_HOME", folder.Host("cache").c_str(), 1);
     frame->SendMessage(WM_HELP);  // F1
     frame->SendMessage(WM_COMMAND, ID_SOFTWARE_HELP);
     EXPECT_EQ(boxes.Shown().size(), 2u);
     const std::vector<std::string> opened = opener.Requests(2);
     ASSERT_EQ(opened.size(), 2u);
-    EXPECT_NE(opened[0].find("Taviro for PDF Repair.chm"), std::string::npos) << opened[0];
+    EXPECT_EQ(opened[0], "file://" + folder.Host("cache/taviro/help/") +
+                             opened[0].substr(opened[0].rfind('/') - 16, 16) + "/index.htm");
     EXPECT_EQ(opened[0], opened[1]);
+    std::ifstream page(opened[0].substr(7)), source(std::string(taviro_test::kSourceDir) + "/res/help/index.htm");
+    const std::string shown{std::istreambuf_iterator<char>(page), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(shown, std::string(std::istreambuf_iterator<char>(source), std::istreambuf_iterator<char>()));
+    EXPECT_NE(shown.find("href=\"messages.htm\""), std::string::npos);
+
+    // Without a program that shows web pages, a message says so and names
+    // the page; it does not ask for a reinstall.
+    {
+        apptest::ScratchDir nothing("no-viewer");
+        const std::string oldPath = getenv("PATH");
+        setenv("PATH", nothing.Host().c_str(), 1);
+        frame->SendMessage(WM_HELP);
+        setenv("PATH", oldPath.c_str(), 1);
+        ASSERT_EQ(boxes.Shown().size(), 3u);
+        const CString text = boxes.Shown()[2].text;
+        EXPECT_EQ(text.Find(_T("reinstall")), -1) << (LPCWSTR)text;
+        EXPECT_EQ(text.Find(_T("The help cannot be shown: no program on this computer opens web pages.")), 0)
+            << (LPCWSTR)text;
+        EXPECT_NE(text.Find(CString(TavPathFromPosix(opened[0].substr(7)).c_str())), -1) << (LPCWSTR)text;
+    }
+    // A damaged help file is named so.
+    folder.Write("Taviro for PDF Repair.chm", "help");
+    frame->SendMessage(WM_HELP);
+    ASSERT_EQ(boxes.Shown().size(), 4u);
+    EXPECT_EQ(boxes.Shown()[3].text, CString(_T("Taviro for PDF Repair.chm is damaged, please reinstall software ")));
+    unsetenv("XDG_CACHE_HOME");
     EXPECT_EQ(chdir(startFolder), 0);
 }
 

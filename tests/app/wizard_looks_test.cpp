@@ -12,6 +12,11 @@
 #include "afxext/visualmanagers.h"
 #include "app/QuillonView.h"
 #include "res/quillon.h"
+#include "ui/toolbars/RuzaToolBar.h"
+#include "ui/toolbars/CustomizeButton.h"
+#include "ui/toolbars/RuzaCommandManager.h"
+#include "ui/customize/RuzaToolbarsPage.h"
+#include "res/ruza_customize.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/toolbars/RuzaMenuBar.h"
 #include "ui/looks/RuzaVisualManager2010.h"
@@ -23,6 +28,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace wizardlooks {
@@ -466,6 +472,86 @@ std::vector<TextOnFace> TextsOnFaces(CMainFrame* frame, CQuillonView* view, CRuz
     }
     return pairs;
 }
+
+// Names a new toolbar "Tools" in the customize sheet's name dialog: run when
+// a message is read while that dialog is the active window.
+std::function<void(HWND)> g_looksNameStep;
+LRESULT CALLBACK LooksNameOnMessage(int code, WPARAM wParam, LPARAM lParam) {
+    HWND active = ::GetActiveWindow();
+    if (code >= 0 && g_looksNameStep && active != NULL && ::GetDlgItem(active, IDC_RUZA_TOOLBAR_NAME) != NULL)
+        std::exchange(g_looksNameStep, nullptr)(active);
+    return ::CallNextHookEx(NULL, code, wParam, lParam);
+}
+
+// A toolbar of the user's, made on the Toolbars page of the customize sheet,
+// with the wizard's commands on it, where the sheet puts it.
+CRuzaToolBar* UserToolbar(CMainFrame* frame) {
+    frame->SendMessage(WM_COMMAND, ID_VIEW_CUSTOMIZE);
+    Pump();
+    CRuzaToolbarCustomize* sheet = CRuzaToolbarCustomize::GetActiveSheet();
+    if (sheet == nullptr || !sheet->SetActivePage((CPropertyPage*)sheet->GetToolbarsPage())) return nullptr;
+    Pump();
+    g_looksNameStep = [](HWND dialog) {
+        ::SetWindowText(::GetDlgItem(dialog, IDC_RUZA_TOOLBAR_NAME), _T("Tools"));
+        ::PostMessage(dialog, WM_COMMAND, IDOK, 0);
+    };
+    HHOOK hook = ::SetWindowsHookEx(WH_GETMESSAGE, &LooksNameOnMessage, NULL, ::GetCurrentThreadId());
+    frame->PostMessage(WM_NULL);  // a message for the dialog's loop
+    sheet->GetToolbarsPage()->SendMessage(WM_COMMAND, IDC_RUZA_TOOLBARS_NEW);
+    ::UnhookWindowsHookEx(hook);
+    g_looksNameStep = nullptr;
+    auto* bar = DYNAMIC_DOWNCAST(CRuzaToolBar, frame->GetControlBar(CMainFrame::kFirstUserToolbar));
+    if (bar != nullptr)
+        for (UINT id : {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_APP_ABOUT, ID_APP_EXIT})
+            bar->InsertButton(CRuzaToolbarButton(id, CRuzaCommandManager::LookupCmdImage(id, FALSE)));
+    sheet->SendMessage(WM_COMMAND, IDCANCEL);
+    Pump();
+    if (bar == nullptr) return nullptr;
+    bar->RecalcLayoutNow();
+    Pump();
+    return bar;
+}
+
+// The commands a bar hides behind its chevron.
+int HiddenCommands(CRuzaToolBar* bar) {
+    int hidden = 0;
+    for (int i = 0; i < bar->GetCount(); ++i) {
+        const CRuzaToolbarButton* button = bar->GetButton(i);
+        if (button->m_nID != 0 && button != bar->GetCustomizeButton() && button->m_bIsHidden) ++hidden;
+    }
+    return hidden;
+}
+
+// A toolbar of the user's takes its new length with each look at once:
+// every command shows, none behind the chevron, and the bar is as long as
+// its buttons ask.
+TEST_F(WizardLooks, AUserToolbarTakesItsLengthAtOnceInEachLook) {
+    const struct {
+        UINT id;
+        std::vector<WORD> keys;
+    } looks[] = {
+        {ID_VIEW_APPLOOK_WIN_2000, {'2'}},         {ID_VIEW_APPLOOK_OFF_2007_BLUE, {'7', 'B'}},
+        {ID_VIEW_APPLOOK_OFF_XP, {'X'}},           {ID_VIEW_APPLOOK_OFF_2007_SILVER, {'7', 'S'}},
+        {ID_VIEW_APPLOOK_WIN_XP, {'W'}},           {ID_VIEW_APPLOOK_OFF_2003, {'3'}},
+    };
+    CRuzaToolBar* bar = UserToolbar(frame);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->IsWindowVisible());
+    for (const auto& look : looks) {
+        SCOPED_TRACE(look.id);
+        ChooseLookByKeys(frame, look.keys);
+        ASSERT_EQ(theApp.m_nApplicationLook, look.id);
+        EXPECT_EQ(HiddenCommands(bar), 0);
+        ASSERT_NE(bar->GetCustomizeButton(), nullptr);
+        EXPECT_TRUE(bar->GetCustomizeButton()->GetInvisibleButtons().IsEmpty()) << "no chevron";
+        CRect window;
+        bar->GetWindowRect(window);
+        EXPECT_EQ(window.Width(), bar->CalcFixedLayout(FALSE, TRUE).cx);
+    }
+    shelltest::MessageBoxes boxes;
+    frame->SendMessage(WM_CLOSE);
+}
+
 
 // Every 2007 and 2010 style: the texts the look draws on its own faces in
 // the wizard's view, its menus and its grid read at 4.5:1 or better.

@@ -3,11 +3,14 @@
 // shows one drop-down mark.
 #include "ShellTestSupport.h"
 
+#include "app/DlgCustomMessage.h"
 #include "app/QuillonView.h"
+#include "controls/stddlg.h"
 #include "res/quillon.h"
 #include "res/ruza_customize.h"
 #include "ui/customize/RuzaToolbarsPage.h"
 #include "ui/toolbars/CustomizeButton.h"
+#include "ui/toolbars/RuzaPopupMenu.h"
 #include "ui/toolbars/RuzaToolBar.h"
 
 #include <algorithm>
@@ -90,8 +93,8 @@ void Colour(CRichEditCtrl& edit, long from, long to, COLORREF color) {
 
 // The first line of the instruction, its runs told apart by colour (their
 // fonts kept): "Click" in red, the bold " Select File(s)" in blue, the rest
-// in green. Read right to left it is one paragraph: the runs in reading
-// order, the closing stop alone at the left end.
+// in green. English in a mirrored window keeps its own order: the runs from
+// the left, the closing stop at the right end of the rest.
 TEST(WizardRightToLeft, TheInstructionSentenceReadsInOrder) {
     CMainFrame* frame = StartRightToLeft();
     ASSERT_NE(frame, nullptr);
@@ -114,10 +117,10 @@ TEST(WizardRightToLeft, TheInstructionSentenceReadsInOrder) {
     ASSERT_LT(select.first, select.last);
     ASSERT_LT(rest.first, rest.last);
     EXPECT_LT(click.last, select.first) << "\"Click\" before \"Select File(s)\"";
-    EXPECT_LT(select.last, rest.last) << "\"Select File(s)\" before the rest";
-    EXPECT_LT(rest.first, click.first) << "the stop at the left end";
-    EXPECT_EQ(InkOf(&instruction, 1, click.first, select.last).first, INT_MAX)
-        << "nothing of the rest among the first runs";
+    EXPECT_LT(select.last, rest.first) << "\"Select File(s)\" before the rest, the stop at its right end";
+    CRect area;
+    instruction.GetWindowRect(area);
+    EXPECT_GT(rest.last, area.CenterPoint().x) << "the line starts from the window's right";
     MessageBoxes boxes;
     frame->SendMessage(WM_CLOSE);
 }
@@ -205,6 +208,158 @@ TEST(WizardRightToLeft, ADockedToolbarShowsOneDropDownMark) {
     ASSERT_EQ(mine->GetParentMiniFrame(), nullptr) << "docked";
     SaveSurface(frame, L"rtl-docked-toolbar.png");
     EXPECT_EQ(DownMarks(mine), 1);
+    MessageBoxes boxes;
+    frame->SendMessage(WM_CLOSE);
+}
+
+// What the dialog up now shows: its layout, its place and where a control
+// of it lies, on the screen.
+struct RightToLeftDialogSeen {
+    bool seen = false;
+    bool mirrored = false;
+    CRect window, control;
+};
+RightToLeftDialogSeen g_rightToLeftDialog;
+int g_rightToLeftControl = 0;
+
+void SeeDialog(HWND dialog) {
+    RightToLeftDialogSeen& seen = g_rightToLeftDialog;
+    seen.seen = true;
+    seen.mirrored = (::GetWindowLong(dialog, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0;
+    ::GetWindowRect(dialog, seen.window);
+    if (HWND control = ::GetDlgItem(dialog, g_rightToLeftControl)) ::GetWindowRect(control, seen.control);
+}
+
+// The standard dialogs run; each is seen once up, then cancelled.
+int SeeStandardDialog(const TAVSTDDIALOG* rq, TAVSTDANSWER*, void*) {
+    if (rq->hwndDialog != nullptr) {
+        SeeDialog(rq->hwndDialog);
+        ::SendMessage(rq->hwndDialog, WM_COMMAND, rq->kind == TAVSD_MESSAGEBOX ? IDOK : IDCANCEL, 0);
+    }
+    return TAVSD_SHOW;
+}
+
+// The wizard's own dialogs: seen when a message is read while one holding
+// the control is the active window, then closed with OK.
+LRESULT CALLBACK SeeOwnDialog(int code, WPARAM wParam, LPARAM lParam) {
+    HWND active = ::GetActiveWindow();
+    if (code >= 0 && !g_rightToLeftDialog.seen && active != NULL && ::GetDlgItem(active, g_rightToLeftControl)) {
+        SeeDialog(active);
+        ::PostMessage(active, WM_COMMAND, IDOK, 0);
+    }
+    return ::CallNextHookEx(NULL, code, wParam, lParam);
+}
+
+// The dialogs of a right-to-left wizard are mirrored: a control the
+// template places on one side shows on the other.
+TEST(WizardRightToLeft, TheDialogsAreMirrored) {
+    CMainFrame* frame = StartRightToLeft();
+    ASSERT_NE(frame, nullptr);
+    auto* view = DYNAMIC_DOWNCAST(CQuillonView, frame->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    view->GetFileList().DeleteAllItems();
+    enum Side { kLeft, kRight, kEither };
+    const struct {
+        const char* name;
+        int control;
+        Side side;  // where the control's centre lies on the screen
+        std::function<void()> open;
+    } dialogs[] = {
+        {"a message box", IDOK, kEither, [&] { view->SendMessage(WM_COMMAND, ID_FILE_SAVE); }},  // nothing listed
+        {"the file dialog", IDOK, kLeft, [&] { view->SendMessage(WM_COMMAND, ID_FILE_NEW); }},
+        {"Browse For Folder", IDOK, kLeft,
+         [&] {
+             view->GetFileList().InsertItem(0, L"Z:\\tmp\\one.pdf");
+             view->SendMessage(WM_COMMAND, ID_FILE_SAVE);
+         }},
+        {"About", 1008, kLeft, [&] { frame->SendMessage(WM_COMMAND, ID_APP_ABOUT); }},
+        {"the completion message", 1011, kRight,
+         [&] {
+             CDlgCustomMessage message;
+             message.m_strFolder = L"Z:\\tmp\\out\\";
+             message.DoModal();
+         }},
+    };
+    TavSetStdDialogResponder(&SeeStandardDialog, nullptr);
+    HHOOK hook = ::SetWindowsHookEx(WH_GETMESSAGE, &SeeOwnDialog, NULL, ::GetCurrentThreadId());
+    for (const auto& d : dialogs) {
+        SCOPED_TRACE(d.name);
+        g_rightToLeftDialog = RightToLeftDialogSeen();
+        g_rightToLeftControl = d.control;
+        frame->PostMessage(WM_NULL);  // a message for the dialog's loop
+        d.open();
+        PumpAsTheLoop();
+        ASSERT_TRUE(g_rightToLeftDialog.seen);
+        EXPECT_TRUE(g_rightToLeftDialog.mirrored);
+        const int middle = g_rightToLeftDialog.window.CenterPoint().x, at = g_rightToLeftDialog.control.CenterPoint().x;
+        ASSERT_FALSE(g_rightToLeftDialog.control.IsRectEmpty());
+        if (d.side == kLeft) EXPECT_LT(at, middle);
+        if (d.side == kRight) EXPECT_GT(at, middle);
+    }
+    ::UnhookWindowsHookEx(hook);
+    TavSetStdDialogResponder(nullptr, nullptr);
+    view->GetFileList().DeleteAllItems();
+    MessageBoxes boxes;
+    frame->SendMessage(WM_CLOSE);
+}
+
+// The File menu's shadow lies at the screen's left of a right-to-left menu
+// and darkens what lies under it, column for column: no pixel of the shadow
+// is brighter than the frame's pixel beneath it, and the strip as a whole is
+// clearly darker.
+TEST(WizardRightToLeft, TheMenuShadowDarkensWhatLiesBeneathIt) {
+    CMainFrame* frame = StartRightToLeft();
+    ASSERT_NE(frame, nullptr);
+    for (UINT look : {ID_VIEW_APPLOOK_OFF_2007_BLUE, ID_VIEW_APPLOOK_OFF_XP}) {
+        SCOPED_TRACE(look);
+        frame->SendMessage(WM_COMMAND, look);
+        PumpAsTheLoop();
+        frame->SetActiveWindow();
+        TavKeyInput(VK_MENU, TRUE);
+        PumpAsTheLoop();
+        shelltest::PressKey('F');
+        TavKeyInput(VK_MENU, FALSE);
+        PumpAsTheLoop();
+        CRuzaPopupMenu* menu = CRuzaPopupMenu::GetActiveMenu();
+        ASSERT_NE(menu, nullptr);
+        const int depth = menu->GetShadowDepth();
+        ASSERT_GT(depth, 0);
+        ASSERT_TRUE(menu->GetExStyle() & WS_EX_LAYOUTRTL);
+        menu->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+        CRect popup, top;
+        menu->GetWindowRect(popup);
+        frame->GetWindowRect(top);
+        CDC shadow, beneath;
+        shadow.CreateCompatibleDC(NULL);
+        beneath.CreateCompatibleDC(NULL);
+        CBitmap* oldShadow = shadow.SelectObject(CBitmap::FromHandle(TavGetWindowSurface(menu->GetSafeHwnd())));
+        CBitmap* oldBeneath = beneath.SelectObject(CBitmap::FromHandle(TavGetWindowSurface(frame->GetSafeHwnd())));
+        long sumShadow = 0, sumBeneath = 0;
+        int lighter = 0;
+        auto compare = [&](int x, int y) {
+            const COLORREF s = shadow.GetPixel(x - popup.left, y - popup.top);
+            const COLORREF b = beneath.GetPixel(x - top.left, y - top.top);
+            const int sv = GetRValue(s) + GetGValue(s) + GetBValue(s);
+            const int bv = GetRValue(b) + GetGValue(b) + GetBValue(b);
+            sumShadow += sv;
+            sumBeneath += bv;
+            lighter += sv > bv + 6;
+        };
+        // The side strip below the depth the shadow starts at, and the
+        // bottom strip beside the depth it starts at.
+        for (int y = popup.top + 2 * depth; y < popup.bottom; ++y)
+            for (int x = popup.left; x < popup.left + depth; ++x) compare(x, y);
+        for (int y = popup.bottom - depth; y < popup.bottom; ++y)
+            for (int x = popup.left + depth; x < popup.right - 2 * depth; ++x) compare(x, y);
+        shadow.SelectObject(oldShadow);
+        beneath.SelectObject(oldBeneath);
+        ASSERT_GT(sumBeneath, 0);
+        EXPECT_EQ(lighter, 0) << "shadow pixels lighter than what lies beneath them";
+        EXPECT_LT(sumShadow * 100, sumBeneath * 92) << "the strips are darkened: " << sumShadow << " of " << sumBeneath;
+        ::SendMessage(menu->GetSafeHwnd(), WM_KEYDOWN, VK_ESCAPE, 0);
+        PumpAsTheLoop();
+    }
+    frame->SendMessage(WM_COMMAND, ID_VIEW_APPLOOK_OFF_2007_BLUE);
     MessageBoxes boxes;
     frame->SendMessage(WM_CLOSE);
 }

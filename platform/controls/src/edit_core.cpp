@@ -146,8 +146,11 @@ std::vector<int> EditCore::Xs(const Line& line, const std::wstring& shown) {
     return xs;
 }
 
-bool EditCore::ReadsRightToLeft() const {
-    return (GetWindowLongW(hwnd_, GWL_EXSTYLE) & (WS_EX_RTLREADING | WS_EX_LAYOUTRTL)) != 0;
+bool EditCore::ReadsRightToLeft(const std::wstring& shown) const {
+    // A mirrored edit reads its text in the text's own order, as its DC does.
+    const LONG exStyle = GetWindowLongW(hwnd_, GWL_EXSTYLE);
+    return (exStyle & WS_EX_RTLREADING) != 0 ||
+           ((exStyle & WS_EX_LAYOUTRTL) != 0 && !TavTextStartsLeftToRight(shown.c_str(), (int)shown.size()));
 }
 
 bool EditCore::Visual(const Line& line, const std::wstring& shown, VisualCells& out, bool mirrored) {
@@ -164,8 +167,9 @@ bool EditCore::Visual(const Line& line, const std::wstring& shown, VisualCells& 
     // A line of one font reading left to right, or of one font without
     // right-to-left letters, keeps its logical order here: the platform puts
     // it in order when it is drawn whole. Runs of several fonts are one
-    // paragraph: they are ordered together, then each drawn in its place.
-    if (!high && (oneFont || !ReadsRightToLeft())) return false;
+    // paragraph: they are ordered together, then each drawn in its place
+    // (on a mirrored surface a left-to-right line's runs turn round too).
+    if (!high && (oneFont || (!ReadsRightToLeft(shown) && !mirrored))) return false;
     const int n = line.len;
     std::vector<UINT> order((size_t)n);
     std::vector<int> dx((size_t)n), caret((size_t)n);
@@ -175,7 +179,7 @@ bool EditCore::Visual(const Line& line, const std::wstring& shown, VisualCells& 
     r.lpDx = dx.data();
     r.lpCaretPos = caret.data();
     HGDIOBJ old = SelectObject(measure_, f);
-    const UINT oldAlign = SetTextAlign(measure_, ReadsRightToLeft() ? TA_RTLREADING : 0);
+    const UINT oldAlign = SetTextAlign(measure_, ReadsRightToLeft(shown) ? TA_RTLREADING : 0);
     const DWORD done = GetCharacterPlacementW(measure_, shown.c_str(), n, 0, &r, GCP_REORDER);
     SetTextAlign(measure_, oldAlign);
     SelectObject(measure_, old);
@@ -916,7 +920,7 @@ void EditCore::PaintVisualLine(HDC dc, const Line& ln, const std::wstring& shown
     SelectObject(dc, f);
     TEXTMETRICW tm = Metrics(f);
     const int ty = y + ln.ascent - tm.tmAscent;
-    const UINT reading = ReadsRightToLeft() ? ETO_RTLREADING : 0;
+    const UINT reading = ReadsRightToLeft(shown) ? ETO_RTLREADING : 0;
     SetTextColor(dc, ColorAt(ln.start, textColor));
     ExtTextOutW(dc, x0, ty, ETO_CLIPPED | reading, &fr, shown.c_str(), (UINT)ln.len, nullptr);
     std::vector<std::pair<int, int>> cells;
@@ -944,7 +948,7 @@ void EditCore::PaintVisualRuns(HDC dc, const Line& ln, const std::wstring& shown
     // cells: the characters of a run that follow each other on the screen
     // follow each other in the text too. A run is drawn with its direction
     // forced, so the paragraph's direction moves nothing inside it.
-    const UINT reading = ReadsRightToLeft() ? ETO_RTLREADING : 0;
+    const UINT reading = ReadsRightToLeft(shown) ? ETO_RTLREADING : 0;
     auto selected = [&](int k) { return ln.start + k >= selA && ln.start + k < selB; };
     const int n = ln.len;
     std::vector<INT> dx;

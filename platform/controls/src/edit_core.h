@@ -120,7 +120,7 @@ protected:
     // x of the caret before the line's character `off` (off == len: after
     // the last), from the line's left.
     int CaretX(const Line& line, int off);
-    bool ReadsRightToLeft() const;
+    bool ReadsRightToLeft(const std::wstring& shown) const;
     int LineOf(int pos) const;
     int LineX(int line);  // left of the line's text in client coordinates
     POINT PosToPoint(int pos);

@@ -20,6 +20,15 @@ bool NeedsBidi(const wchar_t* text, int n) {
     return false;
 }
 
+bool StartsLeftToRight(const wchar_t* text, int n) {
+    if (!text) return false;
+    for (int i = 0; i < n; ++i) {
+        const FriBidiCharType type = fribidi_get_bidi_type((FriBidiChar)(uint32_t)text[i]);
+        if (FRIBIDI_IS_LETTER(type)) return !FRIBIDI_IS_RTL(type);
+    }
+    return false;
+}
+
 namespace {
 
 struct Run {

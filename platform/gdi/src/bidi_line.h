@@ -14,6 +14,9 @@ namespace tav::text {
 
 // Whether the text holds right-to-left letters or directional controls.
 bool NeedsBidi(const wchar_t* text, int n);
+// Whether the text's first strong character reads left to right (false when
+// it reads right to left, or the text has none).
+bool StartsLeftToRight(const wchar_t* text, int n);
 
 struct BidiLine {
     std::vector<ShapedGlyph> glyphs;  // left to right; x from the line's left

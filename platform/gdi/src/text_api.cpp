@@ -110,9 +110,10 @@ struct DcMeasure : tav::text::TextMeasure {
 };
 
 // Whether text on the DC reads right to left: the caller's flag, the DC's
-// text alignment, or a mirrored layout.
-bool RightToLeftParagraph(tgdi::DC* dc, bool asked) {
-    return asked || (dc->st.textAlign & TA_RTLREADING) || dc->Mirrored();
+// text alignment, or a mirrored layout unless the text starts with a
+// left-to-right letter (a mirrored window's English text keeps its order).
+bool RightToLeftParagraph(tgdi::DC* dc, bool asked, const wchar_t* text, int n) {
+    return asked || (dc->st.textAlign & TA_RTLREADING) || (dc->Mirrored() && !tav::text::StartsLeftToRight(text, n));
 }
 
 int TextLength(LPCWSTR text, int count) {
@@ -274,7 +275,7 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rc, LPCWSTR te
     pos[n] = x0;
     int width = x0;
     // Right-to-left text: the line in visual order, shaped.
-    const bool rtl = RightToLeftParagraph(dc, options & ETO_RTLREADING);
+    const bool rtl = RightToLeftParagraph(dc, options & ETO_RTLREADING, text, n);
     std::optional<tav::text::BidiLine> bidi =
         tav::text::LayOutBidiIfNeeded(*font, text, n, rtl, dx ? 0 : dc->st.charExtra);
     if (bidi) {
@@ -484,7 +485,7 @@ int DrawTextExW(HDC hdc, LPWSTR text, int count, LPRECT rc, UINT format, LPDRAWT
         lp.rightMargin = params->iRightMargin;
     }
     int n = TextLength(text, count);
-    const bool rtl = RightToLeftParagraph(dc, format & DT_RTLREADING);
+    const bool rtl = RightToLeftParagraph(dc, format & DT_RTLREADING, text, n);
     std::optional<tav::text::BidiLine> laid = tav::text::LayOutBidiIfNeeded(*font, text, n, rtl, dc->st.charExtra);
     const bool bidiText = laid.has_value();
     if (!params && !bidiText) {
@@ -576,6 +577,10 @@ BOOL GetTextExtentPointW(HDC hdc, LPCWSTR text, int count, LPSIZE size) {
     return GetTextExtentPoint32W(hdc, text, count, size);
 }
 
+BOOL TavTextStartsLeftToRight(LPCWSTR text, int count) {
+    return tav::text::StartsLeftToRight(text, TextLength(text, count)) ? TRUE : FALSE;
+}
+
 DWORD GetCharacterPlacementW(HDC hdc, LPCWSTR text, int count, int maxExtent, LPGCP_RESULTSW results, DWORD flags) {
     tgdi::DC* dc = tgdi::GetDC(hdc);
     if (!dc || count < 0 || (count > 0 && !text)) {
@@ -587,7 +592,7 @@ DWORD GetCharacterPlacementW(HDC hdc, LPCWSTR text, int count, int maxExtent, LP
     const int n = count;
     // Cells and carets: shaped in visual order for right-to-left text, one
     // advance after the other otherwise.
-    const bool rtl = RightToLeftParagraph(dc, false);
+    const bool rtl = RightToLeftParagraph(dc, false, text, n);
     std::optional<tav::text::BidiLine> laid = tav::text::LayOutBidiIfNeeded(*font, text, n, rtl, dc->st.charExtra);
     const bool bidi = laid.has_value();
     tav::text::BidiLine line;

@@ -236,6 +236,11 @@ HWND CreateDialogIndirectParamW(HINSTANCE hInstance, LPCDLGTEMPLATE lpTemplate, 
 
     RECT rc = {0, 0, ::MulDiv(cx, data->baseX, 4), ::MulDiv(cy, data->baseY, 8)};
     DWORD createStyle = style & ~WS_VISIBLE;
+    // A dialog of its own window (owned or not) takes the process's
+    // right-to-left layout; a child dialog takes its parent's.
+    DWORD processLayout = 0;
+    if (!(style & WS_CHILD) && ::GetProcessDefaultLayout(&processLayout) && (processLayout & LAYOUT_RTL))
+        exStyle |= WS_EX_LAYOUTRTL;
     ::AdjustWindowRectEx(&rc, createStyle, FALSE, exStyle);
     int px = ::MulDiv(x, data->baseX, 4), py = ::MulDiv(y, data->baseY, 8);
     if (!(style & WS_CHILD) && hWndParent != nullptr) {

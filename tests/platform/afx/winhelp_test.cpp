@@ -1,5 +1,6 @@
 // Help requests are recorded with the top-level window and the
-// application's help file, which opens in the desktop's viewer; the web
+// application's help file, whose page of the topic asked for opens in the
+// desktop's viewer; the web
 // view stand-in is a form view that
 // navigates nowhere.
 #include "afx/afx.h"
@@ -9,11 +10,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -42,102 +46,209 @@ TEST(Help, ChildWindowAsksForHelpOfItsTopLevelWindow) {
     EXPECT_EQ(TavGetLastHelpRequest().nCmd, (UINT)HH_HELP_CONTEXT);
 }
 
-// A folder first on PATH whose "xdg-open" appends its argument to a file
-// (without the script nothing opens), and a help file beside it.
+// A help file of three pages (index.htm first, context 42 on a.htm), a
+// folder first on PATH whose "xdg-open" appends its argument to a file and
+// exits with `exitCode` (without the script nothing opens), and the user's
+// cache in the same folder.
 class FakeViewer {
 public:
-    explicit FakeViewer(bool bInstall) {
+    explicit FakeViewer(bool bInstall, int exitCode = 0) {
         char dir[] = "/tmp/winhelpXXXXXX";
         m_dir = mkdtemp(dir);
         m_out = m_dir + "/opened.txt";
         m_help = m_dir + "/the help.chm";
-        std::ofstream(m_help) << "help";
+        WriteHelp(m_help, "TAVIRO-HELP 1\ndefault index.htm\ncontext 42 a.htm\n" + Page("index.htm", "<p>first") +
+                              Page("a.htm", "<p>topic a") + Page("b.htm", "<p>topic b"));
         mkdir((m_dir + "/folder.chm").c_str(), 0755);
         if (bInstall) {
-            std::ofstream(m_dir + "/xdg-open") << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << m_out << "'\n";
+            std::ofstream(m_dir + "/xdg-open") << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << m_out << "'\nexit "
+                                               << exitCode << "\n";
             chmod((m_dir + "/xdg-open").c_str(), 0755);
         }
         const char* path = getenv("PATH");
         m_oldPath = path != nullptr ? path : "";
         setenv("PATH", m_dir.c_str(), 1);
+        const char* cache = getenv("XDG_CACHE_HOME");
+        m_hadCache = cache != nullptr;
+        m_oldCache = cache != nullptr ? cache : "";
+        setenv("XDG_CACHE_HOME", (m_dir + "/cache").c_str(), 1);
     }
     ~FakeViewer() {
         setenv("PATH", m_oldPath.c_str(), 1);
-        for (const char* name : {"/opened.txt", "/xdg-open", "/the help.chm"}) unlink((m_dir + name).c_str());
-        rmdir((m_dir + "/folder.chm").c_str());
-        rmdir(m_dir.c_str());
+        if (m_hadCache)
+            setenv("XDG_CACHE_HOME", m_oldCache.c_str(), 1);
+        else
+            unsetenv("XDG_CACHE_HOME");
+        const std::string remove = "rm -rf '" + m_dir + "'";
+        EXPECT_EQ(0, system(remove.c_str()));
     }
+    static std::string Page(const std::string& name, const std::string& body) {
+        return "page " + name + " " + std::to_string(body.size()) + "\n" + body + "\n";
+    }
+    static void WriteHelp(const std::string& host, const std::string& bytes) {
+        std::ofstream(host, std::ios::binary | std::ios::trunc) << bytes;
+    }
+    const std::string& Dir() const { return m_dir; }
     const std::string& HelpHost() const { return m_help; }
     CString Win(const char* name) const { return TavPathFromPosix(m_dir + name).c_str(); }
-    // What the viewer was given so far, waiting up to two seconds for
-    // `lines` lines.
-    std::string Opened(int lines) const {
-        std::string text;
+    // What the viewer was given so far, one line a request, waiting up to
+    // two seconds for `lines` lines.
+    std::vector<std::string> Opened(size_t lines) const {
+        std::vector<std::string> opened;
         for (int i = 0; i < 200; ++i) {
+            opened.clear();
             std::ifstream in(m_out);
-            text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-            if (std::count(text.begin(), text.end(), '\n') >= lines) break;
+            for (std::string line; std::getline(in, line);) opened.push_back(line);
+            if (opened.size() >= lines) break;
             usleep(10000);
         }
-        return text;
+        return opened;
     }
 
 private:
-    std::string m_dir, m_out, m_help, m_oldPath;
+    std::string m_dir, m_out, m_help, m_oldPath, m_oldCache;
+    bool m_hadCache = false;
 };
 
-TEST(Help, TheHelpFileOpensInTheDesktopsViewer) {
+// The text of the page a file address names.
+std::string PageAt(const std::string& url) {
+    if (url.rfind("file://", 0) != 0) return "(not a file address: " + url + ")";
+    std::string host;
+    for (size_t i = 7; i < url.size(); ++i) {
+        if (url[i] == '%' && i + 2 < url.size()) {
+            host += (char)std::stoi(url.substr(i + 1, 2), nullptr, 16);
+            i += 2;
+        } else {
+            host += url[i];
+        }
+    }
+    std::ifstream in(host);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(Help, TheTopicTheCallNamesOpensInTheDesktopsViewer) {
     FakeViewer viewer(true);
     const CString file = viewer.Win("/the help.chm");
-    const std::string expect = viewer.HelpHost() + "\n";
-    EXPECT_TRUE(::WinHelpW(nullptr, file, HELP_CONTEXT, 42));
-    EXPECT_EQ(viewer.Opened(1), expect);
-    // A topic or a window of the viewer named after the file is no part of it.
-    EXPECT_EQ(::HtmlHelpW(nullptr, file + _T("::/topic.htm>main"), HH_DISPLAY_TOPIC, 0), nullptr);
-    EXPECT_EQ(viewer.Opened(2), expect + expect);
-
-    // Nothing opens for these, and a missing file or a folder fails.
-    EXPECT_TRUE(::WinHelpW(nullptr, file, HELP_QUIT, 0));
-    ::HtmlHelpW(nullptr, file, HH_CLOSE_ALL, 0);
+    const CString topicB(_T("b.htm"));
     const struct {
         const char* name;
-        CString path;
-        DWORD error;
-    } failures[] = {
-        {"missing", viewer.Win("/gone.chm"), ERROR_FILE_NOT_FOUND},
-        {"a folder", viewer.Win("/folder.chm"), ERROR_FILE_NOT_FOUND},
-        {"no file", CString(), ERROR_INVALID_PARAMETER},
+        std::function<void()> call;
+        const char* page;
+    } calls[] = {
+        {"WinHelp's context", [&] { EXPECT_TRUE(::WinHelpW(nullptr, file, HELP_CONTEXT, 42)); }, "<p>topic a"},
+        {"a popup's context", [&] { EXPECT_TRUE(::WinHelpW(nullptr, file, HELP_CONTEXTPOPUP, 42)); }, "<p>topic a"},
+        {"the contents", [&] { EXPECT_TRUE(::WinHelpW(nullptr, file, HELP_FINDER, 0)); }, "<p>first"},
+        {"a context the file lacks", [&] { EXPECT_TRUE(::WinHelpW(nullptr, file, HELP_CONTEXT, 7)); }, "<p>first"},
+        {"a topic in the path", [&] { ::HtmlHelpW(nullptr, file + _T("::/b.htm>main"), HH_DISPLAY_TOPIC, 0); },
+         "<p>topic b"},
+        {"a topic named apart", [&] { ::HtmlHelpW(nullptr, file, HH_DISPLAY_TOPIC, (DWORD_PTR)(LPCWSTR)topicB); },
+         "<p>topic b"},
+        {"HTML help's context", [&] { ::HtmlHelpW(nullptr, file, HH_HELP_CONTEXT, 42); }, "<p>topic a"},
     };
-    for (const auto& f : failures) {
-        ::SetLastError(0);
-        EXPECT_FALSE(::WinHelpW(nullptr, f.path.IsEmpty() ? nullptr : (LPCWSTR)f.path, HELP_CONTENTS, 0)) << f.name;
-        EXPECT_EQ(f.error, ::GetLastError()) << f.name;
+    size_t requests = 0;
+    for (const auto& c : calls) {
+        c.call();
+        const std::vector<std::string> opened = viewer.Opened(++requests);
+        ASSERT_EQ(requests, opened.size()) << c.name;
+        EXPECT_EQ(c.page, PageAt(opened.back())) << c.name << ": " << opened.back();
+        EXPECT_EQ(opened.back(), TavNarrowUtf8(L"file://") + TavPathToPosix(TavGetLastHelpRequest().strPage))
+            << c.name;
     }
-    // The application's help file, asked for by a window.
+    // The pages lie in the user's cache, once for the file's content.
+    EXPECT_EQ(0u, PageAt(viewer.Opened(1)[0]).find("<p>"));
+    EXPECT_EQ(0u, viewer.Opened(1)[0].find("file://" + viewer.Dir() + "/cache/taviro/help/"));
+
+    // Nothing opens for these.
+    EXPECT_TRUE(::WinHelpW(nullptr, file, HELP_QUIT, 0));
+    ::HtmlHelpW(nullptr, file, HH_CLOSE_ALL, 0);
+    // The application's help file, asked for by a window with a context.
     CWnd top;
     ASSERT_TRUE(top.CreateEx(0, AfxRegisterWndClass(0), _T("top"), WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr,
                              nullptr));
     const CString helpPath = file;
     LPCTSTR old = theApp.m_pszHelpFilePath;
     theApp.m_pszHelpFilePath = helpPath;
-    top.WinHelp(7);
+    top.WinHelp(42);
     theApp.m_pszHelpFilePath = old;
     top.DestroyWindow();
-    EXPECT_EQ(viewer.Opened(3), expect + expect + expect);
+    const std::vector<std::string> opened = viewer.Opened(requests + 1);
+    ASSERT_EQ(requests + 1, opened.size());
+    EXPECT_EQ("<p>topic a", PageAt(opened.back()));
+}
+
+TEST(Help, ABadHelpFileFailsByNameAndOpensNothing) {
+    FakeViewer viewer(true);
+    const std::string dir = viewer.Dir();
+    const std::string pages = FakeViewer::Page("index.htm", "<p>first");
+    std::string dense = "TAVIRO-HELP 1\ndefault p0\n";
+    for (int i = 0; i <= 4096; ++i) dense += FakeViewer::Page("p" + std::to_string(i), "x");
+    const struct {
+        const char* name;
+        std::function<void(const std::string& host)> make;
+        DWORD error;
+    } cases[] = {
+        {"missing", [](const std::string&) {}, ERROR_FILE_NOT_FOUND},
+        {"a folder", [](const std::string& h) { mkdir(h.c_str(), 0755); }, ERROR_FILE_NOT_FOUND},
+        {"empty", [](const std::string& h) { FakeViewer::WriteHelp(h, ""); }, ERROR_BAD_FORMAT},
+        {"not a help file", [](const std::string& h) { FakeViewer::WriteHelp(h, "help"); }, ERROR_BAD_FORMAT},
+        {"truncated", [&](const std::string& h) {
+             FakeViewer::WriteHelp(h, "TAVIRO-HELP 1\ndefault index.htm\n" + pages.substr(0, pages.size() - 4));
+         }, ERROR_BAD_FORMAT},
+        {"its first page missing", [&](const std::string& h) {
+             FakeViewer::WriteHelp(h, "TAVIRO-HELP 1\ndefault other.htm\n" + pages);
+         }, ERROR_BAD_FORMAT},
+        {"a page outside its folder", [&](const std::string& h) {
+             FakeViewer::WriteHelp(h, "TAVIRO-HELP 1\ndefault index.htm\n" + pages +
+                                          FakeViewer::Page("../escaped.htm", "x"));
+         }, ERROR_BAD_FORMAT},
+        {"dense", [&](const std::string& h) { FakeViewer::WriteHelp(h, dense); }, ERROR_BAD_FORMAT},
+        {"huge", [&](const std::string& h) {
+             FakeViewer::WriteHelp(h, "TAVIRO-HELP 1\ndefault index.htm\n" + pages);
+             EXPECT_EQ(0, truncate(h.c_str(), 17 << 20));
+         }, ERROR_BAD_FORMAT},
+        {"a pipe", [](const std::string& h) { mkfifo(h.c_str(), 0600); }, ERROR_BAD_FORMAT},
+        {"its cache folder taken by a file", [&](const std::string& h) {
+             FakeViewer::WriteHelp(h, "TAVIRO-HELP 1\ndefault index.htm\n" + pages);
+             FakeViewer::WriteHelp(dir + "/cache", "in the way");
+         }, ERROR_CANNOT_MAKE},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string name = "/case" + std::to_string(n++) + ".chm";
+        c.make(dir + name);
+        ::SetLastError(0);
+        EXPECT_FALSE(::WinHelpW(nullptr, viewer.Win(name.c_str()), HELP_CONTENTS, 0)) << c.name;
+        EXPECT_EQ(c.error, ::GetLastError()) << c.name;
+        unlink((dir + "/cache").c_str());
+    }
+    ::SetLastError(0);
+    EXPECT_FALSE(::WinHelpW(nullptr, nullptr, HELP_CONTENTS, 0));
+    EXPECT_EQ((DWORD)ERROR_INVALID_PARAMETER, ::GetLastError());
+    usleep(100000);
+    EXPECT_TRUE(viewer.Opened(0).empty());
 }
 
 TEST(Help, WithoutAViewerHelpFailsAndRunsNothing) {
-    FakeViewer viewer(false);
-    // The help file may be executable: it is still no program to run.
-    const std::string ran = viewer.HelpHost() + ".ran";
-    std::ofstream(viewer.HelpHost()) << "#!/bin/sh\ntouch '" << ran << "'\n";
-    chmod(viewer.HelpHost().c_str(), 0755);
+    {
+        FakeViewer viewer(false);
+        // An executable page is still no program to run.
+        const std::string ran = viewer.Dir() + "/ran";
+        FakeViewer::WriteHelp(viewer.HelpHost(), "TAVIRO-HELP 1\ndefault index.htm\n" +
+                                                     FakeViewer::Page("index.htm", "#!/bin/sh\ntouch '" + ran + "'"));
+        ::SetLastError(0);
+        EXPECT_FALSE(::WinHelpW(nullptr, viewer.Win("/the help.chm"), HELP_CONTEXT, 1));
+        EXPECT_EQ((DWORD)ERROR_NO_ASSOCIATION, ::GetLastError());
+        const CString page = TavGetLastHelpRequest().strPage;
+        EXPECT_EQ(0, page.Find(viewer.Win("/cache/taviro/help/"))) << (LPCWSTR)page;
+        usleep(200000);
+        EXPECT_NE(0, access(ran.c_str(), F_OK)) << "the page was run";
+    }
+    // An opener that finds nothing to show web pages with says so at once.
+    FakeViewer viewer(true, 3);
     ::SetLastError(0);
-    EXPECT_FALSE(::WinHelpW(nullptr, viewer.Win("/the help.chm"), HELP_CONTEXT, 1));
+    EXPECT_FALSE(::WinHelpW(nullptr, viewer.Win("/the help.chm"), HELP_FINDER, 0));
     EXPECT_EQ((DWORD)ERROR_NO_ASSOCIATION, ::GetLastError());
-    usleep(200000);
-    EXPECT_NE(0, access(ran.c_str(), F_OK)) << "the help file was run";
-    unlink(ran.c_str());
+    EXPECT_EQ(1u, viewer.Opened(1).size());
 }
 
 // A child window that answers the help hit test with a fixed id.

@@ -629,15 +629,17 @@ InkSpan InkOf(HWND control, int channel, int fromX = INT_MIN, int toX = INT_MAX)
 
 }  // namespace
 
-// A sentence with runs of another font and colour, in a control that reads
-// right to left (mirrored, or only its reading order), is one paragraph:
-// its runs stand in reading order and only the closing stop moves to the
-// left end.
-TEST_F(RichEditTest, RunsOfOtherFontsReadRightToLeftAsOneParagraph) {
+// A sentence with runs of another font and colour is one paragraph. In a
+// control that reads right to left its runs stand in reading order and only
+// the closing stop moves to the left end; in a mirrored control the English
+// sentence keeps its own order, the stop at its right end, the line standing
+// from the right.
+TEST_F(RichEditTest, RunsOfOtherFontsAreOneParagraphReadInItsOrder) {
     struct Case {
         const char* name;
         DWORD exStyle;
-    } cases[] = {{"mirrored", WS_EX_LAYOUTRTL}, {"right-to-left reading", WS_EX_RTLREADING}};
+        bool stopAtLeft;
+    } cases[] = {{"mirrored", WS_EX_LAYOUTRTL, false}, {"right-to-left reading", WS_EX_RTLREADING, true}};
     const int kRed = 0, kGreen = 1, kBlue = 2;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -662,9 +664,17 @@ TEST_F(RichEditTest, RunsOfOtherFontsReadRightToLeftAsOneParagraph) {
         ASSERT_LT(rest.first, rest.last);
         EXPECT_LT(click.last, select.first) << "\"Click\" before \"Select File(s)\"";
         EXPECT_LT(select.last, rest.last) << "\"Select File(s)\" before the rest";
-        EXPECT_LT(rest.first, click.first) << "the stop at the left end";
-        const InkSpan between = InkOf(r, kGreen, click.first, select.last + 1);
-        EXPECT_EQ(between.first, INT_MAX) << "nothing of the rest among the first runs";
+        if (c.stopAtLeft) {
+            EXPECT_LT(rest.first, click.first) << "the stop at the left end";
+            const InkSpan between = InkOf(r, kGreen, click.first, select.last + 1);
+            EXPECT_EQ(between.first, INT_MAX) << "nothing of the rest among the first runs";
+        } else {
+            EXPECT_LT(select.last, rest.first) << "the stop at the right end of the rest";
+            RECT window, rect;
+            GetWindowRect(GetAncestor(r, GA_ROOT), &window);
+            GetWindowRect(r, &rect);
+            EXPECT_GT(rest.last, (rect.left + rect.right) / 2 - window.left) << "the line stands from the right";
+        }
         DestroyWindow(r);
     }
 }

@@ -121,15 +121,29 @@ TEST(BidiText, ArabicLettersJoin) {
 // the right edge; the mark of a prefix underlines its letter where it is
 // drawn.
 TEST(BidiText, ParagraphFromLayoutAlignmentAndMarks) {
+    // Drawn into the mirrored box, ending at column w - 10: a text whose
+    // first letter reads right to left is a right-to-left paragraph; one
+    // that starts with a latin letter keeps its order, and so does a latin
+    // sentence's closing stop.
+    const struct {
+        const char* name;
+        std::wstring text;
+        std::vector<std::wstring> pieces;
+    } mirroredCases[] = {
+        {"hebrew first", ALEF BET L" ab", {L"ab", L" ", BET, ALEF}},
+        {"latin first", L"ab " ALEF BET, {L"ab ", BET, ALEF}},
+        {"a latin sentence", L"Click Repair.", {L"Click Repair."}},
+        {"no letter", L"12!", {L"!", L"12"}},
+    };
+    for (const auto& c : mirroredCases) {
+        BidiCanvas mirrored, expected;
+        SetLayout(mirrored.dc, LAYOUT_RTL);
+        ExtTextOutW(mirrored.dc, 10, 5, 0, nullptr, c.text.c_str(), (UINT)c.text.size(), nullptr);
+        expected.DrawPieces(expected.w - 10 - expected.Extent(c.text), c.pieces);
+        EXPECT_TRUE(mirrored.Pixels() == expected.Pixels()) << c.name;
+    }
     const std::wstring text = L"ab " ALEF BET;
-    BidiCanvas mirrored, expected;
-    SetLayout(mirrored.dc, LAYOUT_RTL);
-    ExtTextOutW(mirrored.dc, 10, 5, 0, nullptr, text.c_str(), (UINT)text.size(), nullptr);
-    // Drawn into the mirrored box: the pieces of a right-to-left paragraph
-    // ending at column w - 10.
-    const int width = expected.Extent(text);
-    expected.DrawPieces(expected.w - 10 - width, {BET, ALEF, L" ", L"ab"});
-    EXPECT_TRUE(mirrored.Pixels() == expected.Pixels());
+    const int width = BidiCanvas().Extent(text);
 
     BidiCanvas right, rightExpected;
     RECT rc{0, 5, 300, 35};

@@ -162,14 +162,19 @@ TEST_F(FrameInput, HelpOnNothingRunsContextHelpWithTheHotTrackingHookAndAClickAs
     ctltest::Pump();
 }
 
-TEST_F(FrameInput, HelpOnSomethingOpensTheApplicationsHelpFileInTheDesktopsViewer) {
+TEST_F(FrameInput, HelpOnSomethingOpensItsTopicOfTheApplicationsHelpFileInTheDesktopsViewer) {
     // An opener first on PATH that writes down what it was given.
     char dir[] = "/tmp/framehelpXXXXXX";
     ASSERT_NE(mkdtemp(dir), nullptr);
     const std::string folder = dir, out = folder + "/opened.txt", help = folder + "/frame help.chm";
     std::ofstream(folder + "/xdg-open") << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << out << "'\n";
     chmod((folder + "/xdg-open").c_str(), 0755);
-    std::ofstream(help) << "help";
+    // Two topics, one for each context asked for below.
+    std::ofstream(help) << "TAVIRO-HELP 1\ndefault a.htm\ncontext 4660 a.htm\ncontext 4661 b.htm\n"
+                           "page a.htm 1\na\npage b.htm 1\nb\n";
+    const char* cache = getenv("XDG_CACHE_HOME");
+    const std::string oldCache = cache != nullptr ? cache : "";
+    setenv("XDG_CACHE_HOME", (folder + "/cache").c_str(), 1);
     const char* path = getenv("PATH");
     const std::string oldPath = path != nullptr ? path : "";
     setenv("PATH", folder.c_str(), 1);
@@ -190,9 +195,18 @@ TEST_F(FrameInput, HelpOnSomethingOpensTheApplicationsHelpFileInTheDesktopsViewe
     }
     app->m_pszHelpFilePath = oldHelp;
     setenv("PATH", oldPath.c_str(), 1);
-    EXPECT_EQ(help + "\n" + help + "\n", opened);
-    for (const std::string& name : {out, help, folder + "/xdg-open"}) unlink(name.c_str());
-    rmdir(folder.c_str());
+    if (cache != nullptr)
+        setenv("XDG_CACHE_HOME", oldCache.c_str(), 1);
+    else
+        unsetenv("XDG_CACHE_HOME");
+    // Each call's topic, unpacked into the cache.
+    const size_t first = opened.find('\n');
+    ASSERT_NE(first, std::string::npos) << opened;
+    const std::string a = opened.substr(0, first), b = opened.substr(first + 1);
+    EXPECT_EQ(0u, a.find("file://" + folder + "/cache/taviro/help/")) << a;
+    EXPECT_EQ("/a.htm", a.substr(a.size() - 6)) << a;
+    EXPECT_EQ(a.substr(0, a.size() - 6) + "/b.htm\n", b);
+    EXPECT_EQ(0, system(("rm -rf '" + folder + "'").c_str()));
 }
 
 TEST_F(FrameInput, AnAcceleratorRunsOnlyWithoutAnOpenPopupMenu) {

@@ -50,15 +50,21 @@ void CRuzaPopupMenu::DoPaint(CDC* pDC) {
 
 void CRuzaPopupMenu::DrawShadowStep(CDC* pDC, CRect& rect) {
     if (m_iShadowSize == 0 || CRuzaToolBar::IsCustomizeMode()) return;
-    // The shadow lies on the screen's left of a right-to-left menu: on a
-    // mirrored DC that is the client area's right.
-    const BOOL rtl = IsRightToLeft() && (pDC->GetLayout() & LAYOUT_RTL) == 0;
     const int d = m_iShadowSize;
+    // The shadow darkens what lies under it as the screen shows it: on a
+    // mirrored DC it is drawn with the layout switched off, so the screen's
+    // copy and the darkening keep the screen's columns. It lies on the
+    // screen's left of a right-to-left menu.
+    const DWORD layout = pDC->GetLayout();
+    const BOOL mirrored = (layout & LAYOUT_RTL) != 0;
+    const BOOL rtl = IsRightToLeft();
+    if (mirrored) pDC->SetLayout(0);
+    CRect body = rect;
     if (rtl)
-        rect.left += d;
+        body.left += d;
     else
-        rect.right -= d;
-    rect.bottom -= d;
+        body.right -= d;
+    body.bottom -= d;
 
     CRect exclude(0, 0, 0, 0);
     CWnd* bar = m_pParentBtn != NULL ? m_pParentBtn->GetParentWnd() : NULL;
@@ -70,12 +76,24 @@ void CRuzaPopupMenu::DrawShadowStep(CDC* pDC, CRect& rect) {
             exclude.right--;
             exclude.bottom--;
         }
-        bar->MapWindowPoints(this, &exclude);
+        // Through the screen into the window's unmirrored columns.
+        bar->ClientToScreen(&exclude);
+        exclude.NormalizeRect();
+        CRect window;
+        GetWindowRect(&window);
+        exclude.OffsetRect(-window.left, -window.top);
     }
-    CopyScreenUnderShadow(pDC, rect);
-    CRuzaVisualManager::GetInstance()->OnDrawMenuShadow(pDC, rect, exclude, d, kShadowMinBrightness,
+    CopyScreenUnderShadow(pDC, body);
+    CRuzaVisualManager::GetInstance()->OnDrawMenuShadow(pDC, body, exclude, d, kShadowMinBrightness,
                                                         kShadowMaxBrightness, &m_bmpShadowBottom,
                                                         &m_bmpShadowRight, rtl);
+    if (mirrored) pDC->SetLayout(layout);
+    // What is left for the menu, in the DC's own columns.
+    if (rtl && !mirrored)
+        rect.left += d;
+    else
+        rect.right -= d;
+    rect.bottom -= d;
 }
 
 namespace {

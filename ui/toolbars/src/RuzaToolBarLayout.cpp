@@ -587,8 +587,12 @@ void CRuzaToolBar::OnChangeVisualManager() {
         UpdateWindowRegion();
     else if (GetSafeHwnd() != NULL)
         SetWindowRgn(NULL, FALSE);
-    if (!m_bLocked && !IsTabbed() && GetSafeHwnd() != NULL)
-        AdjustLayout();
+    // The new look's buttons may be larger: a floating bar of one row stays
+    // one row, and a docked bar takes its new length in its row.
+    if (!m_bLocked && !IsTabbed() && GetSafeHwnd() != NULL) {
+        OpenFloatingRow();
+        RecalcLayoutNow();
+    }
     ResetAllImageScales();
     m_penDrag.DeleteObject();
     m_penDrag.CreatePen(PS_SOLID, 1, GetGlobalData().colorBarText);

@@ -423,16 +423,20 @@ void CRuzaVisualManagerXP::OnDrawMenuShadow(CDC* pDC, const CRect& rectClient, c
     if (!bitmap.CreateCompatibleBitmap(pDC, width + depth, height + depth)) {
         return;
     }
+    // The copy holds the menu and its shadow: a right-to-left menu's
+    // shadow lies left of it.
+    const int left = rtl ? rectClient.left - depth : rectClient.left;
+    const int menuLeft = rectClient.left - left;
     CBitmap* oldBitmap = dcMem.SelectObject(&bitmap);
-    dcMem.BitBlt(0, 0, width + depth, height + depth, pDC, rectClient.left, rectClient.top, SRCCOPY);
+    dcMem.BitBlt(0, 0, width + depth, height + depth, pDC, left, rectClient.top, SRCCOPY);
     {
         CRuzaDrawManager dm(dcMem);
-        dm.DrawShadow(CRect(0, 0, width, height), depth, minBrightness, maxBrightness, savedBottom, savedRight, clrBase,
-                      !rtl);
+        dm.DrawShadow(CRect(menuLeft, 0, menuLeft + width, height), depth, minBrightness, maxBrightness, savedBottom,
+                      savedRight, clrBase, !rtl);
     }
-    dcMem.BitBlt(rectExclude.left - rectClient.left, rectExclude.top - rectClient.top, rectExclude.Width(),
+    dcMem.BitBlt(rectExclude.left - left, rectExclude.top - rectClient.top, rectExclude.Width(),
                  rectExclude.Height(), pDC, rectExclude.left, rectExclude.top, SRCCOPY);
-    pDC->BitBlt(rectClient.left, rectClient.top, width + depth, height + depth, &dcMem, 0, 0, SRCCOPY);
+    pDC->BitBlt(left, rectClient.top, width + depth, height + depth, &dcMem, 0, 0, SRCCOPY);
     dcMem.SelectObject(oldBitmap);
 }
 

@@ -573,22 +573,34 @@ protected:
 #define HH_UNINITIALIZE 0x001D
 #endif
 
-// Help opens the help file (an HTML help path without its "::topic" or
-// ">window" part) in the desktop's viewer for its type (TavOpenWithDesktop:
-// xdg-open, the file is never run); the topic or context asked for is not
-// passed on. HELP_QUIT, HH_CLOSE_ALL, HH_INITIALIZE and HH_UNINITIALIZE open
-// nothing. A missing file, a folder or no opener fail: WinHelpW answers
-// FALSE with the reason in GetLastError (ERROR_FILE_NOT_FOUND,
-// ERROR_NO_ASSOCIATION) and traces it. HtmlHelpW answers null (the viewer
-// has no window of this program). TavGetLastHelpRequest tells what was
-// asked last.
+// Help opens a page of a help file of this platform's own form (see
+// docs/platform.md, "Help files") in the desktop's viewer: the file is
+// checked whole, its pages are unpacked into the user's cache and the page
+// of the topic asked for goes to the desktop's opener (xdg-open) as a file
+// address, never run. The topic: WinHelpW's HELP_CONTEXT and
+// HELP_CONTEXTPOPUP take the context dwData, HELP_WM_HELP and
+// HELP_CONTEXTMENU the context of the control hWndMain in the pairs dwData
+// points to; HtmlHelpW's HH_HELP_CONTEXT the context dwData, HH_DISPLAY_TOPIC
+// the page after "::" in the path, else the page named by dwData (a wide
+// text or null). Every other command, and a topic the file does not hold,
+// shows the file's first page. HELP_QUIT, HH_CLOSE_ALL, HH_INITIALIZE and
+// HH_UNINITIALIZE open nothing. WinHelpW answers FALSE with the reason in
+// GetLastError: ERROR_FILE_NOT_FOUND (missing, or a folder),
+// ERROR_BAD_FORMAT (not a help file, damaged, not a regular file),
+// ERROR_DISK_FULL, ERROR_ACCESS_DENIED or ERROR_CANNOT_MAKE (its pages could
+// not be unpacked), ERROR_NO_ASSOCIATION (no opener, or the opener reported
+// at once that nothing could show the page); each is traced. HtmlHelpW
+// answers null (the viewer has no window of this program) and leaves the
+// same reason. TavGetLastHelpRequest tells what was asked last and the page
+// handed to the viewer.
 struct TAVHELPREQUEST {
     HWND hWnd = nullptr;
     CString strHelpFile;
     UINT nCmd = 0;
     ULONG_PTR dwData = 0;
     BOOL bHtml = FALSE;
-    int nCount = 0;  // requests so far
+    CString strPage;  // the unpacked page opened, empty when none was
+    int nCount = 0;   // requests so far
 };
 BOOL WinHelpW(HWND hWndMain, LPCWSTR lpszHelp, UINT uCommand, ULONG_PTR dwData);
 HWND HtmlHelpW(HWND hwndCaller, LPCWSTR pszFile, UINT uCommand, DWORD_PTR dwData);

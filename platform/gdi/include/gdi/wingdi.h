@@ -1222,6 +1222,9 @@ BOOL GetTextExtentPointW(HDC hdc, LPCWSTR text, int count, LPSIZE size);
 BOOL GetTextExtentExPointW(HDC hdc, LPCWSTR text, int count, int maxExtent, LPINT fit, LPINT dx, LPSIZE size);
 DWORD GetTabbedTextExtentW(HDC hdc, LPCWSTR text, int count, int nTabs, const INT* tabs);
 DWORD GetCharacterPlacementW(HDC hdc, LPCWSTR text, int count, int maxExtent, LPGCP_RESULTSW results, DWORD flags);
+// Whether the text's first strong character reads left to right: such text
+// keeps its order on a mirrored DC unless right-to-left reading is asked for.
+BOOL TavTextStartsLeftToRight(LPCWSTR text, int count);
 BOOL GetTextMetricsW(HDC hdc, LPTEXTMETRICW tm);
 BOOL GetCharWidthW(HDC hdc, UINT first, UINT last, LPINT widths);
 BOOL GetCharWidth32W(HDC hdc, UINT first, UINT last, LPINT widths);

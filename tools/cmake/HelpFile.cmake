@@ -1,0 +1,31 @@
+# Packs pages into a help file of the platform's form (docs/platform.md,
+# "Help files"). Run as a script:
+#   cmake -DOUT=<file> -DDEFAULT=<page> -DPAGES=<page;page;...> [-DCONTEXTS=<n=page;...>] -P HelpFile.cmake
+# Each page is stored under its file name; the output is written whole to a
+# temporary file and renamed into place.
+cmake_minimum_required(VERSION 3.20)
+if(NOT OUT OR NOT DEFAULT OR NOT PAGES)
+  message(FATAL_ERROR "HelpFile.cmake needs OUT, DEFAULT and PAGES")
+endif()
+set(text "TAVIRO-HELP 1\ndefault ${DEFAULT}\n")
+foreach(entry IN LISTS CONTEXTS)
+  string(REPLACE "=" ";" pair "${entry}")
+  list(GET pair 0 number)
+  list(GET pair 1 page)
+  string(APPEND text "context ${number} ${page}\n")
+endforeach()
+set(temp "${OUT}.part")
+file(WRITE "${temp}" "${text}")
+foreach(path IN LISTS PAGES)
+  get_filename_component(name "${path}" NAME)
+  file(SIZE "${path}" size)
+  file(READ "${path}" body)
+  string(LENGTH "${body}" length)
+  if(NOT length EQUAL size)
+    message(FATAL_ERROR "${path}: a page must be text without NUL bytes")
+  endif()
+  file(APPEND "${temp}" "page ${name} ${size}\n")
+  file(APPEND "${temp}" "${body}")
+  file(APPEND "${temp}" "\n")
+endforeach()
+file(RENAME "${temp}" "${OUT}")
