@@ -25,6 +25,7 @@ public:
     BOOL ShowDockTab(CWnd* bar, BOOL show, BOOL delay, BOOL activate) override {
         return ShowTab(bar, show, delay, activate);
     }
+    BOOL RemoveDockTab(CWnd* bar) override { return RemoveControlBar(bar); }
 
     // autoDestroy: the object deletes itself once its window is gone.
     explicit CRuzaBaseTabbedBar(BOOL autoDestroy = FALSE);

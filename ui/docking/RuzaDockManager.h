@@ -88,6 +88,7 @@ public:
     }
     CRuntimeClass* GetEdgeBarClass() const override;
     CRuzaDockEdge* FindLayoutEdge(DWORD alignment, BOOL fromHead) const override;
+    void HideLayoutSmartMarkers() override;
 
     // The virtual operations keep the order of their slots (Serialize,
     // the layout record, first).

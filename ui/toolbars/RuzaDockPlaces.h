@@ -176,6 +176,9 @@ public:
     // The dock bar along an edge (CBRS_ALIGN_ bits), the first or last
     // found; NULL when none.
     virtual CRuzaDockEdge* FindLayoutEdge(DWORD alignment, BOOL fromHead) const = 0;
+    // Hides the smart-docking markers, when there are any (a bar's drag
+    // ended).
+    virtual void HideLayoutSmartMarkers() = 0;
 
 protected:
     virtual ~CRuzaDockLayout() = default;
@@ -190,6 +193,8 @@ public:
     virtual int GetDockTabCount() const = 0;
     // Shows or hides the tab of that bar.
     virtual BOOL ShowDockTab(CWnd* bar, BOOL show, BOOL delay, BOOL activate) = 0;
+    // Takes the bar's tab away (the tabbed bar may go with its last tab).
+    virtual BOOL RemoveDockTab(CWnd* bar) = 0;
 
     // The tabbed bar a window is; NULL for any other window.
     static CRuzaDockTabs* FromWnd(CWnd* wnd) { return dynamic_cast<CRuzaDockTabs*>(wnd); }

@@ -332,6 +332,26 @@ TEST_F(ColorBarWindowTest, RebuildOrdersTheButtonsAndTheSwatchFollowsTheRules) {
     EXPECT_TRUE(bar->Swatch()->GetRect().IsRectEmpty());
 }
 
+// The automatic button is a cell of the automatic colour: chosen by that
+// colour or by -1 it is checked and hot, so the keys go on from it.
+TEST_F(ColorBarWindowTest, TheAutomaticColourChecksTheAutomaticButtonAndMakesItHot) {
+    auto bar = MakeBar(20, RGB(4, 4, 4), _T("Automatic"), _T("More Colors..."));
+    CRuzaToolBarColorButton* automatic = bar->Automatic();
+    ASSERT_TRUE(automatic != NULL);
+    bar->SetColor((COLORREF)-1);
+    EXPECT_TRUE(automatic->IsChecked());
+    EXPECT_EQ(bar->GetHighlightedButton(), automatic);
+    bar->SetColor(RGB(1, 200, 3));
+    EXPECT_FALSE(automatic->IsChecked());
+    // RGB(9, 9, 9) is the automatic colour and a grey cell's: both checked,
+    // the later one hot, no swatch.
+    bar->SetColor(RGB(9, 9, 9));
+    EXPECT_TRUE(automatic->IsChecked());
+    EXPECT_TRUE(bar->Cell(10)->IsChecked());
+    EXPECT_EQ(bar->GetHighlightedButton(), bar->Cell(10));
+    EXPECT_TRUE(bar->Swatch()->GetRect().IsRectEmpty());
+}
+
 TEST_F(ColorBarWindowTest, DocumentBlockNeedsLabelAndColoursAndShowsDockedOnlyInPopups) {
     struct Case {
         const char* name;

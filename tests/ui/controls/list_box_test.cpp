@@ -116,6 +116,29 @@ TEST_F(ListBoxTest, ItemHeightsFollowFontChecksImagesAndThePageListLook) {
     EXPECT_EQ(tm.tmHeight + 5 + 4, list.GetItemHeight(0));
 }
 
+// Captions stay on their own items when items are inserted or deleted
+// before them, and go with a reset: no other item becomes a caption.
+TEST_F(ListBoxTest, CaptionsStayWithTheirItems) {
+    CRuzaListBox list;
+    Make(list, LBS_OWNERDRAWFIXED);
+    list.AddString(L"a");
+    list.AddCaption(L"Group");
+    list.AddString(L"b");
+    list.InsertString(0, L"new");
+    EXPECT_FALSE(list.IsCaptionItem(1));
+    EXPECT_TRUE(list.IsCaptionItem(2));
+    list.DeleteString(0);
+    list.DeleteString(0);
+    EXPECT_TRUE(list.IsCaptionItem(0));
+    EXPECT_FALSE(list.IsCaptionItem(1));
+    list.DeleteString(0);
+    EXPECT_FALSE(list.IsCaptionItem(0)) << "the caption went with its item";
+    list.AddCaption(L"Again");
+    list.ResetContent();
+    list.AddString(L"c");
+    EXPECT_FALSE(list.IsCaptionItem(0));
+}
+
 TEST_F(ListBoxTest, CaptionsCannotBeChosenAndKeysStepOverThem) {
     CRuzaListBox list;
     Make(list, LBS_OWNERDRAWVARIABLE);

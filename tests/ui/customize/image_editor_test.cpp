@@ -756,6 +756,30 @@ TEST_F(ImageEditor, ClipboardRefusalsKeepTheImageAndSaySo) {
     EXPECT_FALSE(::IsClipboardFormatAvailable(CF_BITMAP));
 }
 
+BOOL ThrowOnBitmaps(UINT format, HANDLE) {
+    if (format == CF_BITMAP) AfxThrowMemoryException();
+    return TRUE;
+}
+
+// An exception while copying is an internal error, said as one, with the
+// clipboard closed again and the image kept.
+TEST_F(ImageEditor, AnExceptionWhileCopyingIsAnInternalError) {
+    MakeBitmap(bitmap, kWidth, kHeight, kWhite);
+    Open(&bitmap);
+    UseColour(kInk);
+    ClickPixel(5, 5);
+    const std::vector<COLORREF> before = Pixels(bitmap, kWidth, kHeight);
+    g_editorBoxes.clear();
+    TavSetClipboardFilter(&ThrowOnBitmaps);
+    dialog->SendMessage(WM_COMMAND, ID_RUZA_EDIT_COPY, 0);
+    TavSetClipboardFilter(nullptr);
+    ASSERT_EQ(g_editorBoxes.size(), 1u);
+    EXPECT_EQ(g_editorBoxes[0], L"Toolbar internal error. Please contact your application vendor.");
+    EXPECT_EQ(::GetOpenClipboardWindow(), nullptr);
+    EXPECT_FALSE(::IsClipboardFormatAvailable(CF_BITMAP));
+    EXPECT_EQ(Pixels(bitmap, kWidth, kHeight), before);
+}
+
 TEST_F(ImageEditor, PalettesFollowTheColourDepth) {
     MakeBitmap(bitmap, kWidth, kHeight, kWhite);
     for (int bits : {8, 32}) {

@@ -180,3 +180,57 @@ TEST_F(UserToolOwnIcon, TheIconIsCopiedWithTheToolAndGreyInAGreyLook) {
 }
 
 }  // namespace
+
+namespace {
+
+// A solid icon of a size and colour.
+HICON UserToolSolidIcon(int size, COLORREF color) {
+    CWindowDC screen(NULL);
+    CDC dc;
+    dc.CreateCompatibleDC(&screen);
+    CBitmap colour, mask;
+    colour.CreateCompatibleBitmap(&screen, size, size);
+    mask.CreateBitmap(size, size, 1, 1, NULL);
+    CBitmap* old = dc.SelectObject(&colour);
+    dc.FillSolidRect(CRect(0, 0, size, size), color);
+    dc.SelectObject(&mask);
+    dc.FillSolidRect(CRect(0, 0, size, size), RGB(0, 0, 0));
+    dc.SelectObject(old);
+    ICONINFO info{TRUE, 0, 0, (HBITMAP)mask.GetSafeHandle(), (HBITMAP)colour.GetSafeHandle()};
+    return ::CreateIconIndirect(&info);
+}
+
+}  // namespace
+
+// The icon is drawn at its own size, centred, its corner never before the
+// rectangle's.
+TEST(UserToolIcon, TheIconIsDrawnAtItsOwnSizeCentredInTheRectangle) {
+    struct Case {
+        const char* name;
+        int iconSize;
+        CRect rect;
+        CRect expected;  // where the icon's colour lies on the 40 x 40 canvas
+    };
+    const Case cases[] = {
+        {"smaller than the rectangle", 8, CRect(0, 0, 16, 16), CRect(4, 4, 12, 12)},
+        {"larger than the rectangle", 24, CRect(2, 2, 18, 18), CRect(2, 2, 26, 26)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CRuzaUserTool tool;
+        tool.SetIcon(UserToolSolidIcon(c.iconSize, RGB(200, 0, 0)));
+        CWindowDC screen(NULL);
+        CDC dc;
+        dc.CreateCompatibleDC(&screen);
+        CBitmap bitmap;
+        bitmap.CreateCompatibleBitmap(&screen, 40, 40);
+        CBitmap* old = dc.SelectObject(&bitmap);
+        dc.FillSolidRect(CRect(0, 0, 40, 40), RGB(255, 255, 255));
+        tool.DrawToolIcon(&dc, c.rect);
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x)
+                ASSERT_EQ(dc.GetPixel(x, y), c.expected.PtInRect(CPoint(x, y)) ? RGB(200, 0, 0) : RGB(255, 255, 255))
+                    << x << ", " << y;
+        dc.SelectObject(old);
+    }
+}

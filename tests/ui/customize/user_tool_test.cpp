@@ -73,6 +73,20 @@ TEST_F(UserTool, TheIconGoesToTheClipboardOrTheFailureIsSaidAndAnswered) {
     }
 }
 
+// A tool whose icon cannot be had: the copy fails on an exception.
+class CUserToolThrowing : public CRuzaUserTool {
+public:
+    HICON GetDefaultIcon() const override { AfxThrowMemoryException(); }
+};
+
+TEST_F(UserTool, AnExceptionWhileCopyingTheIconIsAnInternalError) {
+    CUserToolThrowing tool;
+    EXPECT_FALSE(tool.CopyIconToClipboard());
+    ASSERT_EQ(g_userToolBoxes.size(), 1u);
+    EXPECT_EQ(g_userToolBoxes[0], L"Toolbar internal error. Please contact your application vendor.");
+    EXPECT_FALSE(::IsClipboardFormatAvailable(CF_BITMAP));
+}
+
 // A folder of its own under the temporary folder, removed afterwards.
 class UserToolLaunch : public ::testing::Test {
 protected:

@@ -129,9 +129,11 @@ TEST(DockingClasses, AHiddenTabHidesItsTabbedBarWhenItWasTheLastOneShown) {
     EXPECT_NE(nullptr, tabs.GetTabHicon(0));
     EXPECT_NE(icon, tabs.GetTabHicon(0)) << "a copy the tab window owns";
 
+    // Destroyed tabs leave the bar; the last one takes the bar and its
+    // tab window along.
     first.DestroyWindow();
+    EXPECT_EQ(1, tabbed.GetTabsNum());
     second.DestroyWindow();
-    tabs.DestroyWindow();
-    tabbed.DestroyWindow();
+    EXPECT_EQ(NULL, tabbed.GetSafeHwnd());
     parent.DestroyWindow();
 }

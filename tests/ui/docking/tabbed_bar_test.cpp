@@ -912,3 +912,39 @@ TEST(TabbedBar, ATabsBarFindsItsTabbedBar) {
     ASSERT_FALSE(pane->IsTabbed());
     EXPECT_EQ(pane->GetParentTabbedBar(), nullptr);
 }
+
+// A tab whose window is destroyed leaves its tabbed bar: three tabs, one
+// destroyed, two left, each with its window.
+TEST(TabbedBar, ADestroyedTabsWindowLeavesItsTabbedBar) {
+    TabbedBarSite site;
+    ASSERT_TRUE(site.created);
+    CRuzaDockingControlBar* second = site.AddPane(L"Second");
+    CRuzaDockingControlBar* third = site.AddPane(L"Third");
+    CRuzaBaseTabbedBar* tabbed = site.Tab(second, site.target);
+    ASSERT_NE(tabbed, nullptr);
+    ASSERT_EQ(site.Tab(third, tabbed), tabbed);
+    ASSERT_EQ(tabbed->GetTabsNum(), 3);
+    second->DestroyWindow();
+    dockingtest::Pump();
+    EXPECT_EQ(site.Tabs(tabbed), (std::vector<CWnd*>{site.target, third}));
+}
+
+// A tab floated by the mouse out of a floating tabbed bar ends the drag of
+// the frame it leaves with a button-up.
+TEST(TabbedBar, ATabFloatedByTheMouseEndsItsOldFramesDrag) {
+    TabbedBarSite site;
+    ASSERT_TRUE(site.created);
+    CRuzaDockingControlBar* pane = site.AddPane(L"Second");
+    CRuzaBaseTabbedBar* tabbed = site.Tab(pane, site.target);
+    ASSERT_NE(tabbed, nullptr);
+    ASSERT_TRUE(tabbed->FloatControlBar(CRect(300, 300, 500, 450), RUZA_DM_PLAIN, TRUE));
+    CRuzaMiniFrameWnd* miniFrame = CRuzaMiniFrameWnd::Of(tabbed->GetParentMiniFrame(TRUE));
+    ASSERT_NE(miniFrame, nullptr);
+    dockingtest::Mouse(0, CPoint(650, 20));
+    miniFrame->EnterDragMode();
+    ASSERT_TRUE(miniFrame->IsInDragMode());
+    ASSERT_TRUE(pane->IsTabbed());
+    ASSERT_TRUE(pane->FloatControlBar(CRect(600, 300, 800, 450), RUZA_DM_MOUSE, TRUE));
+    EXPECT_NE(CRuzaMiniFrameWnd::Of(pane->GetParentMiniFrame(TRUE)), miniFrame);
+    EXPECT_FALSE(miniFrame->IsInDragMode());
+}

@@ -18,6 +18,7 @@
 #include "ui/docking/RuzaDockBarRow.h"
 #include "ui/docking/RuzaDockManager.h"
 #include "ui/docking/RuzaMiniFrameWnd.h"
+#include "ui/docking/RuzaSmartDockingManager.h"
 #include "ui/foundation/RuzaRegistryHolder.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/frames/RuzaFrameWnd.h"
@@ -325,6 +326,24 @@ TEST_F(BarDockDrag, EscapeAndCancelModeEndTheDragWhereTheBarIs) {
         EXPECT_EQ(TopDockBar(), bar->GetParentDockBar());
         ReleaseAt(CPoint(grab.x + 20, grab.y + 200));
     }
+}
+
+// The button-up that ends a bar's drag hides the frame's smart-docking
+// markers.
+TEST_F(BarDockDrag, TheButtonUpEndingADragHidesTheSmartDockingMarkers) {
+    CRuzaSmartDockingManager* smart = frame->GetDockManager()->GetSmartDockingManager();
+    ASSERT_NE(smart, nullptr);
+    const CPoint grab = OnBar(bar.get());
+    PressAt(grab);
+    GlideTo(grab, CPoint(grab.x + 20, grab.y));
+    ASSERT_TRUE(bar->IsDragging());
+    smart->Start(bar.get());
+    smart->ShowMarkers(TRUE);
+    ASSERT_TRUE(smart->AreMarkersShown());
+    ReleaseAt(CPoint(grab.x + 20, grab.y));
+    EXPECT_FALSE(bar->IsDragging());
+    EXPECT_FALSE(smart->AreMarkersShown());
+    smart->Stop();
 }
 
 TEST_F(BarDockDrag, EscapeWhileTheFloatingFrameIsDraggedDocksTheBarHome) {

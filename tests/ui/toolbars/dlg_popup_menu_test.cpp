@@ -309,6 +309,26 @@ TEST_F(DlgPopupTest, ResizingGrowsAndShrinksTheDialogButNeverBelowTheFirstSize) 
     EXPECT_EQ(ClientRectOfChild(*popup, dialog), DialogArea(*popup));
 }
 
+// Right to left the shadow falls on the left: the dialog leaves the border
+// and the shadow strip free there, and only the border on the right.
+TEST_F(DlgPopupTest, RightToLeftTheDialogLeavesTheLeftShadowStripFree) {
+    host.ModifyStyleEx(0, WS_EX_LAYOUTRTL);
+    edit->ModifyStyleEx(0, WS_EX_LAYOUTRTL);
+    edit->EnablePopupDialog(RUNTIME_CLASS(CPickDialog), kPickTemplate);
+    ClickBrowseButton();
+    CRuzaDlgPopupMenu* popup = OpenPopup();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_NE(popup->GetExStyle() & WS_EX_LAYOUTRTL, 0u);
+    ASSERT_GT(popup->GetShadowDepth(), 0);
+    const CRect outer = WindowRectOf(popup);
+    const CRect inner = WindowRectOf(popup->GetDialog());
+    const int border = popup->GetBorderSize();
+    EXPECT_EQ(inner.left - outer.left, border + popup->GetShadowDepth());
+    EXPECT_EQ(outer.right - inner.right, border);
+    EXPECT_EQ(inner.top - outer.top, border);
+    EXPECT_EQ(outer.bottom - inner.bottom, border + popup->GetShadowDepth());
+}
+
 // ---------------------------------------------------------------- the edit's popup-dialog mode
 
 TEST_F(DlgPopupTest, PopupDialogClosesByButtonOkCancelChoiceAndOutsideClickAndTheEditForgetsIt) {

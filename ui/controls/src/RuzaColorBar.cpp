@@ -536,11 +536,16 @@ void CRuzaColorBar::SetColor(COLORREF color) {
             cell->m_bIsChecked = FALSE;
             InvalidateButton(i);
         }
-        if (cell->IsAutomatic() ? color == (COLORREF)-1 : cell->GetColor() == color) {
+        if (cell->IsAutomatic() && color == (COLORREF)-1) {
             cell->m_bIsChecked = TRUE;
             m_iHighlighted = i;
             InvalidateButton(i);
-            if (!cell->IsAutomatic()) wantSwatch = FALSE;
+        } else if (cell->GetColor() == color) {
+            // The automatic button counts as a cell of the automatic colour.
+            cell->m_bIsChecked = TRUE;
+            m_iHighlighted = i;
+            InvalidateButton(i);
+            wantSwatch = FALSE;
         }
     }
     if (swatchShown != wantSwatch) {

@@ -86,10 +86,9 @@ void CRuzaDlgPopupMenu::RecalcLayout(BOOL notify) {
     const int border = GetBorderSize();
     rect.DeflateRect(border, border);
     if (!CRuzaToolBar::IsCustomizeMode()) {
-        if (IsRightToLeft())
-            rect.left += m_iShadowSize;
-        else
-            rect.right -= m_iShadowSize;
+        // A right-to-left popup's client area is mirrored: its right is the
+        // screen's left, where the shadow falls then.
+        rect.right -= m_iShadowSize;
         rect.bottom -= m_iShadowSize;
     }
     if (!m_rectResize.IsRectEmpty()) {

@@ -462,38 +462,49 @@ void CRuzaImageEditDlg::OnToolCopy() {
     if (m_pBitmap == NULL || m_pBitmap->GetSafeHandle() == NULL)
         return;
     CRuzaLocalResource local;
-    CClientDC windowDC(this);
-    CBitmap copy;
-    if (!copy.CreateCompatibleBitmap(&windowDC, m_sizeImage.cx, m_sizeImage.cy)) {
-        ShowMessage(IDS_RUZA_CLIPBOARD_COPY_FAILED);
-        return;
-    }
-    {
-        CDC source, target;
-        source.CreateCompatibleDC(&windowDC);
-        target.CreateCompatibleDC(&windowDC);
-        CBitmap* oldSource = source.SelectObject(m_pBitmap);
-        CBitmap* oldTarget = target.SelectObject(&copy);
-        target.BitBlt(0, 0, m_sizeImage.cx, m_sizeImage.cy, &source, 0, 0, SRCCOPY);
-        source.SelectObject(oldSource);
-        target.SelectObject(oldTarget);
-    }
-    if (!OpenClipboard()) {
-        ShowMessage(IDS_RUZA_CLIPBOARD_COPY_FAILED);
-        return;  // the copy goes with its object
-    }
-    if (!::EmptyClipboard()) {
-        ShowMessage(IDS_RUZA_CLIPBOARD_COPY_FAILED);
+    BOOL clipboardOpen = FALSE;
+    try {
+        CClientDC windowDC(this);
+        CBitmap copy;
+        if (!copy.CreateCompatibleBitmap(&windowDC, m_sizeImage.cx, m_sizeImage.cy)) {
+            ShowMessage(IDS_RUZA_CLIPBOARD_COPY_FAILED);
+            return;
+        }
+        {
+            CDC source, target;
+            source.CreateCompatibleDC(&windowDC);
+            target.CreateCompatibleDC(&windowDC);
+            CBitmap* oldSource = source.SelectObject(m_pBitmap);
+            CBitmap* oldTarget = target.SelectObject(&copy);
+            target.BitBlt(0, 0, m_sizeImage.cx, m_sizeImage.cy, &source, 0, 0, SRCCOPY);
+            source.SelectObject(oldSource);
+            target.SelectObject(oldTarget);
+        }
+        if (!OpenClipboard()) {
+            ShowMessage(IDS_RUZA_CLIPBOARD_COPY_FAILED);
+            return;  // the copy goes with its object
+        }
+        clipboardOpen = TRUE;
+        if (!::EmptyClipboard()) {
+            ShowMessage(IDS_RUZA_CLIPBOARD_COPY_FAILED);
+            clipboardOpen = FALSE;
+            ::CloseClipboard();
+            return;
+        }
+        // The clipboard owns the bitmap only once it took it; a refused one is
+        // deleted with its object here.
+        if (::SetClipboardData(CF_BITMAP, copy.GetSafeHandle()) != NULL)
+            copy.Detach();
+        else
+            ShowMessage(IDS_RUZA_CLIPBOARD_COPY_FAILED);
+        clipboardOpen = FALSE;
         ::CloseClipboard();
-        return;
+    } catch (CException* e) {
+        e->Delete();
+        if (clipboardOpen)
+            ::CloseClipboard();
+        ShowMessage(IDS_RUZA_TOOLBAR_INTERNAL_ERROR);
     }
-    // The clipboard owns the bitmap only once it took it; a refused one is
-    // deleted with its object here.
-    if (::SetClipboardData(CF_BITMAP, copy.GetSafeHandle()) != NULL)
-        copy.Detach();
-    else
-        ShowMessage(IDS_RUZA_CLIPBOARD_COPY_FAILED);
-    ::CloseClipboard();
 }
 
 void CRuzaImageEditDlg::OnToolPaste() {

@@ -86,8 +86,20 @@ BOOL CRuzaControlBar::FloatControlBar(CRect rect, int method, BOOL show) {
     miniFrame->m_rectRecentFloatingRect = m_recentDockInfo.GetRecentFloatingRect();
     OnBeforeChangeParent(miniFrame, FALSE);
     // The bar's own drag ends here; the mini frame takes it over.
-    if (method == RUZA_DM_MOUSE)
+    if (method == RUZA_DM_MOUSE) {
         SendMessage(WM_LBUTTONUP, RUZA_KEEP_LEFT_BEHIND, 0);
+        // A tab leaving a floating tabbed bar ends that frame's drag too.
+        if (IsTabbed()) {
+            if (CRuzaFloatFrame* oldFrame = GetParentMiniFrame(TRUE)) {
+                const CRuzaWindowGuard guard(this);
+                oldFrame->GetFloatWnd()->SendMessage(WM_LBUTTONUP, 0, 0);
+                if (!guard.IsAlive()) {
+                    miniFrame->DestroyWindow();  // nothing left to float in it
+                    return TRUE;
+                }
+            }
+        }
+    }
     CWnd* oldParent = m_pParentDockBar != NULL ? static_cast<CWnd*>(CRuzaDockBar::Of(m_pParentDockBar)) : GetParent();
     SetParent(miniFrame);
     OnAfterChangeParent(oldParent);

@@ -1170,6 +1170,11 @@ void CRuzaDockManager::CollectStateBars(CObList& bars) const {
 // Floating frames and docking panes
 BOOL CRuzaDockManager::m_bAutoHideVisibleOption = FALSE;
 
+void CRuzaDockManager::HideLayoutSmartMarkers() {
+    if (m_pSDManager != NULL)
+        m_pSDManager->ShowMarkers(FALSE);
+}
+
 CRuzaSmartDockingManager* CRuzaDockManager::GetSmartDockingManager() {
     // A look change mid-drag waits until the drag is over.
     if (m_bSDParamsModified && (m_pSDManager == NULL || !m_pSDManager->IsStarted())) {

@@ -7,6 +7,7 @@
 
 #include "core/overrides.h"
 #include "ui/foundation/RuzaRegistryHolder.h"
+#include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/toolbars/RuzaBaseTabWnd.h"
 #include "ui/toolbars/RuzaDockPlaces.h"
 
@@ -414,8 +415,11 @@ void CRuzaControlBar::OnLButtonDown(UINT flags, CPoint point) {
 }
 
 void CRuzaControlBar::OnLButtonUp(UINT flags, CPoint point) {
-    if (m_bDragging) {
+    const BOOL wasDragging = m_bDragging;
+    if (wasDragging) {
         EndDrag(flags != RUZA_KEEP_LEFT_BEHIND);
+        if (CRuzaDockLayout* manager = GetSiteDockManager())
+            manager->HideLayoutSmartMarkers();
         if ((GetDockingMode() & 2) != 0 && m_dragFrameImpl.IsDragStarted()) {
             const CRect outline = m_dragFrameImpl.GetDragRect();
             m_dragFrameImpl.EndDrawDragFrame(TRUE);
@@ -427,28 +431,37 @@ void CRuzaControlBar::OnLButtonUp(UINT flags, CPoint point) {
                 return;
             }
         }
-        if (m_pDockBarRow != NULL) {
-            m_pDockBarRow->RepositionRowBars(FALSE, NULL);
-            // Our choice: the cursor's moves across the row during the drag
-            // do not stay in the bar's preferred place.
-            UpdateVirtualRect();
+    } else {
+        CRuzaFloatFrame* miniFrame = IsFloating() ? GetParentMiniFrame() : NULL;
+        if (miniFrame != NULL && miniFrame->GetFloatWnd()->IsWindowVisible() && !m_bCancelNextButtonUp) {
+            CPoint inFrame = point;
+            MapWindowPoints(miniFrame->GetFloatWnd(), &inFrame, 1);
+            miniFrame->GetFloatWnd()->SendMessage(WM_LBUTTONUP, flags, MAKELPARAM(inFrame.x, inFrame.y));
+            return;
         }
-        return;
-    }
-    CRuzaFloatFrame* miniFrame = IsFloating() ? GetParentMiniFrame() : NULL;
-    if (miniFrame != NULL && miniFrame->GetFloatWnd()->IsWindowVisible() && !m_bCancelNextButtonUp) {
-        CPoint inFrame = point;
-        MapWindowPoints(miniFrame->GetFloatWnd(), &inFrame, 1);
-        miniFrame->GetFloatWnd()->SendMessage(WM_LBUTTONUP, flags, MAKELPARAM(inFrame.x, inFrame.y));
-        return;
     }
     m_bCancelNextButtonUp = FALSE;
-    if (m_pDockBarRow != NULL)
+    if (m_pDockBarRow != NULL) {
         m_pDockBarRow->RepositionRowBars(FALSE, NULL);
+        // Our choice: the cursor's moves across the row during the drag
+        // do not stay in the bar's preferred place.
+        if (wasDragging)
+            UpdateVirtualRect();
+    }
     CRuzaBaseControlBar::OnLButtonUp(flags, point);
 }
 
 void CRuzaControlBar::OnDestroy() {
+    // A tab leaves its tabbed bar first, so that no tab is left without
+    // its window.
+    if (CWnd* tabs = GetParent(); tabs != NULL && tabs->IsKindOf(RUNTIME_CLASS(CRuzaBaseTabWnd))) {
+        if (CRuzaDockTabs* tabbedBar = CRuzaDockTabs::FromWnd(tabs->GetParent())) {
+            const CRuzaWindowGuard guard(this);
+            tabbedBar->RemoveDockTab(this);
+            if (!guard.IsAlive())
+                return;
+        }
+    }
     // A bar destroyed in the middle of a drag gives the mouse back.
     if (m_bDragging)
         EndDrag(TRUE);

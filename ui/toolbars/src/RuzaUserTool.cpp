@@ -5,6 +5,7 @@
 #include "gdi/afxgdi.h"
 #include "res/ruza_customize.h"
 #include "res/ruza_customize_art.h"
+#include "res/ruza_images.h"
 #include "controls/shell.h"
 #include "ui/foundation/RuzaGlobalUtils.h"
 #include "ui/foundation/RuzaLocalResource.h"
@@ -27,7 +28,6 @@ CRuzaUserTool::CRuzaUserTool() : m_uiCmdId(0), m_hIcon(NULL) {
 }
 
 void CRuzaUserTool::DrawToolIcon(CDC* pDC, const CRect& rect) {
-    CRuzaSystemData& data = GetGlobalData();
     HICON icon = m_hIcon != NULL ? m_hIcon : GetDefaultIcon();
     if (icon == NULL)
         return;
@@ -37,11 +37,21 @@ void CRuzaUserTool::DrawToolIcon(CDC* pDC, const CRect& rect) {
         if (m_hGrayIcon != NULL)
             icon = m_hGrayIcon;
     }
-    const CSize small = data.smallIconSize.cx > 0 ? data.smallIconSize : CSize(16, 16);
-    const int cx = std::min((int)small.cx, (int)rect.Width());
-    const int cy = std::min((int)small.cy, (int)rect.Height());
-    ::DrawIconEx(pDC->GetSafeHdc(), rect.left + (rect.Width() - cx) / 2, rect.top + (rect.Height() - cy) / 2, icon,
-                 cx, cy, 0, NULL, DI_NORMAL);
+    // The icon's own size, from its colour bitmap.
+    CSize size(0, 0);
+    ICONINFO info{};
+    if (::GetIconInfo(icon, &info)) {
+        BITMAP bm{};
+        if (info.hbmColor != NULL && ::GetObject(info.hbmColor, sizeof bm, &bm) != 0)
+            size = CSize(bm.bmWidth, bm.bmHeight);
+        if (info.hbmColor != NULL)
+            ::DeleteObject(info.hbmColor);
+        if (info.hbmMask != NULL)
+            ::DeleteObject(info.hbmMask);
+    }
+    const int x = std::max(0, (int)(rect.Width() - size.cx) / 2);
+    const int y = std::max(0, (int)(rect.Height() - size.cy) / 2);
+    ::DrawIconEx(pDC->GetSafeHdc(), rect.left + x, rect.top + y, icon, size.cx, size.cy, 0, NULL, DI_NORMAL);
 }
 
 HICON CRuzaUserTool::GetDefaultIcon() const {
@@ -129,13 +139,22 @@ BOOL CRuzaUserTool::CopyIconToClipboard() {
     HBITMAP bitmap = ::CreateCompatibleBitmap(screen.GetSafeHdc(), small.cx, small.cy);
     BOOL handedOver = FALSE;
     if (bitmap != NULL) {
-        CDC dc;
-        dc.CreateCompatibleDC(&screen);
-        HGDIOBJ old = ::SelectObject(dc.GetSafeHdc(), bitmap);
-        const CRect rect(0, 0, small.cx, small.cy);
-        ::FillRect(dc.GetSafeHdc(), rect, (HBRUSH)data.brushButtonFace.GetSafeHandle());
-        DrawToolIcon(&dc, rect);
-        ::SelectObject(dc.GetSafeHdc(), old);
+        try {
+            CDC dc;
+            dc.CreateCompatibleDC(&screen);
+            HGDIOBJ old = ::SelectObject(dc.GetSafeHdc(), bitmap);
+            const CRect rect(0, 0, small.cx, small.cy);
+            ::FillRect(dc.GetSafeHdc(), rect, (HBRUSH)data.brushButtonFace.GetSafeHandle());
+            DrawToolIcon(&dc, rect);
+            ::SelectObject(dc.GetSafeHdc(), old);
+        } catch (CException* e) {
+            // The memory DC went with the unwinding; the bitmap is free.
+            e->Delete();
+            ::DeleteObject(bitmap);
+            CRuzaLocalResource local;
+            AfxMessageBox(IDS_RUZA_TOOLBAR_INTERNAL_ERROR);
+            return FALSE;
+        }
         CWnd* main = AfxGetMainWnd();
         if (::OpenClipboard(main != NULL ? main->GetSafeHwnd() : NULL)) {
             if (::EmptyClipboard())
