@@ -278,7 +278,7 @@ public:
     virtual BOOL OnEraseTabsFrame(CDC* pDC, CRect rect, const CRuzaBaseTabWnd* tabs);
     virtual BOOL IsTabHighlightSupported();
     virtual BOOL IsHighlightTabsAlways();
-    virtual COLORREF GetTabBackColor(const CRuzaBaseTabWnd* tabs);
+    virtual COLORREF GetTabBackColor(const CRuzaBaseTabWnd* tabs, int tab, BOOL active);
     virtual int GetTabHorzOffset(const CRuzaBaseTabWnd* tabs);
     virtual int GetTabsAreaHorzMargin(const CRuzaBaseTabWnd* tabs);
     virtual COLORREF GetActiveTabFillColor(const CRuzaBaseTabWnd* tabs);

@@ -215,7 +215,7 @@ public:
     int GetTabButtonGlyphState(const CRuzaTabWnd* tabs, int state) override;
     BOOL OnEraseTabsFrame(CDC* pDC, CRect rect, const CRuzaBaseTabWnd* tabs) override;
     // The text colour of the tab being drawn (the slot keeps its name).
-    COLORREF GetTabBackColor(const CRuzaBaseTabWnd* tabs) override;
+    COLORREF GetTabBackColor(const CRuzaBaseTabWnd* tabs, int tab, BOOL active) override;
     int GetTabHorzOffset(const CRuzaBaseTabWnd* tabs) override;
     COLORREF GetHeaderTextColor(CRuzaHeaderCtrl* header, BOOL pressed, BOOL highlighted) override;
     void OnDrawHeaderCtrlBorder(CRuzaHeaderCtrl* header, CDC* pDC, CRect& rect, BOOL pressed,

@@ -86,6 +86,9 @@ TEST_F(DrawManagerTest, HighlightRectRules) {
         {RGB(12, 21, 28), 50, RGB(10, 20, 30), 3, (COLORREF)-1, RGB(12, 21, 28)},
         {RGB(13, 21, 28), 50, RGB(10, 20, 30), 3, (COLORREF)-1, RGB(7, 11, 14)},
         {kWhite, 50, (COLORREF)-1, 0, (COLORREF)-1, RGB(128, 128, 128)},  // -1 matches nothing
+        // With a tolerance -1 is white, so near-white is left alone.
+        {RGB(250, 252, 253), 50, (COLORREF)-1, 10, (COLORREF)-1, RGB(250, 252, 253)},
+        {RGB(240, 252, 254), 50, (COLORREF)-1, 10, (COLORREF)-1, RGB(120, 126, 127)},
     };
     for (const Case& c : cases) {
         dc.FillSolidRect(r, c.pixel);

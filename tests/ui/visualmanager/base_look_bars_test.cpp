@@ -572,29 +572,43 @@ TEST_F(BarsLook, OutlookChevronGlyphsFollowTheButtonText) {
     sys.colorBarText = barText;
 }
 
-// A disabled item under the cursor reads on what the look fills it with;
-// where the grey text reads on the highlight, the highlight fill stays.
-TEST_F(BarsLook, DisabledHotMenuItemTextReads) {
-    const struct {
-        const char* what;
-        COLORREF highlight;
-        COLORREF grayText;
-    } cases[] = {{"grey text on the platform's blue highlight", RGB(51, 153, 255), RGB(109, 109, 109)},
-                 {"grey text on a pale highlight", RGB(255, 230, 160), RGB(80, 80, 80)}};
+// A disabled item under the cursor is filled with the highlight like any
+// other and names its text grey.
+TEST_F(BarsLook, DisabledHotMenuItemIsFilledWithTheHighlight) {
     const CRect rect(10, 10, 50, 30);
-    for (const auto& c : cases) {
-        INT indexes[] = {COLOR_HIGHLIGHT, COLOR_GRAYTEXT, COLOR_BTNFACE};
-        COLORREF colors[] = {c.highlight, c.grayText, RGB(240, 240, 240)};
-        TavSetSysColors(3, indexes, colors);
-        GetGlobalData().UpdateSysColors();
-        CRuzaToolbarMenuButton item;
-        item.m_nStyle = CRuzaToolbarButton::kStyleDisabled;
-        ProbeCanvas canvas(60, 40);
-        CBrush* brush = NULL;
-        m_vm->OnFillHighlightedMenuItem(canvas.DC(), &item, rect, brush);
-        const COLORREF text = m_vm->GetHighlightedMenuItemTextColor(&item);
-        EXPECT_GE(CRuzaVisualManager::ContrastRatio(text, canvas.At(30, 20)), 4.5) << c.what;
-        EXPECT_EQ(c.highlight, canvas.At(10, 20)) << c.what;  // still shown as the hot item
+    CRuzaToolbarMenuButton item;
+    item.m_nStyle = CRuzaToolbarButton::kStyleDisabled;
+    ProbeCanvas canvas(60, 40);
+    CBrush* brush = NULL;
+    m_vm->OnFillHighlightedMenuItem(canvas.DC(), &item, rect, brush);
+    EXPECT_EQ(rect.Width() * rect.Height(), canvas.Count(rect, Selection()));
+    EXPECT_TRUE(canvas.UntouchedOutside(rect));
+    EXPECT_EQ(GrayText(), m_vm->GetHighlightedMenuItemTextColor(&item));
+}
+
+// The progress text tells the position against the range as it stands,
+// past the range too; the bar never leaves its rectangle.
+TEST_F(BarsLook, StatusBarProgressPastItsRange) {
+    const CRect rect(10, 5, 110, 25);
+    ProbeCanvas shown(120, 30), expected(120, 30);
+    m_vm->OnDrawStatusBarProgress(shown.DC(), NULL, rect, 100, 150, RGB(0, 0, 255), (COLORREF)-1, RGB(255, 255, 0),
+                                  TRUE);
+    EXPECT_TRUE(shown.UntouchedOutside(rect));
+    // What "150%" looks like in the second colour over a full bar.
+    CDC* dc = expected.DC();
+    CBrush blue(RGB(0, 0, 255));
+    dc->FillRect(rect, &blue);
+    dc->SetBkMode(TRANSPARENT);
+    CRect textRect = rect;
+    for (const COLORREF clrText : {GetGlobalData().colorBarText, RGB(255, 255, 0)}) {
+        dc->SetTextColor(clrText);
+        dc->DrawText(CString(L"150%"), textRect, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    }
+    EXPECT_EQ(expected.Count(rect, RGB(255, 255, 0)), shown.Count(rect, RGB(255, 255, 0)));
+    for (int x = rect.left; x < rect.right; ++x) {
+        for (int y = rect.top; y < rect.bottom; ++y) {
+            ASSERT_EQ(expected.At(x, y), shown.At(x, y)) << x << "," << y;
+        }
     }
 }
 

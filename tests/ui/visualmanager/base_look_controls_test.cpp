@@ -226,11 +226,10 @@ TEST_F(ControlsLook, CheckBoxStates) {
     EXPECT_EQ(glassInside.Width() * glassInside.Height(), glass.Count(glassInside, Window()));
 }
 
-// A disabled box stands apart from an enabled one in the base look and
-// in the looks that fall back on it: the fill turns to the face and the
-// checker, which covers the fill, to the shadow on the face; the tick
-// stays dark.
-TEST_F(ControlsLook, DisabledCheckBoxesStandApart) {
+// In the base look and the looks that fall back on it a disabled box's
+// fill turns to the face; the checker keeps the DC's own colours and the
+// tick stays dark.
+TEST_F(ControlsLook, DisabledCheckBoxesInEveryLook) {
     CRuzaVisualManagerXP xp(TRUE);
     CRuzaVisualManager2003 look2003;
     DistinctBarColors();  // the looks made read the system colours again
@@ -250,7 +249,7 @@ TEST_F(ControlsLook, DisabledCheckBoxesStandApart) {
         {"checked", 1, TRUE, Window(), 0, 0},
         {"checked, disabled", 1, FALSE, kBarFace, 0, 0},
         {"indeterminate", 2, TRUE, 0, kText, kBack},
-        {"indeterminate, disabled", 2, FALSE, 0, kBarShadow, kBarFace},
+        {"indeterminate, disabled", 2, FALSE, 0, kText, kBack},
     };
     const CRect rect(10, 10, 25, 25), inside(13, 13, 22, 22);
     for (const auto& l : looks) {
@@ -296,18 +295,19 @@ TEST_F(ControlsLook, RadioButton) {
     }
 }
 
-// A pressed box or button shows the face; the dot of an enabled radio
-// button is dark whether hot or not, a disabled one's grey.
-TEST_F(ControlsLook, PressedBoxesShowTheFaceAndEnabledDotsAreDark) {
+// Pressing changes neither fill; the dot takes the border's colour, dark
+// only when hot and enabled.
+TEST_F(ControlsLook, PressedBoxesKeepTheirFillAndDotsTakeTheBorderColour) {
     struct Case {
         const char* name;
-        BOOL pressed, enabled;
+        BOOL pressed, enabled, highlighted;
         COLORREF fill, dot;
     };
     const Case cases[] = {
-        {"plain", FALSE, TRUE, Window(), kBarDarkShadow},
-        {"pressed", TRUE, TRUE, kBarFace, kBarDarkShadow},
-        {"disabled", FALSE, FALSE, kBarFace, kBarShadow},
+        {"plain", FALSE, TRUE, FALSE, Window(), kBarShadow},
+        {"hot", FALSE, TRUE, TRUE, Window(), kBarDarkShadow},
+        {"pressed", TRUE, TRUE, FALSE, Window(), kBarShadow},
+        {"disabled", FALSE, FALSE, TRUE, kBarFace, kBarShadow},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -315,7 +315,7 @@ TEST_F(ControlsLook, PressedBoxesShowTheFaceAndEnabledDotsAreDark) {
         m_vm->OnDrawCheckBoxEx(box.DC(), CRect(10, 10, 25, 25), 0, FALSE, c.pressed, c.enabled);
         EXPECT_EQ(c.fill, box.At(17, 17));
         ProbeCanvas radio(40, 40);
-        m_vm->OnDrawRadioButton(radio.DC(), CRect(10, 10, 28, 28), TRUE, FALSE, c.pressed, c.enabled);
+        m_vm->OnDrawRadioButton(radio.DC(), CRect(10, 10, 28, 28), TRUE, c.highlighted, c.pressed, c.enabled);
         EXPECT_EQ(c.fill == Window() ? kBarHighlight : kBarFace, radio.At(14, 19));
         EXPECT_EQ(c.dot, radio.At(19, 19)) << "the dot";
     }

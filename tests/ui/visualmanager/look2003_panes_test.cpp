@@ -334,7 +334,9 @@ TEST_F(Look2003Panes, GroupCaptionTextColoursAndCollapseGlyph) {
     group.SetName(L"Group");
     ProbeCanvas canvas(150, 20);
     // Without own colours: the task hot text, and the group frame colour
-    // for a special group.
+    // for a special group (on light captions, where both read).
+    m_look->m_clrGroupCaptionFrom = m_look->m_clrGroupCaptionTo = RGB(250, 250, 250);
+    m_look->m_clrSpecialCaptionFrom = m_look->m_clrSpecialCaptionTo = RGB(250, 250, 250);
     m_look->m_clrTaskHotText = RGB(11, 22, 33);
     m_look->m_clrGroupFrame = RGB(44, 55, 66);
     m_look->OnDrawTasksPaneGroupCaption(canvas.DC(), &group, FALSE, FALSE, FALSE);
@@ -354,11 +356,10 @@ TEST_F(Look2003Panes, GroupCaptionTextColoursAndCollapseGlyph) {
     EXPECT_TRUE(IsFrame3d(canvas, rectGlyph, Window(), GetGlobalData().colorBarShadow));
 }
 
-// A group caption's own-colour text reads on its caption in the look's
-// untagged colours without a theme: some text pixel stands well apart in
-// lightness, and 4.5:1 in contrast, from the caption behind it (probed per
-// row against the row's right end, where no text is).
-TEST(Look2003CaptionText, GroupCaptionsReadWithoutATheme) {
+// A group caption without colours of its own takes the look's colour
+// (the frame colour or the hot task text); only where that stays below
+// 3:1 on the caption's gradient is it moved, just to 3:1.
+TEST(Look2003CaptionText, GroupCaptionsTakeTheLooksColourOrReachThreeToOne) {
     SysColorTags::Restore();
     CRuzaVisualManager2003 look;
     look.OnUpdateSystemColors();
@@ -372,19 +373,24 @@ TEST(Look2003CaptionText, GroupCaptionsReadWithoutATheme) {
         group.SetSpecial(special);
         ProbeCanvas canvas(200, 22);
         look.OnDrawTasksPaneGroupCaption(canvas.DC(), &group, FALSE, FALSE, FALSE);
-        auto lightness = [](COLORREF c) { return (GetRValue(c) * 299 + GetGValue(c) * 587 + GetBValue(c) * 114) / 1000; };
-        int widest = 0;
+        const COLORREF own = special ? look.m_clrGroupFrame : look.m_clrTaskHotText;
+        const COLORREF from = special ? look.m_clrSpecialCaptionFrom : look.m_clrGroupCaptionFrom;
+        const COLORREF to = special ? look.m_clrSpecialCaptionTo : look.m_clrGroupCaptionTo;
+        const double least = std::min(CRuzaVisualManager::ContrastRatio(own, from),
+                                      CRuzaVisualManager::ContrastRatio(own, to));
         double best = 1.0;
         for (int y = 2; y < 20; ++y) {
-            const int back = lightness(canvas.At(198, y));
             for (int x = 4; x < 120; ++x) {
-                widest = std::max(widest, std::abs(lightness(canvas.At(x, y)) - back));
                 best = std::max(best, CRuzaVisualManager::ContrastRatio(canvas.At(x, y), canvas.At(198, y)));
             }
         }
-        EXPECT_GE(widest, 64);
-        // The look's light highlight blue made to read: 4.5:1.
-        EXPECT_GE(best, 4.5);
+        if (least >= 3.0) {
+            EXPECT_GT(canvas.Count(CRect(0, 0, 200, 22), own), 0) << "the look's own colour";
+        } else {
+            EXPECT_EQ(0, canvas.Count(CRect(0, 0, 200, 22), own));
+            EXPECT_LT(best, 3.5) << "no more than needed; the look's colour stood at " << least;
+        }
+        EXPECT_GE(best, 3.0);
     }
 }
 
@@ -417,13 +423,15 @@ TEST(Look2003CaptionText, ActiveDockingCaptionButtonsRead) {
     });
 }
 
-// The gripper of a menu's resize bar shows on the bar in the looks'
-// untagged colours (3:1, as a control's parts should).
-TEST(Look2003CaptionText, MenuResizeGripperShows) {
+// The dashes of a menu's resize bar are in the separator colour, in the
+// looks' untagged colours too.
+TEST(Look2003CaptionText, MenuResizeGripperIsInTheSeparatorColour) {
     WithUntaggedXPAnd2003([](CRuzaVisualManagerXP* look) {
         ProbeCanvas canvas(120, 20);
         look->OnDrawMenuResizeBar(canvas.DC(), CRect(0, 2, 120, 16), 0);
-        EXPECT_GE(StrongestContrast(canvas, CRect(2, 4, 118, 14), canvas.At(4, 9)), 3.0);
+        // Shrunk to (2, 4, 118, 14): the middle dash spans (61, 6) to (68, 13).
+        EXPECT_EQ(look->m_clrSeparator, canvas.At(64, 9));
+        EXPECT_EQ(look->m_clrSeparator, canvas.At(34, 9));
     });
 }
 

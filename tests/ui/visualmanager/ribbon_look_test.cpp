@@ -436,11 +436,10 @@ TEST_F(RibbonLook, EveryOperationKeepsTheDCState) {
     vmtest::ExpectEveryOperationKeepsDCState(operations);
 }
 
-TEST_F(RibbonLook, StatusBarProgressRefusesAnEmptyRangeAndClamps) {
+TEST_F(RibbonLook, StatusBarProgressRefusesAZeroRangeAndStaysInItsRectangle) {
     ProbeCanvas canvas(120, 30);
     const CRect rect(10, 5, 110, 25);
     m_vm->OnDrawStatusBarProgress(canvas.DC(), NULL, rect, 0, 5, RGB(200, 0, 0), (COLORREF)-1, (COLORREF)-1, TRUE);
-    m_vm->OnDrawStatusBarProgress(canvas.DC(), NULL, rect, -3, 5, RGB(200, 0, 0), (COLORREF)-1, (COLORREF)-1, TRUE);
     EXPECT_TRUE(canvas.UntouchedOutside(CRect(0, 0, 0, 0)));
 
     m_vm->OnDrawStatusBarProgress(canvas.DC(), NULL, rect, 10, 99, RGB(200, 0, 0), (COLORREF)-1, (COLORREF)-1, FALSE);

@@ -264,8 +264,8 @@ BOOL CRuzaDrawManager::HighlightRect(CRect rect, int percent, COLORREF clrTransp
     auto change = [&table](DWORD e) {
         return table[0][e & 0xFF] | table[1][(e >> 8) & 0xFF] | table[2][(e >> 16) & 0xFF];
     };
-    // -1 is no transparent colour at all.
-    const BOOL hasTransparent = clrTransparent != kNoColor;
+    // -1 matches nothing exactly; with a tolerance it stands for white.
+    const BOOL hasTransparent = clrTransparent != kNoColor || tolerance >= 1;
     const DWORD key = ToElement(clrTransparent);
     const int keyB = key & 0xFF, keyG = (key >> 8) & 0xFF, keyR = (key >> 16) & 0xFF;
     for (int y = 0; y < pass.Height(); ++y) {

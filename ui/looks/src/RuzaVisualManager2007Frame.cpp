@@ -682,8 +682,7 @@ void CRuzaVisualManager2007::DrawNcCaptionButton(CDC* pDC, CRect& rect, UINT com
     CRuzaToolBarImages* strip = m_captionButtons.Strip(command, size);
 
     int row = kFrame2007RowNormal;
-    // A disabled button shows neither the mouse nor a push.
-    if (enabled && (state == kButtonStatePushed || state == kButtonStateHot)) {
+    if (state == kButtonStatePushed || state == kButtonStateHot) {
         const UINT image = state == kButtonStateHot ? 0 : 1;
         if (m_nType >= kFrame2007WholeCaptionType && mdi) {
             m_ribbon.m_ctrlRibbonBtn[0].Draw(pDC, rect, image);

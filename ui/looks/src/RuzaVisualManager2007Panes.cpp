@@ -192,18 +192,17 @@ void CRuzaVisualManager2007::OnFillTab(CDC* pDC, CRect rect, CBrush* brush, int 
     m_tab.m_ctrlTab3D[bottom ? 1 : 0].Draw(pDC, rect, (UINT)index);
 }
 
-COLORREF CRuzaVisualManager2007::GetTabBackColor(const CRuzaBaseTabWnd* tabs) {
-    // The look answers the text colour of the tab being drawn.
+COLORREF CRuzaVisualManager2007::GetTabBackColor(const CRuzaBaseTabWnd* tabs, int tab, BOOL active) {
+    // The look answers the text colour of the tab asked about.
     if (!IsDrawable() || tabs == NULL || tabs->IsDialogControl() || tabs->IsPointerStyle()) {
-        return CRuzaVisualManager2003::GetTabBackColor(tabs);
+        return CRuzaVisualManager2003::GetTabBackColor(tabs, tab, active);
     }
-    const int tab = m_nCurrDrawedTab;
     const COLORREF own = tab >= 0 ? tabs->GetTabTextColor(tab) : kPanes2007Unset;
     if (own != kPanes2007Unset) {
         return own;
     }
     if (!tabs->IsNotebookStyle() && (tab < 0 || tabs->GetTabBkColor(tab) == kPanes2007Unset)) {
-        return tab == tabs->GetActiveTab() ? m_tab.m_clrTabTextActive : m_tab.m_clrTabTextInactive;
+        return active ? m_tab.m_clrTabTextActive : m_tab.m_clrTabTextInactive;
     }
     return kPanes2007Unset;
 }
@@ -312,7 +311,7 @@ void CRuzaVisualManager2007::OnDrawTabButton(CDC* pDC, CRect rect, const CRuzaBa
         if (tabs->IsFlatTab()) {
             clr = tab == tabs->GetActiveTab() ? m_tab.m_clrTabFlatTextActive : m_tab.m_clrTabFlatTextInactive;
         } else {
-            clr = GetTabBackColor(tabs);
+            clr = GetTabBackColor(tabs, tab, tab == tabs->GetActiveTab());
         }
         if (clr == kPanes2007Unset) {
             clr = sys.colorBarText;

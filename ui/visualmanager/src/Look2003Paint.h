@@ -67,19 +67,4 @@ inline int Lightness(COLORREF clr) {
     return (int)CRuzaDrawManager::Lightness(clr);
 }
 
-// A light text colour that does not read on a light gradient (its
-// lightness less than kReadable from either end) gives way to whichever of
-// the two others stands further from both ends; any other stays.
-inline COLORREF Readable(COLORREF clrText, COLORREF clrFrom, COLORREF clrTo, COLORREF clrDark, COLORREF clrLight) {
-    constexpr int kReadable = 64;
-    constexpr int kLight = 128;
-    const int from = Lightness(clrFrom), to = Lightness(clrTo);
-    auto distance = [from, to](int lightness) { return std::min(std::abs(lightness - from), std::abs(lightness - to)); };
-    const int text = Lightness(clrText);
-    if (text < kLight || distance(text) >= kReadable) {
-        return clrText;
-    }
-    return distance(Lightness(clrDark)) >= distance(Lightness(clrLight)) ? clrDark : clrLight;
-}
-
 }  // namespace look2003

@@ -276,7 +276,7 @@ BOOL CRuzaVisualManager::IsHighlightTabsAlways() {
     return FALSE;
 }
 
-COLORREF CRuzaVisualManager::GetTabBackColor(const CRuzaBaseTabWnd*) {
+COLORREF CRuzaVisualManager::GetTabBackColor(const CRuzaBaseTabWnd*, int, BOOL) {
     return (COLORREF)-1;
 }
 

@@ -448,19 +448,13 @@ void CRuzaVisualManager2003::OnDrawTasksPaneGroupCaption(CDC* pDC, CRuzaTasksPan
         clrText = highlighted && canCollapse ? group->GetTextHotColor() : group->GetTextColor();
         if (clrText == kNoColor) {
             clrText = group->IsSpecial() ? m_clrGroupFrame : m_clrTaskHotText;
-            // Without the theme's colours the frame colour may be as light
-            // as the caption: the look's own colour then gives way to the
-            // bar text or the window colour, whichever reads on it.
+            // Our own choice: where the look's colour would leave the text
+            // below 3:1 on the end of the gradient it stands out least
+            // from, it darkens or lightens just enough to reach 3:1.
             const COLORREF from = group->IsSpecial() ? m_clrSpecialCaptionFrom : m_clrGroupCaptionFrom;
             const COLORREF to = group->IsSpecial() ? m_clrSpecialCaptionTo : m_clrGroupCaptionTo;
-            clrText = look2003::Readable(clrText, from, to, sys.colorBarText, sys.colorWindow);
-            // The task hot text is the highlight colour, a light blue on
-            // this platform: it darkens until it reads on the end of the
-            // gradient it stands out least from.
-            if (!group->IsSpecial()) {
-                constexpr double kCaptionTextContrast = 4.5;
-                clrText = ReadableOn(clrText, WorseBack(clrText, from, to), kCaptionTextContrast);
-            }
+            constexpr double kLeastTextContrast = 3.0;
+            clrText = ReadableOn(clrText, WorseBack(clrText, from, to), kLeastTextContrast);
         }
     }
     pDC->SelectObject(&sys.fontBold);

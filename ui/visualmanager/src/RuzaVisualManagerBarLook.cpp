@@ -433,18 +433,8 @@ BOOL CRuzaVisualManager::IsToolbarButtonTextWhite(CRuzaToolbarButton* button, in
     return !HasStyle(button, CRuzaToolbarButton::kStyleChecked | CRuzaToolbarButton::kStyleIndeterminate);
 }
 
-void CRuzaVisualManager::OnFillHighlightedMenuItem(CDC* pDC, CRuzaToolbarButton* button, CRect rect, CBrush*&) {
-    CRuzaSystemData& sys = Sys();
-    // A disabled item's grey text that would vanish on the highlight keeps
-    // the menu's own back inside a highlight frame instead.
-    constexpr double kReadableText = 4.5;
-    if (HasStyle(button, CRuzaToolbarButton::kStyleDisabled) &&
-        ContrastRatio(sys.colorGrayText, sys.colorHighlight) < kReadableText) {
-        pDC->FillRect(rect, CRuzaPopupMenuBar::m_bWindowBackground ? &sys.brushWindow : &sys.brushBarFace);
-        pDC->FrameRect(rect, &sys.brushHighlight);
-        return;
-    }
-    pDC->FillRect(rect, &sys.brushHighlight);
+void CRuzaVisualManager::OnFillHighlightedMenuItem(CDC* pDC, CRuzaToolbarButton*, CRect rect, CBrush*&) {
+    pDC->FillRect(rect, &Sys().brushHighlight);
 }
 
 COLORREF CRuzaVisualManager::GetHighlightedMenuItemTextColor(CRuzaToolbarButton* button) {

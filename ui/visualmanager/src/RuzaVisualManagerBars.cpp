@@ -18,15 +18,16 @@ void CRuzaVisualManager::OnDrawMenuImageRectBorder(CDC* pDC, CRuzaToolbarButton*
 void CRuzaVisualManager::OnDrawStatusBarProgress(CDC* pDC, CRuzaStatusBar*, CRect rect, int range, int position,
                                                  COLORREF clrBar, COLORREF clrBarEnd, COLORREF clrText,
                                                  BOOL showPercent) {
-    // A range of 0 or less has nothing to show; the position stays in it.
-    if (range <= 0) {
+    if (range == 0) {
         return;
     }
-    position = std::clamp(position, 0, range);
     CRuzaDCStateScope scope(pDC);
     CRuzaSystemData& sys = GetGlobalData();
     CRect rectFill = rect;
     rectFill.right = rect.left + (int)((long long)rect.Width() * position / range);
+    // A position past the range fills the whole rectangle and no more; the
+    // text still tells the position as it stands.
+    rectFill.right = std::clamp(rectFill.right, (int)rect.left, (int)rect.right);
     if (clrBarEnd == (COLORREF)-1) {
         CBrush brush(clrBar);
         pDC->FillRect(rectFill, &brush);

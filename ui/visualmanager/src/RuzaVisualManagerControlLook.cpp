@@ -253,7 +253,7 @@ void CRuzaVisualManager::OnDrawCheckBox(CDC* pDC, CRect rect, BOOL highlighted, 
     OnDrawCheckBoxEx(pDC, rect, checked ? 1 : 0, highlighted, FALSE, enabled);
 }
 
-void CRuzaVisualManager::OnDrawCheckBoxEx(CDC* pDC, CRect rect, int state, BOOL highlighted, BOOL pressed,
+void CRuzaVisualManager::OnDrawCheckBoxEx(CDC* pDC, CRect rect, int state, BOOL highlighted, BOOL,
                                           BOOL enabled) {
     CRuzaSystemData& sys = Sys();
     if (IsDrawOnGlass()) {
@@ -268,8 +268,7 @@ void CRuzaVisualManager::OnDrawCheckBoxEx(CDC* pDC, CRect rect, int state, BOOL 
         pDC->DrawFocusRect(rect);
     }
     rect.DeflateRect(1, 1);
-    // A pressed box shows the face, as a disabled one does.
-    FillSolid(pDC, rect, enabled && !pressed ? sys.colorWindow : sys.colorBarFace);
+    FillSolid(pDC, rect, enabled ? sys.colorWindow : sys.colorBarFace);
     Frame3d(pDC, rect, sys.colorBarDarkShadow, sys.colorBarHighlight);
     rect.DeflateRect(1, 1);
     Frame3d(pDC, rect, sys.colorBarShadow, sys.colorBarLight);
@@ -277,33 +276,25 @@ void CRuzaVisualManager::OnDrawCheckBoxEx(CDC* pDC, CRect rect, int state, BOOL 
         DrawGlyph(pDC, kGlyphCheck, rect, kGlyphBlack);
     } else if (state == BST_INDETERMINATE) {
         // Indeterminate: a checker in the DC's text and background colours.
-        // It hides the fill, so a disabled one takes the shadow on the face
-        // instead, or it would look just like an enabled one.
         rect.DeflateRect(1, 1);
         CBrush brush;
         if (CreateCheckerBrush(brush)) {
-            CRuzaDCStateScope scope(pDC);
-            if (!enabled) {
-                pDC->SetTextColor(sys.colorBarShadow);
-                pDC->SetBkColor(sys.colorBarFace);
-            }
             pDC->FillRect(rect, &brush);
         }
     }
 }
 
-void CRuzaVisualManager::OnDrawRadioButton(CDC* pDC, CRect rect, BOOL on, BOOL highlighted, BOOL pressed,
+void CRuzaVisualManager::OnDrawRadioButton(CDC* pDC, CRect rect, BOOL on, BOOL highlighted, BOOL,
                                            BOOL enabled) {
     CRuzaSystemData& sys = Sys();
     rect.DeflateRect(1, 1);
     const COLORREF clrBorder = highlighted && enabled ? sys.colorBarDarkShadow : sys.colorBarShadow;
     CRuzaDrawManager dm(*pDC);
-    dm.DrawEllipse(rect, enabled && !pressed ? sys.colorBarHighlight : sys.colorBarFace, clrBorder);
+    dm.DrawEllipse(rect, enabled ? sys.colorBarHighlight : sys.colorBarFace, clrBorder);
     if (on) {
-        // The dot of an enabled button is dark: a grey one reads as disabled.
         const int inset = rect.Width() / 3;
         rect.DeflateRect(inset, inset);
-        dm.DrawEllipse(rect, enabled ? sys.colorBarDarkShadow : sys.colorBarShadow, kNoColor);
+        dm.DrawEllipse(rect, clrBorder, kNoColor);
     }
 }
 

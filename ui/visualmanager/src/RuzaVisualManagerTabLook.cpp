@@ -691,7 +691,7 @@ void CRuzaVisualManager::OnDrawTabContent(CDC* pDC, CRect rectTab, int tab, BOOL
     if (tabs->IsNewTabPlaceholder(tab)) {
         // No label or icon: the button shows its glyph only.
         if (clrText == kNoColor) {
-            clrText = GetTabBackColor(tabs);
+            clrText = GetTabBackColor(tabs, tab, active);
         }
         DrawNewTabGlyph(pDC, rectTab, clrText != kNoColor ? clrText : pDC->GetTextColor());
         m_nCurrDrawedTab = -1;
@@ -748,7 +748,7 @@ void CRuzaVisualManager::OnDrawTabContent(CDC* pDC, CRect rectTab, int tab, BOOL
         rectText.right -= 3;
     }
     if (clrText == kNoColor) {
-        clrText = GetTabBackColor(tabs);  // the look's tab text colour
+        clrText = GetTabBackColor(tabs, tab, active);  // the look's tab text colour
     }
     if (clrText != kNoColor) {
         pDC->SetTextColor(clrText);

@@ -468,9 +468,7 @@ void CRuzaVisualManagerXP::OnDrawTearOffCaption(CDC* pDC, CRect rect, BOOL activ
 void CRuzaVisualManagerXP::OnDrawMenuResizeBar(CDC* pDC, CRect rect, int gripperMode) {
     CRuzaDCStateScope scope(pDC);
     OnFillHighlightedArea(pDC, rect, &m_brBarBackground, NULL);
-    // The separator colour, darkened where it would not show on the bar.
-    constexpr double kGripperContrast = 3.0;
-    OnDrawMenuResizeGripper(pDC, rect, gripperMode, ReadableOn(m_clrSeparator, m_clrBarBackground, kGripperContrast));
+    OnDrawMenuResizeGripper(pDC, rect, gripperMode, m_clrSeparator);
     pDC->Draw3dRect(rect, m_clrMenuBackground, m_clrMenuBackground);
 }
 

@@ -605,8 +605,8 @@ protected:
 };
 
 // The back and the glyph row by state: highlighted and pressed get the
-// back's image 0 and 1 with glyph rows 1 and 2; normal no back and row 0,
-// or row 3 inactive or disabled (whatever its state); at image scales 1.0
+// back's image 0 and 1 with glyph rows 1 and 2, disabled or not; normal no
+// back and row 0, or row 3 inactive or disabled; at image scales 1.0
 // and 1.5, centred.
 TEST_F(FrameDrawButtonTest, BackAndGlyphRowByState) {
     struct Case {
@@ -623,9 +623,9 @@ TEST_F(FrameDrawButtonTest, BackAndGlyphRowByState) {
         {"highlighted", 2, TRUE, TRUE, kBackHot[0], kRowHot},
         {"inactive", 0, FALSE, TRUE, kFrameDrawSentinel, kRowInactive},
         {"disabled", 0, TRUE, FALSE, kFrameDrawSentinel, kRowInactive},
-        // A disabled button never looks hot or pressed.
-        {"disabled under the mouse", 2, TRUE, FALSE, kFrameDrawSentinel, kRowInactive},
-        {"disabled pushed", 1, TRUE, FALSE, kFrameDrawSentinel, kRowInactive},
+        // Hot or pressed goes before disabled.
+        {"disabled under the mouse", 2, TRUE, FALSE, kBackHot[0], kRowHot},
+        {"disabled pushed", 1, TRUE, FALSE, kBackPressed[0], kRowPressed},
     };
     for (const double scale : {1.0, 1.5}) {
         GetGlobalData().imageScaling = TRUE;

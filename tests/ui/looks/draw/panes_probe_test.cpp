@@ -148,6 +148,16 @@ TEST_F(PanesProbeTest, TabCloseGlyphIsLightOnlyWhenEveryChannelIsAbove100) {
     }
 }
 
+// The tab text colour is asked about any tab, active or not, whatever tab
+// is being drawn; a tab's own text colour comes first.
+TEST_F(PanesProbeTest, TabTextColourOfTheTabAskedAbout) {
+    CRuzaTabWnd tabs;
+    Member<COLORREF>(look, "TABS/TextColorActive") = RGB(1, 2, 3);
+    Member<COLORREF>(look, "TABS/TextColorInactive") = RGB(4, 5, 6);
+    EXPECT_EQ(RGB(1, 2, 3), look->GetTabBackColor(&tabs, 1, TRUE));
+    EXPECT_EQ(RGB(4, 5, 6), look->GetTabBackColor(&tabs, 0, FALSE));
+}
+
 // Scroll-bar arrows: state 5, 1 when disabled; the black style's first
 // variant without a hot part keeps them in state 2, disabled or not.
 TEST_F(PanesProbeTest, BlackStyleScrollBarArrowsStayLightWithoutAHotPart) {
