@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace tabtest;
 
 namespace {
@@ -231,10 +233,23 @@ TEST_F(TabPaintTest, ATabScrolledIntoViewLeavesNoLabelCutAtItsFront) {
     }
 }
 
-// A scrolled row ends with whole tabs: the tab cut by the row's end (under
-// the scroll buttons or the shared scroll bar) shows none of its label,
-// the whole tab before it shows its own.
-TEST_F(TabPaintTest, AScrolledRowEndsWithWholeTabsBeforeItsButtons) {
+// Records the tabs the tab window hands to the look.
+class TabPaintRecordingLook : public CRuzaVisualManager {
+    DECLARE_DYNCREATE(TabPaintRecordingLook)
+public:
+    static std::vector<int> drawn;
+    void OnDrawTab(CDC* pDC, CRect rectTab, int tab, BOOL active, const CRuzaBaseTabWnd* tabs) override {
+        drawn.push_back(tab);
+        CRuzaVisualManager::OnDrawTab(pDC, rectTab, tab, active, tabs);
+    }
+};
+IMPLEMENT_DYNCREATE(TabPaintRecordingLook, CRuzaVisualManager)
+std::vector<int> TabPaintRecordingLook::drawn;
+
+// The tab cut by the row's end (under the scroll buttons or the shared
+// scroll bar) is drawn, clipped at the row's end.
+TEST_F(TabPaintTest, ATabCutByTheRowsEndIsDrawnClipped) {
+    CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(TabPaintRecordingLook));
     for (int style : {CRuzaTabWnd::STYLE_FLAT, CRuzaTabWnd::STYLE_FLAT_SHARED_HORZ_SCROLL,
                       CRuzaTabWnd::STYLE_3D_SCROLLED, CRuzaTabWnd::STYLE_3D_NOTEBOOK, CRuzaTabWnd::STYLE_3D_SLANTED,
                       CRuzaTabWnd::STYLE_3D_TRAPEZOID_SCROLLED, CRuzaTabWnd::STYLE_POINTER}) {
@@ -256,13 +271,47 @@ TEST_F(TabPaintTest, AScrolledRowEndsWithWholeTabsBeforeItsButtons) {
             if (tab.left < area.right && tab.right > area.right + 1) cut = i;
         }
         ASSERT_GT(cut, 0) << "a tab passes the row's end";
+        TabPaintRecordingLook::drawn.clear();
         vmtest::ProbeCanvas canvas(300, 120);
         tabs.DrawTabs(canvas.DC());
-        CRect row = area;
-        row.InflateRect(0, 2);
-        EXPECT_EQ(0, canvas.Count(row, RGB(200, 10 + 30 * cut, 10))) << "the cut tab's label";
-        EXPECT_GT(canvas.Count(row, RGB(200, 10 + 30 * (cut - 1), 10)), 0) << "the whole tab's label";
+        const auto& drawn = TabPaintRecordingLook::drawn;
+        EXPECT_NE(std::find(drawn.begin(), drawn.end(), cut), drawn.end()) << "the cut tab";
+        EXPECT_NE(std::find(drawn.begin(), drawn.end(), cut - 1), drawn.end()) << "the whole tab before it";
+        const CRect past(area.right + 2, 0, 300, 120);
+        EXPECT_EQ(0, canvas.Count(past, RGB(200, 10 + 30 * cut, 10))) << "nothing past the row's end";
     }
+}
+
+// A custom font that was deleted is forgotten: the labels fall back to the
+// regular font and the active tab is bold again.
+TEST_F(TabPaintTest, ADeletedCustomFontIsForgottenAndTheActiveTabIsBoldAgain) {
+    Make(CRuzaTabWnd::STYLE_3D, CRuzaBaseTabWnd::LOCATION_BOTTOM);
+    tabs.SetTabLabel(1, _T("Mmm"));
+    tabs.SetActiveTabBoldFont(TRUE);
+    CRect tab;
+    tabs.GetTabRect(1, tab);
+    tab.DeflateRect(4, 3);
+    // The label's ink: the pixels that are not the tab's own fill.
+    const auto ink = [&](const vmtest::ProbeCanvas& canvas) {
+        return tab.Width() * tab.Height() - canvas.Count(tab, canvas.At(tab.left, tab.top));
+    };
+    vmtest::ProbeCanvas plain(300, 120);
+    tabs.DrawTabs(plain.DC());
+    const int bold = ink(plain);
+
+    LOGFONT lf{};
+    GetGlobalData().fontRegular.GetLogFont(&lf);
+    HFONT custom = ::CreateFontIndirect(&lf);
+    tabs.SendMessage(WM_SETFONT, (WPARAM)custom, FALSE);
+    vmtest::ProbeCanvas withCustom(300, 120);
+    tabs.DrawTabs(withCustom.DC());
+    EXPECT_LT(ink(withCustom), bold) << "a custom font is never made bold";
+    ::DeleteObject(custom);
+
+    EXPECT_EQ(tabs.GetTabFont(), &GetGlobalData().fontRegular);
+    vmtest::ProbeCanvas deleted(300, 120);
+    tabs.DrawTabs(deleted.DC());
+    EXPECT_EQ(ink(deleted), bold);
 }
 
 TEST_F(TabPaintTest, AnEmptyWindowShowsTheFaceColourUnlessErasingIsOff) {

@@ -274,8 +274,12 @@ int CRuzaTabWnd::GetPointerAreaHeight() const {
 }
 
 CFont* CRuzaTabWnd::GetTabFont() const {
-    if (m_hFontCustom != NULL && ::GetObjectType(m_hFontCustom) == OBJ_FONT)
-        return CFont::FromHandle(m_hFontCustom);
+    // The base forgets a custom font that is no font any more.
+    if (m_hFontCustom != NULL) {
+        CFont* custom = CRuzaBaseTabWnd::GetTabFont();
+        if (m_hFontCustom != NULL)
+            return custom;
+    }
     if (m_bFlat && m_fntTabs.GetSafeHandle() != NULL)
         return const_cast<CFont*>(&m_fntTabs);
     if (m_bIsDefaultFont)
@@ -878,6 +882,11 @@ void CRuzaTabWnd::SetFlatFrame(BOOL flat, BOOL redraw) {
 
 void CRuzaTabWnd::ShowNavigationButtons(BOOL show) {
     m_bShowButtons = show;
+    RecalcLayout();
+}
+
+void CRuzaTabWnd::ShowCloseButton(BOOL show) {
+    m_bCloseBtn = show;
     RecalcLayout();
 }
 
