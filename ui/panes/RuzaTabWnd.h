@@ -215,7 +215,6 @@ private:
     void ScrollLeft();
     void ScrollRight();
     BOOL ClampScrollAndRelayout(int oldOffset);
-    int ShiftToTabStart(int shift) const;
     // Steps of DrawTabs.
     void DrawFrame(CDC* pDC, CRect client, BOOL filled, CBrush* brFace, CBrush* brBlack, CPen* penText,
                    CPen* penHighlight, COLORREF clrHighlight, COLORREF clrDarkShadow, COLORREF clrLight,

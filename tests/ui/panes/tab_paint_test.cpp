@@ -208,10 +208,9 @@ TEST_F(TabPaintTest, TheActiveTabIsDrawnOverItsNeighbours) {
     EXPECT_EQ(0, canvas.Count(overlap, RGB(10, 10, 200))) << "the inactive neighbour does not cover the active tab";
 }
 
-// A tab scrolled into view from the right leaves no tab before it cut at
-// its front: the row starts with a whole tab, so no label shows only its end.
-TEST_F(TabPaintTest, ATabScrolledIntoViewLeavesNoLabelCutAtItsFront) {
-    const COLORREF first = RGB(200, 10, 10), second = RGB(10, 10, 200);
+// A tab scrolled into view from the right moves the row by its excess
+// only: it ends at the row's end.
+TEST_F(TabPaintTest, ATabScrolledIntoViewFromTheRightEndsAtTheRowsEnd) {
     for (int style : {CRuzaTabWnd::STYLE_FLAT, CRuzaTabWnd::STYLE_3D_SCROLLED, CRuzaTabWnd::STYLE_POINTER}) {
         SCOPED_TRACE(testing::Message() << "style " << style);
         if (tabs.GetSafeHwnd() != nullptr) tabs.DestroyWindow();
@@ -219,17 +218,12 @@ TEST_F(TabPaintTest, ATabScrolledIntoViewLeavesNoLabelCutAtItsFront) {
         for (const wchar_t* label : {L"Document with a rather long name to scroll", L"Pages", L"Fonts", L"Structure", L"Log",
                                    L"Bookmarks", L"Attachments"})
             tabs.AddTab(CTabTestPage::Make(&tabs, 10 + tabs.GetTabsNum()), label);
-        tabs.SetTabTextColor(0, first);
-        tabs.SetTabTextColor(1, second);
         tabs.SetActiveTab(0);
         tabs.SetActiveTab(1);
         CRect area = tabs.GetTabsRect(), tab;
         tabs.GetTabRect(1, tab);
         ASSERT_GT(tabs.GetScrollOffset(), 0) << "the second tab needed the row scrolled";
-        vmtest::ProbeCanvas canvas(300, 120);
-        tabs.DrawTabs(canvas.DC());
-        EXPECT_GT(canvas.Count(area, second), 0) << "the active tab's label shows";
-        EXPECT_EQ(0, canvas.Count(area, first)) << "no end of the first tab's label";
+        EXPECT_EQ(tab.right, area.right);
     }
 }
 

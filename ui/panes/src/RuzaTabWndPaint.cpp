@@ -248,10 +248,6 @@ void CRuzaTabWnd::DrawAllTabs(CDC* pDC, CPen* penText) {
         pDC->IntersectClipRect(m_rectCurrClip);
 }
 
-// Where the row's painted tabs end: a tab cut by the row's end (under the
-// scroll buttons or the shared scroll bar) is left out, so that no label
-// shows only its start there; the whole tabs before it end the row. The
-// row stays as it is when the active tab is the cut one or none is whole.
 void CRuzaTabWnd::DrawTabs(CDC* pDC) {
     CRuzaVisualManager* look = CRuzaVisualManager::GetInstance();
     COLORREF clrShadow, clrText, clrHighlight, clrFace, clrDarkShadow, clrLight;
