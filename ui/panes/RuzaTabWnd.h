@@ -108,6 +108,8 @@ public:
     void SetDrawFrame(BOOL draw = TRUE) { m_bDrawFrame = draw; }
     void SetFlatFrame(BOOL flat = TRUE, BOOL redraw = TRUE);
     void ShowNavigationButtons(BOOL show);
+    // The separate close button of the tab area (Create's last argument).
+    void ShowCloseButton(BOOL show);
     // Tab windows take the window area on every layout (the default).
     void EnableResizeTabWindows(BOOL resize) { m_bIsResizeTabWnd = resize; }
     void SetTabCloseButtonMode(int mode);
@@ -213,13 +215,11 @@ private:
     void ScrollLeft();
     void ScrollRight();
     BOOL ClampScrollAndRelayout(int oldOffset);
-    int ShiftToTabStart(int shift) const;
     // Steps of DrawTabs.
     void DrawFrame(CDC* pDC, CRect client, BOOL filled, CBrush* brFace, CBrush* brBlack, CPen* penText,
                    CPen* penHighlight, COLORREF clrHighlight, COLORREF clrDarkShadow, COLORREF clrLight,
                    COLORREF clrShadow, COLORREF clrFace);
     void DrawAllTabs(CDC* pDC, CPen* penText);
-    int WholeTabsRight() const;
 
     int m_nStyle;
     BOOL m_bFlat;

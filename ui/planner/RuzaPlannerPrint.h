@@ -117,10 +117,6 @@ protected:
     void DrawHeaderBox(CDC* pDC);
     // The frame around a layout: frame widened by one scaled pixel, black.
     void DrawPageFrame(CDC* pDC, CRect frame);
-    // A day cell whose appointments do not all fit gets a small downward
-    // triangle in its lower right corner, as the screen's down icon.
-    BOOL HasHiddenAppointments(const COleDateTime& date) const;
-    void DrawMoreMarks(CDC* pDC);
 
     XAppointmentArray m_Apps;
     CRect m_rectPage;

@@ -15,6 +15,7 @@
 #include "ui/toolbars/RuzaPopupMenu.h"
 #include "ui/toolbars/RuzaToolBar.h"
 #include "afx/menu.h"
+#include "afx/oleframes.h"
 #include "core/archive.h"
 #include "core/file.h"
 #include "afx/msgmap.h"
@@ -306,6 +307,40 @@ TEST_F(DockState, PrintPreviewHidesOnceAndShowsOnlyWhatItHid) {
     docked->ShowControlBar(FALSE, TRUE, FALSE);
     Manager().SetPrintPreviewMode(FALSE, NULL);
     EXPECT_FALSE(Shown(docked));
+}
+
+// An in-place frame (one with a notify hook) keeps its bars in print
+// preview; only the flag follows.
+TEST_F(DockState, PrintPreviewOnAFrameWithANotifyHookOnlySetsTheFlag) {
+    CRuzaDockingControlBar* docked = Pane(_T("Output"));
+    COleFrameHook hook(frame);
+    frame->m_pNotifyHook = &hook;
+    Manager().SetPrintPreviewMode(TRUE, NULL);
+    EXPECT_TRUE(Manager().IsPrintPreviewMode());
+    EXPECT_TRUE(Shown(docked));
+    docked->ShowControlBar(FALSE, TRUE, FALSE);
+    Manager().SetPrintPreviewMode(FALSE, NULL);
+    EXPECT_FALSE(Manager().IsPrintPreviewMode());
+    EXPECT_FALSE(Shown(docked));
+    frame->m_pNotifyHook = nullptr;
+}
+
+// While an in-place frame is active the bars menu belongs to it.
+TEST_F(DockState, BarsMenuOfTheActiveInPlaceFrame) {
+    Pane(_T("Output"));
+    auto* inPlace = new CRuzaFrameWnd;  // deletes itself with its window
+    ASSERT_TRUE(inPlace->Create(NULL, _T("in place"), WS_POPUP | WS_VISIBLE, CRect(120, 120, 500, 400)));
+    CRuzaPopupMenu::m_pGlobalTopLevelFrame = inPlace;
+    Manager().EnableControlBarsMenu(TRUE);
+    ASSERT_TRUE(Manager().OnControlBarContextMenu(CPoint(300, 300)));
+    DockStatePump();
+    CRuzaPopupMenu* popup = CRuzaPopupMenu::GetActiveMenu();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->GetOwner(), inPlace);
+    popup->DestroyWindow();
+    DockStatePump();
+    CRuzaPopupMenu::m_pGlobalTopLevelFrame = NULL;
+    inPlace->DestroyWindow();
 }
 
 // A pane that keeps itself on screen in print preview.

@@ -207,6 +207,24 @@ TEST_F(MDITabs, TheTabRowTakesItsEdgeOfTheClientAndGivesItBackWhenSwitchedOff) {
     }
 }
 
+TEST_F(MDITabs, TheCloseButtonOptionReachesTheMainTabWindow) {
+    CRuzaMDITabOptions options;
+    Enable(options);
+    Open(_T("A"));
+    Open(_T("B"));
+    CRect rect;
+    Tabs().GetCloseButton().GetWindowRect(rect);
+    ASSERT_FALSE(rect.IsRectEmpty());
+    options.m_bTabCloseButton = FALSE;
+    Enable(options);
+    Tabs().GetCloseButton().GetWindowRect(rect);
+    EXPECT_TRUE(rect.IsRectEmpty());
+    options.m_bTabCloseButton = TRUE;
+    Enable(options);
+    Tabs().GetCloseButton().GetWindowRect(rect);
+    EXPECT_FALSE(rect.IsRectEmpty());
+}
+
 TEST_F(MDITabs, AClickOnATabActivatesItsChildAndAMiddleClickClosesIt) {
     Enable();
     CRuzaMDIChildWnd* a = Open(_T("A"));

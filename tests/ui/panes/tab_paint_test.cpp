@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace tabtest;
 
 namespace {
@@ -206,10 +208,9 @@ TEST_F(TabPaintTest, TheActiveTabIsDrawnOverItsNeighbours) {
     EXPECT_EQ(0, canvas.Count(overlap, RGB(10, 10, 200))) << "the inactive neighbour does not cover the active tab";
 }
 
-// A tab scrolled into view from the right leaves no tab before it cut at
-// its front: the row starts with a whole tab, so no label shows only its end.
-TEST_F(TabPaintTest, ATabScrolledIntoViewLeavesNoLabelCutAtItsFront) {
-    const COLORREF first = RGB(200, 10, 10), second = RGB(10, 10, 200);
+// A tab scrolled into view from the right moves the row by its excess
+// only: it ends at the row's end.
+TEST_F(TabPaintTest, ATabScrolledIntoViewFromTheRightEndsAtTheRowsEnd) {
     for (int style : {CRuzaTabWnd::STYLE_FLAT, CRuzaTabWnd::STYLE_3D_SCROLLED, CRuzaTabWnd::STYLE_POINTER}) {
         SCOPED_TRACE(testing::Message() << "style " << style);
         if (tabs.GetSafeHwnd() != nullptr) tabs.DestroyWindow();
@@ -217,24 +218,32 @@ TEST_F(TabPaintTest, ATabScrolledIntoViewLeavesNoLabelCutAtItsFront) {
         for (const wchar_t* label : {L"Document with a rather long name to scroll", L"Pages", L"Fonts", L"Structure", L"Log",
                                    L"Bookmarks", L"Attachments"})
             tabs.AddTab(CTabTestPage::Make(&tabs, 10 + tabs.GetTabsNum()), label);
-        tabs.SetTabTextColor(0, first);
-        tabs.SetTabTextColor(1, second);
         tabs.SetActiveTab(0);
         tabs.SetActiveTab(1);
         CRect area = tabs.GetTabsRect(), tab;
         tabs.GetTabRect(1, tab);
         ASSERT_GT(tabs.GetScrollOffset(), 0) << "the second tab needed the row scrolled";
-        vmtest::ProbeCanvas canvas(300, 120);
-        tabs.DrawTabs(canvas.DC());
-        EXPECT_GT(canvas.Count(area, second), 0) << "the active tab's label shows";
-        EXPECT_EQ(0, canvas.Count(area, first)) << "no end of the first tab's label";
+        EXPECT_EQ(tab.right, area.right);
     }
 }
 
-// A scrolled row ends with whole tabs: the tab cut by the row's end (under
-// the scroll buttons or the shared scroll bar) shows none of its label,
-// the whole tab before it shows its own.
-TEST_F(TabPaintTest, AScrolledRowEndsWithWholeTabsBeforeItsButtons) {
+// Records the tabs the tab window hands to the look.
+class TabPaintRecordingLook : public CRuzaVisualManager {
+    DECLARE_DYNCREATE(TabPaintRecordingLook)
+public:
+    static std::vector<int> drawn;
+    void OnDrawTab(CDC* pDC, CRect rectTab, int tab, BOOL active, const CRuzaBaseTabWnd* tabs) override {
+        drawn.push_back(tab);
+        CRuzaVisualManager::OnDrawTab(pDC, rectTab, tab, active, tabs);
+    }
+};
+IMPLEMENT_DYNCREATE(TabPaintRecordingLook, CRuzaVisualManager)
+std::vector<int> TabPaintRecordingLook::drawn;
+
+// The tab cut by the row's end (under the scroll buttons or the shared
+// scroll bar) is drawn, clipped at the row's end.
+TEST_F(TabPaintTest, ATabCutByTheRowsEndIsDrawnClipped) {
+    CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(TabPaintRecordingLook));
     for (int style : {CRuzaTabWnd::STYLE_FLAT, CRuzaTabWnd::STYLE_FLAT_SHARED_HORZ_SCROLL,
                       CRuzaTabWnd::STYLE_3D_SCROLLED, CRuzaTabWnd::STYLE_3D_NOTEBOOK, CRuzaTabWnd::STYLE_3D_SLANTED,
                       CRuzaTabWnd::STYLE_3D_TRAPEZOID_SCROLLED, CRuzaTabWnd::STYLE_POINTER}) {
@@ -256,13 +265,47 @@ TEST_F(TabPaintTest, AScrolledRowEndsWithWholeTabsBeforeItsButtons) {
             if (tab.left < area.right && tab.right > area.right + 1) cut = i;
         }
         ASSERT_GT(cut, 0) << "a tab passes the row's end";
+        TabPaintRecordingLook::drawn.clear();
         vmtest::ProbeCanvas canvas(300, 120);
         tabs.DrawTabs(canvas.DC());
-        CRect row = area;
-        row.InflateRect(0, 2);
-        EXPECT_EQ(0, canvas.Count(row, RGB(200, 10 + 30 * cut, 10))) << "the cut tab's label";
-        EXPECT_GT(canvas.Count(row, RGB(200, 10 + 30 * (cut - 1), 10)), 0) << "the whole tab's label";
+        const auto& drawn = TabPaintRecordingLook::drawn;
+        EXPECT_NE(std::find(drawn.begin(), drawn.end(), cut), drawn.end()) << "the cut tab";
+        EXPECT_NE(std::find(drawn.begin(), drawn.end(), cut - 1), drawn.end()) << "the whole tab before it";
+        const CRect past(area.right + 2, 0, 300, 120);
+        EXPECT_EQ(0, canvas.Count(past, RGB(200, 10 + 30 * cut, 10))) << "nothing past the row's end";
     }
+}
+
+// A custom font that was deleted is forgotten: the labels fall back to the
+// regular font and the active tab is bold again.
+TEST_F(TabPaintTest, ADeletedCustomFontIsForgottenAndTheActiveTabIsBoldAgain) {
+    Make(CRuzaTabWnd::STYLE_3D, CRuzaBaseTabWnd::LOCATION_BOTTOM);
+    tabs.SetTabLabel(1, _T("Mmm"));
+    tabs.SetActiveTabBoldFont(TRUE);
+    CRect tab;
+    tabs.GetTabRect(1, tab);
+    tab.DeflateRect(4, 3);
+    // The label's ink: the pixels that are not the tab's own fill.
+    const auto ink = [&](const vmtest::ProbeCanvas& canvas) {
+        return tab.Width() * tab.Height() - canvas.Count(tab, canvas.At(tab.left, tab.top));
+    };
+    vmtest::ProbeCanvas plain(300, 120);
+    tabs.DrawTabs(plain.DC());
+    const int bold = ink(plain);
+
+    LOGFONT lf{};
+    GetGlobalData().fontRegular.GetLogFont(&lf);
+    HFONT custom = ::CreateFontIndirect(&lf);
+    tabs.SendMessage(WM_SETFONT, (WPARAM)custom, FALSE);
+    vmtest::ProbeCanvas withCustom(300, 120);
+    tabs.DrawTabs(withCustom.DC());
+    EXPECT_LT(ink(withCustom), bold) << "a custom font is never made bold";
+    ::DeleteObject(custom);
+
+    EXPECT_EQ(tabs.GetTabFont(), &GetGlobalData().fontRegular);
+    vmtest::ProbeCanvas deleted(300, 120);
+    tabs.DrawTabs(deleted.DC());
+    EXPECT_EQ(ink(deleted), bold);
 }
 
 TEST_F(TabPaintTest, AnEmptyWindowShowsTheFaceColourUnlessErasingIsOff) {

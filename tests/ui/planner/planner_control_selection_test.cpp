@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+
 #include <functional>
 #include <vector>
 
@@ -227,6 +229,15 @@ TEST_F(PlannerCtrlSelFixture, OccurrencesAreSelectedAgainBySeriesAndDate) {
     list.AddTail(Occurrence(11));
     ctrl->RestoreAppointmentSelection(list, TRUE);
     EXPECT_EQ(std::vector<CRuzaAppointment*>{Occurrence(11)}, Selected());
+
+    // The list form compares addresses only: an entry whose appointment a
+    // re-query freed is never read (here one on a page nothing may read).
+    void* page = ::mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(MAP_FAILED, page);
+    list.AddHead(static_cast<CRuzaAppointment*>(page));
+    ctrl->RestoreAppointmentSelection(list, FALSE);
+    EXPECT_EQ(std::vector<CRuzaAppointment*>{Occurrence(11)}, Selected());
+    ::munmap(page, 4096);
 }
 
 TEST_F(PlannerCtrlSelFixture, RemovingAllTellsOnlyWhenSomethingWasStored) {
@@ -482,4 +493,19 @@ TEST_F(PlannerCtrlSelFixture, TheAttachedCalendarMarksTheDaysAppointmentsTouch) 
     ctrl->AttachCalendar(NULL);
     EXPECT_EQ(nullptr, calendar.GetPlanner());
     calendar.DestroyWindow();
+}
+
+// Adding without redraw lays nothing out: a bulk add lays out once, after.
+TEST_F(PlannerCtrlSelFixture, AddingWithoutRedrawLaysNothingOut) {
+    view.layouts = view.appointments = 0;
+    for (int i = 0; i < 50; ++i) {
+        auto* app = new CRuzaAppointment;
+        app->SetInterval(PlannerDate(2024, 5, 7, 9), PlannerDate(2024, 5, 7, 10));
+        ASSERT_TRUE(ctrl->AddAppointment(app, i % 2 == 0, FALSE));
+    }
+    EXPECT_EQ(0, view.layouts + view.appointments);
+    auto* app = new CRuzaAppointment;
+    app->SetInterval(PlannerDate(2024, 5, 8, 9), PlannerDate(2024, 5, 8, 10));
+    ASSERT_TRUE(ctrl->AddAppointment(app, TRUE, TRUE));
+    EXPECT_EQ(1, view.layouts + view.appointments);
 }

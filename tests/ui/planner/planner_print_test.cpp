@@ -252,9 +252,9 @@ TEST_F(PlannerPrintFixture, WeekLayoutFollowsTheFirstDayOfTheWeek) {
     }
 }
 
-// A day with more appointments than its cell holds shows a black mark in
-// the cell's lower right corner; a day whose appointments all show has none.
-TEST_F(PlannerPrintFixture, WeekAndMonthMarkTheDaysThatHoldMore) {
+// A day with more appointments than its cell holds prints those that fit
+// and no mark in the cell's lower right corner.
+TEST_F(PlannerPrintFixture, WeekAndMonthPrintNoMarkOnTheDaysThatHoldMore) {
     const struct {
         int type;
         CRuntimeClass* pClass;
@@ -279,7 +279,7 @@ TEST_F(PlannerPrintFixture, WeekAndMonthMarkTheDaysThatHoldMore) {
             const CRect& cell = p->GetCells()[j];
             return CRect(cell.right - 2 * h - 3 * s, cell.bottom - h - 3 * s, cell.right - s, cell.bottom - s);
         };
-        EXPECT_GT(page.Count(corner(nDay), RGB(0, 0, 0)), h * h / 2);
+        EXPECT_EQ(page.Count(corner(nDay), RGB(0, 0, 0)), 0);
         EXPECT_EQ(page.Count(corner(nDay + 1), RGB(0, 0, 0)), 0);
     }
 }
@@ -468,5 +468,19 @@ TEST_F(PlannerPrintFixture, DualLayoutPrintsTheDayBesideItsWeek) {
         EXPECT_EQ(nBoth, 2);
         EXPECT_EQ(job.dc.Find(_T("April 13 2026 -\rApril 19 2026")) != nullptr, bHeader == TRUE);
         EXPECT_GT(page.Inked(pDay->GetPageRect()), 0);
+    }
+}
+
+// The printed days count by calendar days, before 1900 as after it.
+TEST(PlannerPrintDuration, ADayAndAWeekCountTheirDaysInEveryCentury) {
+    for (int year : {1850, 1899, 2020}) {
+        SCOPED_TRACE(year);
+        const COleDateTime date(year, 6, 12, 0, 0, 0);
+        CRuzaPlannerPrintDay dayPrint;
+        dayPrint.SetDate(date);
+        EXPECT_EQ(dayPrint.GetViewDuration(), 1);
+        CRuzaPlannerPrintWeek weekPrint;
+        weekPrint.SetDate(date);
+        EXPECT_EQ(weekPrint.GetViewDuration(), 7);
     }
 }

@@ -28,6 +28,9 @@ TEST(PlannerProperties, TypedValuesAndTheirConversions) {
     EXPECT_EQ(COleDateTimeSpan::valid, span.GetDateTimeSpan().GetStatus());
     CRuzaAppointmentProperty huge(COleDateTimeSpan(4000000.0));
     EXPECT_EQ(COleDateTimeSpan::invalid, huge.GetDateTimeSpan().GetStatus());
+    // A date is handed on as it is, in the date range or not.
+    EXPECT_EQ(COleDateTime::valid, huge.GetDateTime().GetStatus());
+    EXPECT_DOUBLE_EQ(4000000.0, huge.GetDateTime().m_dt);
     CRuzaAppointmentProperty flag(true);
     EXPECT_EQ(VT_BOOL, flag.GetType());
     EXPECT_TRUE(flag.GetBool());

@@ -179,7 +179,9 @@ void CRuzaDockManager::ShowAllMiniFrames(BOOL show) {
 }
 
 void CRuzaDockManager::SetPrintPreviewMode(BOOL preview, CPrintPreviewState*) {
-    if (preview && !m_bIsPrintPreviewMode) {
+    // An in-place frame (one with a notify hook) only takes the flag.
+    const BOOL inPlace = m_pParentWnd != NULL && m_pParentWnd->m_pNotifyHook != NULL;
+    if (preview && !m_bIsPrintPreviewMode && !inPlace) {
         m_lstBarsHiddenInPreview.RemoveAll();
         // Auto-hidden panes' sliders first, then the floating frames, then
         // the bars; leaving shows them again in that order.
@@ -202,7 +204,7 @@ void CRuzaDockManager::SetPrintPreviewMode(BOOL preview, CPrintPreviewState*) {
             m_lstBarsHiddenInPreview.AddTail(frame->GetSafeHwnd());
         }
         hideBars(m_lstControlBars);
-    } else if (!preview && m_bIsPrintPreviewMode) {
+    } else if (!preview && m_bIsPrintPreviewMode && !inPlace) {
         // Kept as handles: a bar or frame destroyed during the preview is
         // passed over.
         for (POSITION pos = m_lstBarsHiddenInPreview.GetHeadPosition(); pos != NULL;) {
@@ -366,11 +368,18 @@ void CRuzaDockManager::BuildControlBarsMenu(CMenu& menu, BOOL toolbarsOnly) {
     }
 }
 
+// The active in-place frame, when one is set and still a window.
+static CWnd* RuzaDockStateInPlaceFrame() {
+    CWnd* frame = CRuzaPopupMenu::m_pGlobalTopLevelFrame;
+    return frame != NULL && ::IsWindow(frame->GetSafeHwnd()) ? frame : NULL;
+}
+
 BOOL CRuzaDockManager::OnControlBarContextMenu(CPoint point) {
     // Not offered, or no frame to own it: FALSE, so that the caller passes
     // the click on.
-    CFrameWnd* top = m_pParentWnd != NULL && m_pParentWnd->GetSafeHwnd() != NULL ? m_pParentWnd->GetTopLevelFrame()
-                                                                                  : NULL;
+    CWnd* top = RuzaDockStateInPlaceFrame();
+    if (top == NULL && m_pParentWnd != NULL && m_pParentWnd->GetSafeHwnd() != NULL)
+        top = m_pParentWnd->GetTopLevelFrame();
     if (!m_bControlBarsContextMenu || top == NULL)
         return FALSE;
     CMenu menu;
@@ -410,7 +419,9 @@ BOOL CRuzaDockManager::ProcessControlBarsMenuCommand(UINT id, int code, void* ex
     const UINT message = HIWORD((UINT)code);
     if ((message != 0 && message != WM_COMMAND) || extra != NULL)
         return TRUE;
-    CFrameWnd* top = bar->GetTopLevelFrame();
+    CFrameWnd* top = DYNAMIC_DOWNCAST(CFrameWnd, RuzaDockStateInPlaceFrame());
+    if (top == NULL)
+        top = bar->GetTopLevelFrame();
     const HWND hwndTop = top != NULL ? top->GetSafeHwnd() : NULL;
     bar->ShowControlBar(!bar->IsVisible(), FALSE, TRUE);
     if (hwndTop != NULL && ::IsWindow(hwndTop))

@@ -117,6 +117,7 @@ CRuzaTabWnd* CRuzaMainClientAreaWnd::CreateTabWnd(CRuzaTabWnd* tab) {
         if (reused->GetParent() != parent) reused->SetParent(parent);
         reused->ModifyTabStyle(m_options.m_style);
         reused->SetLocation(location);
+        reused->ShowCloseButton(m_options.m_bTabCloseButton);
     } else if (tab->GetSafeHwnd() == NULL) {
         if (parent == NULL ||
             !tab->Create(m_options.m_style, CRect(0, 0, 0, 0), parent, (UINT)-1, location, m_options.m_bTabCloseButton)) {
@@ -145,6 +146,7 @@ void CRuzaMainClientAreaWnd::ApplyMDITabOptions(CRuzaTabWnd* tab) {
     if (tab == NULL) return;
     tab->ModifyTabStyle(m_options.m_style);
     tab->SetLocation((CRuzaBaseTabWnd::Location)m_options.m_nTabsLocation);
+    tab->ShowCloseButton(m_options.m_bTabCloseButton);
     tab->SetTabCloseButtonMode(m_options.EffectiveCloseMode());
     tab->EnableActiveFilesMenu(m_options.m_bDocumentMenu);
     tab->EnableAutoColor(m_options.m_bAutoColor);

@@ -274,8 +274,12 @@ int CRuzaTabWnd::GetPointerAreaHeight() const {
 }
 
 CFont* CRuzaTabWnd::GetTabFont() const {
-    if (m_hFontCustom != NULL && ::GetObjectType(m_hFontCustom) == OBJ_FONT)
-        return CFont::FromHandle(m_hFontCustom);
+    // The base forgets a custom font that is no font any more.
+    if (m_hFontCustom != NULL) {
+        CFont* custom = CRuzaBaseTabWnd::GetTabFont();
+        if (m_hFontCustom != NULL)
+            return custom;
+    }
     if (m_bFlat && m_fntTabs.GetSafeHandle() != NULL)
         return const_cast<CFont*>(&m_fntTabs);
     if (m_bIsDefaultFont)
@@ -731,7 +735,7 @@ BOOL CRuzaTabWnd::EnsureTabVisible(int iTab) {
         if (info->m_rect.left < m_rectTabsArea.left) {
             m_nTabsHorzOffset -= m_rectTabsArea.left - info->m_rect.left;
         } else if (info->m_rect.right > m_rectTabsArea.right && info->m_rect.Width() <= m_rectTabsArea.Width()) {
-            m_nTabsHorzOffset += ShiftToTabStart(info->m_rect.right - m_rectTabsArea.right);
+            m_nTabsHorzOffset += info->m_rect.right - m_rectTabsArea.right;
         }
     } else if (info->m_rect.left < m_rectTabsArea.left || info->m_rect.right > m_rectTabsArea.right) {
         // Whole tabs scroll out until this one fits. Our own measure: each
@@ -764,20 +768,6 @@ BOOL CRuzaTabWnd::EnsureTabVisible(int iTab) {
             RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE);
     }
     return TRUE;
-}
-
-int CRuzaTabWnd::ShiftToTabStart(int shift) const {
-    // Scrolled on to the next tab's start: a tab cut at its front would
-    // show its label's end only.
-    for (int position = 0; position < m_iTabsNum; ++position) {
-        const CRuzaTabInfo* tab = TabAt(DisplayIndex(position));
-        if (!tab->m_bVisible || tab->m_rect.IsRectEmpty())
-            continue;
-        const int left = tab->m_rect.left - shift;
-        if (left >= m_rectTabsArea.left)
-            return shift + left - m_rectTabsArea.left;
-    }
-    return shift;
 }
 
 void CRuzaTabWnd::OnSize(UINT nType, int cx, int cy) {
@@ -878,6 +868,11 @@ void CRuzaTabWnd::SetFlatFrame(BOOL flat, BOOL redraw) {
 
 void CRuzaTabWnd::ShowNavigationButtons(BOOL show) {
     m_bShowButtons = show;
+    RecalcLayout();
+}
+
+void CRuzaTabWnd::ShowCloseButton(BOOL show) {
+    m_bCloseBtn = show;
     RecalcLayout();
 }
 

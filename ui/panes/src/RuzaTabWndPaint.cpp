@@ -179,8 +179,6 @@ void CRuzaTabWnd::DrawAllTabs(CDC* pDC, CPen* penText) {
         return;
     CRect clipRect = m_rectTabsArea;
     clipRect.InflateRect(1, GetTabBorderSize());
-    const int wholeRight = WholeTabsRight();
-    clipRect.right = std::min<int>(clipRect.right, wholeRight);
     // In a paint, no further than the update's box.
     if (!m_rectCurrClip.IsRectEmpty() && !clipRect.IntersectRect(clipRect, m_rectCurrClip))
         clipRect.SetRectEmpty();
@@ -191,10 +189,10 @@ void CRuzaTabWnd::DrawAllTabs(CDC* pDC, CPen* penText) {
         CRuzaTabInfo* info = TabAt(index);
         if (info == NULL || !info->m_bVisible || index == m_iActiveTab)
             continue;
-        // Our own: a tab wholly outside the clip shows nothing, nor does
-        // the cut one past the whole tabs (its edge would cross theirs).
+        // A tab wholly outside the clip shows nothing; one cut by it is
+        // drawn clipped.
         CRect shown;
-        if (!shown.IntersectRect(info->m_rect, clipRect) || info->m_rect.right > wholeRight)
+        if (!shown.IntersectRect(info->m_rect, clipRect))
             continue;
         m_iCurTab = index;
         pDC->SelectClipRgn(&clip);
@@ -248,29 +246,6 @@ void CRuzaTabWnd::DrawAllTabs(CDC* pDC, CPen* penText) {
     pDC->ExcludeClipRect(m_rectWndArea);
     if (!m_rectCurrClip.IsRectEmpty())
         pDC->IntersectClipRect(m_rectCurrClip);
-}
-
-// Where the row's painted tabs end: a tab cut by the row's end (under the
-// scroll buttons or the shared scroll bar) is left out, so that no label
-// shows only its start there; the whole tabs before it end the row. The
-// row stays as it is when the active tab is the cut one or none is whole.
-int CRuzaTabWnd::WholeTabsRight() const {
-    const int end = m_rectTabsArea.right + 1;
-    int right = INT_MIN;
-    BOOL cut = FALSE;
-    for (int i = 0; i < m_iTabsNum; ++i) {
-        const CRuzaTabInfo* info = TabAt(i);
-        if (info == NULL || !info->m_bVisible || info->m_rect.IsRectEmpty() || info->m_rect.left >= end)
-            continue;
-        if (info->m_rect.right <= end) {
-            right = std::max<int>(right, info->m_rect.right + 1);
-        } else if (i == m_iActiveTab) {
-            return INT_MAX;
-        } else {
-            cut = TRUE;
-        }
-    }
-    return cut && right != INT_MIN ? right : INT_MAX;
 }
 
 void CRuzaTabWnd::DrawTabs(CDC* pDC) {

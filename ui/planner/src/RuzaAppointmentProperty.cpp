@@ -107,7 +107,13 @@ BOOL CRuzaAppointmentProperty::IsEqual(const CRuzaAppointmentBaseProperty& other
     }
 }
 
-COleDateTime CRuzaAppointmentProperty::GetDateTime() const { return COleDateTime(VariantToDouble(m_Value)); }
+COleDateTime CRuzaAppointmentProperty::GetDateTime() const {
+    // Valid whatever the value: unlike a span, a date is not range-checked.
+    COleDateTime date;
+    date.m_dt = VariantToDouble(m_Value);
+    date.m_status = COleDateTime::valid;
+    return date;
+}
 
 COleDateTimeSpan CRuzaAppointmentProperty::GetDateTimeSpan() const {
     COleDateTimeSpan span;

@@ -216,9 +216,11 @@ BOOL CRuzaPlannerManagerCtrl::AddAppointment(CRuzaAppointment* pApp, BOOL bQuery
         QueryAppointments();
         if (!guard.IsAlive()) return TRUE;
     }
-    AdjustViewAppointments(bFullLayout);
-    if (!guard.IsAlive()) return TRUE;
-    if (bRedraw) RedrawNow();
+    if (bRedraw && GetSafeHwnd() != NULL) {
+        AdjustViewAppointments(bFullLayout);
+        if (!guard.IsAlive()) return TRUE;
+        RedrawNow();
+    }
     if (bQuery) UpdateCalendarsState(NULL);
     return TRUE;
 }
@@ -475,13 +477,22 @@ std::vector<CRuzaPlannerManagerCtrl::XSelectionKey> CRuzaPlannerManagerCtrl::Get
 }
 
 void CRuzaPlannerManagerCtrl::RestoreAppointmentSelection(const XAppointmentList& apps, BOOL bRedraw) {
-    std::vector<XSelectionKey> keys;
-    for (POSITION pos = apps.GetHeadPosition(); pos != NULL;) {
-        CRuzaAppointment* pApp = apps.GetNext(pos);
-        if (pApp != NULL)
-            keys.push_back({pApp, pApp->IsRecurrenceClone(), pApp->GetRecurrenceID(), pApp->GetRecurrenceDate()});
+    // By address only: an entry may be an occurrence a re-query freed, so
+    // none is read.
+    const CRuzaWindowGuard guard(this);
+    ClearAppointmentSelection(FALSE);
+    if (!guard.IsAlive() || apps.IsEmpty()) return;
+    XAppointmentArray queried;
+    queried.Copy(m_arQueryApps);
+    const DWORD dwRemovals = m_dwRemovals;
+    for (INT_PTR i = 0; i < queried.GetSize(); ++i) {
+        if (m_dwRemovals != dwRemovals) break;
+        CRuzaAppointment* pApp = queried[i];
+        if (pApp == NULL || apps.Find(pApp) == NULL) continue;
+        SelectAppointment(pApp, TRUE, FALSE);
+        if (!guard.IsAlive()) return;
     }
-    RestoreAppointmentSelection(keys, bRedraw);
+    if (!m_lsSelectedApps.IsEmpty() && bRedraw) RedrawNow();
 }
 
 void CRuzaPlannerManagerCtrl::RestoreAppointmentSelection(const std::vector<XSelectionKey>& keys, BOOL bRedraw) {

@@ -58,7 +58,7 @@ void CRuzaPlannerPrint::RemoveStoredAppointments() {
 }
 
 int CRuzaPlannerPrint::GetViewDuration() const {
-    return (int)RuzaPlannerWholeDays(m_DateEnd.m_dt - m_DateStart.m_dt) + 1;
+    return (int)RuzaPlannerWholeDays((m_DateEnd - m_DateStart).m_span) + 1;
 }
 
 CString CRuzaPlannerPrint::FormatDate(const COleDateTime& date, LPCTSTR picture) {
@@ -109,32 +109,6 @@ void CRuzaPlannerPrint::DrawPageFrame(CDC* pDC, CRect frame) {
     CGdiObject* pOldBrush = pDC->SelectStockObject(NULL_BRUSH);
     CPen* pOldPen = pDC->SelectObject(&m_penBlack);
     pDC->Rectangle(frame);
-    pDC->SelectObject(pOldPen);
-    pDC->SelectObject(pOldBrush);
-}
-
-BOOL CRuzaPlannerPrint::HasHiddenAppointments(const COleDateTime& date) const {
-    for (INT_PTR i = 0; i < m_Apps.GetSize(); ++i) {
-        const CRuzaAppointment* pApp = m_Apps[i];
-        if (pApp != NULL && CRuzaPlannerView::IsAppointmentInDate(pApp, date) && !pApp->IsVisiblePrint(date))
-            return TRUE;
-    }
-    return FALSE;
-}
-
-void CRuzaPlannerPrint::DrawMoreMarks(CDC* pDC) {
-    const int sx = m_sizePixel.cx, sy = m_sizePixel.cy;
-    const int h = std::max(3 * sy, m_nCaptionHeight / 3), w = 2 * h;
-    CBrush brush(m_clrLine);
-    CBrush* pOldBrush = pDC->SelectObject(&brush);
-    CGdiObject* pOldPen = pDC->SelectStockObject(NULL_PEN);
-    for (int j = 0; j < GetViewDuration() && j < (int)m_Rects.GetSize(); ++j) {
-        if (!HasHiddenAppointments(DayAfter(m_DateStart, j))) continue;
-        const CRect& c = m_Rects[j];
-        const int right = c.right - 2 * sx, bottom = c.bottom - 2 * sy;
-        const POINT pts[3] = {{right - w, bottom - h}, {right, bottom - h}, {right - w / 2, bottom}};
-        pDC->Polygon(pts, 3);
-    }
     pDC->SelectObject(pOldPen);
     pDC->SelectObject(pOldBrush);
 }

@@ -152,7 +152,6 @@ void CRuzaPlannerPrintMonth::OnPrint(CDC* pDC, CPrintInfo* pInfo) {
         frame.top = r.top;
     }
     OnDrawAppointments(pDC, CRect(0, 0, 0, 0), COleDateTime(0.0));
-    DrawMoreMarks(pDC);
     pDC->SelectObject(pOldFont);
     pDC->SetBkMode(nOldMode);
     DrawPageFrame(pDC, frame);

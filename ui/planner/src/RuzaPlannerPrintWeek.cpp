@@ -86,7 +86,6 @@ void CRuzaPlannerPrintWeek::OnPrint(CDC* pDC, CPrintInfo* pInfo) {
     CFont* pOldFont = pDC->SelectObject(&m_Font);
     OnDrawClient(pDC);
     OnDrawAppointments(pDC, CRect(0, 0, 0, 0), COleDateTime(0.0));
-    DrawMoreMarks(pDC);
     pDC->SelectObject(pOldFont);
     pDC->SetBkMode(nOldMode);
     DrawPageFrame(pDC, m_rectPage);
