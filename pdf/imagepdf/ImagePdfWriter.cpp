@@ -4,7 +4,6 @@
 #include "core/exceptions.h"
 #include "core/fs.h"
 #include "core/guid.h"
-#include "ole/winevents.h"
 #include "pdf/imagepdf/ClgAximage.h"
 
 #include <new>
@@ -181,9 +180,6 @@ int WriteImagesToPdf(DClgAximage* list, CString outputPath, CString author, CStr
         while (pos != nullptr) {
             CString path = list->m_lstImagePaths.GetNext(pos);
 
-            // Each page takes long and no message is dispatched here: a
-            // screen reader is answered between its steps.
-            TavServeAccessibility();
             // Conversion to a temporary JPEG file.
             image.Refresh();
             long pngCode = image.GetFormatCode(_T("png"));
@@ -191,7 +187,6 @@ int WriteImagesToPdf(DClgAximage* list, CString outputPath, CString author, CStr
                 image.GetLastErrorText();
                 continue;
             }
-            TavServeAccessibility();
             image.SetJpegQuality(100);
             image.Refresh();
             tempPath = folder + NewGuidName() + _T(".jpeg");

@@ -57,7 +57,6 @@ struct Bridge {
     int wakeFd = -1;        // stops a poll
     bool inDispatch = false;
     bool pumpOwed = false;
-    std::atomic<bool> polled{false};  // the watcher saw something: a pump is due
     guint watchSource = 0;
     Node* root = nullptr;
     Node* focused = nullptr;
@@ -95,7 +94,6 @@ void Watcher(Bridge* b) {
             b->fds = fds;
             b->armed = false;
         }
-        b->polled.store(true, std::memory_order_release);
         PostMessageW(b->hwnd, kMsgPump, 0, 0);
     }
 }
@@ -134,7 +132,6 @@ void Pump(Bridge& b) {
         if (b.armed) return;  // not polled yet
         fds = b.fds;
     }
-    b.polled.store(false, std::memory_order_relaxed);
     b.inDispatch = true;
     do {
         b.pumpOwed = false;
@@ -144,14 +141,6 @@ void Pump(Bridge& b) {
     } while (b.pumpOwed);
     b.inDispatch = false;
     if (g_bridge == &b) Arm(b);
-}
-
-// Long work between two dispatches: what the watcher saw is served now,
-// its posted message finding nothing left to do.
-void ServeNow() {
-    Bridge* b = g_bridge;
-    if (b == nullptr || !b->connected || b->inDispatch || !b->polled.load(std::memory_order_acquire)) return;
-    Pump(*b);
 }
 
 // Wakes the watcher so that what the loop's thread just queued (an event
@@ -470,7 +459,6 @@ void Join(Bridge& b) {
     b.watchSource = g_timeout_add(kWatchMs, OnWatch, nullptr);
     TavSetWinEventListener(OnWinEvent, nullptr);
     TavSetFocusListener(OnFocus, nullptr);
-    TavSetAccessibilityServer(ServeNow, b.thread);
     Arm(b);
 }
 
@@ -593,7 +581,6 @@ void TavStopAccessibility() {
     if (b == nullptr || GetCurrentThreadId() != b->thread) return;
     TavSetWinEventListener(nullptr, nullptr);
     TavSetFocusListener(nullptr, nullptr);
-    TavSetAccessibilityServer(nullptr, 0);
     if (b->connected) {
         {
             std::lock_guard<std::mutex> g(b->m);

@@ -4,7 +4,6 @@
 
 #include "core/module.h"
 
-#include <atomic>
 #include <deque>
 #include <mutex>
 
@@ -163,22 +162,6 @@ void TavSetWinEventListener(TAVWINEVENTPROC proc, void* data) {
     std::lock_guard<std::mutex> g(s.mu);
     s.listener = proc;
     s.listenerData = data;
-}
-
-namespace {
-std::atomic<TAVSERVEPROC> g_serve{nullptr};
-std::atomic<DWORD> g_serveThread{0};
-}  // namespace
-
-void TavSetAccessibilityServer(TAVSERVEPROC serve, DWORD thread) {
-    g_serve.store(nullptr);
-    g_serveThread.store(thread);
-    g_serve.store(serve);
-}
-
-void TavServeAccessibility() {
-    TAVSERVEPROC serve = g_serve.load(std::memory_order_acquire);
-    if (serve != nullptr && ::GetCurrentThreadId() == g_serveThread.load()) serve();
 }
 
 std::vector<TAVWINEVENT> TavGetWinEvents() {

@@ -3,7 +3,6 @@
 #include "ole/imagecomponent.h"
 
 #include "ole/controlsite.h"
-#include "ole/winevents.h"
 
 #include "core/cstring.h"
 #include "core/exceptions.h"
@@ -123,8 +122,6 @@ bool DecodeJpeg(const uint8_t* d, size_t n, Pixels& out, std::wstring& err) {
         uint8_t* dst = out.data.data() + (size_t)cinfo.output_scanline * out.width * out.channels;
         JSAMPROW row = inverted ? cmyk.data() : dst;
         jpeg_read_scanlines(&cinfo, &row, 1);
-        // A page takes long: a screen reader is answered meanwhile.
-        if ((cinfo.output_scanline & 31) == 0) TavServeAccessibility();
         if (inverted) {
             // Adobe writes CMYK inverted: each byte is 255 minus the ink.
             for (int x = 0; x < out.width; ++x) {
@@ -166,7 +163,6 @@ bool EncodeJpeg(const Pixels& px, int quality, std::vector<uint8_t>& out, std::w
     while (cinfo.next_scanline < cinfo.image_height) {
         JSAMPROW row = const_cast<uint8_t*>(px.data.data()) + cinfo.next_scanline * stride;
         jpeg_write_scanlines(&cinfo, &row, 1);
-        if ((cinfo.next_scanline & 31) == 0) TavServeAccessibility();
     }
     jpeg_finish_compress(&cinfo);
     jpeg_destroy_compress(&cinfo);

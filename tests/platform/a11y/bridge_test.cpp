@@ -7,7 +7,6 @@
 #include "a11y/atspi.h"
 #include "controls/controls.h"
 #include "ole/oleacc.h"
-#include "ole/winevents.h"
 
 #include <gtest/gtest.h>
 
@@ -498,39 +497,6 @@ TEST_F(BridgeTest, AFormIsReadWrittenAndPressedThroughTheReader) {
     EXPECT_NE(tree.find("2\ttext\tName:\t"), std::string::npos) << tree;
     EXPECT_NE(tree.find("2\ttool bar\tBar\t\tenabled\n"), std::string::npos) << tree;
     DestroyWindow(form);
-}
-
-TEST_F(BridgeTest, LongWorkThatDispatchesNoMessageStillAnswersTheReader) {
-    HWND top = Window(L"Busy");
-    ASSERT_TRUE(TavStartAccessibility());
-    ASSERT_TRUE(PumpUntil([] { return TavIsAccessibilityConnected() == TRUE; }));
-    const std::string file = File("busy.txt");
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int out = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(out, 1);
-        dup2(out, 2);
-        const std::string self = std::to_string(getppid());
-        execl(kPython, kPython, "-W", "ignore", taviro_test::kAtspiClient, "tree", self.c_str(), (char*)nullptr);
-        _exit(127);
-    }
-    // Work that looks at no message, only serving the reader now and then.
-    int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (waitpid(pid, &status, WNOHANG) != pid && std::chrono::steady_clock::now() < deadline) {
-        TavServeAccessibility();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    if (kill(pid, 0) == 0 && waitpid(pid, &status, WNOHANG) == 0) {
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
-    }
-    std::ifstream in(file);
-    std::stringstream tree;
-    tree << in.rdbuf();
-    EXPECT_NE(tree.str().find("1\tframe\tBusy\t"), std::string::npos) << tree.str();
-    PumpUntil([] { return false; }, 100);
-    DestroyWindow(top);
 }
 
 }  // namespace

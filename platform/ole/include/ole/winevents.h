@@ -24,11 +24,3 @@ HWND TavAccessibleLabelOf(HWND hwnd);
 // non-zero when it did). The name of the column, or null past the last.
 #define TAV_ACCESSIBLE_COLUMN_NAME L"TavAccessibleColumnName"
 BSTR TavAccessibleColumnName(HWND table, int column);
-
-// Long work that dispatches no message calls TavServeAccessibility now and
-// then, so that a screen reader waiting on the program is answered. The
-// bridge registers what serves it (null removes it), which returns at once
-// while nothing awaits it; the call runs it on the registering thread only.
-typedef void (*TAVSERVEPROC)();
-void TavSetAccessibilityServer(TAVSERVEPROC serve, DWORD thread);
-void TavServeAccessibility();
