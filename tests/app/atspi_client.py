@@ -62,7 +62,9 @@ def value_text(acc):
     try:
         value = acc.get_value_iface()
         return Atspi.Value.get_text(value) or "" if value is not None else ""
-    except GLib.Error:
+    except GLib.Error as e:
+        # Read as no value; why goes to the output, for a failed test to show.
+        print("value not read: %s" % e.message, file=sys.stderr, flush=True)
         return ""
 
 
