@@ -128,6 +128,32 @@ HRESULT WINAPI ThemeClose(HTHEME handle) {
     return S_OK;
 }
 
+// Blends premultiplied top-down pixels of w x h onto the DC at (x, y).
+HRESULT BlendPixels(HDC hdc, int x, int y, int w, int h, const std::vector<uint32_t>& pixels) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = -h;  // top down
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(hdc, &info, DIB_RGB_COLORS, &bits, NULL, 0);
+    if (bitmap == NULL || bits == nullptr) {
+        if (bitmap) DeleteObject(bitmap);
+        return E_OUTOFMEMORY;
+    }
+    std::memcpy(bits, pixels.data(), pixels.size() * 4);
+    HDC memory = CreateCompatibleDC(hdc);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    const BOOL done = AlphaBlend(hdc, x, y, w, h, memory, 0, 0, w, h, blend);
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    DeleteObject(bitmap);
+    return done ? S_OK : E_FAIL;
+}
+
 HRESULT WINAPI ThemeDrawBackground(HTHEME handle, HDC hdc, int part, int state, const RECT* rect, const RECT* clip) {
     Theme* t = Find(handle);
     if (t == nullptr) return E_HANDLE;
@@ -146,28 +172,7 @@ HRESULT WINAPI ThemeDrawBackground(HTHEME handle, HDC hdc, int part, int state, 
                             rect->right - rect->left, rect->bottom - rect->top, w, h, pixels.data()))
         return E_FAIL;
 
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = w;
-    info.bmiHeader.biHeight = -h;  // top down
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(hdc, &info, DIB_RGB_COLORS, &bits, NULL, 0);
-    if (bitmap == NULL || bits == nullptr) {
-        if (bitmap) DeleteObject(bitmap);
-        return E_OUTOFMEMORY;
-    }
-    std::memcpy(bits, pixels.data(), pixels.size() * 4);
-    HDC memory = CreateCompatibleDC(hdc);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    const BOOL done = AlphaBlend(hdc, shown.left, shown.top, w, h, memory, 0, 0, w, h, blend);
-    SelectObject(memory, old);
-    DeleteDC(memory);
-    DeleteObject(bitmap);
-    return done ? S_OK : E_FAIL;
+    return BlendPixels(hdc, shown.left, shown.top, w, h, pixels);
 }
 
 // The ink of a text as a mask: each pixel's coverage 0 to 255.
@@ -286,28 +291,7 @@ HRESULT WINAPI ThemeDrawTextEx(HTHEME handle, HDC hdc, int part, int state, LPCW
         if (alpha == 0) continue;
         pixels[i] = (alpha << 24) | ((r * a / 255 + under) << 16) | ((g * a / 255 + under) << 8) | (b * a / 255 + under);
     }
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = w;
-    info.bmiHeader.biHeight = -h;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(hdc, &info, DIB_RGB_COLORS, &bits, NULL, 0);
-    if (bitmap == NULL || bits == nullptr) {
-        if (bitmap) DeleteObject(bitmap);
-        return E_OUTOFMEMORY;
-    }
-    std::memcpy(bits, pixels.data(), pixels.size() * 4);
-    HDC memory = CreateCompatibleDC(hdc);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    const BOOL done = AlphaBlend(hdc, rect->left, rect->top, w, h, memory, 0, 0, w, h, blend);
-    SelectObject(memory, old);
-    DeleteDC(memory);
-    DeleteObject(bitmap);
-    return done ? S_OK : E_FAIL;
+    return BlendPixels(hdc, rect->left, rect->top, w, h, pixels);
 }
 
 HRESULT WINAPI ThemeColor(HTHEME handle, int part, int state, int property, COLORREF* color) {
