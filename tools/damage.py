@@ -31,7 +31,8 @@ from concurrent.futures import ThreadPoolExecutor
 KINDS = ["xref-blanked", "startxref-wrong", "offsets-shifted", "bytes-inserted", "truncated-93",
          "stream-zeroed", "page-reused", "page-dict-zeroed", "catalog-zeroed", "value-junk", "key-broken",
          "id-not-array", "stream-blanks", "objstm-untyped", "count-wrong", "content-cut",
-         "content-token-cut", "deflate-cut-tail"]
+         "content-token-cut", "deflate-cut-tail", "endobj-glued", "value-no-token", "dict-zeroed",
+         "string-for-key", "stream-comment", "stream-same-line"]
 
 
 def run(args, timeout=120):
@@ -250,6 +251,47 @@ def cut_deflate_tail(data):
     rest = m.end() + length - at
     filler = (b"% bytes of another file\n" * (rest // 24 + 1))[:rest]
     return data[:at] + filler + data[at + rest:]
+
+
+def glue_endobj(data):
+    # Every object whose value is a lone number (a length of its own)
+    # glued to its "endobj": "22 0 obj\n74191endobj".
+    out, n = re.subn(rb"(\d+\s+\d+\s+obj\s+)(\d+)\s+endobj", rb"\1\2endobj", data)
+    return out if n else None
+
+
+def value_no_token(data):
+    # The object in the middle whose value is a lone number gets a word
+    # that is no token instead ("10P1"), of the same length.
+    hits = list(re.finditer(rb"\d+\s+\d+\s+obj\s+(\d{4,})\s+endobj", data))
+    if not hits:
+        return None
+    m = hits[len(hits) // 2]
+    word = (m.group(1)[:2] + b"P" + m.group(1)[3:])
+    return data[:m.start(1)] + word + data[m.end(1):]
+
+
+def string_for_key(data):
+    # A string where a key should stand, after the direct "/Length" of the
+    # stream in the middle: "<< /Length 43() >>".
+    hits = list(re.finditer(rb"/Length\s+\d+(?![\d\s]*R)(?=[^>]*>>\s*stream)", data))
+    if not hits:
+        return None
+    m = hits[len(hits) // 2]
+    return data[:m.end()] + b"()" + data[m.end():]
+
+
+def comment_after_stream(data):
+    # A comment on the line of every "stream" keyword.
+    out, n = re.subn(rb"(>>\s*stream)(\r\n|\n)", rb"\1%comment\2", data)
+    return out if n else None
+
+
+def data_after_stream(data):
+    # The data of every unfiltered stream begin on the "stream" keyword's
+    # line (its line feed a blank; the "/Length" still right).
+    out, n = re.subn(rb"(<<\s*/Length\s+\d+\s*>>\s*stream)\n(?=[^\r\n])", rb"\1 ", data)
+    return out if n else None
 
 
 def reuse_page(path, data):
@@ -524,6 +566,18 @@ def make(originals, outdir):
                 damaged = cut_token(data)
             elif kind == "deflate-cut-tail":
                 damaged = cut_deflate_tail(data)
+            elif kind == "endobj-glued":
+                damaged = glue_endobj(data)
+            elif kind == "value-no-token":
+                damaged = value_no_token(data)
+            elif kind == "dict-zeroed":
+                damaged = zero_in_dictionary(data, rb"/Type\s*/(Font|FontDescriptor|Annot|ExtGState|Outlines)\b")
+            elif kind == "string-for-key":
+                damaged = string_for_key(data)
+            elif kind == "stream-comment":
+                damaged = comment_after_stream(data)
+            elif kind == "stream-same-line":
+                damaged = data_after_stream(data)
             elif kind == "page-reused":
                 r = reuse_page(path, data)
                 if r:

@@ -362,6 +362,9 @@ BOOL CBrevantPdfParser::CollectObjects() {
             ObjectStream stream;
             const int kind = PeekStreamKind(objectStart, length, stream);
             if (kind == kXrefStream) continue;
+            // A comment or the data on the keyword's line: the data begin
+            // where this step found them.
+            if (x.keywordLineJunk) stream.dataStart = x.dataStart;
             if (kind == kObjectStream && ExpandObjectStream(objectStart, end, stream)) continue;
         }
 

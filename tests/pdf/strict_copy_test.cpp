@@ -30,6 +30,7 @@ TEST_F(StrictCopyTest, EachShapeIsWrittenAsAWellFormedObject) {
     const struct {
         const char* seed;
         std::vector<std::string> written;
+        int pages = 2;
     } cases[] = {
         // Both stream lengths sit in objects glued to "endobj".
         {"glued-endobj", {"13 0 obj\n36\nendobj", "14 0 obj\n36\nendobj"}},
@@ -38,12 +39,14 @@ TEST_F(StrictCopyTest, EachShapeIsWrittenAsAWellFormedObject) {
         // An empty stream too: its dictionary is not left without it.
         {"stream-line-comment", {std::string("5 0 obj\n") + kContents, "13 0 obj\n<< /Length 0 >>\nstream\r\nendstream\nendobj"}},
         {"stream-line-data", {std::string("5 0 obj\n") + kContents}},
+        // Object streams whose keyword lines hold a comment are read.
+        {"objstm-line-comment", {}, 6},
     };
     for (const auto& c : cases) {
         const Run run = Repair(Seed(c.seed));
         ASSERT_TRUE(run.result) << c.seed;
         EXPECT_TRUE(QpdfClean(Path("target.pdf"))) << c.seed;
-        EXPECT_EQ(PdfinfoPages(Path("target.pdf")), 2) << c.seed;
+        EXPECT_EQ(PdfinfoPages(Path("target.pdf")), c.pages) << c.seed;
         for (const std::string& object : c.written) EXPECT_NE(run.target.find(object), std::string::npos) << c.seed << ": " << object;
     }
 }
