@@ -13,6 +13,13 @@ OUT_DIR/out-NAME/ and records `qpdf --check` and `pdfinfo` results in
 OUT_DIR/result-NAME.tsv. "count" prints, by kind, how many results pass the
 check and keep the page count.
 
+    damage.py reach FOLDER...
+
+"reach" reads every PDF file under the folders (the engine's outputs) and
+names each whose pages reached from its root (`qpdf --show-npages`) are not
+the page objects it holds: every page the engine collected is written
+once and must be reached once.
+
     damage.py sources OUT_DIR [PDF_OR_FOLDER...]
 
 "sources" gathers originals: the PDF files under the given places (by
@@ -653,6 +660,42 @@ def count(outdir, names):
     print("%-16s %6d " % ("all", allfiles) + " ".join("%10d" % t for t in totals))
 
 
+def page_objects(path):
+    # The number of objects of the file that are pages; -1 when qpdf
+    # cannot read it.
+    rc, out, _ = run(["qpdf", "--json=2", "--json-key=qpdf", path])
+    if rc not in (0, 3):
+        return -1
+    import json
+    try:
+        objects = json.loads(out)["qpdf"][1]
+    except (ValueError, KeyError, IndexError):
+        return -1
+    return sum(1 for o in objects.values()
+               if isinstance(o.get("value"), dict) and o["value"].get("/Type") == "/Page")
+
+
+def reach(folders, jobs=3):
+    files = []
+    for folder in folders:
+        for root, _, names in os.walk(folder):
+            files += [os.path.join(root, n) for n in names if n.endswith(".pdf")]
+
+    def one(path):
+        rc, out, _ = run(["qpdf", "--show-npages", path])
+        reached = int(out.split()[0]) if rc in (0, 3) and out.strip().isdigit() else -1
+        return path, reached, page_objects(path)
+
+    with ThreadPoolExecutor(max_workers=jobs) as pool:
+        rows = list(pool.map(one, sorted(files)))
+    read = [r for r in rows if r[1] >= 0 and r[2] >= 0]
+    wrong = [r for r in read if r[1] != r[2]]
+    for path, reached, held in wrong:
+        print("%s: %d pages reached, %d page objects" % (path, reached, held))
+    print("%d files, %d read, %d whose reached pages differ from their page objects" % (
+        len(rows), len(read), len(wrong)))
+
+
 def main():
     if len(sys.argv) >= 4 and sys.argv[1] == "make":
         make(sys.argv[2], sys.argv[3])
@@ -667,6 +710,8 @@ def main():
         run_all(sys.argv[2], sys.argv[3], name, jobs)
     elif len(sys.argv) >= 3 and sys.argv[1] == "sources":
         sources(sys.argv[2], sys.argv[3:] or ["/usr/share/doc"])
+    elif len(sys.argv) >= 3 and sys.argv[1] == "reach":
+        reach(sys.argv[2:])
     elif len(sys.argv) >= 4 and sys.argv[1] == "count":
         count(sys.argv[2], sys.argv[3:])
     else:
