@@ -209,6 +209,8 @@ private:
         int lengthAt = -1, lengthEnd = -1;  // the "/Length" value's bytes, from start
         bool loneCarriageReturn = false;    // "stream" followed by CR alone
         bool blanksAfterKeyword = false;    // "stream", blanks, line end
+        // "stream" followed on its line by a comment or by the data.
+        bool keywordLineJunk = false;
         // The value does not parse: it is written again well-formed from
         // its bytes [valueStart, valueEnd).
         bool rewrite = false;

@@ -13,6 +13,13 @@ OUT_DIR/out-NAME/ and records `qpdf --check` and `pdfinfo` results in
 OUT_DIR/result-NAME.tsv. "count" prints, by kind, how many results pass the
 check and keep the page count.
 
+    damage.py reach FOLDER...
+
+"reach" reads every PDF file under the folders (the engine's outputs) and
+names each whose pages reached from its root (`qpdf --show-npages`) are not
+the page objects it holds: every page the engine collected is written
+once and must be reached once.
+
     damage.py sources OUT_DIR [PDF_OR_FOLDER...]
 
 "sources" gathers originals: the PDF files under the given places (by
@@ -32,7 +39,8 @@ from concurrent.futures import ThreadPoolExecutor
 KINDS = ["xref-blanked", "startxref-wrong", "offsets-shifted", "bytes-inserted", "truncated-93",
          "stream-zeroed", "page-reused", "page-dict-zeroed", "catalog-zeroed", "value-junk", "key-broken",
          "id-not-array", "stream-blanks", "objstm-untyped", "count-wrong", "content-cut",
-         "content-token-cut", "deflate-cut-tail", "id-indirect", "objstm-potato", "deflate-token-cut"]
+         "content-token-cut", "deflate-cut-tail", "id-indirect", "objstm-potato", "deflate-token-cut",
+         "endobj-glued", "value-no-token", "dict-zeroed", "string-for-key", "stream-comment", "stream-same-line"]
 
 
 def run(args, timeout=120):
@@ -334,6 +342,47 @@ def cut_deflated_token(data):
     return data[:m.start()] + head + new + data[end + 9:]
 
 
+def glue_endobj(data):
+    # Every object whose value is a lone number (a length of its own)
+    # glued to its "endobj": "22 0 obj\n74191endobj".
+    out, n = re.subn(rb"(\d+\s+\d+\s+obj\s+)(\d+)\s+endobj", rb"\1\2endobj", data)
+    return out if n else None
+
+
+def value_no_token(data):
+    # The object in the middle whose value is a lone number gets a word
+    # that is no token instead ("10P1"), of the same length.
+    hits = list(re.finditer(rb"\d+\s+\d+\s+obj\s+(\d{4,})\s+endobj", data))
+    if not hits:
+        return None
+    m = hits[len(hits) // 2]
+    word = (m.group(1)[:2] + b"P" + m.group(1)[3:])
+    return data[:m.start(1)] + word + data[m.end(1):]
+
+
+def string_for_key(data):
+    # A string where a key should stand, after the direct "/Length" of the
+    # stream in the middle: "<< /Length 43() >>".
+    hits = list(re.finditer(rb"/Length\s+\d+(?![\d\s]*R)(?=[^>]*>>\s*stream)", data))
+    if not hits:
+        return None
+    m = hits[len(hits) // 2]
+    return data[:m.end()] + b"()" + data[m.end():]
+
+
+def comment_after_stream(data):
+    # A comment on the line of every "stream" keyword.
+    out, n = re.subn(rb"(>>\s*stream)(\r\n|\n)", rb"\1%comment\2", data)
+    return out if n else None
+
+
+def data_after_stream(data):
+    # The data of every unfiltered stream begin on the "stream" keyword's
+    # line (its line feed a blank; the "/Length" still right).
+    out, n = re.subn(rb"(<<\s*/Length\s+\d+\s*>>\s*stream)\n(?=[^\r\n])", rb"\1 ", data)
+    return out if n else None
+
+
 def reuse_page(path, data):
     # An incremental update deletes a page and gives its number to a font:
     # a new root node lists the other pages, the catalog is replaced.
@@ -619,6 +668,18 @@ def make(originals, outdir):
                 damaged = potato_object_streams(data)
             elif kind == "deflate-token-cut":
                 damaged = cut_deflated_token(data)
+            elif kind == "endobj-glued":
+                damaged = glue_endobj(data)
+            elif kind == "value-no-token":
+                damaged = value_no_token(data)
+            elif kind == "dict-zeroed":
+                damaged = zero_in_dictionary(data, rb"/Type\s*/(Font|FontDescriptor|Annot|ExtGState|Outlines)\b")
+            elif kind == "string-for-key":
+                damaged = string_for_key(data)
+            elif kind == "stream-comment":
+                damaged = comment_after_stream(data)
+            elif kind == "stream-same-line":
+                damaged = data_after_stream(data)
             elif kind == "page-reused":
                 r = reuse_page(path, data)
                 if r:
@@ -694,6 +755,42 @@ def count(outdir, names):
     print("%-16s %6d " % ("all", allfiles) + " ".join("%10d" % t for t in totals))
 
 
+def page_objects(path):
+    # The number of objects of the file that are pages; -1 when qpdf
+    # cannot read it.
+    rc, out, _ = run(["qpdf", "--json=2", "--json-key=qpdf", path])
+    if rc not in (0, 3):
+        return -1
+    import json
+    try:
+        objects = json.loads(out)["qpdf"][1]
+    except (ValueError, KeyError, IndexError):
+        return -1
+    return sum(1 for o in objects.values()
+               if isinstance(o.get("value"), dict) and o["value"].get("/Type") == "/Page")
+
+
+def reach(folders, jobs=3):
+    files = []
+    for folder in folders:
+        for root, _, names in os.walk(folder):
+            files += [os.path.join(root, n) for n in names if n.endswith(".pdf")]
+
+    def one(path):
+        rc, out, _ = run(["qpdf", "--show-npages", path])
+        reached = int(out.split()[0]) if rc in (0, 3) and out.strip().isdigit() else -1
+        return path, reached, page_objects(path)
+
+    with ThreadPoolExecutor(max_workers=jobs) as pool:
+        rows = list(pool.map(one, sorted(files)))
+    read = [r for r in rows if r[1] >= 0 and r[2] >= 0]
+    wrong = [r for r in read if r[1] != r[2]]
+    for path, reached, held in wrong:
+        print("%s: %d pages reached, %d page objects" % (path, reached, held))
+    print("%d files, %d read, %d whose reached pages differ from their page objects" % (
+        len(rows), len(read), len(wrong)))
+
+
 def main():
     if len(sys.argv) >= 4 and sys.argv[1] == "make":
         make(sys.argv[2], sys.argv[3])
@@ -708,6 +805,8 @@ def main():
         run_all(sys.argv[2], sys.argv[3], name, jobs)
     elif len(sys.argv) >= 3 and sys.argv[1] == "sources":
         sources(sys.argv[2], sys.argv[3:] or ["/usr/share/doc"])
+    elif len(sys.argv) >= 3 and sys.argv[1] == "reach":
+        reach(sys.argv[2:])
     elif len(sys.argv) >= 4 and sys.argv[1] == "count":
         count(sys.argv[2], sys.argv[3:])
     else:

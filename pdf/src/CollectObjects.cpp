@@ -291,19 +291,28 @@ BOOL CBrevantPdfParser::CollectObjects() {
         x.valueStart = marker + 4;
         x.valueEnd = isStream ? objectStart + x.dictionaryEnd : x.hasEndobj ? end - 6 : end;
         ObjectFacts facts;
+        // "endobj" glued to the value's last token ("74191endobj"): readers
+        // see one unknown token.
+        bool gluedEndobj = false;
         {
             const DWORD from = x.valueStart, to = x.valueEnd;
+            const bool endobjAfter = !isStream && x.hasEndobj;
             UINT got = 0;
             if (to <= from) {
                 ReadObjectFacts(nullptr, 0, facts);
             } else if (to - from < kBlockSize) {
                 const BYTE* bytes = CachedSource(from, to - from, got);
-                if (got == to - from) ReadObjectFacts(bytes, (int)got, facts);
+                if (got == to - from) {
+                    ReadObjectFacts(bytes, (int)got, facts);
+                    gluedEndobj = endobjAfter && !IsTokenEnd(bytes[got - 1]);
+                }
             } else if (to - from <= kMaxValueRead) {
                 // A long value (a large array) is read whole, once.
                 std::vector<BYTE> bytes(to - from);
-                if (ReadSource(from, bytes.data(), to - from) == to - from)
+                if (ReadSource(from, bytes.data(), to - from) == to - from) {
                     ReadObjectFacts(bytes.data(), (int)bytes.size(), facts);
+                    gluedEndobj = endobjAfter && !IsTokenEnd(bytes.back());
+                }
             }
         }
 
@@ -313,7 +322,8 @@ BOOL CBrevantPdfParser::CollectObjects() {
         x.plain = isStream && facts.read && facts.dictionary && facts.onlyLength;
         // Stray bytes after a whole value, before its "endobj", go too.
         const bool strayAfter = !isStream && x.hasEndobj && facts.trailing && !facts.holdsHeader;
-        if (facts.NeedsRewrite() || strayAfter || x.loneCarriageReturn || x.blanksAfterKeyword) {
+        if (facts.NeedsRewrite() || strayAfter || gluedEndobj || x.loneCarriageReturn || x.blanksAfterKeyword ||
+            x.keywordLineJunk) {
             x.rewrite = true;
             wellFormed = false;
         }
@@ -352,6 +362,9 @@ BOOL CBrevantPdfParser::CollectObjects() {
             ObjectStream stream;
             const int kind = PeekStreamKind(objectStart, length, stream);
             if (kind == kXrefStream) continue;
+            // A comment or the data on the keyword's line: the data begin
+            // where this step found them.
+            if (x.keywordLineJunk) stream.dataStart = x.dataStart;
             if (kind == kObjectStream && ExpandObjectStream(objectStart, end, stream)) continue;
         }
 
@@ -623,7 +636,7 @@ bool CBrevantPdfParser::FindStreamData(DWORD start, DWORD bound, ObjectExtent& x
     m_nHeadLength = (UINT)n;
     int s = -1;
     for (int i = FindBytes(head, n, "stream", 6); i >= 0; i = FindBytes(head, n, "stream", 6, i + 1)) {
-        if (i + 6 < n && !IsWhite(head[i + 6])) continue;
+        if (i + 6 < n && !IsWhite(head[i + 6]) && head[i + 6] != '%') continue;
         int k = i - 1;
         while (k >= 0 && IsWhite(head[k])) --k;
         if (k >= 1 && head[k] == '>' && head[k - 1] == '>') {
@@ -633,19 +646,32 @@ bool CBrevantPdfParser::FindStreamData(DWORD start, DWORD bound, ObjectExtent& x
     }
     if (s < 0) return false;
     int data = s + 6;
-    // Blanks between "stream" and its line end are no data.
+    // Blanks between "stream" and its line end are no data; a comment
+    // there is none either; anything else on the keyword's line is the
+    // data's start.
+    bool dataOnKeywordLine = false;
     {
-        BYTE blanks[64];
+        BYTE blanks[256];
         const UINT got = ReadSource(start + (DWORD)data, blanks, sizeof blanks);
         UINT b = 0;
         while (b < got && (blanks[b] == ' ' || blanks[b] == '\t')) ++b;
         if (b > 0 && b < got && (blanks[b] == '\r' || blanks[b] == '\n')) {
             data += (int)b;
             x.blanksAfterKeyword = true;
+        } else if (b < got && blanks[b] == '%') {
+            UINT e = b;
+            while (e < got && blanks[e] != '\r' && blanks[e] != '\n') ++e;
+            if (e < got) {
+                data += (int)e;
+                x.keywordLineJunk = true;
+            }
+        } else if (b > 0 && b < got && blanks[b] != '\r' && blanks[b] != '\n') {
+            data += (int)b;
+            x.keywordLineJunk = dataOnKeywordLine = true;
         }
     }
     BYTE more[2] = {0, 0};
-    const UINT got = ReadSource(start + (DWORD)data, more, 2);
+    const UINT got = dataOnKeywordLine ? 0 : ReadSource(start + (DWORD)data, more, 2);
     if (got >= 1 && more[0] == '\r') {
         ++data;
         if (got >= 2 && more[1] == '\n')

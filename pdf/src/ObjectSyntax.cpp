@@ -172,6 +172,7 @@ public:
         if (!whole) {
             // No value where one begins: the rest is read for one.
             m_clean = false;
+            if (facts && (t.kind == kSynWord || (t.kind == kSynJunk && SynRegular(m_b[t.at])))) facts->noValueFirst = true;
             for (SyntaxToken u = Next(); u.kind != kSynEnd; u = Next()) {
                 if (out) out->clear();
                 if (Value(u, 0, out)) break;

@@ -18,6 +18,9 @@ struct ObjectFacts {
     bool dictionary = false;
     bool array = false;
     bool empty = false;       // no value at all
+    // The bytes begin with a word that is no token of the format: what
+    // follows is the value, or null.
+    bool noValueFirst = false;
     // "N G obj" stands in the bytes: two objects run together, which no
     // rewrite parts.
     bool holdsHeader = false;
@@ -46,7 +49,7 @@ struct ObjectFacts {
 
     // Written again rather than copied: a dictionary or an array that does
     // not parse, or nothing at all.
-    bool NeedsRewrite() const { return read && !clean && !holdsHeader && (dictionary || array || empty); }
+    bool NeedsRewrite() const { return read && !clean && !holdsHeader && (dictionary || array || empty || noValueFirst); }
     // A whole value with stray bytes after it (written alone when the
     // object has its end).
     bool trailing = false;

@@ -216,13 +216,15 @@ struct CBrevantPdfParser::TreeIndex {
     };
     ByParent leafByParent;
     ByParent innerByParent;
-    std::vector<DWORD> leafParents;  // sorted, unique
+    std::vector<DWORD> leafParents;   // sorted, unique
+    std::vector<DWORD> innerParents;  // sorted, unique
 
     // The entries of a key, in list order.
     static std::pair<Pairs::const_iterator, Pairs::const_iterator> Range(const Pairs& pairs, DWORD key);
     static const DWORD* First(const Pairs& pairs, DWORD key);
     bool IsLeafPage(DWORD n) const { return First(leafByNumber, n) != nullptr; }
     bool IsLeafParent(DWORD n) const;
+    bool IsInnerParent(DWORD n) const;
 };
 
 template <typename F>

@@ -90,6 +90,10 @@ bool CBrevantPdfParser::TreeIndex::IsLeafParent(DWORD n) const {
     return std::binary_search(leafParents.begin(), leafParents.end(), n);
 }
 
+bool CBrevantPdfParser::TreeIndex::IsInnerParent(DWORD n) const {
+    return std::binary_search(innerParents.begin(), innerParents.end(), n);
+}
+
 namespace {
 
 typedef std::vector<std::pair<DWORD, DWORD>> PairVector;
@@ -168,6 +172,11 @@ void CBrevantPdfParser::BuildTreeIndex() {
     std::sort(t.leafParents.begin(), t.leafParents.end());
     t.leafParents.erase(std::unique(t.leafParents.begin(), t.leafParents.end()), t.leafParents.end());
     t.leafParents.shrink_to_fit();
+    for (const auto& p : inner)
+        if (t.innerParents.empty() || t.innerParents.back() != p.second) t.innerParents.push_back(p.second);
+    std::sort(t.innerParents.begin(), t.innerParents.end());
+    t.innerParents.erase(std::unique(t.innerParents.begin(), t.innerParents.end()), t.innerParents.end());
+    t.innerParents.shrink_to_fit();
     t.leafByNumber.swap(leaf);
     t.innerByNumber.swap(inner);
     t.pairsByParent.swap(pairs);
@@ -208,7 +217,9 @@ bool CBrevantPdfParser::KidsFromKidsArrays(DWORD parent, NumberSeq& kids) {
     for (auto it = range.first; it != range.second; ++it) {
         const DWORD kid = it->second;
         if (kids.Contains(kid)) continue;
-        if (!t.IsLeafPage(kid) && !t.IsLeafParent(kid)) continue;
+        // A page or a node that is written (a parent of pages or of nodes):
+        // a node whose kids are nodes keeps its place.
+        if (!t.IsLeafPage(kid) && !t.IsLeafParent(kid) && !t.IsInnerParent(kid)) continue;
         kids.AddUnique(kid);
         appended = true;
     }
@@ -613,6 +624,45 @@ void KeepLeafPages(CPageNodeLists& l, Keep keep) {
 
 }  // namespace
 
+namespace {
+
+// Every page collected is reached from the written root once: the pages the
+// tree as written does not reach (a node dropped from a loop, a page that
+// its parent's kids array leaves out) are appended to the root's kids.
+// Returns how many were.
+long long AppendUnreachedPages(const WrittenTree& written, const CDWordList& leafNumbers, DWORD bound,
+                               const std::vector<DWORD>& topNodes, std::vector<DWORD>& rootList) {
+    std::vector<bool> reached((size_t)bound + 1, false);
+    std::vector<bool> nodeReached(written.numbers.size(), false);
+    std::vector<DWORD> stack;
+    for (const std::vector<DWORD>* from : {&topNodes, (const std::vector<DWORD>*)&rootList})
+        for (DWORD n : *from) stack.push_back(n);
+    while (!stack.empty()) {
+        const DWORD n = stack.back();
+        stack.pop_back();
+        const DWORD w = written.index.Find(n);
+        if (w == 0) {
+            if (n <= bound) reached[n] = true;
+            continue;
+        }
+        if (nodeReached[w - 1]) continue;
+        nodeReached[w - 1] = true;
+        const DWORD* kids = written.flat.data() + written.start[w - 1];
+        for (uint32_t i = 0; i < written.length[w - 1]; ++i) stack.push_back(kids[i]);
+    }
+    long long added = 0;
+    for (POSITION pos = leafNumbers.GetHeadPosition(); pos != NULL;) {
+        const DWORD n = leafNumbers.GetNext(pos);
+        if (n > bound || reached[n]) continue;
+        reached[n] = true;
+        rootList.push_back(n);
+        ++added;
+    }
+    return added;
+}
+
+}  // namespace
+
 void CBrevantPdfParser::DropSupersededPages() {
     // A page whose number a later object took (an update deleted the page
     // and reused its number), or that was never written, is no kid.
@@ -856,6 +906,7 @@ void CBrevantPdfParser::RebuildPageTree() {
             pages += written.PagesOf(n, isLeaf);
         }
     }
+    pages += AppendUnreachedPages(written, m_leafPages.m_listNumber, (DWORD)m_nNewRootNumber, topNodes, rootList);
     WritePagesNodeUnder(topNodes, rootList, (DWORD)m_nNewRootNumber, 0, WrittenTree::Clamp(pages));
     WriteCatalog((DWORD)m_nNewRootNumber);
 }

@@ -130,10 +130,11 @@ TEST_F(PageTreeTest, ACycleOfParentLinksEnds) {
     const auto nodes = WrittenNodes(run.target);
     // The cycle's smallest number stands for it under the root (9). Node 7
     // names itself as its parent: it has no usable parent and goes under
-    // the fresh node 8, which lists no node that is never written.
+    // the fresh node 8, which lists no node that is never written. Page 3,
+    // whose node the loop's end left out, hangs under the root.
     ASSERT_EQ(nodes.count(9), 1u);
-    EXPECT_EQ(nodes.at(9).kids, std::vector<int>({5, 8}));
-    EXPECT_EQ(nodes.at(9).count, 1);
+    EXPECT_EQ(nodes.at(9).kids, std::vector<int>({5, 8, 3}));
+    EXPECT_EQ(nodes.at(9).count, 2);
     EXPECT_EQ(nodes.at(8).kids, std::vector<int>());
     EXPECT_EQ(nodes.at(8).parent, 9);
     for (const auto& node : nodes) {
@@ -244,4 +245,72 @@ TEST_F(PageTreeTest, ANodeWithManyKidsListsEachOnce) {
     ASSERT_EQ(listed.size(), (size_t)pages);
     for (int i = 0; i < pages; ++i) ASSERT_EQ(listed[(size_t)i], 3 + i);
     EXPECT_NE(run.target.find("]\r\n/Count 70000 \r\n", at), std::string::npos);
+}
+
+namespace {
+
+// The pages reached from the written root (the one node without a parent),
+// in order, each as often as it is met.
+std::vector<int> PagesFromRoot(const std::string& target) {
+    const auto nodes = WrittenNodes(target);
+    std::vector<int> roots, pages;
+    for (const auto& node : nodes)
+        if (node.second.parent == -1) roots.push_back(node.first);
+    if (roots.size() != 1) return {-1};
+    std::vector<int> stack{roots[0]};
+    for (int steps = 0; !stack.empty() && steps < 100000; ++steps) {
+        const int n = stack.back();
+        stack.pop_back();
+        const auto it = nodes.find(n);
+        if (it == nodes.end()) {
+            pages.push_back(n);
+            continue;
+        }
+        for (auto k = it->second.kids.rbegin(); k != it->second.kids.rend(); ++k) stack.push_back(*k);
+    }
+    return pages;
+}
+
+}  // namespace
+
+TEST_F(PageTreeTest, EveryPageIsReachedFromTheRootOnce) {
+    const std::string catalog = "100 0 obj\n<< /Type /Catalog /Pages 50 0 R >>\nendobj\n";
+    const std::string uneven = "50 0 obj\n<< /Type /Pages /Kids [30 0 R 21 0 R] /Count 3 >>\nendobj\n"
+                               "21 0 obj\n<< /Type /Pages /Parent 50 0 R /Kids [3 0 R] /Count 1 >>\nendobj\n"
+                               "20 0 obj\n<< /Type /Pages /Parent 30 0 R /Kids [1 0 R 2 0 R] /Count 2 >>\nendobj\n" +
+                               TreePage(1, 20) + TreePage(2, 20) + TreePage(3, 21);
+    const struct {
+        const char* what;
+        std::string source;
+        std::vector<int> pages;
+        std::vector<int> kidsOf50;  // node 50 keeps its kids, nodes too
+    } cases[] = {
+        {"branches of different depths",
+         catalog + uneven + "30 0 obj\n<< /Type /Pages /Parent 50 0 R /Kids [20 0 R] /Count 2 >>\nendobj\n", {1, 2, 3},
+         {30, 21}},
+        {"an empty node beside",
+         catalog + uneven +
+             "30 0 obj\n<< /Type /Pages /Parent 50 0 R /Kids [20 0 R 22 0 R] /Count 2 >>\nendobj\n"
+             "22 0 obj\n<< /Type /Pages /Parent 30 0 R /Kids [] /Count 0 >>\nendobj\n",
+         {1, 2, 3}, {30, 21}},
+        // No catalog: the tree is not whole, and page 4, which names node
+        // 20 that does not list it, is kept under the root.
+        {"a page its parent does not list",
+         uneven + "30 0 obj\n<< /Type /Pages /Parent 50 0 R /Kids [20 0 R] /Count 2 >>\nendobj\n" + TreePage(4, 20),
+         {1, 2, 3, 4}, {30, 21}},
+        // A loop of nodes: the root reaches the pages of neither.
+        {"a loop of nodes",
+         "5 0 obj\n<< /Type /Pages /Parent 6 0 R /Kids [6 0 R 2 0 R] >>\nendobj\n"
+         "6 0 obj\n<< /Type /Pages /Parent 5 0 R /Kids [5 0 R 3 0 R] >>\nendobj\n" +
+             TreePage(2, 5) + TreePage(3, 6),
+         {2, 3}, {}},
+    };
+    for (const auto& c : cases) {
+        const Run run = Repair("%PDF-1.4\n" + c.source + "trailer\n<< /Root 100 0 R >>\n");
+        ASSERT_TRUE(run.result) << c.what;
+        std::vector<int> pages = PagesFromRoot(run.target);
+        std::sort(pages.begin(), pages.end());
+        EXPECT_EQ(pages, c.pages) << c.what;
+        if (!c.kidsOf50.empty()) EXPECT_EQ(WrittenNodes(run.target)[50].kids, c.kidsOf50) << c.what;
+    }
 }
