@@ -344,7 +344,7 @@ COLORREF CRuzaVisualManager2003::GetCaptionBarTextColor(CRuzaCaptionBar* bar) {
         return clrText;
     }
     constexpr double kReadable = 4.5;
-    if (ContrastOnGradient(clrText, m_clrCaptionBarFrom, m_clrCaptionBarTo) >= kReadable) {
+    if (ContrastOnGradient(clrText, m_clrCaptionBarFrom, m_clrCaptionBarTo) >= 3.0) {  // the least a text may read at
         return clrText;
     }
     const COLORREF candidates[] = {
