@@ -162,6 +162,8 @@ protected:
     afx_msg HFONT OnGetFont();
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+    afx_msg void OnPaint();
+    afx_msg LRESULT OnPrintClient(WPARAM wParam, LPARAM lParam);
     afx_msg UINT OnGetDlgCode();
     afx_msg void OnDestroy();
     afx_msg LRESULT OnGetCheck(WPARAM wParam, LPARAM lParam);
@@ -231,6 +233,8 @@ private:
     // Where word-wrapped text of the given height sits in the rectangle.
     void PlaceWrappedText(CRect& rectText, int nTextHeight) const;
     // Ends a press: the capture, the pressed flags and the repeat timer.
+    BOOL PaintsItself() const;
+    UINT SelfPaintState() const;
     void StopTracking();
     void RedrawNow();
     // Adds one image to a strip, taking its size for the button.

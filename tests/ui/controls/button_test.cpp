@@ -33,6 +33,11 @@ public:
         lastTextFormat = format;
         CRuzaButton::OnDrawText(pDC, rect, text, format, itemState);
     }
+    UINT lastState = 0;
+    void OnDrawImageAndText(CDC* pDC, const CRect& rect, UINT itemState) override {
+        lastState = itemState;
+        CRuzaButton::OnDrawImageAndText(pDC, rect, itemState);
+    }
     BOOL IsCaptured() const { return m_bCaptured; }
     BOOL IsClickPending() const { return m_bClickPending; }
 };
@@ -107,33 +112,34 @@ protected:
 
 // ---------------------------------------------------------------- kinds
 
-TEST_F(ButtonTest, EveryKindBecomesOwnerDrawnAndKnowsWhatItIs) {
+TEST_F(ButtonTest, EveryKindLosesTheDefaultBitGainsTheOwnerDrawnOneAndKnowsWhatItIs) {
     struct Case {
         DWORD style;
         BOOL check, radio, autoCheck, isDefault;
+        DWORD type;  // 3-state check boxes and plain radio buttons end as 0xF and paint themselves
     } cases[] = {
-        {BS_PUSHBUTTON, FALSE, FALSE, FALSE, FALSE},  {BS_DEFPUSHBUTTON, FALSE, FALSE, FALSE, TRUE},
-        {BS_CHECKBOX, TRUE, FALSE, FALSE, FALSE},     {BS_AUTOCHECKBOX, TRUE, FALSE, TRUE, FALSE},
-        {BS_RADIOBUTTON, FALSE, TRUE, FALSE, FALSE},  {BS_3STATE, TRUE, FALSE, FALSE, FALSE},
-        {BS_AUTO3STATE, TRUE, FALSE, TRUE, FALSE},    {BS_AUTORADIOBUTTON, FALSE, TRUE, TRUE, FALSE},
+        {BS_PUSHBUTTON, FALSE, FALSE, FALSE, FALSE, BS_OWNERDRAW},  {BS_DEFPUSHBUTTON, FALSE, FALSE, FALSE, TRUE, BS_OWNERDRAW},
+        {BS_CHECKBOX, TRUE, FALSE, FALSE, FALSE, BS_OWNERDRAW},     {BS_AUTOCHECKBOX, TRUE, FALSE, TRUE, FALSE, BS_OWNERDRAW},
+        {BS_RADIOBUTTON, FALSE, TRUE, FALSE, FALSE, 0xF},           {BS_3STATE, TRUE, FALSE, FALSE, FALSE, 0xF},
+        {BS_AUTO3STATE, TRUE, FALSE, TRUE, FALSE, 0xF},             {BS_AUTORADIOBUTTON, FALSE, TRUE, TRUE, FALSE, BS_OWNERDRAW},
     };
     for (const Case& c : cases) {
         // Created through the class ...
         CRuzaButton created;
         ASSERT_TRUE(created.Create(L"x", WS_CHILD | c.style, CRect(0, 0, 50, 20), &parent, 1));
-        EXPECT_EQ((DWORD)BS_OWNERDRAW, created.GetStyle() & BS_TYPEMASK) << "created style " << c.style;
+        EXPECT_EQ(c.type, created.GetStyle() & BS_TYPEMASK) << "created style " << c.style;
         EXPECT_EQ(c.check, created.IsCheckBox());
         EXPECT_EQ(c.radio, created.IsRadioButton());
         EXPECT_EQ(c.autoCheck, created.IsAutoCheck());
         EXPECT_EQ(c.isDefault, created.IsDefaultButton());
         created.DestroyWindow();
 
-        // ... or subclassed: the type field is replaced, not OR-ed into.
+        // ... or subclassed.
         HWND plain = ::CreateWindowEx(0, L"Button", L"x", WS_CHILD | c.style, 0, 0, 50, 20, parent.GetSafeHwnd(),
                                       (HMENU)2, nullptr, nullptr);
         CRuzaButton subclassed;
         ASSERT_TRUE(subclassed.SubclassWindow(plain));
-        EXPECT_EQ((DWORD)BS_OWNERDRAW, subclassed.GetStyle() & BS_TYPEMASK) << "subclassed style " << c.style;
+        EXPECT_EQ(c.type, subclassed.GetStyle() & BS_TYPEMASK) << "subclassed style " << c.style;
         EXPECT_EQ(c.check, subclassed.IsCheckBox());
         EXPECT_EQ(c.radio, subclassed.IsRadioButton());
         subclassed.DestroyWindow();
@@ -408,6 +414,28 @@ TEST_F(ButtonTest, TheDialogsDefaultMovesBetweenButtonsThatStayOwnerDrawn) {
             EXPECT_EQ((DWORD)BS_OWNERDRAW, b->GetStyle() & BS_TYPEMASK) << step.defId << " " << b->GetDlgCtrlID();
     }
     dialog.DestroyWindow();
+}
+
+// 3-state check boxes and plain radio buttons are not owner-drawn: their
+// own paint and print draw them, greyed when disabled.
+TEST_F(ButtonTest, TheKindsThatAreNotOwnerDrawnPaintAndPrintThemselves) {
+    for (DWORD style : {(DWORD)BS_3STATE, (DWORD)BS_AUTO3STATE, (DWORD)BS_RADIOBUTTON}) {
+        Make(style);
+        button.SetFocus();
+        button.paints = 0;
+        button.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        EXPECT_EQ(1, button.paints) << style;
+        EXPECT_EQ((UINT)ODS_FOCUS, button.lastState) << style;
+        button.EnableWindow(FALSE);
+        button.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        EXPECT_EQ((UINT)ODS_DISABLED, button.lastState & ODS_DISABLED) << style;
+
+        vmtest::ProbeCanvas canvas(100, 30);
+        button.paints = 0;
+        EXPECT_EQ(0, button.SendMessage(WM_PRINTCLIENT, (WPARAM)canvas.DC()->GetSafeHdc(), PRF_CLIENT));
+        EXPECT_EQ(style == BS_RADIOBUTTON ? 0 : 1, button.paints) << "printed by the 3-state box only " << style;
+        button.DestroyWindow();
+    }
 }
 
 // ---------------------------------------------------------------- destroyed by the parent

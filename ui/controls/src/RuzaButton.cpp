@@ -24,6 +24,8 @@ BEGIN_MESSAGE_MAP(CRuzaButton, CButton)
     ON_WM_GETFONT()
     ON_WM_SIZE()
     ON_WM_ERASEBKGND()
+    ON_WM_PAINT()
+    ON_MESSAGE(WM_PRINTCLIENT, &CRuzaButton::OnPrintClient)
     ON_WM_GETDLGCODE()
     ON_WM_DESTROY()
     ON_MESSAGE(BM_GETCHECK, &CRuzaButton::OnGetCheck)
@@ -176,9 +178,8 @@ void CRuzaButton::PreSubclassWindow() {
     // The standard control still answers here; once owner-drawn it keeps
     // no check state.
     const LRESULT check = ::SendMessage(m_hWnd, BM_GETCHECK, 0, 0);
-    // The whole type becomes owner-drawn: OR-ing the bit into a 3-state or
-    // radio type would leave an undefined type.
-    ModifyStyle(BS_TYPEMASK, BS_OWNERDRAW);
+    // A 3-state or plain radio type ends as 0xF: those paint themselves.
+    ModifyStyle(BS_DEFPUSHBUTTON, BS_OWNERDRAW);
     m_bChecked = check != BST_UNCHECKED && (m_bCheckButton || m_bRadioButton);
     m_bIndeterminate = m_b3State && check == BST_INDETERMINATE;
     CButton::PreSubclassWindow();
@@ -186,7 +187,7 @@ void CRuzaButton::PreSubclassWindow() {
 
 BOOL CRuzaButton::PreCreateWindow(CREATESTRUCT& cs) {
     InitStyle(cs.style);
-    cs.style = (cs.style & ~BS_TYPEMASK) | BS_OWNERDRAW;
+    cs.style = (cs.style & ~(DWORD)BS_DEFPUSHBUTTON) | BS_OWNERDRAW;
     return CButton::PreCreateWindow(cs);
 }
 
@@ -529,7 +530,7 @@ BOOL CRuzaButton::PreTranslateMessage(MSG* pMsg) {
 // default flag that the looks draw follows.
 LRESULT CRuzaButton::OnSetStyle(WPARAM wParam, LPARAM lParam) {
     if (!m_bCheckButton && !m_bRadioButton) m_bDefaultButton = (wParam & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
-    return DefWindowProc(BM_SETSTYLE, (wParam & ~(WPARAM)BS_TYPEMASK) | BS_OWNERDRAW, lParam);
+    return DefWindowProc(BM_SETSTYLE, (wParam & ~(WPARAM)BS_DEFPUSHBUTTON) | BS_OWNERDRAW, lParam);
 }
 
 UINT CRuzaButton::OnGetDlgCode() {
@@ -560,6 +561,36 @@ void CRuzaButton::OnSize(UINT nType, int cx, int cy) {
 }
 
 BOOL CRuzaButton::OnEraseBkgnd(CDC*) { return TRUE; }
+
+// The types that are not owner-drawn: 3-state check boxes and plain radio
+// buttons.
+BOOL CRuzaButton::PaintsItself() const { return m_b3State || (m_bRadioButton && !m_bAutoCheck); }
+
+UINT CRuzaButton::SelfPaintState() const {
+    UINT state = ::GetFocus() == m_hWnd ? ODS_FOCUS : 0;
+    // Greyed like the owner-drawn kinds when disabled.
+    if (!IsWindowEnabled()) state |= ODS_DISABLED;
+    return state;
+}
+
+void CRuzaButton::OnPaint() {
+    if (!PaintsItself()) {
+        Default();
+        return;
+    }
+    CPaintDC dc(this);
+    CRect client;
+    GetClientRect(client);
+    OnDraw(&dc, client, SelfPaintState());
+}
+
+LRESULT CRuzaButton::OnPrintClient(WPARAM wParam, LPARAM lParam) {
+    if (!m_b3State || (lParam & PRF_CLIENT) == 0) return Default();
+    CRect client;
+    GetClientRect(client);
+    OnDraw(CDC::FromHandle((HDC)wParam), client, SelfPaintState());
+    return 0;
+}
 
 void CRuzaButton::OnDestroy() {
     CRuzaTooltipFactory::DeleteToolTip(m_pToolTip);
