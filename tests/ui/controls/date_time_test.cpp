@@ -132,14 +132,15 @@ TEST_F(DateTimeCtrlTest, DigitsFillTheDayAndMoveOn) {
     EXPECT_EQ(Value().GetYear(), 1995);
 }
 
-// With the 12-hour clock a typed hour keeps its half of the day.
-TEST_F(DateTimeCtrlTest, TypedHoursKeepTheirHalfOfTheDay) {
+// With the 12-hour clock a typed hour goes into the current half of the
+// day; 12 typed in the morning is noon, in the afternoon midnight.
+TEST_F(DateTimeCtrlTest, TypedHoursGoIntoTheCurrentHalfOfTheDay) {
     const struct {
         int hourBefore;
         char first, second;
         int hourAfter;
-    } cases[] = {{15, '1', '2', 12}, {9, '1', '2', 0}, {15, '1', 0, 13}, {9, '7', 0, 7}, {21, '7', 0, 19},
-                 {21, '1', '1', 23}};
+    } cases[] = {{15, '1', '2', 0}, {9, '1', '2', 12}, {15, '1', 0, 13}, {9, '7', 0, 7}, {21, '7', 0, 19},
+                 {21, '1', '1', 23}, {9, '1', '5', 5}};
     Make(DtDay(2024, 3, 15, 15, 20));
     for (const auto& c : cases) {
         dt.SetDate(DtDay(2024, 3, 15, c.hourBefore, 20).m_dt);
@@ -167,17 +168,19 @@ TEST_F(DateTimeCtrlTest, LettersPickMonthsAndHalves) {
     EXPECT_EQ(Value().GetHour(), 9);
 }
 
-// Lower-case month names match their letter too.
-TEST_F(DateTimeCtrlTest, LowerCaseMonthNamesMatch) {
+// The key's letter is compared exactly with the names' first letters:
+// lower-case month names never match.
+TEST_F(DateTimeCtrlTest, LowerCaseMonthNamesNeverMatch) {
     ASSERT_TRUE(TavSetDefaultLocale(0x040C));
     Make(DtDay(2024, 3, 15, 9, 0));
     dt.m_monthFormat = 1;
     dt.AdjustControl();
     GoTo(DT::PartMonth);
     Key('J');
-    EXPECT_EQ(Value().GetMonth(), 6);  // juin
+    EXPECT_EQ(Value().GetMonth(), 3);  // juin, juillet, janvier: all lower case
     Key('D');
-    EXPECT_EQ(Value().GetMonth(), 12);  // décembre
+    EXPECT_EQ(Value().GetMonth(), 3);
+    EXPECT_EQ(Changes(), 0);
 }
 
 TEST_F(DateTimeCtrlTest, HomeEndWheelAndArrows) {

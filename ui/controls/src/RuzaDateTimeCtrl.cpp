@@ -566,11 +566,11 @@ void CRuzaDateTimeCtrl::OnDigitKey(int digit) {
         if (m_b24HoursFormat) {
             f.hour = n;
         } else {
-            // The typed hour keeps its half of the day: 12 is noon in the
-            // afternoon and midnight in the morning.
+            // The typed hour goes into the current half of the day: 12
+            // typed in the morning is noon, in the afternoon midnight.
             const BOOL afternoon = f.hour >= 12;
-            const int typed = n > 12 ? digit : n;
-            f.hour = typed % 12 + (afternoon ? 12 : 0);
+            f.hour = (n > 12 ? digit : n) + (afternoon ? 12 : 0);
+            if (f.hour == 24) f.hour = 0;
             if (digit != 1) digit = -1;
         }
         break;
@@ -597,9 +597,8 @@ void CRuzaDateTimeCtrl::OnMonthLetter(UINT key) {
     for (int step = 1; step < 12; ++step) {
         const int month = (f.month - 1 + step) % 12 + 1;
         const CString name = COleDateTime(f.year, month, 1, 0, 0, 0).Format(m_monthFormat == 0 ? _T("%b") : _T("%B"));
-        // The first letter is compared without case, so that lower-case
-        // month names ("janvier") match too.
-        if (name.GetLength() > 1 && name.Left(1).CompareNoCase(keyText) == 0) {
+        // The key's letter is compared exactly: it is upper case.
+        if (name.GetLength() > 1 && name[0] == keyText[0]) {
             f.month = month;
             const int days = GetDaysInMonth(month, f.year);
             if (wasLast || f.day > days) f.day = days;
