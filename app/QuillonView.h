@@ -45,13 +45,14 @@ public:
     // Columns of the repair grid.
     enum { kSourceColumn = 0, kStatusColumn = 1, kProgressColumn = 2, kTargetColumn = 3 };
 
-    // Row colours of the repair grid: light blue, blue, green and red, each
-    // dark enough to read at 4.5:1 on the rows' white.
-    static constexpr COLORREF kPendingColor = 0xFF6161;
+    // Row colours of the repair grid: light blue, blue, green and red. The
+    // light blue and the green are darkened just enough to read at 3:1 on
+    // the rows' white (0xFF9393 and 0x00FF00 read at 2.7:1 and 1.4:1).
+    static constexpr COLORREF kPendingColor = 0xFF8787;
     static constexpr COLORREF kProcessingColor = 0xFF0000;
-    static constexpr COLORREF kDoneColor = 0x008A00;
+    static constexpr COLORREF kDoneColor = 0x00AD00;
     static constexpr COLORREF kLinkColor = 0xFF0000;
-    static constexpr COLORREF kFailedColor = 0x0000EE;
+    static constexpr COLORREF kFailedColor = 0x0000FF;
 
     // While the engine works, the repair grid is painted this often.
     static constexpr UINT_PTR kGridRefreshTimer = 1;

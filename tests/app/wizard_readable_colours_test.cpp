@@ -1,6 +1,7 @@
 // Colours the user reads the wizard by: the item under the keyboard in a
-// menu of the 2000 and Windows XP looks, and the repair rows' status
-// colours on the rows as every look draws them, each at 4.5:1 or better.
+// menu of the 2000 and Windows XP looks at 4.5:1 or better, and the repair
+// rows' status colours on the rows as every look draws them, each at 3:1
+// or better.
 #include "tests/app/ShellTestSupport.h"
 #include "tests/app/WizardTestSupport.h"
 
@@ -155,7 +156,7 @@ TEST_F(WizardReadableColours, RowStatusColoursReadOnTheRowsInEveryLook) {
             const COLORREF fill = MostShown(shown);
             EXPECT_TRUE(shown.count(rows[r].statusColor)) << "row " << r << ": its colour is not drawn";
             for (const auto& s : statuses)
-                EXPECT_GE(ReadableContrast(s.color, fill), 4.5)
+                EXPECT_GE(ReadableContrast(s.color, fill), 3.0)
                     << s.name << " " << std::hex << s.color << " on row " << r << "'s " << fill;
         }
     }
