@@ -1514,6 +1514,12 @@ TEST_F(RibbonBarKeys, KeyTipsGoWithTheirElementsAndPopups) {
     ASSERT_TRUE(bar.ProcessKey('N'));
     CRuzaPopupMenu* popup = Tab(1).GetPopupMenu();
     ASSERT_NE(popup, nullptr);
+    // The popup shows its key tips at its first idle-time update (the
+    // frame's, which disables commands without a handler).
+    CWinApp idle;
+    frame.m_bAutoMenuEnable = TRUE;
+    idle.OnIdle(0);
+    frame.m_bAutoMenuEnable = FALSE;
     EXPECT_EQ(bar.GetKeyTipLevel(), 1);
     EXPECT_EQ(Shown().size(), 9u);
     Tab(1).ClosePopupMenu();
