@@ -11,6 +11,7 @@
 #include "registry/registry.h"
 
 #include <cstring>
+#include <vector>
 
 IMPLEMENT_DYNAMIC(CWinThread, CCmdTarget)
 IMPLEMENT_DYNAMIC(CWinApp, CWinThread)
@@ -145,13 +146,39 @@ BOOL CWinThread::PumpMessage() {
     return TRUE;
 }
 
+namespace {
+
+// The command update of one visible window and everything in it.
+void IdleUpdateWindowTree(CWnd* pWnd) {
+    AfxCallWndProc(pWnd, pWnd->m_hWnd, WM_IDLEUPDATECMDUI, (WPARAM)TRUE, 0);
+    pWnd->SendMessageToDescendants(WM_IDLEUPDATECMDUI, (WPARAM)TRUE, 0, TRUE, TRUE);
+}
+
+// The thread's other top-level frames (floating frames, popup menus):
+// their commands are updated as the main window's are.
+BOOL CALLBACK CollectThreadFrame(HWND hwnd, LPARAM lParam) {
+    CWnd* pWnd = CWnd::FromHandlePermanent(hwnd);
+    if (pWnd != nullptr && pWnd->IsKindOf(RUNTIME_CLASS(CFrameWnd)))
+        reinterpret_cast<std::vector<HWND>*>(lParam)->push_back(hwnd);
+    return TRUE;
+}
+
+}  // namespace
+
 BOOL CWinThread::OnIdle(LONG lCount) {
     if (lCount <= 0) {
-        // Update the commands of the main window and its frames.
+        // Update the commands of the main window and of every other
+        // visible frame of the thread.
         CWnd* pMainWnd = m_pMainWnd;
-        if (pMainWnd != nullptr && pMainWnd->m_hWnd != nullptr && pMainWnd->IsWindowVisible()) {
-            AfxCallWndProc(pMainWnd, pMainWnd->m_hWnd, WM_IDLEUPDATECMDUI, (WPARAM)TRUE, 0);
-            pMainWnd->SendMessageToDescendants(WM_IDLEUPDATECMDUI, (WPARAM)TRUE, 0, TRUE, TRUE);
+        const HWND hwndMain = pMainWnd != nullptr ? pMainWnd->m_hWnd : nullptr;
+        if (hwndMain != nullptr && pMainWnd->IsWindowVisible()) IdleUpdateWindowTree(pMainWnd);
+        std::vector<HWND> frames;
+        ::EnumThreadWindows(::GetCurrentThreadId(), &CollectThreadFrame, reinterpret_cast<LPARAM>(&frames));
+        for (HWND hwnd : frames) {
+            // An update may close other frames: each is looked up again.
+            CWnd* pFrame = CWnd::FromHandlePermanent(hwnd);
+            if (hwnd == hwndMain || pFrame == nullptr || !::IsWindow(hwnd) || !::IsWindowVisible(hwnd)) continue;
+            IdleUpdateWindowTree(pFrame);
         }
     } else if (lCount >= 0) {
         CWnd::DeleteTempMap();

@@ -139,6 +139,72 @@ TEST(App, RunsTheLoopWithIdleUpdatesUntilTheMainWindowCloses) {
     EXPECT_EQ(theApp.threadPings, 2);
 }
 
+// A frame and a child window that count their command updates.
+class CIdleFrame : public CFrameWnd {
+public:
+    int idleUpdates = 0;
+
+protected:
+    LRESULT OnIdleUpdateCmdUI(WPARAM, LPARAM) {
+        ++idleUpdates;
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CIdleFrame, CFrameWnd)
+    ON_MESSAGE(WM_IDLEUPDATECMDUI, &CIdleFrame::OnIdleUpdateCmdUI)
+END_MESSAGE_MAP()
+
+class CIdleChild : public CWnd {
+public:
+    int idleUpdates = 0;
+
+protected:
+    LRESULT OnIdleUpdateCmdUI(WPARAM, LPARAM) {
+        ++idleUpdates;
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CIdleChild, CWnd)
+    ON_MESSAGE(WM_IDLEUPDATECMDUI, &CIdleChild::OnIdleUpdateCmdUI)
+END_MESSAGE_MAP()
+
+TEST(App, IdleTimeUpdatesEveryVisibleFrameOfTheThreadAndWhatItHolds) {
+    // A popup frame outside the main window (as a popup menu is) and a
+    // hidden one; no main window at all. Frames delete themselves.
+    auto* shown = new CIdleFrame;
+    auto* hidden = new CIdleFrame;
+    ASSERT_TRUE(shown->CreateEx(0, AfxRegisterWndClass(0), _T("popup"), WS_POPUP | WS_VISIBLE, CRect(0, 0, 80, 60),
+                                nullptr, 0));
+    ASSERT_TRUE(hidden->CreateEx(0, AfxRegisterWndClass(0), _T("hidden"), WS_POPUP, CRect(0, 0, 80, 60), nullptr, 0));
+    CIdleChild inShown, inHidden;
+    ASSERT_TRUE(inShown.Create(nullptr, _T("in"), WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), shown, 1));
+    ASSERT_TRUE(inHidden.Create(nullptr, _T("in"), WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), hidden, 1));
+    CWnd* const mainWnd = theApp.m_pMainWnd;
+    theApp.m_pMainWnd = nullptr;
+    theApp.OnIdle(0);
+    EXPECT_EQ(shown->idleUpdates, 1);
+    EXPECT_EQ(inShown.idleUpdates, 1);
+    EXPECT_EQ(hidden->idleUpdates, 0);
+    EXPECT_EQ(inHidden.idleUpdates, 0);
+    // Later idle calls of the same quiet time do other work.
+    theApp.OnIdle(1);
+    EXPECT_EQ(shown->idleUpdates, 1);
+    // The main window's frame is updated once, not again as one of the thread's frames.
+    theApp.m_pMainWnd = shown;
+    theApp.OnIdle(0);
+    EXPECT_EQ(shown->idleUpdates, 2);
+    EXPECT_EQ(inShown.idleUpdates, 2);
+    theApp.m_pMainWnd = mainWnd;
+    inShown.DestroyWindow();
+    inHidden.DestroyWindow();
+    shown->DestroyWindow();
+    hidden->DestroyWindow();
+}
+
 TEST(App, SecondInstanceIsRefusedThroughTheNamedMutex) {
     HANDLE first = ::CreateMutexW(nullptr, FALSE, MutexName());  // the running instance
     ASSERT_NE(first, nullptr);

@@ -93,6 +93,12 @@ TEST(GridItemTest, TextIntoValues) {
         {VT_UI2, L"65537", TRUE, L"1"},  {VT_BOOL, L"True", TRUE, L"True"}, {VT_BOOL, L"true", TRUE, L"False"},
         {VT_I8, L"-9000000000", TRUE, L"-9000000000"},                   {VT_DATE, L"1/1/2000", FALSE, L""},
         {VT_CY, L"", TRUE, L"0"},        {VT_CY, L"zz", FALSE, L"0"},
+        // Unsigned cells take back every value they show; a minus sign
+        // gives the number's unsigned bits, too large a number the largest.
+        {VT_UI4, L"4000000000", TRUE, L"4000000000"},                    {VT_UI4, L"-1", TRUE, L"4294967295"},
+        {VT_UI4, L"99999999999", TRUE, L"4294967295"},                   {VT_UINT, L"3000000000", TRUE, L"3000000000"},
+        {VT_UI8, L"18446744073709551615", TRUE, L"18446744073709551615"}, {VT_UI8, L"-1", TRUE, L"18446744073709551615"},
+        {VT_UI8, L"99999999999999999999", TRUE, L"18446744073709551615"},
     };
     for (const Case& c : cases) {
         CRuzaGridItem item(Of(c.vt));

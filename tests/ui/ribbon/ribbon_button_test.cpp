@@ -651,3 +651,19 @@ TEST(RibbonButtonDraw, SmallImagesInAPopupMenuOtherThanTheMainOneAreNotScaled) {
     sys.dpiScale = savedScale;
     sys.imageScaling = savedScaling;
 }
+
+// A button shows its first sub-item as its page only in backstage mode,
+// also when the sub-item was added before the button went there.
+TEST(RibbonButtonBackstage, TheFirstSubItemIsThePageOnlyInBackstageMode) {
+    CRuzaRibbonButton view(1, L"Info");
+    auto* page = new CRuzaRibbonButton(2, L"Page");
+    auto* second = new CRuzaRibbonButton(3, L"Second");
+    ASSERT_TRUE(view.AddSubItem(page));
+    ASSERT_TRUE(view.AddSubItem(second));
+    second->SetBackstageViewMode();
+    EXPECT_EQ(view.GetBackstageAttachedItem(), nullptr) << "not in backstage mode";
+    EXPECT_TRUE(view.HasMenu());
+    view.SetBackstageViewMode();
+    EXPECT_EQ(view.GetBackstageAttachedItem(), page);
+    EXPECT_FALSE(view.HasMenu());
+}

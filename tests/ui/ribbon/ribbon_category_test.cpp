@@ -618,41 +618,46 @@ TEST(RibbonCategoryTab, TheActiveTabLooksActiveExceptUnderTheBackstageViewAndThe
     CRuzaVisualManager::SetDefaultManager(NULL);
 }
 
-// A tab narrower than its name ends the name in dots, not in a cut letter;
-// a name that fits is drawn whole.
-TEST(RibbonCategoryTab, ANameCutByItsTabEndsInAnEllipsis) {
+// A tab narrower than its name cuts the name at its margins, with no dots
+// (its tooltip gives the name whole); a name that fits is drawn whole. Both
+// are the name drawn on one line, centred below the look's extra height.
+TEST(RibbonCategoryTab, ANameIsDrawnOnOneLineInsideItsMarginsAndACutNameIsClipped) {
     CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CTabLookProbe));
     CRuzaRibbonBar bar;
     auto [home, insert] = AddTwoCategories(bar, L"Home", L"References");
     const struct {
         CRuzaRibbonCategory* category;
         int width;
-        bool dots;
-    } cases[] = {{insert, 50, true}, {home, 80, false}};
+    } cases[] = {{insert, 50}, {home, 80}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.width);
-        ProbeCanvas canvas(120, 30);
-        canvas.Clear(RGB(255, 255, 255));
-        CFont* old = canvas.DC()->SelectObject(&GetGlobalData().fontRegular);
-        c.category->GetTab().SetRect(CRect(0, 0, c.width, 24));
-        c.category->GetTab().OnDraw(canvas.DC());
-        canvas.DC()->SelectObject(old);
-        // The ink's box, and the rows its last three columns reach.
-        auto dark = [&](int x, int y) { return GetGValue(canvas.At(x, y)) < 128; };
-        int left = INT_MAX, right = -1, top = INT_MAX, bottom = -1;
+        const CRect tab(0, 0, c.width, 24);
+        ProbeCanvas drawn(120, 30), expected(120, 30);
+        for (ProbeCanvas* canvas : {&drawn, &expected}) canvas->Clear(RGB(255, 255, 255));
+        CFont* old = drawn.DC()->SelectObject(&GetGlobalData().fontRegular);
+        c.category->GetTab().SetRect(tab);
+        c.category->GetTab().OnDraw(drawn.DC());
+        drawn.DC()->SelectObject(old);
+
+        const CString name = c.category->GetDisplayName(TRUE);
+        old = expected.DC()->SelectObject(&GetGlobalData().fontRegular);
+        CRect measure = tab;
+        expected.DC()->DrawText(name, measure, DT_CALCRECT | DT_SINGLELINE | DT_VCENTER);
+        CRect line = tab;
+        line.DeflateRect(std::max<int>(4, (tab.Width() - measure.Width()) / 2), 0);
+        line.top += CRuzaVisualManager::GetInstance()->GetRibbonTabsExtraHeight();
+        expected.DC()->SetBkMode(TRANSPARENT);
+        expected.DC()->SetTextColor(RGB(0, 0, 0));
+        expected.DC()->DrawText(name, line, DT_SINGLELINE | DT_VCENTER);
+        expected.DC()->SelectObject(old);
+        int differ = 0, ink = 0;
         for (int y = 0; y < 30; ++y)
-            for (int x = 0; x < 120; ++x)
-                if (dark(x, y)) {
-                    left = std::min(left, x), right = std::max(right, x);
-                    top = std::min(top, y), bottom = std::max(bottom, y);
-                }
-        ASSERT_GE(right, 0) << "the name is drawn";
-        EXPECT_LT(right, c.width) << "inside its tab";
-        int highest = INT_MAX;
-        for (int x = right - 2; x <= right; ++x)
-            for (int y = top; y <= bottom; ++y)
-                if (dark(x, y)) highest = std::min(highest, y);
-        EXPECT_EQ(highest > (top + bottom) / 2, c.dots) << "ink from row " << highest << " of " << top << "-" << bottom;
+            for (int x = 0; x < 120; ++x) {
+                differ += drawn.At(x, y) != expected.At(x, y);
+                ink += drawn.At(x, y) != RGB(255, 255, 255);
+            }
+        EXPECT_GT(ink, 0) << "the name is drawn";
+        EXPECT_EQ(differ, 0);
     }
     CRuzaVisualManager::SetDefaultManager(NULL);
 }

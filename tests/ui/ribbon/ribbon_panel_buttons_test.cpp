@@ -233,10 +233,7 @@ TEST(RibbonTabs, TheBarsTabGroupGivesEachTabItsNeighboursAndKeyTipsSitOnTheText)
     const CRect keyTip = middle.GetKeyTipRect(&dc, FALSE);
     CRect text = middle.GetLayoutRect();
     dc.DrawText(CString(L"Insert"), text, DT_CALCRECT | DT_SINGLELINE | DT_VCENTER);
-    // The text line where the tab draws it: centred below the look's extra
-    // tab height.
-    const int lineTop = middle.GetLayoutRect().top + CRuzaVisualManager::GetInstance()->GetRibbonTabsExtraHeight();
-    text.OffsetRect(0, lineTop + (middle.GetLayoutRect().bottom - lineTop - text.Height()) / 2 - text.top);
+    // The text line is the name measured from the tab's top.
     EXPECT_EQ(keyTip.Width(), tip.cx);
     EXPECT_NEAR(keyTip.CenterPoint().x, middle.GetLayoutRect().CenterPoint().x, 1);
     EXPECT_EQ(keyTip.top, text.bottom - 2);

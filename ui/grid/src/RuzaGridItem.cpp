@@ -46,6 +46,24 @@ LONG ReadLong(LPCTSTR text) {
     return clamped || value > 0x7FFFFFFFLL ? (LONG)0x7FFFFFFF : (LONG)value;
 }
 
+// An unsigned cell's number: a leading minus reads as the signed number
+// would (stored as its unsigned bits); a larger number than the type holds
+// stops at the type's largest value, so every value the cell shows can be
+// typed back.
+ULONGLONG ReadUnsigned(LPCTSTR text, ULONGLONG largest) {
+    const wchar_t* p = text;
+    while (*p == ' ' || (*p >= 9 && *p <= 13)) ++p;
+    if (*p == '-') return largest == 0xFFFFFFFFULL ? (ULONG)ReadLong(text) : (ULONGLONG)wcstoll(text, NULL, 10);
+    if (*p == '+') ++p;
+    ULONGLONG value = 0;
+    for (; *p >= '0' && *p <= '9'; ++p) {
+        const ULONGLONG digit = (ULONGLONG)(*p - '0');
+        if (value > (largest - digit) / 10) return largest;
+        value = value * 10 + digit;
+    }
+    return value;
+}
+
 // Reads the value in the given type; a failed conversion raises the COM
 // error.
 VARIANT ReadAs(const VARIANT& value, VARTYPE vt) {
@@ -419,13 +437,13 @@ BOOL CRuzaGridItem::TextToValue(const CString& strText) {
         return TRUE;
     case VT_UI4:
     case VT_UINT:
-        v.ulVal = (ULONG)ReadLong(strText);
+        v.ulVal = (ULONG)ReadUnsigned(strText, 0xFFFFFFFFULL);
         return TRUE;
     case VT_I8:
         v.llVal = (LONGLONG)wcstoll(strText.GetString(), NULL, 10);
         return TRUE;
     case VT_UI8:
-        v.ullVal = (ULONGLONG)(LONGLONG)wcstoll(strText.GetString(), NULL, 10);
+        v.ullVal = ReadUnsigned(strText, ~0ULL);
         return TRUE;
     default:
         return FALSE;

@@ -242,7 +242,6 @@ BOOL CRuzaRibbonBar::ProcessKey(int key) {
     // The action may close popups, rebuild the key tips or delete the
     // element or its category: nothing held is used unless it survived.
     CRuzaWindowGuard guard(this);
-    const BOOL tab = element->IsKindOf(RUNTIME_CLASS(CRuzaRibbonTab));
     BOOL ended = FALSE;
     {
         CRuzaDisableMenuAnimation noAnimation;
@@ -250,16 +249,7 @@ BOOL CRuzaRibbonBar::ProcessKey(int key) {
     }
     if (!guard.IsAlive()) return TRUE;
     ForgetLostElements();
-    if (ended) {
-        DeactivateKeyboardFocus(TRUE);
-        return TRUE;
-    }
-    // A minimized ribbon's tab opened its category in a popup: the popup
-    // gets no idle update here, so its key tips are shown now.
-    if (tab && HoldsElement(element) && m_nKeyTipLevel == 0) {
-        if (auto* menu = DYNAMIC_DOWNCAST(CRuzaRibbonPanelMenu, element->GetParentCategory()->GetTab().GetPopupMenu()))
-            if (menu->GetRibbonMenuBar().GetCategory() != NULL) ShowKeyTips(menu->GetRibbonMenuBar().GetCategory(), FALSE);
-    }
+    if (ended) DeactivateKeyboardFocus(TRUE);
     return TRUE;
 }
 

@@ -189,10 +189,9 @@ BOOL CRuzaRibbonButton::HasMenu() const {
     return (m_hMenu != NULL || m_arSubItems.GetSize() > 0) && !m_bIsBackstageViewMode;
 }
 
+// In backstage mode the first sub-item is the page the button shows.
 CRuzaBaseRibbonElement* CRuzaRibbonButton::GetBackstageAttachedItem() {
-    for (INT_PTR i = 0; i < m_arSubItems.GetSize(); ++i)
-        if (m_arSubItems[i]->IsBackstageViewMode()) return m_arSubItems[i];
-    return NULL;
+    return m_bIsBackstageViewMode && m_arSubItems.GetSize() > 0 ? m_arSubItems[0] : NULL;
 }
 
 BOOL CRuzaRibbonButton::IsAlwaysLargeImage() const {

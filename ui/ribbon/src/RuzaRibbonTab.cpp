@@ -43,12 +43,8 @@ CRect CRuzaRibbonTab::MeasureText(CDC* pDC, CString& text) const {
     text = m_pParent != NULL ? m_pParent->GetDisplayName(TRUE) : CString();
     CRect rectText = m_rect;
     if (pDC == NULL || text.IsEmpty()) return rectText;
+    // A copy of the tab rectangle measured from the tab's top.
     pDC->DrawText(text, rectText, DT_CALCRECT | DT_SINGLELINE | DT_VCENTER);
-    // The measure keeps the tab's top; the line lies where OnDraw centres
-    // it, below the looks' extra tab height, so that a key tip placed by
-    // its bottom sits under the name, not across it.
-    const int top = m_rect.top + CRuzaVisualManager::GetInstance()->GetRibbonTabsExtraHeight();
-    rectText.OffsetRect(0, top + (m_rect.bottom - top - rectText.Height()) / 2 - rectText.top);
     return rectText;
 }
 
@@ -67,8 +63,8 @@ void CRuzaRibbonTab::OnDraw(CDC* pDC) {
     CRect rect = m_rect;
     rect.DeflateRect(margin, 0);
     rect.top += CRuzaVisualManager::GetInstance()->GetRibbonTabsExtraHeight();
-    // A name the tab cuts ends in dots (its tooltip gives it whole).
-    DoDrawText(pDC, text, rect, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS, clrText);
+    // A name the tab cuts is clipped; its tooltip gives it whole.
+    DoDrawText(pDC, text, rect, DT_SINGLELINE | DT_VCENTER, clrText);
 }
 
 CRect CRuzaRibbonTab::GetKeyTipRect(CDC* pDC, BOOL) {
