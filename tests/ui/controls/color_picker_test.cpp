@@ -274,3 +274,56 @@ TEST_F(ColorPickerTest, OnAPaletteScreenTheFieldIsMadeOfBlocksAndHexagonsUseInde
 }
 
 }  // namespace
+
+namespace {
+// The hexagon of a cell at (x, y) of the size, as a region.
+HRGN HexagonRegion(int x, int y, int size) {
+    const int half = size / 2;
+    const int h = (int)(size * 0.57735026f) / 2;
+    POINT pts[6] = {{x - half, y - h}, {x, y - half}, {x + half, y - h},
+                    {x + half, y + h}, {x, y + half}, {x - half, y + h}};
+    return ::CreatePolygonRgn(pts, 6, ALTERNATE);
+}
+// A pixel of the region's w x h frame: in the region, with one of the points
+// w across or h up or down outside it.
+bool OnRegionFrame(HRGN rgn, int px, int py, int w, int h) {
+    if (!::PtInRegion(rgn, px, py)) return false;
+    return !::PtInRegion(rgn, px - w, py) || !::PtInRegion(rgn, px + w, py) ||
+           !::PtInRegion(rgn, px, py - h) || !::PtInRegion(rgn, px, py + h);
+}
+}  // namespace
+
+// The selected hexagon: two black 1-pixel frames (size + 2 and size - 1)
+// over a 2-pixel frame one pixel higher, white with the focus, grey without.
+TEST_F(ColorPickerTest, SelectionFrameOfAHexagonIsEveryPixelOfItsRegionsFrames) {
+    for (bool focused : {false, true}) {
+        SCOPED_TRACE(focused ? "focused" : "not focused");
+        auto picker = Make(CRuzaColorPickerCtrl::kColourHexagons, 130, 130, RGB(255, 255, 255));
+        const CRuzaCellObj* cell = picker->GetCell(40);
+        picker->SetColor(cell->GetColor());
+        if (focused) picker->SetFocus(); else parent.SetFocus();
+        picker->Invalidate();
+        picker->UpdateWindow();
+        Pump();
+        const int x = cell->GetX(), y = cell->GetY(), s = cell->GetSize();
+        HRGN outer = HexagonRegion(x, y, s + 2), inner = HexagonRegion(x, y, s - 1);
+        HRGN shade = HexagonRegion(x, y - 1, s + 2);
+        const COLORREF shadeColour = focused ? RGB(255, 255, 255) : RGB(128, 128, 128);
+        int wrong = 0;
+        for (int py = y - s; py <= y + s; ++py)
+            for (int px = x - s; px <= x + s; ++px) {
+                COLORREF want = CLR_INVALID;
+                if (OnRegionFrame(outer, px, py, 1, 1) || OnRegionFrame(inner, px, py, 1, 1))
+                    want = RGB(0, 0, 0);
+                else if (OnRegionFrame(shade, px, py, 2, 2))
+                    want = shadeColour;
+                if (want != CLR_INVALID && PixelOf(*picker, px, py) != want && ++wrong <= 5)
+                    ADD_FAILURE() << "(" << px - x << ", " << py - y << ") is " << std::hex
+                                  << PixelOf(*picker, px, py) << ", not " << want;
+            }
+        EXPECT_EQ(wrong, 0);
+        ::DeleteObject(outer);
+        ::DeleteObject(inner);
+        ::DeleteObject(shade);
+    }
+}

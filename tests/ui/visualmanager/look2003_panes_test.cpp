@@ -358,7 +358,7 @@ TEST_F(Look2003Panes, GroupCaptionTextColoursAndCollapseGlyph) {
 
 // A group caption without colours of its own takes the look's colour
 // (the frame colour or the hot task text); only where that stays below
-// 3:1 on the caption's gradient is it moved, just to 3:1.
+// 3:1 on the caption's gradient is it moved, just to 3:1 on both its ends.
 TEST(Look2003CaptionText, GroupCaptionsTakeTheLooksColourOrReachThreeToOne) {
     SysColorTags::Restore();
     CRuzaVisualManager2003 look;
@@ -381,7 +381,7 @@ TEST(Look2003CaptionText, GroupCaptionsTakeTheLooksColourOrReachThreeToOne) {
         double best = 1.0;
         for (int y = 2; y < 20; ++y) {
             for (int x = 4; x < 120; ++x) {
-                best = std::max(best, CRuzaVisualManager::ContrastRatio(canvas.At(x, y), canvas.At(198, y)));
+                best = std::max(best, CRuzaVisualManager::ContrastOnGradient(canvas.At(x, y), from, to));
             }
         }
         if (least >= 3.0) {

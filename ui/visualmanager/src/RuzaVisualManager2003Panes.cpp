@@ -450,10 +450,13 @@ void CRuzaVisualManager2003::OnDrawTasksPaneGroupCaption(CDC* pDC, CRuzaTasksPan
             clrText = group->IsSpecial() ? m_clrGroupFrame : m_clrTaskHotText;
             // Our own choice: where the look's colour would leave the text
             // below 3:1 on the end of the gradient it stands out least
-            // from, it darkens or lightens just enough to reach 3:1.
+            // from, it darkens or lightens just enough to reach 3:1. Once
+            // moved, the other end may be the one it stands out least from:
+            // it moves on against that end.
             const COLORREF from = group->IsSpecial() ? m_clrSpecialCaptionFrom : m_clrGroupCaptionFrom;
             const COLORREF to = group->IsSpecial() ? m_clrSpecialCaptionTo : m_clrGroupCaptionTo;
             constexpr double kLeastTextContrast = 3.0;
+            clrText = ReadableOn(clrText, WorseBack(clrText, from, to), kLeastTextContrast);
             clrText = ReadableOn(clrText, WorseBack(clrText, from, to), kLeastTextContrast);
         }
     }
