@@ -1,7 +1,7 @@
 // The menu hash keeping a 40-item menu: SaveMenuBar then LoadMenuBar (the
-// list kept in memory), against writing the same bytes to a new
-// delete-on-close temporary file with WriteFile and reading them back with
-// ReadFile, which is how such lists were once kept. The bar writes its
+// list in its delete-on-close temporary file), against writing the same
+// bytes to a new delete-on-close temporary file with WriteFile and reading
+// them back with ReadFile. The bar writes its
 // buttons as one list (the toolbar's own archive comes with its state), so
 // both sides move the same bytes. Prints the medians and their ratio; the
 // goal is at most 2.

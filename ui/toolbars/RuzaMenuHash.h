@@ -1,8 +1,8 @@
 // The button lists that bars showed for menus, kept per menu handle so that
 // a customised menu survives while its bar shows another menu. Each list is
-// the bar's own archive, byte for byte what its Serialize writes; the lists
-// are kept in memory (a temporary file per list cost a file made and
-// deleted on every switch of menus) and go with the process.
+// the bar's own archive, byte for byte what its Serialize writes, in a
+// temporary "RUZ" file that the system deletes when its handle is closed;
+// the hash keeps only the open handles.
 #pragma once
 
 #include "core/collections.h"
@@ -20,9 +20,10 @@ public:
     CRuzaMenuHash(const CRuzaMenuHash&) = delete;
     CRuzaMenuHash& operator=(const CRuzaMenuHash&) = delete;
 
-    // Stores the bar's buttons for the menu. FALSE for a bar without
-    // buttons or when the bar cannot be written; the list stored before
-    // for the menu then stays: the new list replaces it only once written.
+    // Stores the bar's buttons for the menu in a new temporary file. FALSE
+    // for a bar without buttons, when no file can be made or when the bar
+    // cannot be written; the list stored before for the menu then stays:
+    // the new file replaces it only once written.
     BOOL SaveMenuBar(HMENU hMenu, CRuzaToolBar* pBar);
     // Reads the stored list into the bar through its Serialize. FALSE when
     // the menu has none or the list cannot be read; the bar is then left
@@ -38,6 +39,8 @@ public:
     BOOL HasMenu(HMENU hMenu) const;
     // The stored bytes of the menu's list (empty when it has none).
     std::vector<BYTE> GetStoredList(HMENU hMenu) const;
+    // The open temporary file of the menu's list; NULL when it has none.
+    HANDLE GetStoredFile(HMENU hMenu) const;
     // TRUE while a list is written or read: buttons then store their
     // optional fields whatever the workspace says.
     BOOL IsInProgress() const { return m_bIsInProgress; }
@@ -45,12 +48,10 @@ public:
 private:
     void ForgetSubMenus(HMENU hMenu, int depth);
 
-    // Each menu's list; an entry exists only for a list written whole.
-    CMap<HMENU, HMENU, std::vector<BYTE>*, std::vector<BYTE>*> m_StoredMenus;
+    // Each menu's open list file; an entry exists only for a list written
+    // whole.
+    CMap<HMENU, HMENU, HANDLE, HANDLE> m_StoredMenus;
     BOOL m_bIsInProgress;
-    // The archive of a save is written here first and copied into the
-    // menu's list once whole; kept between saves to spare its growth.
-    CMemFile m_Scratch;
 };
 
 // The process-wide menu hash (made with the bar layer's shared objects).

@@ -9,6 +9,7 @@
 #include "ui/docking/RuzaDockManager.h"
 #include "ui/foundation/RuzaRegistryHolder.h"
 #include "ui/toolbars/RuzaControlBarImpl.h"
+#include "ui/toolbars/RuzaToolBar.h"
 
 #include <gtest/gtest.h>
 
@@ -308,6 +309,24 @@ TEST_F(BarBases, CreateExGivesTheExtendedStyleAtCreation) {
     CCreatedStyleBar plain;
     ASSERT_TRUE(plain.Create(NULL, WS_CHILD | WS_VISIBLE, CRect(10, 50, 130, 80), &parent, 0x1237));
     EXPECT_EQ(plain.createdExStyle & WS_EX_LAYOUTRTL, 0u);
+}
+
+// A toolbar's control style (flat, transparent) and its fixed common-control
+// bits reach its window; the gripper bit never does, as it would give the
+// window a dialog frame.
+TEST_F(BarBases, AToolbarsControlStyleReachesItsWindowButNotTheGripper) {
+    const DWORD kFlat = 0x0800, kTransparent = 0x8000, kNoResizeNoAlignNoDivider = 0x4C;
+    CRuzaToolBar toolbar;
+    ASSERT_TRUE(toolbar.CreateEx(&parent, kFlat | kTransparent, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, CRect(1, 1, 1, 1),
+                                 0x1240));
+    EXPECT_EQ(toolbar.GetStyle() & (kFlat | kTransparent | kNoResizeNoAlignNoDivider),
+              kFlat | kTransparent | kNoResizeNoAlignNoDivider);
+    EXPECT_NE(toolbar.GetBarStyle() & CBRS_GRIPPER, 0u);
+    EXPECT_EQ(toolbar.GetStyle() & WS_DLGFRAME, 0u);
+    CProbeBar bar;
+    ASSERT_TRUE(MakeBar(bar, CBRS_GRIPPER | CBRS_ALIGN_LEFT));
+    EXPECT_NE(bar.GetBarStyle() & CBRS_GRIPPER, 0u);
+    EXPECT_EQ(bar.GetStyle() & WS_DLGFRAME, 0u);
 }
 
 TEST_F(BarBases, MirroredBarPaintsItsGripperAtItsRightEnd) {

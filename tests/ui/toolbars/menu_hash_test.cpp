@@ -61,8 +61,8 @@ public:
     BOOL m_bSawGate = FALSE;
 };
 
-// The "RUZ" files in the temporary folder of these tests: the hash makes
-// none.
+// The "RUZ" files in the temporary folder of these tests: one per stored
+// list, deleted when the hash closes it.
 class MenuHash : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -107,7 +107,7 @@ TEST_F(MenuHash, AListIsSavedLoadedAgainAndAgainAndRemoved) {
     EXPECT_TRUE(bar.m_bSawProgress && bar.m_bSawGate) << "optional fields always travel";
     EXPECT_FALSE(g_RuzaMenuHash.IsInProgress());
     EXPECT_FALSE(RuzaArchiveFieldPresent(0x60520, 0x70000));
-    EXPECT_EQ(0, Files()) << "no temporary file per list";
+    EXPECT_EQ(1, Files()) << "one temporary file per list";
     for (int round = 0; round < 2; ++round) {
         CHashTestBar target;
         ASSERT_TRUE(g_RuzaMenuHash.LoadMenuBar(m_menu, &target)) << round;
@@ -117,7 +117,7 @@ TEST_F(MenuHash, AListIsSavedLoadedAgainAndAgainAndRemoved) {
         ASSERT_EQ(1, (int)sub->GetCommands().GetCount());
     }
     ASSERT_TRUE(g_RuzaMenuHash.SaveMenuBar(m_menu, &bar));
-    EXPECT_EQ(0, Files());
+    EXPECT_EQ(1, Files()) << "the first file went when the second replaced it";
 
     CHashTestBar empty;
     EXPECT_FALSE(g_RuzaMenuHash.SaveMenuBar(m_menu, &empty));
@@ -125,6 +125,7 @@ TEST_F(MenuHash, AListIsSavedLoadedAgainAndAgainAndRemoved) {
     EXPECT_TRUE(g_RuzaMenuHash.LoadMenuBar(m_menu, &target)) << "the earlier list stays";
 
     EXPECT_TRUE(g_RuzaMenuHash.RemoveMenu(m_menu));
+    EXPECT_EQ(0, Files());
     EXPECT_FALSE(g_RuzaMenuHash.LoadMenuBar(m_menu, &target));
     EXPECT_FALSE(g_RuzaMenuHash.RemoveMenu(m_menu));
 }
@@ -156,14 +157,16 @@ TEST_F(MenuHash, AFailedSaveKeepsTheEarlierList) {
     failing.m_writer = [](CArchive&) { AfxThrowArchiveException(CArchiveException::genericException, NULL); };
     EXPECT_FALSE(g_RuzaMenuHash.SaveMenuBar(m_menu, &failing));
     EXPECT_FALSE(g_RuzaMenuHash.IsInProgress());
+    EXPECT_EQ(1, Files()) << "the half-written file is gone";
 
-    // A temporary folder where no file can be made changes nothing: the
-    // lists need none.
-    const std::filesystem::path deep = m_dir / std::string(240, 'd');
+    // A temporary folder whose path passes MAX_PATH: no list file can be
+    // made there; the save fails and keeps the earlier list.
+    const std::filesystem::path deep = m_dir / std::string(200, 'd') / std::string(80, 'e');
     std::filesystem::create_directories(deep);
     ::setenv("TMPDIR", deep.c_str(), 1);
-    EXPECT_TRUE(g_RuzaMenuHash.SaveMenuBar(m_menu, &bar));
+    EXPECT_FALSE(g_RuzaMenuHash.SaveMenuBar(m_menu, &bar));
     ::setenv("TMPDIR", m_dir.c_str(), 1);
+    EXPECT_EQ(1, Files()) << "neither a second file nor a leftover name";
 
     CHashTestBar target;
     ASSERT_TRUE(g_RuzaMenuHash.LoadMenuBar(m_menu, &target));

@@ -172,9 +172,10 @@ BOOL CRuzaBaseControlBar::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR win
     m_bIsDlgControl = BarParentIsDialog(parent);
     SetBarStyle(style | GetBarStyle());
     m_dwControlBarStyle = controlBarStyle;
-    // The bar bits stay out of the window style (0x400000 would give the
-    // window a dialog frame).
-    if (!CWnd::CreateEx(exStyle, className, windowName, style & ~CBRS_ALL, rect, parent, id, context))
+    // The gripper bit stays out of the window style (it would give the
+    // window a dialog frame); the low word is the window class's own and
+    // carries a toolbar's control style.
+    if (!CWnd::CreateEx(exStyle, className, windowName, style & ~(DWORD)CBRS_GRIPPER, rect, parent, id, context))
         return FALSE;
     if (parent != NULL && parent->IsKindOf(RUNTIME_CLASS(CFrameWnd)))
         m_pDockSite = static_cast<CFrameWnd*>(parent);

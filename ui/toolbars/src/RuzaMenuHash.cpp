@@ -2,12 +2,13 @@
 
 #include "core/archive.h"
 #include "core/exceptions.h"
+#include "core/file.h"
+#include "core/fs.h"
 #include "ui/toolbars/RuzaToolBar.h"
 #include "user/menu.h"
 
 namespace {
 constexpr int kMenuHashArchiveBuffer = 4096;
-constexpr UINT kMenuHashScratchGrowth = 16384;
 // Sub-menus deeper than this are not walked (menus may form cycles).
 constexpr int kMenuHashMaxDepth = 32;
 
@@ -24,68 +25,87 @@ private:
 };
 }  // namespace
 
-CRuzaMenuHash::CRuzaMenuHash() : m_StoredMenus(10), m_bIsInProgress(FALSE), m_Scratch(kMenuHashScratchGrowth) {
+CRuzaMenuHash::CRuzaMenuHash() : m_StoredMenus(10), m_bIsInProgress(FALSE) {
 }
 
 CRuzaMenuHash::~CRuzaMenuHash() {
+    // Closing a handle deletes its file.
     for (POSITION pos = m_StoredMenus.GetStartPosition(); pos != NULL;) {
         HMENU menu = NULL;
-        std::vector<BYTE>* list = NULL;
-        m_StoredMenus.GetNextAssoc(pos, menu, list);
-        delete list;
+        HANDLE file = NULL;
+        m_StoredMenus.GetNextAssoc(pos, menu, file);
+        ::CloseHandle(file);
     }
     m_StoredMenus.RemoveAll();
 }
 
 BOOL CRuzaMenuHash::HasMenu(HMENU hMenu) const {
-    std::vector<BYTE>* list = NULL;
-    return m_StoredMenus.Lookup(hMenu, list);
+    HANDLE file = NULL;
+    return m_StoredMenus.Lookup(hMenu, file);
+}
+
+HANDLE CRuzaMenuHash::GetStoredFile(HMENU hMenu) const {
+    HANDLE file = NULL;
+    return m_StoredMenus.Lookup(hMenu, file) ? file : NULL;
 }
 
 std::vector<BYTE> CRuzaMenuHash::GetStoredList(HMENU hMenu) const {
-    std::vector<BYTE>* list = NULL;
-    return m_StoredMenus.Lookup(hMenu, list) ? *list : std::vector<BYTE>();
+    std::vector<BYTE> bytes;
+    HANDLE file = GetStoredFile(hMenu);
+    if (file == NULL || ::SetFilePointer(file, 0, NULL, FILE_BEGIN) == INVALID_SET_FILE_POINTER)
+        return bytes;
+    BYTE block[kMenuHashArchiveBuffer];
+    DWORD read = 0;
+    while (::ReadFile(file, block, sizeof(block), &read, NULL) && read > 0)
+        bytes.insert(bytes.end(), block, block + read);
+    return bytes;
 }
 
 BOOL CRuzaMenuHash::SaveMenuBar(HMENU hMenu, CRuzaToolBar* pBar) {
     if (pBar == NULL || pBar->GetCount() == 0)
         return FALSE;
-    m_Scratch.SetLength(0);
-    m_Scratch.SeekToBegin();
+    TCHAR folder[MAX_PATH] = {0};
+    TCHAR name[MAX_PATH] = {0};
+    const DWORD folderLength = ::GetTempPath(MAX_PATH, folder);
+    if (folderLength == 0 || folderLength >= MAX_PATH || ::GetTempFileName(folder, _T("RUZ"), 0, name) == 0)
+        return FALSE;
+    HANDLE file = ::CreateFile(name, GENERIC_READ | GENERIC_WRITE, 0, NULL, CREATE_ALWAYS,
+                               FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, NULL);
+    if (file == INVALID_HANDLE_VALUE) {
+        ::DeleteFile(name);  // the name GetTempFileName made
+        return FALSE;
+    }
     try {
+        CFile target(file);  // the handle stays open when the object goes
         CMenuHashProgress progress(m_bIsInProgress);
-        CArchive ar(&m_Scratch, CArchive::store, kMenuHashArchiveBuffer);
+        CArchive ar(&target, CArchive::store, kMenuHashArchiveBuffer);
         pBar->Serialize(ar);
         ar.Flush();
         ar.Close();
     } catch (CException* e) {
         e->Delete();
+        ::CloseHandle(file);
         return FALSE;
     }
     // The new list is written whole: only now does it replace the old one.
-    const SIZE_T length = (SIZE_T)m_Scratch.GetLength();
-    std::vector<BYTE>* list = NULL;
-    if (!m_StoredMenus.Lookup(hMenu, list)) {
-        list = new std::vector<BYTE>;
-        m_StoredMenus.SetAt(hMenu, list);
-    }
-    list->resize(length);
-    m_Scratch.SeekToBegin();
-    if (length > 0)
-        m_Scratch.Read(list->data(), (UINT)length);
+    HANDLE old = NULL;
+    if (m_StoredMenus.Lookup(hMenu, old))
+        ::CloseHandle(old);
+    m_StoredMenus.SetAt(hMenu, file);
     return TRUE;
 }
 
 BOOL CRuzaMenuHash::LoadMenuBar(HMENU hMenu, CRuzaToolBar* pBar) {
-    std::vector<BYTE>* list = NULL;
-    if (pBar == NULL || !m_StoredMenus.Lookup(hMenu, list))
+    HANDLE file = NULL;
+    if (pBar == NULL || !m_StoredMenus.Lookup(hMenu, file))
+        return FALSE;
+    // Every load reads from the start.
+    if (::SetFilePointer(file, 0, NULL, FILE_BEGIN) == INVALID_SET_FILE_POINTER)
         return FALSE;
     try {
-        // Read from the start every time, over the stored bytes (never
-        // written: the file cannot grow and the archive only loads).
-        CMemFile file(list->data(), (UINT)list->size(), 0);
+        CFile source(file);
         CMenuHashProgress progress(m_bIsInProgress);
-        CArchive ar(&file, CArchive::load, kMenuHashArchiveBuffer);
+        CArchive ar(&source, CArchive::load, kMenuHashArchiveBuffer);
         pBar->Serialize(ar);
         ar.Close();
     } catch (CException* e) {
@@ -98,10 +118,10 @@ BOOL CRuzaMenuHash::LoadMenuBar(HMENU hMenu, CRuzaToolBar* pBar) {
 }
 
 BOOL CRuzaMenuHash::RemoveMenu(HMENU hMenu) {
-    std::vector<BYTE>* list = NULL;
-    if (!m_StoredMenus.Lookup(hMenu, list))
+    HANDLE file = NULL;
+    if (!m_StoredMenus.Lookup(hMenu, file))
         return FALSE;
-    delete list;
+    ::CloseHandle(file);  // the system deletes the file
     m_StoredMenus.RemoveKey(hMenu);
     return TRUE;
 }
