@@ -310,7 +310,7 @@ public:
     virtual void ApplyTextInfo(const RUZA_RIBBON_ELEMENT_TEXT_INFO* pInfo);
     // The image a tooltip shows, and its drawing: none here. (The tooltip
     // control asks any element.)
-    virtual void GetToolTipImageSize(CSize& size, BOOL& bLarge) const;
+    virtual CSize GetToolTipImageSize(BOOL& bIsSmall) const;
     virtual void DrawToolTipImage(CDC* pDC, BOOL bLarge, const CRect& rect) {}
 
     // ---- what the popup menu it opened asks

@@ -79,7 +79,7 @@ public:
     void SetCustom() override;
     // The image the tooltip shows, in the size the button is drawn with;
     // bIsSmall tells which one it is (the tooltip only hands it back).
-    void GetToolTipImageSize(CSize& size, BOOL& bIsSmall) const override;
+    CSize GetToolTipImageSize(BOOL& bIsSmall) const override;
     void DrawToolTipImage(CDC* pDC, BOOL bIsSmall, const CRect& rect) override;
 
     // ---- virtual operations the button introduces, in their slot order

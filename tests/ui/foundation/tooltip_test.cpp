@@ -186,9 +186,9 @@ TEST_F(TooltipTest, LabelsMeasureByTheirLines) {
 // A ribbon element that shows a 32 x 24 image in its tooltip.
 class CImageElement : public CRuzaBaseRibbonElement {
 public:
-    void GetToolTipImageSize(CSize& size, BOOL& large) const override {
-        size = CSize(32, 24);
-        large = TRUE;
+    CSize GetToolTipImageSize(BOOL& small) const override {
+        small = TRUE;
+        return CSize(32, 24);
     }
 };
 

@@ -334,10 +334,8 @@ TEST(RibbonButtonImages, ACustomElementShowsTheImageOfTheRibbonsElementWithItsCo
         EXPECT_EQ(custom.GetImageSize(0), c.large);
         EXPECT_EQ(custom.GetImageSize(1), c.small);
         EXPECT_EQ(custom.HasImage(1), c.draws);
-        CSize tip(-1, -1);
         BOOL small = FALSE;
-        custom.GetToolTipImageSize(tip, small);
-        EXPECT_EQ(tip, c.small);
+        EXPECT_EQ(custom.GetToolTipImageSize(small), c.small);
         FontCanvas canvas(60, 60);
         custom.DrawImage(canvas.DC(), 1, CRect(10, 10, 26, 26));
         EXPECT_EQ(!canvas.UntouchedInside(CRect(0, 0, 60, 60)), c.draws);

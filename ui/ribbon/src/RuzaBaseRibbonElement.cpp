@@ -227,9 +227,9 @@ BOOL CRuzaBaseRibbonElement::OnDrawMenuImage(CDC* pDC, CRect rect) {
 
 int CRuzaBaseRibbonElement::GetDropDownImageWidth() const { return CRuzaMenuGlyphImages::GetSize().cx; }
 
-void CRuzaBaseRibbonElement::GetToolTipImageSize(CSize& size, BOOL& bLarge) const {
-    size = CSize(0, 0);
-    bLarge = FALSE;
+CSize CRuzaBaseRibbonElement::GetToolTipImageSize(BOOL& bIsSmall) const {
+    bIsSmall = FALSE;
+    return CSize(0, 0);
 }
 
 // ---------------------------------------------------------------- tooltips

@@ -441,25 +441,19 @@ void CRuzaRibbonButton::OnDrawOnList(CDC* pDC, CString strText, int nTextOffset,
     m_bIsDisabled = bDisabled;
 }
 
-void CRuzaRibbonButton::GetToolTipImageSize(CSize& size, BOOL& bIsSmall) const {
-    size = CSize(0, 0);
+CSize CRuzaRibbonButton::GetToolTipImageSize(BOOL& bIsSmall) const {
     bIsSmall = TRUE;
-    if (!HasToolTipImage()) return;
+    if (!HasToolTipImage()) return CSize(0, 0);
     if (m_hIcon != NULL) {
         bIsSmall = !m_bIsLargeImage;
-        size = GetImageSize(bIsSmall ? kRibbonDrawSmallType : kRibbonDrawLargeType);
-        return;
+        return GetImageSize(bIsSmall ? kRibbonDrawSmallType : kRibbonDrawLargeType);
     }
-    if (m_hIconSmall != NULL || m_bIsCustom) {
-        size = GetImageSize(kRibbonDrawSmallType);
-        return;
-    }
+    if (m_hIconSmall != NULL || m_bIsCustom) return GetImageSize(kRibbonDrawSmallType);
     if (m_bIsLargeImage && m_nLargeImageIndex >= 0) {
         bIsSmall = FALSE;
-        size = GetImageSize(kRibbonDrawLargeType);
-        return;
+        return GetImageSize(kRibbonDrawLargeType);
     }
-    size = GetImageSize(kRibbonDrawSmallType);
+    return GetImageSize(kRibbonDrawSmallType);
 }
 
 void CRuzaRibbonButton::DrawToolTipImage(CDC* pDC, BOOL bIsSmall, const CRect& rect) {

@@ -45,9 +45,7 @@ void CRuzaToolTipCtrl::FindHotButton() {
 
 CSize CRuzaToolTipCtrl::GetIconSize() {
     if (m_pRibbonElement != nullptr) {
-        CSize size(0, 0);
-        m_pRibbonElement->GetToolTipImageSize(size, m_bIsLargeImage);
-        return size;
+        return m_pRibbonElement->GetToolTipImageSize(m_bIsLargeImage);
     }
     if (m_pHotButton == nullptr || m_pHotImages == nullptr || m_pHotImages->GetCount() == 0)
         return CSize(0, 0);
