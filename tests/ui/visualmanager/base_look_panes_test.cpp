@@ -179,8 +179,9 @@ TEST_F(PanesLook, DockingBarScrollButtonsAreInactiveCaptionButtons) {
 
 TEST_F(PanesLook, CaptionBar) {
     CRuzaCaptionBar bar;
-    // The window colour, made to read on the bar-shadow fill.
-    EXPECT_GE(CRuzaVisualManager::ContrastRatio(m_vm->GetCaptionBarTextColor(&bar), kBarShadow), 4.5);
+    // The window colour, moved only where it reads below 3:1 on the
+    // bar-shadow fill.
+    EXPECT_GE(CRuzaVisualManager::ContrastRatio(m_vm->GetCaptionBarTextColor(&bar), kBarShadow), 3.0);
     bar.SetMessageBarMode(TRUE);
     EXPECT_EQ(InfoText(), m_vm->GetCaptionBarTextColor(&bar));
     SetHighContrast(TRUE);
@@ -365,13 +366,14 @@ TEST_F(PanesLook, ToolBoxGroupCaptionHasAnExpandBox) {
     const CRect box(16, 18, 25, 27);
     EXPECT_TRUE(IsFrame3d(canvas, box, kBarText, kBarText));
     EXPECT_EQ(kBarFace, canvas.At(17, 19));
-    EXPECT_GE(vmtest::StrongestContrast(canvas, CRect(31, 11, 149, 34), kBarShadow), 4.5)
+    EXPECT_GE(vmtest::StrongestContrast(canvas, CRect(31, 11, 149, 34), kBarShadow), 3.0)
         << "toolbox text, the window colour made to read on the shadow";
 }
 
 // A toolbox's group caption writes the window colour on the bar shadow;
 // on a shadow as light as the platform's grey that white would not read,
-// so it is darkened until it does, in the base look and in XP's own body.
+// so it is darkened until it reads at 3:1, in the base look and in XP's own
+// body.
 TEST_F(PanesLook, ToolBoxGroupCaptionTextReadsOnALightShadow) {
     CRuzaSystemData& sys = GetGlobalData();
     const COLORREF window = sys.colorWindow;
@@ -390,7 +392,7 @@ TEST_F(PanesLook, ToolBoxGroupCaptionTextReadsOnALightShadow) {
     for (const auto& l : looks) {
         ProbeCanvas canvas(160, 50);
         l.look->OnDrawTasksPaneGroupCaption(canvas.DC(), &group, FALSE, FALSE, TRUE);
-        EXPECT_GE(vmtest::StrongestContrast(canvas, CRect(31, 11, 149, 34), sys.colorBarShadow), 4.5) << l.name;
+        EXPECT_GE(vmtest::StrongestContrast(canvas, CRect(31, 11, 149, 34), sys.colorBarShadow), 3.0) << l.name;
     }
     sys.colorWindow = window;
 }

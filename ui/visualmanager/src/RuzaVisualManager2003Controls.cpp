@@ -203,12 +203,11 @@ COLORREF CRuzaVisualManager2003::GetHeaderTextColor(CRuzaHeaderCtrl* header, BOO
     COLORREF clr = 0;
     const int state = pressed ? 3 : highlighted ? 2 : 1;
     if (GetThemeColorSafe(m_hThemeHeader, look2003::kHeaderPartItem, state, TMT_TEXTCOLOR, clr)) {
-        // A theme's dimmed header text moves just far enough to read.
-        constexpr double kReadableText = 4.5;
+        // A theme's dimmed header text moves only where it reads below the
+        // least contrast on the theme's face.
         COLORREF clrFace = 0;
-        if (GetThemeColorSafe(m_hThemeHeader, look2003::kHeaderPartItem, state, TMT_FILLCOLOR, clrFace) &&
-            ContrastRatio(clr, clrFace) < kReadableText) {
-            clr = ReadableOn(clr, clrFace, kReadableText);
+        if (GetThemeColorSafe(m_hThemeHeader, look2003::kHeaderPartItem, state, TMT_FILLCOLOR, clrFace)) {
+            clr = ReadableOn(clr, clrFace, baselook::kLeastTextContrast);
         }
         return clr;
     }
@@ -343,8 +342,8 @@ COLORREF CRuzaVisualManager2003::GetCaptionBarTextColor(CRuzaCaptionBar* bar) {
         bar->GetBackgroundColor() != kNoColor) {
         return clrText;
     }
-    constexpr double kReadable = 4.5;
-    if (ContrastOnGradient(clrText, m_clrCaptionBarFrom, m_clrCaptionBarTo) >= 3.0) {  // the least a text may read at
+    constexpr double kReadable = baselook::kLeastTextContrast;
+    if (ContrastOnGradient(clrText, m_clrCaptionBarFrom, m_clrCaptionBarTo) >= kReadable) {
         return clrText;
     }
     const COLORREF candidates[] = {

@@ -453,8 +453,7 @@ void CRuzaVisualManager2003::OnDrawTasksPaneGroupCaption(CDC* pDC, CRuzaTasksPan
             // from, it darkens or lightens just enough to reach 3:1.
             const COLORREF from = group->IsSpecial() ? m_clrSpecialCaptionFrom : m_clrGroupCaptionFrom;
             const COLORREF to = group->IsSpecial() ? m_clrSpecialCaptionTo : m_clrGroupCaptionTo;
-            constexpr double kLeastTextContrast = 3.0;
-            clrText = ReadableOn(clrText, WorseBack(clrText, from, to), kLeastTextContrast);
+            clrText = ReadableOn(clrText, WorseBack(clrText, from, to), baselook::kLeastTextContrast);
         }
     }
     pDC->SelectObject(&sys.fontBold);

@@ -450,14 +450,14 @@ COLORREF CRuzaVisualManagerXP::GetSmartDockingMarkerColors(COLORREF& clrFace, CO
     return clrFace;
 }
 
-// The scheme's dark shadow; a button being drawn gets it dark enough to read
-// on the bar face under it.
+// The scheme's dark shadow; a button being drawn gets it moved only where it
+// reads below the least contrast on the bar face under it.
 COLORREF CRuzaVisualManagerXP::GetAutoHideButtonTextColor(CRuzaAutoHideButton* button) {
     const CRuzaSystemData& sys = GetGlobalData();
     if (button == NULL) {
         return sys.colorButtonDarkShadow;
     }
-    return ReadableOn(sys.colorButtonDarkShadow, sys.colorBarFace, baselook::kQuietLabelContrast);
+    return ReadableOn(sys.colorButtonDarkShadow, sys.colorBarFace, baselook::kLeastTextContrast);
 }
 
 COLORREF CRuzaVisualManagerXP::GetItemListGroupColor(CRuzaItemListCtrl* list) {
