@@ -91,15 +91,18 @@ TEST_F(PanesLook, CaptionButtonFramesByState) {
     m_vm->m_bLook2000 = FALSE;
 }
 
-// On a light active caption (the platform's own colours) the active
-// caption's white glyph would not show: it is dark there, light on a dark
-// caption; a button given the caption's text colour takes the text's shade.
+// The active caption's glyph is white where white reads at 3:1 or more on
+// it; on a light active caption (the platform's own colours) it would not
+// show, and is dark there; a button given the caption's text colour takes
+// the text's shade.
 TEST_F(PanesLook, ActiveCaptionButtonGlyphContrastsWithTheCaption) {
     const struct {
         COLORREF caption, text;
         bool darkGlyph;
     } cases[] = {{RGB(191, 205, 219), (COLORREF)-1, true},
                  {RGB(10, 36, 106), (COLORREF)-1, false},
+                 // White reads above 3:1 on this mid grey: it stays white.
+                 {RGB(140, 140, 140), (COLORREF)-1, false},
                  {RGB(191, 205, 219), RGB(30, 40, 60), true},
                  {RGB(10, 36, 106), RGB(255, 255, 255), false}};
     for (const auto& c : cases) {

@@ -1,9 +1,12 @@
 // Grey labels of the flat and gradient looks under the platform's own
 // system colours: idle tab labels and auto-hide titles read at 3:1 or more
-// on their back.
+// on their back; caption glyphs on the active caption are white where white
+// reads there.
 #include "VisualManagerHarness.h"
 
 #include "ui/docking/RuzaAutoHideButton.h"
+#include "ui/docking/RuzaCaptionButton.h"
+#include "ui/foundation/RuzaMenuGlyphImages.h"
 #include "ui/panes/RuzaTabWnd.h"
 #include "ui/ribbon/RuzaRibbonPanel.h"
 #include "ui/visualmanager/RuzaVisualManager2003.h"
@@ -97,6 +100,36 @@ TEST(XPLookLabels, IdlePanelCaptionReadsOnItsBand) {
         canvas.DC()->SelectObject(old);
         EXPECT_GE(StrongestContrast(canvas, CRect(30, 2, 90, 16), CPoint(4, 9)), 3.0);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A caption button's glyph on the active caption is white where white reads
+// at 3:1 or more on it, whatever the caption text; on a light caption it
+// turns dark.
+TEST(XPLookLabels, ActiveCaptionGlyphIsWhiteWhereWhiteReads) {
+    auto look = MakeLook(false);
+    CRuzaSystemData& sys = GetGlobalData();
+    const COLORREF caption = sys.colorActiveCaption, captionText = sys.colorCaptionText;
+    sys.colorCaptionText = RGB(0, 0, 0);
+    CRuzaCaptionButton button(20);
+    constexpr int kCloseGlyph = 5;
+    for (const auto& [clrCaption, state] : {std::pair{RGB(140, 140, 140), CRuzaMenuGlyphImages::stateWhite},
+                                           std::pair{RGB(210, 210, 210), CRuzaMenuGlyphImages::stateBlack}}) {
+        sys.colorActiveCaption = clrCaption;
+        ProbeCanvas drawn(30, 30), expected(30, 30);
+        static_cast<CRuzaVisualManagerXP*>(look.get())
+            ->OnDrawCaptionButtonIcon(drawn.DC(), &button, kCloseGlyph, TRUE, FALSE, CPoint(8, 8));
+        CRuzaMenuGlyphImages::Draw(expected.DC(), kCloseGlyph, CPoint(8, 8), state);
+        int differ = 0;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 30; ++x) differ += drawn.At(x, y) != expected.At(x, y);
+        EXPECT_EQ(0, differ) << std::hex << clrCaption;
+    }
+    sys.colorActiveCaption = caption;
+    sys.colorCaptionText = captionText;
 }
 
 }  // namespace

@@ -55,6 +55,17 @@ inline COLORREF OrDefault(COLORREF clr, COLORREF clrFallback) {
 // on its back is it moved, and then no further than this.
 constexpr double kLeastTextContrast = 3.0;
 
+// The glyph state of a caption button on the active caption: white, unless
+// white reads below the least contrast on that caption (a light one): then
+// the state that stands out from it.
+inline int ActiveCaptionGlyphState() {
+    const COLORREF clrCaption = GetGlobalData().colorActiveCaption;
+    const COLORREF clrWhite = CRuzaMenuGlyphImages::GetStateColor(CRuzaMenuGlyphImages::stateWhite);
+    return CRuzaVisualManager::ContrastRatio(clrWhite, clrCaption) >= kLeastTextContrast
+               ? CRuzaMenuGlyphImages::stateWhite
+               : CRuzaMenuGlyphImages::StateFromColor(clrCaption, TRUE);
+}
+
 // The window colour written on the bar shadow (a caption bar, a toolbox's
 // group caption), moved only where it reads below the least contrast.
 inline COLORREF WindowTextOnShadow(COLORREF clrShadow) {
