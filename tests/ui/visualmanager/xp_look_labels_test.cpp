@@ -7,6 +7,7 @@
 #include "ui/docking/RuzaAutoHideButton.h"
 #include "ui/docking/RuzaCaptionButton.h"
 #include "ui/foundation/RuzaMenuGlyphImages.h"
+#include "ui/foundation/RuzaSystemData.h"
 #include "ui/panes/RuzaTabWnd.h"
 #include "ui/ribbon/RuzaRibbonPanel.h"
 #include "ui/visualmanager/RuzaVisualManager2003.h"
