@@ -333,9 +333,9 @@ void CRuzaVisualManager2003::OnDrawCaptionBarBorder(CDC* pDC, CRuzaCaptionBar* b
 }
 
 // The base colour is made to read on the bar shadow; this look fills the
-// bar with its caption gradient instead, and where the colour does not read
-// on both ends of it (our own choice: text below 3:1), the candidate that
-// reads best at the gradient's worse end is taken.
+// bar with its caption gradient instead, and where the colour reads below
+// 3:1 on either end of it, it is moved just to 3:1 (black or white when
+// moving it cannot reach that on both ends).
 COLORREF CRuzaVisualManager2003::GetCaptionBarTextColor(CRuzaCaptionBar* bar) {
     const COLORREF clrText = CRuzaVisualManagerXP::GetCaptionBarTextColor(bar);
     if (!IsRichColor() || baselook::IsHighContrast() || bar == NULL || bar->IsMessageBarMode() ||
@@ -353,6 +353,9 @@ COLORREF CRuzaVisualManager2003::GetCaptionBarTextColor(CRuzaCaptionBar* bar) {
     double best = ContrastOnGradient(clrText, m_clrCaptionBarFrom, m_clrCaptionBarTo);
     for (COLORREF clr : candidates) {
         const double contrast = ContrastOnGradient(clr, m_clrCaptionBarFrom, m_clrCaptionBarTo);
+        if (contrast >= kReadable) {
+            return clr;
+        }
         if (contrast > best) {
             best = contrast;
             clrBest = clr;
