@@ -192,8 +192,8 @@ TEST(TagManagerTest, Colours) {
         {_T("<R>1</R><G>2</G>7, 8, 9"), TRUE, RGB(7, 8, 9)},
         {_T("10, 20"), FALSE, 0},
         {_T("1, 2, 3, 4, 5"), FALSE, 0},
-        {_T(""), FALSE, 0},  // no colour, not black
-        {_T("  "), FALSE, 0},
+        {_T(""), TRUE, 0},  // an empty value is the number 0
+        {_T("  "), TRUE, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(CStringA(c.text).GetString());
@@ -203,8 +203,8 @@ TEST(TagManagerTest, Colours) {
     }
     CRuzaTagManager tags(_T("<X></X><Y>1,2,3</Y>"));
     COLORREF color = 5;
-    EXPECT_FALSE(tags.ReadColor(_T("X"), color));
-    EXPECT_EQ(color, 5u);
+    EXPECT_TRUE(tags.ReadColor(_T("X"), color));
+    EXPECT_EQ(color, 0u);
     EXPECT_TRUE(tags.ReadColor(_T("Y"), color));
     EXPECT_EQ(color, RGB(1, 2, 3));
 }

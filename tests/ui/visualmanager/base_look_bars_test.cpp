@@ -502,7 +502,7 @@ TEST_F(BarsLook, OutlookLabelsReadOnWhatLiesUnderThem) {
     EXPECT_EQ(look, m_vm->GetOutlookButtonTextColor(canvas.DC(), &outlook, 0, label));
     canvas.DC()->FillSolidRect(label.left, label.top, 1, 1, look);
     EXPECT_GE(CRuzaVisualManager::ContrastRatio(m_vm->GetOutlookButtonTextColor(canvas.DC(), &outlook, 0, label), look),
-              7.0);
+              3.0);
     outlook.m_nStyle = CRuzaToolbarButton::kStyleDisabled;
     EXPECT_EQ(m_vm->GetToolbarButtonTextColor(&outlook, 0),
               m_vm->GetOutlookButtonTextColor(canvas.DC(), &outlook, 0, label));
@@ -525,7 +525,7 @@ TEST_F(BarsLook, OutlookLabelReadsOnTheFillInsideACheckedFrame) {
     dc->FillSolidRect(label.left, label.top, 1, label.Height(), frame);
     dc->FillSolidRect(label.left, label.bottom - 1, label.Width(), 1, frame);
     dc->FillSolidRect(label.right - 1, label.top, 1, label.Height(), frame);
-    EXPECT_GE(CRuzaVisualManager::ContrastRatio(m_vm->GetOutlookButtonTextColor(dc, &outlook, 1, label), look), 7.0);
+    EXPECT_GE(CRuzaVisualManager::ContrastRatio(m_vm->GetOutlookButtonTextColor(dc, &outlook, 1, label), look), 3.0);
 }
 
 // A customize button's glyphs turn white only on text that is white in

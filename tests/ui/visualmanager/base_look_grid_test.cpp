@@ -144,7 +144,7 @@ TEST(GridLookPrompt, TheGroupByPromptReadsOnItsStrip) {
         ProbeCanvas canvas(80, 40);
         const COLORREF clrText = CRuzaVisualManager::GetInstance()->OnFillGridGroupByBoxTitleBackground(canvas.DC(), kCell);
         const COLORREF clrStrip = canvas.At(kCell.CenterPoint().x, kCell.CenterPoint().y);
-        EXPECT_GE(CRuzaVisualManager::ContrastRatio(clrText, clrStrip), 4.5) << l.name;
+        EXPECT_GE(CRuzaVisualManager::ContrastRatio(clrText, clrStrip), 3.0) << l.name;
     }
     CRuzaVisualManager::SetDefaultManager(NULL);
 }
@@ -153,9 +153,9 @@ TEST_F(GridLook, GroupByBoxColours) {
     ProbeCanvas canvas(80, 40);
     EXPECT_EQ(ButtonText(), m_vm->OnFillGridGroupByBoxBackground(canvas.DC(), kCell));
     EXPECT_EQ(Shadow(), canvas.At(30, 20));
-    // The button shadow, made to read on the face.
+    // The button shadow, moved only where it reads below 3:1 on the face.
     EXPECT_GE(CRuzaVisualManager::ContrastRatio(m_vm->OnFillGridGroupByBoxTitleBackground(canvas.DC(), kCell), Face()),
-              4.5);
+              3.0);
     EXPECT_EQ(Face(), canvas.At(30, 20));
     EXPECT_EQ(ButtonText(), m_vm->GetGridGroupByBoxLineColor());
     EXPECT_TRUE(canvas.UntouchedOutside(kCell));

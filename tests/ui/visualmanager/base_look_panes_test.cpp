@@ -91,15 +91,18 @@ TEST_F(PanesLook, CaptionButtonFramesByState) {
     m_vm->m_bLook2000 = FALSE;
 }
 
-// On a light active caption (the platform's own colours) the active
-// caption's white glyph would not show: it is dark there, light on a dark
-// caption; a button given the caption's text colour takes the text's shade.
+// The active caption's glyph is white where white reads at 3:1 or more on
+// it; on a light active caption (the platform's own colours) it would not
+// show, and is dark there; a button given the caption's text colour takes
+// the text's shade.
 TEST_F(PanesLook, ActiveCaptionButtonGlyphContrastsWithTheCaption) {
     const struct {
         COLORREF caption, text;
         bool darkGlyph;
     } cases[] = {{RGB(191, 205, 219), (COLORREF)-1, true},
                  {RGB(10, 36, 106), (COLORREF)-1, false},
+                 // White reads above 3:1 on this mid grey: it stays white.
+                 {RGB(140, 140, 140), (COLORREF)-1, false},
                  {RGB(191, 205, 219), RGB(30, 40, 60), true},
                  {RGB(10, 36, 106), RGB(255, 255, 255), false}};
     for (const auto& c : cases) {
@@ -179,8 +182,9 @@ TEST_F(PanesLook, DockingBarScrollButtonsAreInactiveCaptionButtons) {
 
 TEST_F(PanesLook, CaptionBar) {
     CRuzaCaptionBar bar;
-    // The window colour, made to read on the bar-shadow fill.
-    EXPECT_GE(CRuzaVisualManager::ContrastRatio(m_vm->GetCaptionBarTextColor(&bar), kBarShadow), 4.5);
+    // The window colour, moved only where it reads below 3:1 on the
+    // bar-shadow fill.
+    EXPECT_GE(CRuzaVisualManager::ContrastRatio(m_vm->GetCaptionBarTextColor(&bar), kBarShadow), 3.0);
     bar.SetMessageBarMode(TRUE);
     EXPECT_EQ(InfoText(), m_vm->GetCaptionBarTextColor(&bar));
     SetHighContrast(TRUE);
@@ -365,13 +369,14 @@ TEST_F(PanesLook, ToolBoxGroupCaptionHasAnExpandBox) {
     const CRect box(16, 18, 25, 27);
     EXPECT_TRUE(IsFrame3d(canvas, box, kBarText, kBarText));
     EXPECT_EQ(kBarFace, canvas.At(17, 19));
-    EXPECT_GE(vmtest::StrongestContrast(canvas, CRect(31, 11, 149, 34), kBarShadow), 4.5)
+    EXPECT_GE(vmtest::StrongestContrast(canvas, CRect(31, 11, 149, 34), kBarShadow), 3.0)
         << "toolbox text, the window colour made to read on the shadow";
 }
 
 // A toolbox's group caption writes the window colour on the bar shadow;
 // on a shadow as light as the platform's grey that white would not read,
-// so it is darkened until it does, in the base look and in XP's own body.
+// so it is darkened until it reads at 3:1, in the base look and in XP's own
+// body.
 TEST_F(PanesLook, ToolBoxGroupCaptionTextReadsOnALightShadow) {
     CRuzaSystemData& sys = GetGlobalData();
     const COLORREF window = sys.colorWindow;
@@ -390,7 +395,7 @@ TEST_F(PanesLook, ToolBoxGroupCaptionTextReadsOnALightShadow) {
     for (const auto& l : looks) {
         ProbeCanvas canvas(160, 50);
         l.look->OnDrawTasksPaneGroupCaption(canvas.DC(), &group, FALSE, FALSE, TRUE);
-        EXPECT_GE(vmtest::StrongestContrast(canvas, CRect(31, 11, 149, 34), sys.colorBarShadow), 4.5) << l.name;
+        EXPECT_GE(vmtest::StrongestContrast(canvas, CRect(31, 11, 149, 34), sys.colorBarShadow), 3.0) << l.name;
     }
     sys.colorWindow = window;
 }

@@ -837,10 +837,19 @@ TEST_F(Look2003Bars, CaptionBarTextReadsOnItsGradient) {
         m_look->OnUpdateSystemColors();
         TestBar<CRuzaCaptionBar> bar;
         const COLORREF clrText = m_look->GetCaptionBarTextColor(&bar);
-        EXPECT_GE(CRuzaVisualManager::ContrastOnGradient(clrText, m_look->m_clrCaptionBarFrom,
-                                                         m_look->m_clrCaptionBarTo),
-                  3.0);
+        const double contrast =
+            CRuzaVisualManager::ContrastOnGradient(clrText, m_look->m_clrCaptionBarFrom, m_look->m_clrCaptionBarTo);
+        EXPECT_GE(contrast, 3.0);
     }
+    // White text on a light band is darkened just to 3:1, not to black.
+    TestBar<CRuzaCaptionBar> bar;
+    m_look->m_clrCaptionBarFrom = m_look->m_clrCaptionBarTo = RGB(200, 200, 200);
+    ASSERT_LT(CRuzaVisualManager::ContrastRatio(m_look->CRuzaVisualManagerXP::GetCaptionBarTextColor(&bar),
+                                                RGB(200, 200, 200)),
+              3.0);
+    const double contrast = CRuzaVisualManager::ContrastRatio(m_look->GetCaptionBarTextColor(&bar), RGB(200, 200, 200));
+    EXPECT_GE(contrast, 3.0);
+    EXPECT_LT(contrast, 3.5);
 }
 
 TEST_F(Look2003Bars, OutlookBarParts) {

@@ -149,9 +149,11 @@ TEST_F(Look2003Colors, StandardSchemesTakeTheThemeAccents) {
         EXPECT_EQ(kExplorerGroupBorder, m_look->m_clrGroupCaptionFrom) << name;
         EXPECT_EQ(kExplorerGroupBorder, PenColor(m_look->m_penGroupFrame)) << name;
 
-        // The highlight, darkened to read on the group's fill.
-        EXPECT_EQ(CRuzaVisualManager::ReadableOn(Selection(), kExplorerGroupFill, 4.5), m_look->m_clrTaskHotText)
-            << name;
+        // The highlight reads below 3:1 on the group's fill here: it is
+        // darkened just to 3:1.
+        ASSERT_LT(CRuzaVisualManager::ContrastRatio(Selection(), kExplorerGroupFill), 3.0);
+        EXPECT_GE(CRuzaVisualManager::ContrastRatio(m_look->m_clrTaskHotText, kExplorerGroupFill), 3.0) << name;
+        EXPECT_LT(CRuzaVisualManager::ContrastRatio(m_look->m_clrTaskHotText, kExplorerGroupFill), 3.3) << name;
         EXPECT_EQ(Scale(m_look->m_clrToolBarEdge, 210), PenColor(m_look->m_penExpandBoxLight)) << name;
         EXPECT_EQ(Scale(m_look->m_clrToolBarEdge, 75), PenColor(m_look->m_penExpandBoxDark)) << name;
         EXPECT_EQ(RGB(255, 255, 213), m_look->GetPlannerDefaultItemColor()) << name;

@@ -135,27 +135,41 @@ TEST_F(ThemeWrapperTest, ProgressFillStartsOnePixelInAndIsSkippedAtTheMinimum) {
     EXPECT_EQ(1u, m_provider->CallsOf("DrawThemeBackground").size()) << "a marquee with an empty range draws no fill";
 }
 
-TEST_F(ThemeWrapperTest, StatusBarProgressRefusesAnEmptyRangeAndClampsThePosition) {
+// An empty range still draws the bar (with no fill and no percentage); a
+// position past the range fills to the bar's end and its text tells the
+// position as it stands.
+TEST_F(ThemeWrapperTest, StatusBarProgressShowsAnEmptyRangeAndThePositionAsItStands) {
     CRuzaWinXPThemeManager themes;
-    ProbeCanvas canvas(120, 20);
     const CRect rect(0, 0, 100, 12);
 
     for (int range : {0, -5}) {
         m_provider->ClearCalls();
-        EXPECT_FALSE(themes.DrawStatusBarProgress(canvas.DC(), NULL, rect, range, 3, 0, 0, 0, TRUE));
-        EXPECT_TRUE(m_provider->CallsOf("DrawThemeBackground").empty());
+        ProbeCanvas canvas(120, 20);
+        EXPECT_TRUE(themes.DrawStatusBarProgress(canvas.DC(), NULL, rect, range, 3, 0, 0, 0, TRUE)) << range;
+        auto draws = m_provider->CallsOf("DrawThemeBackground");
+        ASSERT_EQ(1u, draws.size()) << range;
+        EXPECT_EQ(11, draws[0].part) << "the bar alone";
+        EXPECT_EQ(FakeThemeProvider::FillColor(11, 1), canvas.At(50, 6)) << "no text over it";
     }
 
-    m_provider->ClearCalls();
-    EXPECT_TRUE(themes.DrawStatusBarProgress(canvas.DC(), NULL, rect, 10, 25, 0, 0, 0, FALSE));
-    auto draws = m_provider->CallsOf("DrawThemeBackground");
-    ASSERT_EQ(2u, draws.size());
-    EXPECT_EQ(100, draws[1].rect.right) << "a position past the range fills the whole bar";
+    // 250 of 100: the fill reaches the bar's end, the text says "250%".
+    ProbeCanvas past(120, 20);
+    EXPECT_TRUE(themes.DrawStatusBarProgress(past.DC(), NULL, rect, 100, 250, 0, 0, 0, TRUE));
+    ProbeCanvas expected(120, 20);
+    themes.DrawStatusBarProgress(expected.DC(), NULL, rect, 100, 100, 0, 0, 0, FALSE);
+    expected.DC()->SetTextColor(GetGlobalData().colorButtonText);
+    CRect textRect = rect;
+    expected.DC()->DrawText(L"250%", textRect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    int differ = 0;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 120; ++x) differ += past.At(x, y) != expected.At(x, y);
+    EXPECT_EQ(0, differ);
 
     // A huge range and position do not overflow.
     m_provider->ClearCalls();
+    ProbeCanvas canvas(120, 20);
     EXPECT_TRUE(themes.DrawStatusBarProgress(canvas.DC(), NULL, rect, 2000000000, 1000000000, 0, 0, 0, TRUE));
-    draws = m_provider->CallsOf("DrawThemeBackground");
+    auto draws = m_provider->CallsOf("DrawThemeBackground");
     ASSERT_EQ(2u, draws.size());
     EXPECT_EQ(50, draws[1].rect.right);
 }

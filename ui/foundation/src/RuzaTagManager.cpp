@@ -348,11 +348,9 @@ BOOL CRuzaTagManager::ParseColor(const CString& value, COLORREF& clrResult) {
         if (hasAlpha)
             parts.Add(alpha);
     } else if (!SplitString(tags.m_strBuffer, kListDelimiter, parts)) {
+        // A single number; an empty value reads as 0.
         CString rest = tags.m_strBuffer;
         rest.Trim();
-        // An empty value names no colour (it would read as black).
-        if (rest.IsEmpty())
-            return FALSE;
         parts.Add(rest);
     }
     switch (parts.GetSize()) {

@@ -51,16 +51,25 @@ inline COLORREF OrDefault(COLORREF clr, COLORREF clrFallback) {
     return clr != kNoColor ? clr : clrFallback;
 }
 
-// What a grey label (an idle tab, an auto-hide title) keeps from its back:
-// thin smoothed strokes read lighter than their colour, so more than the
-// bare 4.5:1.
-constexpr double kQuietLabelContrast = 7.0;
+// Text keeps the look's own colour; only where that colour reads below this
+// on its back is it moved, and then no further than this.
+constexpr double kLeastTextContrast = 3.0;
+
+// The glyph state of a caption button on the active caption: white, unless
+// white reads below the least contrast on that caption (a light one): then
+// the state that stands out from it.
+inline int ActiveCaptionGlyphState() {
+    const COLORREF clrCaption = GetGlobalData().colorActiveCaption;
+    const COLORREF clrWhite = CRuzaMenuGlyphImages::GetStateColor(CRuzaMenuGlyphImages::stateWhite);
+    return CRuzaVisualManager::ContrastRatio(clrWhite, clrCaption) >= kLeastTextContrast
+               ? CRuzaMenuGlyphImages::stateWhite
+               : CRuzaMenuGlyphImages::StateFromColor(clrCaption, TRUE);
+}
 
 // The window colour written on the bar shadow (a caption bar, a toolbox's
-// group caption): darkened until it reads where that shadow is light.
+// group caption), moved only where it reads below the least contrast.
 inline COLORREF WindowTextOnShadow(COLORREF clrShadow) {
-    constexpr double kReadableOnShadow = 4.5;
-    return CRuzaVisualManager::ReadableOn(GetGlobalData().colorWindow, clrShadow, kReadableOnShadow);
+    return CRuzaVisualManager::ReadableOn(GetGlobalData().colorWindow, clrShadow, kLeastTextContrast);
 }
 
 // The tab window as a concrete tab window, or NULL for another kind.

@@ -188,12 +188,11 @@ void CRuzaVisualManager2003::Update2003Colors() {
     auto darker = [](COLORREF a, COLORREF b) {
         return WorseBack(baselook::kBlack, a, b);
     };
-    // A hot task's text is the highlight, darkened where that is too light
-    // to read on a group's back (a plain or a special group's).
-    constexpr double kTaskTextContrast = 4.5;
+    // A hot task's text is the highlight, moved only where it reads below
+    // the least contrast on a group's back (a plain or a special group's).
     const COLORREF groupBack = darker(darker(m_clrGroupSeparatorFrom, m_clrGroupSeparatorTo),
                                       darker(m_clrSpecialGroupBack, m_clrSpecialCaptionTo));
-    m_clrTaskHotText = ReadableOn(sys.colorHighlight, groupBack, kTaskTextContrast);
+    m_clrTaskHotText = ReadableOn(sys.colorHighlight, groupBack, baselook::kLeastTextContrast);
     look2003::RecreatePen(m_penExpandBoxLight, look2003::Scale(m_clrToolBarEdge, 210));
     look2003::RecreatePen(m_penExpandBoxDark, look2003::Scale(m_clrToolBarEdge, 75));
     m_clrPlannerDefaultItem = RGB(255, 255, 213);
@@ -202,10 +201,10 @@ void CRuzaVisualManager2003::Update2003Colors() {
     m_clrDockingScrollButton = m_clrFrameFrom;
     m_clrSelectAllMarker = m_clrHighlightPressed;
     m_clrSliderTic = sys.colorBarDarkShadow;
-    // Idle tabs stand on the toolbar band's gradient: their text reads on
-    // its darker end.
+    // Idle tabs stand on the toolbar band's gradient: their text is moved
+    // only where it reads below the least contrast on its darker end.
     m_clrInactiveTabText =
-        ReadableOn(m_clrInactiveTabText, darker(m_clrToolBarFrom, m_clrToolBarTo), baselook::kQuietLabelContrast);
+        ReadableOn(m_clrInactiveTabText, darker(m_clrToolBarFrom, m_clrToolBarTo), baselook::kLeastTextContrast);
 }
 
 // The four base colours: the toolbar and frame bands, by scheme.

@@ -203,12 +203,11 @@ COLORREF CRuzaVisualManager2003::GetHeaderTextColor(CRuzaHeaderCtrl* header, BOO
     COLORREF clr = 0;
     const int state = pressed ? 3 : highlighted ? 2 : 1;
     if (GetThemeColorSafe(m_hThemeHeader, look2003::kHeaderPartItem, state, TMT_TEXTCOLOR, clr)) {
-        // A theme's dimmed header text moves just far enough to read.
-        constexpr double kReadableText = 4.5;
+        // A theme's dimmed header text moves only where it reads below the
+        // least contrast on the theme's face.
         COLORREF clrFace = 0;
-        if (GetThemeColorSafe(m_hThemeHeader, look2003::kHeaderPartItem, state, TMT_FILLCOLOR, clrFace) &&
-            ContrastRatio(clr, clrFace) < kReadableText) {
-            clr = ReadableOn(clr, clrFace, kReadableText);
+        if (GetThemeColorSafe(m_hThemeHeader, look2003::kHeaderPartItem, state, TMT_FILLCOLOR, clrFace)) {
+            clr = ReadableOn(clr, clrFace, baselook::kLeastTextContrast);
         }
         return clr;
     }
@@ -334,17 +333,17 @@ void CRuzaVisualManager2003::OnDrawCaptionBarBorder(CDC* pDC, CRuzaCaptionBar* b
 }
 
 // The base colour is made to read on the bar shadow; this look fills the
-// bar with its caption gradient instead, and where the colour does not read
-// on both ends of it (our own choice: text below 3:1), the candidate that
-// reads best at the gradient's worse end is taken.
+// bar with its caption gradient instead, and where the colour reads below
+// 3:1 on either end of it, it is moved just to 3:1 (black or white when
+// moving it cannot reach that on both ends).
 COLORREF CRuzaVisualManager2003::GetCaptionBarTextColor(CRuzaCaptionBar* bar) {
     const COLORREF clrText = CRuzaVisualManagerXP::GetCaptionBarTextColor(bar);
     if (!IsRichColor() || baselook::IsHighContrast() || bar == NULL || bar->IsMessageBarMode() ||
         bar->GetBackgroundColor() != kNoColor) {
         return clrText;
     }
-    constexpr double kReadable = 4.5;
-    if (ContrastOnGradient(clrText, m_clrCaptionBarFrom, m_clrCaptionBarTo) >= 3.0) {  // the least a text may read at
+    constexpr double kReadable = baselook::kLeastTextContrast;
+    if (ContrastOnGradient(clrText, m_clrCaptionBarFrom, m_clrCaptionBarTo) >= kReadable) {
         return clrText;
     }
     const COLORREF candidates[] = {
@@ -354,6 +353,9 @@ COLORREF CRuzaVisualManager2003::GetCaptionBarTextColor(CRuzaCaptionBar* bar) {
     double best = ContrastOnGradient(clrText, m_clrCaptionBarFrom, m_clrCaptionBarTo);
     for (COLORREF clr : candidates) {
         const double contrast = ContrastOnGradient(clr, m_clrCaptionBarFrom, m_clrCaptionBarTo);
+        if (contrast >= kReadable) {
+            return clr;
+        }
         if (contrast > best) {
             best = contrast;
             clrBest = clr;

@@ -455,9 +455,8 @@ void CRuzaVisualManager2003::OnDrawTasksPaneGroupCaption(CDC* pDC, CRuzaTasksPan
             // it moves on against that end.
             const COLORREF from = group->IsSpecial() ? m_clrSpecialCaptionFrom : m_clrGroupCaptionFrom;
             const COLORREF to = group->IsSpecial() ? m_clrSpecialCaptionTo : m_clrGroupCaptionTo;
-            constexpr double kLeastTextContrast = 3.0;
-            clrText = ReadableOn(clrText, WorseBack(clrText, from, to), kLeastTextContrast);
-            clrText = ReadableOn(clrText, WorseBack(clrText, from, to), kLeastTextContrast);
+            clrText = ReadableOn(clrText, WorseBack(clrText, from, to), baselook::kLeastTextContrast);
+            clrText = ReadableOn(clrText, WorseBack(clrText, from, to), baselook::kLeastTextContrast);
         }
     }
     pDC->SelectObject(&sys.fontBold);

@@ -28,11 +28,6 @@ constexpr DWORD kBorderBits = CBRS_BORDER_LEFT | CBRS_BORDER_TOP | CBRS_BORDER_R
 constexpr int kGripperLineStep = 4;
 // Extra height of the show-all item over its glyph.
 constexpr int kShowAllExtraHeight = 6;
-// Outlook labels keep this much from their back: thin smoothed strokes
-// read lighter than their colour.
-constexpr double kOutlookLabelContrast = 7.0;
-// Below this a label colour does not read on its back at all.
-constexpr double kOutlookLabelUnreadable = 4.5;
 
 COLORREF BarHighlight(const CRuzaBaseControlBar* bar) {
     return IsDialogHosted(bar) ? Sys().colorButtonHighlight : Sys().colorBarHighlight;
@@ -408,10 +403,10 @@ COLORREF CRuzaVisualManager::GetOutlookButtonTextColor(CDC* pDC, CRuzaToolbarBut
         if (pixel != CLR_INVALID && (back == CLR_INVALID || ContrastRatio(clr, pixel) < ContrastRatio(clr, back)))
             back = pixel;
     }
-    if (back == CLR_INVALID || ContrastRatio(clr, back) >= kOutlookLabelUnreadable) {
+    if (back == CLR_INVALID || ContrastRatio(clr, back) >= kLeastTextContrast) {
         return clr;
     }
-    return ReadableOn(clr, back, kOutlookLabelContrast);
+    return ReadableOn(clr, back, kLeastTextContrast);
 }
 
 int CRuzaVisualManager::GetToolbarCustomizeGlyphState(CRuzaToolbarButton* button, BOOL customizeMode) {

@@ -79,15 +79,10 @@ void CRuzaVisualManager::OnDrawCaptionButton(CDC* pDC, CRuzaCaptionButton* butto
     }
     int state = kGlyphGrey;
     if (!disabled) {
-        // A colour of its own is the caption text's: the glyph takes its
-        // shade, as the text reads on the caption. (Taken as a background,
-        // the look's rule, it gave white glyphs beside dark text on light
-        // captions.)
-        // Without one: white on the active caption, as the look asks, but
-        // black where the system's active caption is light.
-        state = button->GetTextColor() == kNoColor
-                    ? (active ? CRuzaMenuGlyphImages::StateFromColor(sys.colorActiveCaption, TRUE) : kGlyphBlack)
-                    : CRuzaMenuGlyphImages::StateFromColor(button->GetTextColor(), FALSE);
+        // Without a colour of its own: white on the active caption (where
+        // white reads there), else black.
+        state = button->GetTextColor() == kNoColor ? (active ? ActiveCaptionGlyphState() : kGlyphBlack)
+                                                   : CRuzaMenuGlyphImages::StateFromColor(button->GetTextColor(), FALSE);
     }
     if (glyph >= 0) {
         DrawGlyph(pDC, glyph, rectGlyph, state);

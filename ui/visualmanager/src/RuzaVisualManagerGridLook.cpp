@@ -122,9 +122,9 @@ COLORREF CRuzaVisualManager::OnFillGridGroupByBoxBackground(CDC* pDC, CRect rect
 
 COLORREF CRuzaVisualManager::OnFillGridGroupByBoxTitleBackground(CDC* pDC, CRect rect) {
     pDC->FillRect(rect, &Sys().brushButtonFace);
-    // The prompt is a quiet grey, darkened where the button shadow does
-    // not stand out from the face (a light shadow).
-    return ReadableOn(Sys().colorButtonShadow, Sys().colorButtonFace, kQuietLabelContrast);
+    // The prompt is the button shadow, darkened only where it reads below
+    // the least contrast on the face.
+    return ReadableOn(Sys().colorButtonShadow, Sys().colorButtonFace, kLeastTextContrast);
 }
 
 COLORREF CRuzaVisualManager::GetGridGroupByBoxLineColor() const {

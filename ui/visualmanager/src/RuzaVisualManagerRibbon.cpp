@@ -305,11 +305,9 @@ COLORREF CRuzaVisualManager::OnFillRibbonPanelCaption(CDC* pDC, CRuzaRibbonPanel
     CRuzaDCStateScope scope(pDC);
     const COLORREF clrFill = highlighted ? Sys().colorActiveCaption : Sys().colorInactiveCaption;
     pDC->FillSolidRect(rectCaption, clrFill);
-    // The caption's small text on its tinted band reads lighter than its
-    // colour: most of its strokes reach only part of it.
-    constexpr double kPanelCaptionContrast = 10.0;
+    // The caption text moves only where it reads below the least contrast.
     return ReadableOn(highlighted ? Sys().colorCaptionText : Sys().colorInactiveCaptionText, clrFill,
-                      kPanelCaptionContrast);
+                      kLeastTextContrast);
 }
 
 void CRuzaVisualManager::OnDrawRibbonLaunchButton(CDC* pDC, CRuzaRibbonLaunchButton* button, CRuzaRibbonPanel* panel) {

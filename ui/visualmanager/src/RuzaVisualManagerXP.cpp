@@ -285,10 +285,8 @@ void CRuzaVisualManagerXP::OnDrawCaptionButtonIcon(CDC* pDC, CRuzaCaptionButton*
         // The caption button's hot flag is its focused flag.
         state = CRuzaMenuGlyphImages::StateFromColor(button->IsPushed() ? m_clrHighlightPressed : m_clrHighlight, TRUE);
     } else if (button->GetTextColor() == kNoColor) {
-        // On an active caption the glyph takes the caption text's side:
-        // white on a dark caption, black on a light one.
-        state = selected ? CRuzaMenuGlyphImages::StateFromColor(GetGlobalData().colorCaptionText, FALSE)
-                         : CRuzaMenuGlyphImages::stateBlack;
+        // On an active caption white, where white reads there.
+        state = selected ? baselook::ActiveCaptionGlyphState() : CRuzaMenuGlyphImages::stateBlack;
     } else {
         state = CRuzaMenuGlyphImages::StateFromColor(button->GetTextColor(), FALSE);
     }
@@ -450,14 +448,14 @@ COLORREF CRuzaVisualManagerXP::GetSmartDockingMarkerColors(COLORREF& clrFace, CO
     return clrFace;
 }
 
-// The scheme's dark shadow; a button being drawn gets it dark enough to read
-// on the bar face under it.
+// The scheme's dark shadow; a button being drawn gets it moved only where it
+// reads below the least contrast on the bar face under it.
 COLORREF CRuzaVisualManagerXP::GetAutoHideButtonTextColor(CRuzaAutoHideButton* button) {
     const CRuzaSystemData& sys = GetGlobalData();
     if (button == NULL) {
         return sys.colorButtonDarkShadow;
     }
-    return ReadableOn(sys.colorButtonDarkShadow, sys.colorBarFace, baselook::kQuietLabelContrast);
+    return ReadableOn(sys.colorButtonDarkShadow, sys.colorBarFace, baselook::kLeastTextContrast);
 }
 
 COLORREF CRuzaVisualManagerXP::GetItemListGroupColor(CRuzaItemListCtrl* list) {

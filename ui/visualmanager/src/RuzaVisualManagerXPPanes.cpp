@@ -285,7 +285,7 @@ void CRuzaVisualManagerXP::OnDrawTab(CDC* pDC, CRect rectTab, int tab, BOOL acti
         LOGBRUSH area = {};
         m_brFaceLight.GetLogBrush(&area);
         clrText = active ? GetGlobalData().colorBarText
-                         : ReadableOn(m_clrInactiveTabText, area.lbColor, baselook::kQuietLabelContrast);
+                         : ReadableOn(m_clrInactiveTabText, area.lbColor, baselook::kLeastTextContrast);
     }
     OnDrawTabContent(pDC, rectTab, tab, active, tabs, clrText);
 }

@@ -12,6 +12,7 @@
 #include "ui/foundation/RuzaDCStateScope.h"
 
 #include <algorithm>
+#include <climits>
 #include <cwctype>
 
 IMPLEMENT_DYNAMIC(CRuzaWinXPThemeManager, CObject)
@@ -248,17 +249,19 @@ BOOL CRuzaWinXPThemeManager::DrawPushButton(CDC* pDC, CRect rect, CRuzaButton* b
 
 BOOL CRuzaWinXPThemeManager::DrawStatusBarProgress(CDC* pDC, CRuzaStatusBar* /*bar*/, CRect rect, int range,
                                                    int position, COLORREF, COLORREF, COLORREF, BOOL showPercent) {
-    // A range of 0 or less has no position to show.
-    if (range <= 0) {
-        return FALSE;
-    }
-    position = std::clamp(position, 0, range);
+    // The fill runs as far as the position says (the bar clips it); a range
+    // of 0 or less fills nothing and has no percentage to show.
     CRect rectFill = rect;
-    rectFill.right = rect.left + (int)((long long)rect.Width() * position / range);
+    if (range > 0) {
+        const long long right = rect.left + (long long)rect.Width() * position / range;
+        rectFill.right = (int)std::clamp<long long>(right, INT_MIN, INT_MAX);
+    } else {
+        rectFill.right = rect.left;
+    }
     if (!DrawProgressBar(pDC, rect, rectFill, FALSE, FALSE, position, 0, range)) {
         return FALSE;
     }
-    if (showPercent) {
+    if (showPercent && range > 0) {
         CString text;
         text.Format(L"%d%%", (int)((long long)position * 100 / range));
         const COLORREF clrPrevious = pDC->SetTextColor(GetGlobalData().colorButtonText);

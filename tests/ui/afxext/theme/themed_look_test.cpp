@@ -237,7 +237,8 @@ TEST_F(ThemedLookTest, FacesFollowTheThemeAndTheirTextReads) {
                                              {"2003 status bar", seen.status2003},
                                              {"2003 header", seen.header2003}}) {
             SCOPED_TRACE(element);
-            EXPECT_GE(CRuzaVisualManager::ContrastRatio(drawn.text, drawn.face), 4.5)
+            // The gradient look moves a theme's text only where it reads below 3:1.
+            EXPECT_GE(CRuzaVisualManager::ContrastRatio(drawn.text, drawn.face), 3.0)
                 << std::hex << "text " << drawn.text << " on " << drawn.face;
         }
         // The hot button shows a face of its own on the bar.

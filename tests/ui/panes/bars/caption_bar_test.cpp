@@ -587,8 +587,9 @@ TEST_F(CaptionBarTest, TheCloseGlyphContrastsWithItsButtonInEveryLook) {
 }
 
 
-// The caption bar's text reads on the band the look fills, on the
-// platform's own colours, in the looks that fill it with the bar shadow.
+// The caption bar's text reads at 3:1 or more on the band the look fills,
+// on the platform's own colours, in the looks that fill it with the bar
+// shadow.
 TEST_F(CaptionBarTest, TheCaptionBandsTextReadsOnItsFill) {
     const everylook::Look looks[] = {everylook::kLooks[0], everylook::kLooks[1]};
     Make(400, FALSE);
@@ -601,7 +602,7 @@ TEST_F(CaptionBarTest, TheCaptionBandsTextReadsOnItsFill) {
         vmtest::ProbeCanvas canvas(client.Width(), client.Height());
         bar->DoPaint(canvas.DC());
         const COLORREF fill = canvas.At(text.right + 4, client.CenterPoint().y);
-        EXPECT_GE(vmtest::StrongestContrast(canvas, text, fill), 4.5) << l.name;
+        EXPECT_GE(vmtest::StrongestContrast(canvas, text, fill), 3.0) << l.name;
     }
     CRuzaVisualManager::SetDefaultManager(NULL);
 }
