@@ -495,8 +495,10 @@ TEST_F(PlannerCtrlSelFixture, TheAttachedCalendarMarksTheDaysAppointmentsTouch) 
     calendar.DestroyWindow();
 }
 
-// Adding without redraw lays nothing out: a bulk add lays out once, after.
-TEST_F(PlannerCtrlSelFixture, AddingWithoutRedrawLaysNothingOut) {
+// Adding, updating or removing without redraw lays nothing out: a bulk
+// change lays out once, after. An update without re-query places the
+// appointments again, and once more with the redraw.
+TEST_F(PlannerCtrlSelFixture, ChangingWithoutRedrawLaysNothingOut) {
     view.layouts = view.appointments = 0;
     for (int i = 0; i < 50; ++i) {
         auto* app = new CRuzaAppointment;
@@ -508,4 +510,21 @@ TEST_F(PlannerCtrlSelFixture, AddingWithoutRedrawLaysNothingOut) {
     app->SetInterval(PlannerDate(2024, 5, 8, 9), PlannerDate(2024, 5, 8, 10));
     ASSERT_TRUE(ctrl->AddAppointment(app, TRUE, TRUE));
     EXPECT_EQ(1, view.layouts + view.appointments);
+
+    const struct {
+        BOOL bQuery, bRedraw;
+        int placed;
+    } updates[] = {{TRUE, FALSE, 0}, {TRUE, TRUE, 1}, {FALSE, FALSE, 1}, {FALSE, TRUE, 2}};
+    for (const auto& c : updates) {
+        view.layouts = view.appointments = 0;
+        ASSERT_TRUE(ctrl->UpdateAppointment(monday, COleDateTime(0.0), c.bQuery, c.bRedraw));
+        EXPECT_EQ(c.placed, view.layouts + view.appointments) << "update " << c.bQuery << c.bRedraw;
+    }
+    for (const BOOL bRedraw : {FALSE, TRUE}) {
+        ctrl->QueryAppointments();
+        ctrl->SelectAppointment(Occurrence(7 + bRedraw), TRUE, FALSE);
+        view.layouts = view.appointments = 0;
+        ctrl->RemoveSelectedAppointments(TRUE, bRedraw);
+        EXPECT_EQ(bRedraw ? 1 : 0, view.layouts + view.appointments) << "removal " << bRedraw;
+    }
 }

@@ -261,7 +261,7 @@ TEST_F(PlannerDayLayoutFixture, RemovingASeriesWhoseExceptionSatInTheBandClosesT
     CRuzaAppointment* monday = Queried(day + COleDateTimeSpan(0, 10, 0, 0));
     ASSERT_NE(nullptr, monday);
     ctrl->SelectAppointment(monday, TRUE, FALSE);
-    ctrl->RemoveSelectedAppointments(TRUE, FALSE);
+    ctrl->RemoveSelectedAppointments(TRUE, TRUE);
     ctrl->SetNotifyWindow(NULL);
     remover.DestroyWindow();
     ASSERT_EQ(1, ctrl->GetQueryedAppointmentsCount());

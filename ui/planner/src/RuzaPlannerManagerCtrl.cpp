@@ -259,13 +259,17 @@ BOOL CRuzaPlannerManagerCtrl::UpdateAppointment(CRuzaAppointment* pApp, const CO
     } else {
         CompactQuery();
         SortAppointments(m_arQueryApps, (int)m_arQueryApps.GetSize());
+        // The view places what changed (and what stood beside it) again; an
+        // edit in place may still be open, so the layout stays the
+        // appointments' own.
+        AdjustViewAppointments(FALSE);
+        if (!guard.IsAlive()) return TRUE;
     }
-    // The view places what changed (and what stood beside it) again; an
-    // edit in place may still be open, so the layout stays the
-    // appointments' own.
-    AdjustViewAppointments(FALSE);
-    if (!guard.IsAlive()) return TRUE;
-    if (bRedraw) RedrawNow();
+    if (bRedraw && GetSafeHwnd() != NULL) {
+        AdjustViewAppointments(FALSE);
+        if (!guard.IsAlive()) return TRUE;
+        RedrawNow();
+    }
     if (m_bNotifyParent) NotifyParent(RUZA_PLANNER_UPDATED_ALL_APPOINTMENTS, 0, 0, TRUE);
     if (bQuery) UpdateCalendarsState(NULL);
     return TRUE;
@@ -348,9 +352,11 @@ void CRuzaPlannerManagerCtrl::RemoveSelectedAppointments(BOOL bQuery, BOOL bRedr
         if (!guard.IsAlive()) return;
     }
     // What stood beside the removed appointments takes their place.
-    AdjustViewAppointments(bFullLayout);
-    if (!guard.IsAlive()) return;
-    if (bRedraw) RedrawNow();
+    if (bRedraw && GetSafeHwnd() != NULL) {
+        AdjustViewAppointments(bFullLayout);
+        if (!guard.IsAlive()) return;
+        RedrawNow();
+    }
     if (bQuery) UpdateCalendarsState(NULL);
 }
 
