@@ -11,12 +11,15 @@
 #include "app/UseShGetFileInfo.h"
 #include "app/WizardMessages.h"
 #include "core/fs.h"
+#include "core/sync.h"
 #include "ole/imagecomponent.h"
 #include "pdf/BrevantPdfParser.h"
 #include "pdf/imagepdf/ClgAximage.h"
 #include "pdf/imagepdf/ImagePdfWriter.h"
 
+#include <exception>
 #include <new>
+#include <thread>
 
 namespace {
 
@@ -60,6 +63,39 @@ bool IsImageStepSource(const CString& strSource) {
     const bool bDisk = ::GetFileType(hFile) == FILE_TYPE_DISK && ::GetFileSizeEx(hFile, &size);
     ::CloseHandle(hFile);
     return bDisk && (ULONGLONG)size.QuadPart < CBrevantPdfParser::kMaxSourceLength;
+}
+
+// Writes the image-based copy on a thread of its own while this thread
+// dispatches its messages through `pump`: coding the pages takes seconds,
+// in which the window paints, takes a Stop and a screen reader is answered.
+// A Stop (or a quit) ends the dispatching, not the copy, which is waited
+// for and written whole. The pages only compute and write files;
+// the control's interface is found through its window here, on the
+// window's thread. What the writer throws is thrown here.
+void WriteImagesAside(DClgAximage* pDialog, const CString& strOutput, const CString& strWorkFolder,
+                      const std::function<BOOL()>& pump) {
+    pDialog->m_ctlImage.GetControlDispatch();
+    const HANDLE hDone = ::CreateEventW(NULL, TRUE, FALSE, NULL);
+    if (hDone == NULL) {
+        WriteImagesToPdf(pDialog, strOutput, CString(), CString(), strWorkFolder);
+        return;
+    }
+    std::exception_ptr thrown;
+    std::thread writer([&] {
+        try {
+            WriteImagesToPdf(pDialog, strOutput, CString(), CString(), strWorkFolder);
+        } catch (...) {
+            thrown = std::current_exception();
+        }
+        ::SetEvent(hDone);
+    });
+    for (;;) {
+        const DWORD dwWait = ::MsgWaitForMultipleObjects(1, &hDone, FALSE, INFINITE, QS_ALLINPUT);
+        if (dwWait == WAIT_OBJECT_0 || dwWait == WAIT_FAILED || pump()) break;
+    }
+    writer.join();
+    ::CloseHandle(hDone);
+    if (thrown) std::rethrow_exception(thrown);
 }
 
 }  // namespace
@@ -310,7 +346,7 @@ BOOL CQuillonView::WriteImageCopy(const CString& strInput, const CString& strOut
                     AddImagePath(pDialog, strImage, strImage + L".jpeg");
                 }
                 // Its temporary JPEG files go to the run's folder too.
-                WriteImagesToPdf(pDialog, strOutput, CString(), CString(), m_strWorkFolder);
+                WriteImagesAside(pDialog, strOutput, m_strWorkFolder, [this] { return PumpAndAskStop(); });
                 pDialog->DestroyWindow();
             }
             delete pDialog;

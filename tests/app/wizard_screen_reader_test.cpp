@@ -15,6 +15,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <dirent.h>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
@@ -156,18 +157,62 @@ pid_t Start(Group& group, const std::vector<std::string>& args, const std::strin
 
 bool Has(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }
 
+// The processor time of what a program started (its children and theirs,
+// running or ended), in clock ticks.
+unsigned long long ChildrenWork(pid_t pid) {
+    std::vector<std::pair<pid_t, pid_t>> parents;  // (process, its parent)
+    std::vector<unsigned long long> work;
+    unsigned long long ended = 0;
+    if (DIR* proc = opendir("/proc")) {
+        while (dirent* e = readdir(proc)) {
+            if (e->d_name[0] < '1' || e->d_name[0] > '9') continue;
+            const std::string stat = ReadFile(std::string("/proc/") + e->d_name + "/stat");
+            const size_t close = stat.rfind(')');
+            if (close == std::string::npos) continue;
+            // After the name: state, parent, then 10 more fields to the
+            // process's own time and the time of its ended children.
+            std::istringstream fields(stat.substr(close + 2));
+            std::string state;
+            long long parent = 0;
+            unsigned long long skip = 0, user = 0, system = 0, childUser = 0, childSystem = 0;
+            fields >> state >> parent;
+            for (int i = 0; i < 9; ++i) fields >> skip;
+            fields >> user >> system >> childUser >> childSystem;
+            const pid_t self = atoi(e->d_name);
+            if (self == pid) ended = childUser + childSystem;
+            parents.emplace_back(self, (pid_t)parent);
+            work.push_back(user + system);
+        }
+        closedir(proc);
+    }
+    unsigned long long total = ended;
+    std::vector<pid_t> below{pid};
+    for (size_t i = 0; i < below.size(); ++i)
+        for (size_t k = 0; k < parents.size(); ++k)
+            if (parents[k].second == below[i]) {
+                below.push_back(parents[k].first);
+                total += work[k];
+            }
+    return total;
+}
+
 // A window that comes at the end of a long run (the completion message):
-// waited for while the reader keeps hearing the run go on, so that a slow
-// machine is no failure; 15 seconds in which nothing is heard are.
-std::string WaitForWindowWhileHeard(const std::string& name, const std::string& events) {
+// waited for while the run is seen going on, so that a slow machine is no
+// failure: the reader hears it, or what the wizard started (the page
+// rasteriser, which runs long while no cell changes) works. 15 seconds in
+// which neither happens are a failure.
+std::string WaitForWindowWhileHeard(const std::string& name, const std::string& events, pid_t wizard) {
     size_t heard = ReadFile(events).size();
+    unsigned long long work = ChildrenWork(wizard);
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
     while (std::chrono::steady_clock::now() < deadline) {
         const std::string id = Output("xdotool search --onlyvisible --name '^" + name + "$' 2>/dev/null | head -1");
         if (!id.empty()) return id;
         const size_t now = ReadFile(events).size();
-        if (now != heard) {
+        const unsigned long long worked = ChildrenWork(wizard);
+        if (now != heard || worked != work) {
             heard = now;
+            work = worked;
             deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -287,7 +332,7 @@ TEST(WizardScreenReader, TreeFocusActionsAndTheGridOnTheAccessibilityBus) {
     Keys("End shift+Home");
     Shell("xdotool type --delay 20 '" + std::string((LPCSTR)CStringA(dir.Win("out"))) + "'");
     Keys("Return");
-    ASSERT_NE(WaitForWindowWhileHeard("Taviro for PDF Repair", events), "") << ReadFile(events);
+    ASSERT_NE(WaitForWindowWhileHeard("Taviro for PDF Repair", events, pid), "") << ReadFile(events);
     // Each row's status cell is heard turning "Done", its value read while
     // the run goes on.
     for (const char* cell : {"Row 1, Column 2", "Row 2, Column 2"}) {

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <set>
 
 using namespace apptest;
@@ -564,7 +565,8 @@ TEST_F(WizardViewTest, EngineExceptionCountsAsFailedAndLeavesNoTarget) {
 }
 
 // A stand-in rasteriser: records each call, optionally waits, and writes
-// one small image per page (two pages) into the output folder.
+// one small image per page (two pages) into the output folder, a large one
+// when the file "big" is there.
 class WizardImageStepTest : public WizardViewTest {
 protected:
     void SetUp() override {
@@ -575,7 +577,11 @@ protected:
             "sleep \"$(cat '" + dir.Host("delay") + "' 2>/dev/null || echo 0)\"\n"
             "out=$(printf '%s' \"$3\" | sed 's/^[Zz]://; s#\\\\#/#g')\n"
             "mkdir -p \"$out\"\n"
-            "printf 'P6\\n2 2\\n255\\n\\377\\0\\0\\0\\377\\0\\0\\0\\377\\377\\377\\377' > \"$out/page-1.ppm\"\n"
+            "if [ -f '" + dir.Host("big") + "' ]; then\n"
+            "  { printf 'P6\\n1600 1600\\n255\\n'; head -c 7680000 /dev/urandom; } > \"$out/page-1.ppm\"\n"
+            "else\n"
+            "  printf 'P6\\n2 2\\n255\\n\\377\\0\\0\\0\\377\\0\\0\\0\\377\\377\\377\\377' > \"$out/page-1.ppm\"\n"
+            "fi\n"
             "cp \"$out/page-1.ppm\" \"$out/page-2.ppm\"\n";
         dir.Write("Halvex.exe", script);
         chmod(dir.Host("Halvex.exe").c_str(), 0755);
@@ -645,6 +651,34 @@ TEST_F(WizardImageStepTest, RepairedFilesGetTwoImageCopiesAfterStepFive) {
     EXPECT_EQ(namesIn(L"\\BAD.PDF\\"), (std::set<std::wstring>{L"bad.pdf_Rep1.pdf"}));
     EXPECT_TRUE(rows[1].link.empty());
     EXPECT_EQ(GetFileAttributesW(out.Win() + L"\\HUGE.PDF"), INVALID_FILE_ATTRIBUTES);
+}
+
+// Coding large pages takes long: the window's messages are dispatched
+// meanwhile (it paints, takes a Stop, answers a screen reader), not only
+// once the copy is written.
+TEST_F(WizardImageStepTest, MessagesAreDispatchedWhileTheImageCopyIsWritten) {
+    WriteDamagedPdf(dir.Host("a.pdf"), 3);
+    dir.Write("big", "");
+    const std::string copy = out.Host("A.PDF/a.pdf_Rep1.pdf");
+    bool dispatchedMidWrite = false;
+    RunProbe probe([&] {
+        if (dispatchedMidWrite) return;
+        // Begun (its header is there) and not ended (no end line last).
+        std::ifstream in(copy, std::ios::binary | std::ios::ate);
+        const std::streamoff size = in ? (std::streamoff)in.tellg() : 0;
+        if (size <= 0) return;
+        std::string tail((size_t)std::min<std::streamoff>(size, 16), '\0');
+        in.seekg(size - (std::streamoff)tail.size());
+        in.read(tail.data(), (std::streamsize)tail.size());
+        dispatchedMidWrite = tail.find("%%EOF") == std::string::npos;
+    }, RunProbe::kEveryMessage);
+    Repair({(LPCWSTR)dir.Win("a.pdf")});
+    EXPECT_TRUE(dispatchedMidWrite);
+    const std::vector<RowView> rows = ReadRows(*view);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].status, L"Done");
+    EXPECT_NE(ReadHostFile(copy).find("%%EOF"), std::string::npos);
+    EXPECT_NE(ReadHostFile(out.Host("A.PDF/a.pdf_Rep2.pdf")).find("%%EOF"), std::string::npos);
 }
 
 TEST_F(WizardImageStepTest, StopWhileTheRasteriserRunsEndsItAndTheRun) {

@@ -30,6 +30,7 @@ constexpr UINT kMsgPump = WM_APP + 2;    // the GLib context has something
 constexpr UINT kMsgAction = WM_APP + 3;  // run a node's default action (lParam: its object)
 constexpr UINT kMsgEvent = WM_APP + 4;   // an event raised on another thread (lParam: RaisedEvent*)
 constexpr guint kWatchMs = 200;          // how often what the reader saw is looked at again
+constexpr gint64 kWalkSliceUs = 5000;    // the longest stretch of one look before the loop goes on
 constexpr int kBusAnswerMs = 5000;       // how long the bus may take to tell its address
 
 struct RaisedEvent {
@@ -58,6 +59,10 @@ struct Bridge {
     bool inDispatch = false;
     bool pumpOwed = false;
     guint watchSource = 0;
+    // The look in progress: the nodes still to look at, the next last, and
+    // the source that goes on with it once the loop has served the bus.
+    std::vector<Node*> walk;
+    guint walkSource = 0;
     Node* root = nullptr;
     Node* focused = nullptr;
 };
@@ -320,19 +325,37 @@ void AnnounceFocus(Node* node) {
     Remember(node);
 }
 
-// Walks the nodes the reader has seen: changed children, names, values
-// and states are told.
-void Walk(Node* node) {
+// Looks at the nodes the reader has seen, in tree order: changed children,
+// names, values and states are told. A look over a large tree takes long,
+// the more so on a loaded machine: it goes on in short slices, and between
+// them the loop dispatches what came (a reader's call first).
+void LookAt(Node* node, std::vector<Node*>& walk) {
     if (node->kind != Kind::Root) Check(node);
     if (!node->listed) return;
     Relist(node);
-    // Relist may free children; walk a copy of what is there now.
-    std::vector<Node*> children = node->children;
-    for (Node* c : children) Walk(c);
+    walk.insert(walk.end(), node->children.rbegin(), node->children.rend());
+}
+
+gboolean OnWalkSlice(gpointer) {
+    Bridge* b = g_bridge;
+    if (b == nullptr) return G_SOURCE_REMOVE;
+    const gint64 end = g_get_monotonic_time() + kWalkSliceUs;
+    while (!b->walk.empty() && g_get_monotonic_time() < end) {
+        Node* node = b->walk.back();
+        b->walk.pop_back();
+        LookAt(node, b->walk);
+    }
+    if (!b->walk.empty()) return G_SOURCE_CONTINUE;
+    b->walkSource = 0;
+    return G_SOURCE_REMOVE;
 }
 
 gboolean OnWatch(gpointer) {
-    if (g_bridge != nullptr && g_bridge->root != nullptr) Walk(g_bridge->root);
+    Bridge* b = g_bridge;
+    // A look still going on is not begun again.
+    if (b == nullptr || b->root == nullptr || b->walkSource != 0) return G_SOURCE_CONTINUE;
+    b->walk.assign(1, b->root);
+    if (OnWalkSlice(nullptr) == G_SOURCE_CONTINUE) b->walkSource = g_idle_add(OnWalkSlice, nullptr);
     return G_SOURCE_CONTINUE;
 }
 
@@ -525,7 +548,10 @@ void PostAction(Node* node) {
 }
 
 void Forgotten(Node* node) {
-    if (g_bridge != nullptr && g_bridge->focused == node) g_bridge->focused = nullptr;
+    if (g_bridge == nullptr) return;
+    if (g_bridge->focused == node) g_bridge->focused = nullptr;
+    std::vector<Node*>& walk = g_bridge->walk;
+    walk.erase(std::remove(walk.begin(), walk.end(), node), walk.end());
 }
 
 void InstallUtility() {
@@ -592,6 +618,7 @@ void TavStopAccessibility() {
         b->watcher.join();
         close(b->wakeFd);
         if (b->watchSource != 0) g_source_remove(b->watchSource);
+        if (b->walkSource != 0) g_source_remove(b->walkSource);
         atk_bridge_adaptor_cleanup();
         g_main_context_release(b->context);
     }

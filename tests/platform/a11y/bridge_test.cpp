@@ -236,6 +236,43 @@ LRESULT CALLBACK TableProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     return DefWindowProcW(h, m, w, l);
 }
 
+// A long list whose every item takes a while to give its value (a control
+// that formats its cells on demand); counts the values its items gave.
+struct SlowList : QuietAccessible {
+    static constexpr long kItems = 40;
+    long asked = 0;
+    STDMETHODIMP get_accChildCount(long* n) override {
+        *n = kItems;
+        return S_OK;
+    }
+    STDMETHODIMP get_accChild(VARIANT, IDispatch** out) override {
+        *out = nullptr;
+        return S_FALSE;
+    }
+    STDMETHODIMP get_accRole(VARIANT id, VARIANT* out) override {
+        return Answer(id.lVal == CHILDID_SELF ? ROLE_SYSTEM_LIST : ROLE_SYSTEM_LISTITEM, out);
+    }
+    STDMETHODIMP get_accName(VARIANT, BSTR* out) override {
+        *out = SysAllocString(L"Files");
+        return S_OK;
+    }
+    STDMETHODIMP get_accValue(VARIANT id, BSTR* out) override {
+        if (id.lVal != CHILDID_SELF) {
+            ++asked;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        *out = SysAllocString(L"Waiting");
+        return S_OK;
+    }
+};
+
+SlowList g_slowList;
+
+LRESULT CALLBACK SlowListProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_GETOBJECT && (LONG)l == OBJID_CLIENT) return LresultFromObject(IID_IAccessible, w, &g_slowList);
+    return DefWindowProcW(h, m, w, l);
+}
+
 LRESULT CALLBACK PlainProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcW(h, m, w, l); }
 
 class BridgeTest : public ::testing::Test {
@@ -413,6 +450,35 @@ TEST_F(BridgeTest, ARowGivenForAMomentWithoutItsObjectKeepsItsCellHeard) {
     DestroyWindow(top);
     g_table.rows = 0;
     g_table.row.status = L"Waiting";
+}
+
+// The bridge looks again at what the reader has seen, over and over: over
+// a long list that takes long, the look goes on in pieces and the loop
+// dispatches what came between them (a reader's call, a paint), never
+// after the whole list only.
+TEST_F(BridgeTest, ALongLookAtWhatTheReaderSawLeavesTheLoopBetweenItsPieces) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = SlowListProc;
+    wc.lpszClassName = L"BridgeTestSlowList";
+    RegisterClassW(&wc);
+    HWND top = CreateWindowExW(0, L"BridgeTestSlowList", L"Files", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200,
+                               100, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(TavStartAccessibility());
+    ASSERT_TRUE(PumpUntil([] { return TavIsAccessibilityConnected() == TRUE; }));
+    // The reader reads the list: its items are what the bridge looks at.
+    const std::string tree = Client({"tree", std::to_string(getpid())}, File("tree.txt"));
+    ASSERT_NE(tree.find("2\tlist item\tFiles\tWaiting\t"), std::string::npos) << tree;
+    g_slowList.asked = 0;
+    // Each look asks every item once. Between two messages the loop
+    // dispatches, a look made at once has asked all of them; one that
+    // leaves the loop between its pieces, part of them.
+    bool between = false;
+    PumpUntil([&] {
+        between = between || g_slowList.asked % SlowList::kItems != 0;
+        return between;
+    }, 3000);
+    EXPECT_TRUE(between) << g_slowList.asked << " values asked";
+    DestroyWindow(top);
 }
 
 // A form read, written and pressed by the reader alone: the edit is named
