@@ -763,9 +763,8 @@ BOOL CRuzaTabWnd::EnsureTabVisible(int iTab) {
     if (oldOffset != m_nTabsHorzOffset || oldFirst != m_nFirstVisibleTab) {
         AdjustTabs();
         AdjustScroll();
-        // Painted with the next paint: a resize or a layout in a row paints once.
         if (GetSafeHwnd() != NULL)
-            RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE);
+            RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     }
     return TRUE;
 }
