@@ -31,8 +31,9 @@ constexpr int kShowAllExtraHeight = 6;
 // Outlook labels keep this much from their back: thin smoothed strokes
 // read lighter than their colour.
 constexpr double kOutlookLabelContrast = 7.0;
-// Below this a label colour does not read on its back at all.
-constexpr double kOutlookLabelUnreadable = 4.5;
+// Below this a label colour does not read on its back: only then is the
+// look's colour changed.
+constexpr double kOutlookLabelUnreadable = 3.0;
 
 COLORREF BarHighlight(const CRuzaBaseControlBar* bar) {
     return IsDialogHosted(bar) ? Sys().colorButtonHighlight : Sys().colorBarHighlight;

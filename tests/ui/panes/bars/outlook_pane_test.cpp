@@ -9,6 +9,7 @@
 #include "afx/oledataobject.h"
 #include "ui/foundation/RuzaMenuGlyphImages.h"
 #include "ui/foundation/RuzaSystemData.h"
+#include "ui/foundation/RuzaDrawManager.h"
 #include "ui/panes/RuzaOutlookButton.h"
 #include "ui/toolbars/RuzaToolbarButton.h"
 #include "user/timers.h"
@@ -365,6 +366,16 @@ TEST_F(OutlookPaneTest, ACheckedButtonsBorderLeavesItsLabelWhole) {
     vmtest::SysColorTags::Restore();
 }
 
+// A look whose label colour stands out from the pane by a given ratio.
+class COutlookLabelLook : public CRuzaVisualManager {
+    DECLARE_DYNCREATE(COutlookLabelLook)
+public:
+    static COLORREF label;
+    COLORREF GetToolbarButtonTextColor(CRuzaToolbarButton*, int) override { return label; }
+};
+COLORREF COutlookLabelLook::label = RGB(0, 0, 0);
+IMPLEMENT_DYNCREATE(COutlookLabelLook, CRuzaVisualManager)
+
 // Under the platform's own colours a button's label reads on the pane in
 // every look: its strongest pixel keeps 7:1 from the back beside it, as
 // thin smoothed strokes read lighter than their colour.
@@ -380,5 +391,30 @@ TEST_F(OutlookPaneTest, ButtonLabelsReadOnThePaneInEveryLook) {
         const COLORREF back = canvas.At(client.right - 2, client.bottom - 2);
         EXPECT_GE(vmtest::StrongestContrast(canvas, rect, back), 7.0) << l.name;
     }
+    CRuzaVisualManager::SetDefaultManager(NULL);
+}
+
+// Only a look's label colour that stands below 3:1 from the pane is made
+// readable; one that reads at 3:1 or more is drawn as the look gives it.
+TEST_F(OutlookPaneTest, ALabelColourAtThreeToOneOrMoreIsKept) {
+    Make(0, CSize(106, 120));
+    pane.AddButtonWithImage(-1, L"WMWM", 1);
+    const CRect client = Client();
+    CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(COutlookLabelLook));
+    vmtest::ProbeCanvas first(client.Width(), client.Height());
+    pane.DoPaint(first.DC());
+    const COLORREF back = first.At(client.right - 2, client.bottom - 2);
+    // The first mix of white into black that stands between 3:1 and 4.5:1.
+    COLORREF kept = (COLORREF)-1;
+    for (int step = 0; step <= 100 && kept == (COLORREF)-1; ++step) {
+        const COLORREF clr = CRuzaDrawManager::MixColors(RGB(255, 255, 255), RGB(0, 0, 0), step);
+        const double ratio = CRuzaVisualManager::ContrastRatio(clr, back);
+        if (ratio >= 3.2 && ratio <= 4.2) kept = clr;
+    }
+    ASSERT_NE(kept, (COLORREF)-1);
+    COutlookLabelLook::label = kept;
+    vmtest::ProbeCanvas canvas(client.Width(), client.Height());
+    pane.DoPaint(canvas.DC());
+    EXPECT_GT(canvas.Count(pane.GetButton(0)->GetRect(), kept), 0) << "the look's colour is drawn";
     CRuzaVisualManager::SetDefaultManager(NULL);
 }
