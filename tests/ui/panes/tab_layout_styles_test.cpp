@@ -200,6 +200,19 @@ TEST_F(TabLayoutStylesTest, ScrollingATabIntoViewPaintsAtOnce) {
     }
 }
 
+// A new layout repaints the row at once: nothing of the window is left
+// waiting for a later paint.
+TEST_F(TabLayoutStylesTest, ALayoutPaintsTheRowAtOnce) {
+    for (int style : {CRuzaTabWnd::STYLE_3D, CRuzaTabWnd::STYLE_FLAT, CRuzaTabWnd::STYLE_3D_NOTEBOOK}) {
+        SCOPED_TRACE(style);
+        Make(style, CRuzaBaseTabWnd::LOCATION_TOP, 300, 3);
+        tabs.UpdateWindow();
+        ASSERT_FALSE(::GetUpdateRect(tabs.GetSafeHwnd(), nullptr, FALSE));
+        tabs.RecalcLayout();
+        EXPECT_FALSE(::GetUpdateRect(tabs.GetSafeHwnd(), nullptr, FALSE));
+    }
+}
+
 TEST_F(TabLayoutStylesTest, PixelScrollingStaysWithinItsRange) {
     Make(CRuzaTabWnd::STYLE_3D_SCROLLED, CRuzaBaseTabWnd::LOCATION_TOP, 250, 10);
     CRuzaTabButton& right = tabs.GetScrollRightButton();
