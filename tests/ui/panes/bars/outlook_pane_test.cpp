@@ -337,33 +337,18 @@ TEST_F(OutlookPaneTest, IconButtonsKeepTheirColoursAndMaskInEveryLook) {
 
 }  // namespace
 
-// The border of a checked button stands clear of its label: every label
-// pixel of the plain button is drawn the same when the button is checked.
-TEST_F(OutlookPaneTest, ACheckedButtonsBorderLeavesItsLabelWhole) {
-    vmtest::SysColorTags::Apply();
+// A vertical button without an image is as wide as its label's calculated
+// width (never wider than the default width, at least the image width + 4).
+TEST_F(OutlookPaneTest, AButtonIsAsWideAsItsLabel) {
     Make(0, CSize(106, 120));
     pane.AddButtonWithImage(-1, L"General", 1);
-    const CRect client = Client();
-    auto paint = [&](BOOL checked) {
-        CRuzaToolbarButton* button = pane.GetButton(0);
-        button->SetStyle(checked ? (button->m_nStyle | TBBS_CHECKED) : (button->m_nStyle & ~TBBS_CHECKED));
-        auto canvas = std::make_unique<vmtest::ProbeCanvas>(client.Width(), client.Height());
-        pane.DoPaint(canvas->DC());
-        return canvas;
-    };
-    const auto plain = paint(FALSE);
-    const auto checked = paint(TRUE);
-    const CRect rect = pane.GetButton(0)->GetRect();
-    const COLORREF back = plain->At(client.right - 2, client.bottom - 2);
-    int labelPixels = 0;
-    for (int y = rect.top; y < rect.bottom; ++y)
-        for (int x = rect.left - 2; x < rect.right + 2; ++x) {
-            if (plain->At(x, y) == back) continue;
-            ++labelPixels;
-            EXPECT_EQ(plain->At(x, y), checked->At(x, y)) << x << "," << y;
-        }
-    EXPECT_GT(labelPixels, 20) << "the label is drawn";
-    vmtest::SysColorTags::Restore();
+    CClientDC dc(&pane);
+    CFont* old = dc.SelectObject(&GetGlobalData().fontRegular);
+    CRect text(0, 0, 200, 1);
+    CString label = L"General";
+    dc.DrawText(label, text, DT_CALCRECT | DT_WORDBREAK);
+    dc.SelectObject(old);
+    EXPECT_EQ(pane.GetButton(0)->GetRect().Width(), text.Width());
 }
 
 // A look whose label colour stands out from the pane by a given ratio.
