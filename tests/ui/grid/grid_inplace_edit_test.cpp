@@ -154,6 +154,25 @@ TEST_F(GridEditTest, F2PutsTheCaretAtTheStartAndATypedCharacterReplacesTheText) 
     EXPECT_FALSE(grid.GetCurSel()->IsInPlaceEditing());
 }
 
+// Ctrl with a letter types a control character after its key: it must not
+// open the current cell's editor, emptied, and so lose the value on the
+// next click. Backspace and Enter still start editing.
+TEST_F(GridEditTest, ACtrlLetterOnTheGridStartsNoEdit) {
+    GridPeer::SetEditFirstClick(grid, FALSE);
+    Click(At(2, 1));
+    KeyWith({VK_CONTROL}, 'A');
+    EXPECT_TRUE(grid.IsAllSelected());
+    KeyWith({VK_CONTROL}, 'C');
+    EXPECT_FALSE(grid.GetCurSel()->IsInPlaceEditing());
+    Click(At(4, 3));
+    EXPECT_EQ(Label(2, 1), CString(_T("r2c1")));
+
+    Key(VK_BACK);
+    EXPECT_TRUE(Item(4, 3)->IsInPlaceEditing());
+    Key(VK_ESCAPE);
+    EXPECT_EQ(Label(4, 3), CString(_T("r4c3")));
+}
+
 TEST_F(GridEditTest, TheFocusLeavingTheGridTakesTheText) {
     CEdit other;
     ASSERT_TRUE(other.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 5, 5), &parent, 9));

@@ -187,6 +187,32 @@ TEST_F(TabLayoutStylesTest, WholeTabScrollingKeepsItsCounterInRange) {
     }
 }
 
+// Scrolling a tab into view repaints the row at once.
+TEST_F(TabLayoutStylesTest, ScrollingATabIntoViewPaintsAtOnce) {
+    for (int style : {CRuzaTabWnd::STYLE_3D_NOTEBOOK, CRuzaTabWnd::STYLE_3D_SLANTED}) {
+        SCOPED_TRACE(style);
+        Make(style, CRuzaBaseTabWnd::LOCATION_TOP, 300, 10);
+        tabs.UpdateWindow();
+        ASSERT_FALSE(::GetUpdateRect(tabs.GetSafeHwnd(), nullptr, FALSE));
+        ASSERT_TRUE(tabs.EnsureTabVisible(9));
+        EXPECT_GT(tabs.GetScrollOffset(), 0);
+        EXPECT_FALSE(::GetUpdateRect(tabs.GetSafeHwnd(), nullptr, FALSE));
+    }
+}
+
+// A new layout repaints the row at once: nothing of the window is left
+// waiting for a later paint.
+TEST_F(TabLayoutStylesTest, ALayoutPaintsTheRowAtOnce) {
+    for (int style : {CRuzaTabWnd::STYLE_3D, CRuzaTabWnd::STYLE_FLAT, CRuzaTabWnd::STYLE_3D_NOTEBOOK}) {
+        SCOPED_TRACE(style);
+        Make(style, CRuzaBaseTabWnd::LOCATION_TOP, 300, 3);
+        tabs.UpdateWindow();
+        ASSERT_FALSE(::GetUpdateRect(tabs.GetSafeHwnd(), nullptr, FALSE));
+        tabs.RecalcLayout();
+        EXPECT_FALSE(::GetUpdateRect(tabs.GetSafeHwnd(), nullptr, FALSE));
+    }
+}
+
 TEST_F(TabLayoutStylesTest, PixelScrollingStaysWithinItsRange) {
     Make(CRuzaTabWnd::STYLE_3D_SCROLLED, CRuzaBaseTabWnd::LOCATION_TOP, 250, 10);
     CRuzaTabButton& right = tabs.GetScrollRightButton();

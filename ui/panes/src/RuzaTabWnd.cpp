@@ -333,16 +333,15 @@ void CRuzaTabWnd::RecalcLayout() {
         AdjustTabs();
     }
     AdjustScroll();
-    // Everything outside the pane area is repainted.
+    // Everything outside the pane area is repainted, and the window updated.
     CRect whole;
     GetClientRect(&whole);
     CRgn rgn, pane;
     rgn.CreateRectRgnIndirect(&whole);
     pane.CreateRectRgnIndirect(&m_rectWndArea);
     rgn.CombineRgn(&rgn, &pane, RGN_DIFF);
-    // Our own choice: the region is repainted at the next paint, not here,
-    // so layouts in a row (a resize, then an option) paint once.
     InvalidateRgn(&rgn, TRUE);
+    UpdateWindow();
 }
 
 // The resize edge, on the right or at the bottom, leaves the client area.
@@ -763,9 +762,8 @@ BOOL CRuzaTabWnd::EnsureTabVisible(int iTab) {
     if (oldOffset != m_nTabsHorzOffset || oldFirst != m_nFirstVisibleTab) {
         AdjustTabs();
         AdjustScroll();
-        // Painted with the next paint: a resize or a layout in a row paints once.
         if (GetSafeHwnd() != NULL)
-            RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE);
+            RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     }
     return TRUE;
 }

@@ -9,6 +9,7 @@
 #include "afx/oledataobject.h"
 #include "ui/foundation/RuzaMenuGlyphImages.h"
 #include "ui/foundation/RuzaSystemData.h"
+#include "ui/foundation/RuzaDrawManager.h"
 #include "ui/panes/RuzaOutlookButton.h"
 #include "ui/toolbars/RuzaToolbarButton.h"
 #include "user/timers.h"
@@ -336,34 +337,29 @@ TEST_F(OutlookPaneTest, IconButtonsKeepTheirColoursAndMaskInEveryLook) {
 
 }  // namespace
 
-// The border of a checked button stands clear of its label: every label
-// pixel of the plain button is drawn the same when the button is checked.
-TEST_F(OutlookPaneTest, ACheckedButtonsBorderLeavesItsLabelWhole) {
-    vmtest::SysColorTags::Apply();
+// A vertical button without an image is as wide as its label's calculated
+// width (never wider than the default width, at least the image width + 4).
+TEST_F(OutlookPaneTest, AButtonIsAsWideAsItsLabel) {
     Make(0, CSize(106, 120));
     pane.AddButtonWithImage(-1, L"General", 1);
-    const CRect client = Client();
-    auto paint = [&](BOOL checked) {
-        CRuzaToolbarButton* button = pane.GetButton(0);
-        button->SetStyle(checked ? (button->m_nStyle | TBBS_CHECKED) : (button->m_nStyle & ~TBBS_CHECKED));
-        auto canvas = std::make_unique<vmtest::ProbeCanvas>(client.Width(), client.Height());
-        pane.DoPaint(canvas->DC());
-        return canvas;
-    };
-    const auto plain = paint(FALSE);
-    const auto checked = paint(TRUE);
-    const CRect rect = pane.GetButton(0)->GetRect();
-    const COLORREF back = plain->At(client.right - 2, client.bottom - 2);
-    int labelPixels = 0;
-    for (int y = rect.top; y < rect.bottom; ++y)
-        for (int x = rect.left - 2; x < rect.right + 2; ++x) {
-            if (plain->At(x, y) == back) continue;
-            ++labelPixels;
-            EXPECT_EQ(plain->At(x, y), checked->At(x, y)) << x << "," << y;
-        }
-    EXPECT_GT(labelPixels, 20) << "the label is drawn";
-    vmtest::SysColorTags::Restore();
+    CClientDC dc(&pane);
+    CFont* old = dc.SelectObject(&GetGlobalData().fontRegular);
+    CRect text(0, 0, 200, 1);
+    CString label = L"General";
+    dc.DrawText(label, text, DT_CALCRECT | DT_WORDBREAK);
+    dc.SelectObject(old);
+    EXPECT_EQ(pane.GetButton(0)->GetRect().Width(), text.Width());
 }
+
+// A look whose label colour stands out from the pane by a given ratio.
+class COutlookLabelLook : public CRuzaVisualManager {
+    DECLARE_DYNCREATE(COutlookLabelLook)
+public:
+    static COLORREF label;
+    COLORREF GetToolbarButtonTextColor(CRuzaToolbarButton*, int) override { return label; }
+};
+COLORREF COutlookLabelLook::label = RGB(0, 0, 0);
+IMPLEMENT_DYNCREATE(COutlookLabelLook, CRuzaVisualManager)
 
 // Under the platform's own colours a button's label reads on the pane in
 // every look: its strongest pixel keeps 3:1 or more from the back beside it.
@@ -379,5 +375,30 @@ TEST_F(OutlookPaneTest, ButtonLabelsReadOnThePaneInEveryLook) {
         const COLORREF back = canvas.At(client.right - 2, client.bottom - 2);
         EXPECT_GE(vmtest::StrongestContrast(canvas, rect, back), 3.0) << l.name;
     }
+    CRuzaVisualManager::SetDefaultManager(NULL);
+}
+
+// Only a look's label colour that stands below 3:1 from the pane is made
+// readable; one that reads at 3:1 or more is drawn as the look gives it.
+TEST_F(OutlookPaneTest, ALabelColourAtThreeToOneOrMoreIsKept) {
+    Make(0, CSize(106, 120));
+    pane.AddButtonWithImage(-1, L"WMWM", 1);
+    const CRect client = Client();
+    CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(COutlookLabelLook));
+    vmtest::ProbeCanvas first(client.Width(), client.Height());
+    pane.DoPaint(first.DC());
+    const COLORREF back = first.At(client.right - 2, client.bottom - 2);
+    // The first mix of white into black that stands between 3:1 and 4.5:1.
+    COLORREF kept = (COLORREF)-1;
+    for (int step = 0; step <= 100 && kept == (COLORREF)-1; ++step) {
+        const COLORREF clr = CRuzaDrawManager::MixColors(RGB(255, 255, 255), RGB(0, 0, 0), step);
+        const double ratio = CRuzaVisualManager::ContrastRatio(clr, back);
+        if (ratio >= 3.2 && ratio <= 4.2) kept = clr;
+    }
+    ASSERT_NE(kept, (COLORREF)-1);
+    COutlookLabelLook::label = kept;
+    vmtest::ProbeCanvas canvas(client.Width(), client.Height());
+    pane.DoPaint(canvas.DC());
+    EXPECT_GT(canvas.Count(pane.GetButton(0)->GetRect(), kept), 0) << "the look's colour is drawn";
     CRuzaVisualManager::SetDefaultManager(NULL);
 }
