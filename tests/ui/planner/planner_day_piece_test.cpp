@@ -116,9 +116,9 @@ TEST_F(PlannerDayPieceFixture, ALongDescriptionWrapsOverTheLinesOfItsPiece) {
     EXPECT_FALSE(described->GetEditRectDraw(kDay).IsRectEmpty());
 }
 
-// A word wider than its piece is not cut at the piece's edge: each
-// wrapped line that holds one ends with an ellipsis (low dots).
-TEST_F(PlannerDayPieceFixture, AWordWiderThanItsPieceEndsWithAnEllipsis) {
+// A word wider than its piece is drawn as far as the piece reaches and cut
+// at its edge, on each wrapped line that holds one.
+TEST_F(PlannerDayPieceFixture, AWordWiderThanItsPieceIsCutAtItsEdge) {
     const CString word = _T("WWWWWWWWWWWWWWWWWWWW");
     for (int i = 0; i < 3; ++i) Add(PlannerDayPieceAt(9, 0), PlannerDayPieceAt(12, 0));
     CRuzaAppointment* described = Paint(PlannerDayPieceAt(9, 0), PlannerDayPieceAt(12, 0), 0, FALSE, word + _T(" ") + word);
@@ -131,23 +131,25 @@ TEST_F(PlannerDayPieceFixture, AWordWiderThanItsPieceEndsWithAnEllipsis) {
     for (int k = 0; k < 2; ++k) {
         SCOPED_TRACE(k);
         const int top = r.top + 1 + k * line;
-        // Letters on the line, none in the upper half of its last pixels.
-        EXPECT_GT(canvas.Count(CRect(r.left + 8, top, r.right, top + line), ink), 0);
-        EXPECT_EQ(canvas.Count(CRect(r.right - 10, top, r.right, top + line / 2), ink), 0);
+        // Letters up to the upper half of the line's last pixels; none past the piece.
+        EXPECT_GT(canvas.Count(CRect(r.right - 10, top, r.right - 1, top + line / 2), ink), 0);
+        EXPECT_EQ(canvas.Count(CRect(r.right, top, r.right + 3, top + line), ink), 0);
     }
     EXPECT_TRUE(described->IsToolTipNeeded(kDay));
 }
 
 // A piece one line high, its description or the times before it wider
-// than the piece: the line ends with an ellipsis, not cut at the edge.
-TEST_F(PlannerDayPieceFixture, ALineWiderThanItsPieceEndsWithAnEllipsis) {
+// than the piece: the description is cut at the piece's edge; the times end
+// with an ellipsis, as a cut time could read as another time.
+TEST_F(PlannerDayPieceFixture, ALineWiderThanItsPieceIsCutOrEndsWithAnEllipsis) {
     struct Case {
         const char* name;
         int fromMinute, toMinute;  // after 9:00, with 30-minute rows
         LPCTSTR text;
+        bool ellipsis;
     };
-    const Case cases[] = {{"a description on its one line", 0, 30, _T("HHHHHHHHHHHHHHHHHHHH")},
-                          {"the times of a piece off the rows", 10, 40, _T("")}};
+    const Case cases[] = {{"a description on its one line", 0, 30, _T("HHHHHHHHHHHHHHHHHHHH"), false},
+                          {"the times of a piece off the rows", 10, 40, _T(""), true}};
     ASSERT_TRUE(ctrl->SetTimeDelta(1, FALSE));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -163,7 +165,7 @@ TEST_F(PlannerDayPieceFixture, ALineWiderThanItsPieceEndsWithAnEllipsis) {
         const COLORREF ink = SysColorTags::Tag(COLOR_WINDOWTEXT);
         const int top = r.top + 1;
         EXPECT_GT(canvas.Count(CRect(r.left + 8, top, r.right, top + line), ink), 0);
-        EXPECT_EQ(canvas.Count(CRect(r.right - 10, top, r.right - 1, top + line / 2), ink), 0);
+        EXPECT_EQ(c.ellipsis, canvas.Count(CRect(r.right - 10, top, r.right - 1, top + line / 2), ink) == 0);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "core/nls.h"
 #include "ui/grid/RuzaVariantHelpers.h"
 #include "ui/planner/RuzaAppointment.h"
+#include "ui/planner/RuzaAppointmentDrawStruct.h"
 #include "ui/planner/RuzaPlannerPrintDay.h"
 #include "ui/planner/RuzaPlannerPrintDual.h"
 #include "ui/planner/RuzaPlannerPrintMonth.h"
@@ -191,6 +192,75 @@ TEST_F(PlannerPrintFixture, DayTimeBarLabelsFollowTheClockAndThePrintedHours) {
         job.End();
         ctrl->RemoveAllAppointments(FALSE);
     }
+}
+
+// One printed piece of the week and month layouts, drawn on its own: the
+// time columns as wide as "23:59PM" that the piece's width allows, the
+// finish column kept for an appointment without length, and the frame of a
+// bar open on the side where it goes on.
+TEST_F(PlannerPrintFixture, PrintedPiecesShowTheTimesTheirWidthAllowsAndOpenBars) {
+    ctrl->SetType(CRuzaPlannerManagerCtrl::TypeWeek, FALSE);
+    CRuzaAppointment* timed = Add(At(9, 15), At(10, 0), _T("timed"));
+    CRuzaAppointment* instant = Add(At(11, 0), At(11, 0), _T("instant"));
+    CRuzaAppointment* bar = Add(day, day + COleDateTimeSpan(2, 0, 0, 0), _T("bar"));
+    CPlannerJob job(*ctrl, 300);
+    job.Run();
+    CRuzaPlannerPrint* p = job.Printer();
+    ASSERT_NE(p, nullptr);
+    const int s = 3;
+    CPaperDC& dc = job.dc;
+    ASSERT_GT(dc.StartPage(), 0);
+    const COLORREF kPaper = RGB(100, 100, 100);
+    dc.FillSolidRect(0, 0, 2000, 2000, kPaper);
+    const int W = dc.GetTextExtent(COleDateTime(2005, 1, 1, 23, 59, 0).Format(_T("%H:%M%p"))).cx;
+    const int space = dc.GetTextExtent(_T(" ")).cx;
+    auto draw = [&](CRuzaAppointment* a, const CRect& r, DWORD border) {
+        CRuzaAppointmentDrawStruct piece;
+        piece.SetRect(r);
+        piece.SetBorder(border);
+        piece.SetVisible(TRUE);
+        dc.texts.clear();
+        p->DrawAppointment(&dc, a, &piece);
+    };
+    // Widths inside the 5-pixel (scaled) margins.
+    const struct {
+        int width;
+        bool start, finish;
+    } widths[] = {{2 * W - 1, false, false}, {2 * W, true, false}, {4 * W + space - 1, true, false}, {4 * W + space, true, true}};
+    int y = 10;
+    for (const auto& w : widths) {
+        SCOPED_TRACE(w.width);
+        draw(timed, CRect(100, y, 100 + w.width + 10 * s, y + 60), 3);
+        EXPECT_EQ(w.start, dc.Find(timed->GetStartTimeText()) != nullptr);
+        EXPECT_EQ(w.finish, dc.Find(timed->GetFinishTimeText()) != nullptr);
+        const DrawnText* text = dc.Find(_T("timed"));
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(100 + 5 * s + ((int)w.start + (int)w.finish) * (W + space) + 4 * s, text->rect.left);
+        EXPECT_EQ(kPaper, dc.GetPixel(100 + 5 * s + 1, y + 55));  // no colour, no fill
+        y += 70;
+    }
+    draw(instant, CRect(100, y, 100 + 6 * W, y + 60), 3);
+    int times = 0;
+    for (const DrawnText& t : dc.texts) times += t.text == instant->GetStartTimeText();
+    EXPECT_EQ(1, times);
+    ASSERT_NE(dc.Find(_T("instant")), nullptr);
+    EXPECT_EQ(100 + 5 * s + 2 * (W + space) + 4 * s, dc.Find(_T("instant"))->rect.left);
+    y += 70;
+    // A bar: white inside 3-pixel margins; its left edge only where it
+    // starts, its right edge only where it ends.
+    for (DWORD border : {1u, 2u}) {
+        SCOPED_TRACE(border);
+        draw(bar, CRect(100, y, 700, y + 60), border);
+        const int l = 100 + 3 * s, r = 700 - 3 * s;
+        EXPECT_EQ(kPaper, dc.GetPixel(l - 1, y + 30));
+        EXPECT_EQ(RGB(255, 255, 255), dc.GetPixel(l + 20, y + 30));
+        EXPECT_EQ(RGB(0, 0, 0), dc.GetPixel(l + 20, y));
+        EXPECT_EQ(RGB(0, 0, 0), dc.GetPixel(l + 20, y + 60 - s));
+        EXPECT_EQ(border == 1, dc.GetPixel(l, y + 30) == RGB(0, 0, 0));
+        EXPECT_EQ(border == 2, dc.GetPixel(r - s, y + 30) == RGB(0, 0, 0));
+        y += 70;
+    }
+    dc.EndPage();
 }
 
 // ---------------------------------------------------------------- week

@@ -414,9 +414,6 @@ void RuzaDayPieceDescription(RuzaDayPiece& p, const CString& text, const CSize& 
     } else {
         r.SetRect(r.left + 4, r.top + 1, r.right - 1, r.bottom);
         const int lines = r.Height() / dh;
-        // A word (or a single line) wider than the piece ends with an
-        // ellipsis, not cut at its edge.
-        format |= DT_WORD_ELLIPSIS;
         if (dw > r.Width() && lines >= 2) {
             r.bottom = r.top + std::min(lines * dh, (int)r.Height());
             format |= DT_WORDBREAK;
