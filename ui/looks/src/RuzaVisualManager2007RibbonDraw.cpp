@@ -132,10 +132,11 @@ namespace {
 // Where the round art goes for a button in rect: moved one pixel right and
 // up, and centred there at its own size, or stretched to it, or (larger
 // than it) shrunk whole into it.
+// The art centred when it fits the button (at the image scale it was made
+// for), else stretched both ways; one pixel right and up.
 struct MainButtonArt2007 {
     CRect rect;
     int align = CRuzaToolBarImages::alignStretch;
-    BOOL shrunk = FALSE;
 };
 MainButtonArt2007 PlaceMainButtonArt2007(const CRuzaControlRenderer& art, const CRect& button) {
     MainButtonArt2007 place;
@@ -143,13 +144,6 @@ MainButtonArt2007 PlaceMainButtonArt2007(const CRuzaControlRenderer& art, const 
     if (!LargerThan(art, button) && (GetGlobalData().GetImageScale() == 1.0 || art.IsScaled()))
         place.align = CRuzaToolBarImages::alignCentre;
     place.rect.OffsetRect(1, -1);
-    if (LargerThan(art, place.rect)) {
-        // Shrunk to the whole moved rectangle, the round art would lose its
-        // top row above the button (above the bar's window, for a button at
-        // its top): it shrinks into the part that stays on the button.
-        place.rect.IntersectRect(place.rect, button);
-        place.shrunk = TRUE;
-    }
     return place;
 }
 }  // namespace
@@ -167,10 +161,6 @@ void CRuzaVisualManager2007::OnFillRibbonMainButton(CDC* pDC, CRuzaRibbonMainBut
         return;
     }
     const MainButtonArt2007 art = PlaceMainButtonArt2007(m_ribbon.m_RibbonBtnMain, rect);
-    if (art.shrunk) {
-        DrawScaledDown(pDC, m_ribbon.m_RibbonBtnMain, art.rect, index);
-        return;
-    }
     m_ribbon.m_RibbonBtnMain.FillInterior(pDC, art.rect, art.align, art.align, index);
 }
 
@@ -179,9 +169,7 @@ CRect CRuzaVisualManager2007::GetRibbonMainButtonFace(CRuzaRibbonMainButton* but
     if (!IsDrawable() || button == NULL) return CRuzaVisualManager::GetRibbonMainButtonFace(button, rect);
     const MainButtonArt2007 art = PlaceMainButtonArt2007(m_ribbon.m_RibbonBtnMain, rect);
     CRect face = art.rect;
-    if (art.shrunk)
-        face = ScaledDownRect(m_ribbon.m_RibbonBtnMain, face);
-    else if (art.align == CRuzaToolBarImages::alignCentre)
+    if (art.align == CRuzaToolBarImages::alignCentre)
         face = CentredIn(face, m_ribbon.m_RibbonBtnMain.GetParams().m_rectInter.Size());
     face.DeflateRect(2, 2);
     return face;
