@@ -385,15 +385,6 @@ public:
     static constexpr int kMaxStyleType = 1000;
 
 protected:
-    // The renderer's image, larger than the rectangle, drawn whole into it:
-    // painted at its own size apart, then resampled down (aspect kept) and
-    // centred. An aligned draw would cut it.
-    static void DrawScaledDown(CDC* pDC, CRuzaControlRenderer& renderer, const CRect& rect, int index);
-    // Whether the renderer's image is wider or taller than rect.
-    static BOOL ArtLargerThan(const CRuzaControlRenderer& renderer, const CRect& rect);
-    // The renderer's interior shrunk into rect (aspect kept) and centred
-    // there; an empty interior is centred as it is.
-    static CRect ScaledDownRect(const CRuzaControlRenderer& renderer, const CRect& rect);
     // A push button's face both Office looks draw alike: the image of strip
     // for the button's state over its parent's background. What the label
     // then needs: whether the button is disabled, and hot (or focused).

@@ -27,49 +27,12 @@ namespace {
 CRect CentredIn(const CRect& rect, const CSize& size) {
     return CRect(CPoint(rect.left + (rect.Width() - size.cx) / 2, rect.top + (rect.Height() - size.cy) / 2), size);
 }
-// ArtLargerThan, for this file's helpers outside the class.
+// Whether the renderer's image is wider or taller than rect.
 BOOL LargerThan(const CRuzaControlRenderer& renderer, const CRect& rect) {
     const CRect& image = renderer.GetParams().m_rectImage;
     return image.Width() > rect.Width() || image.Height() > rect.Height();
 }
 }  // namespace
-
-BOOL CRuzaVisualManager2007::ArtLargerThan(const CRuzaControlRenderer& renderer, const CRect& rect) {
-    return LargerThan(renderer, rect);
-}
-
-CRect CRuzaVisualManager2007::ScaledDownRect(const CRuzaControlRenderer& renderer, const CRect& rect) {
-    CSize size = renderer.GetParams().m_rectInter.Size();
-    if (size.cx > 0 && size.cy > 0) {
-        const double scale = std::min((double)rect.Width() / size.cx, (double)rect.Height() / size.cy);
-        size = CSize((int)(size.cx * scale), (int)(size.cy * scale));
-    }
-    return CentredIn(rect, size);
-}
-
-void CRuzaVisualManager2007::DrawScaledDown(CDC* pDC, CRuzaControlRenderer& renderer, const CRect& rect, int index) {
-    const CSize size = renderer.GetParams().m_rectInter.Size();
-    if (rect.IsRectEmpty() || size.cx <= 0 || size.cy <= 0) return;
-    void* bits = NULL;
-    HBITMAP bitmap = CRuzaDrawManager::CreateBitmap32(size, &bits);
-    if (bitmap == NULL) return;
-    {
-        CDC dc;
-        dc.CreateCompatibleDC(pDC);
-        CBitmap* previous = dc.SelectObject(CBitmap::FromHandle(bitmap));
-        renderer.FillInterior(&dc, CRect(CPoint(0, 0), size), CRuzaToolBarImages::alignNear,
-                              CRuzaToolBarImages::alignNear, index);
-        dc.SelectObject(previous);
-    }
-    CRuzaToolBarImages scaled;
-    scaled.SetImageSize(size);
-    const BOOL added = scaled.AddImage(bitmap, TRUE) >= 0;
-    ::DeleteObject(bitmap);
-    if (!added) return;
-    const double scale = std::min((double)rect.Width() / size.cx, (double)rect.Height() / size.cy);
-    if (!scaled.SmoothResize(scale)) return;
-    scaled.DrawAligned(pDC, rect, 0, CRuzaToolBarImages::alignCentre, CRuzaToolBarImages::alignCentre);
-}
 
 CRuzaRibbonContextColorSet* CRuzaVisualManager2007::ContextColorSet(int color) {
     // A colour outside 1 to 7 is no context colour.

@@ -790,3 +790,28 @@ TEST_F(LookDrawTest, HotPlainAndSplitButtonsShareTheHotFill) {
 }
 
 }  // namespace
+namespace {
+
+// The application button: MAIN_BUTTON draws the button's rectangle with
+// the state's image, its art smaller or larger than the button, in a
+// scenic bar too.
+TEST_F(Look2010RibbonDrawTest, ApplicationButtonArtIsDrawnOverTheButton) {
+    CRuzaControlRenderer& art = Renderer("RIBBON/MAIN_BUTTON");
+    MakeSolidRenderer(art, TagRow(3, 50, 7), 4, 36, 36);
+    CRuzaRibbonMainButton main;
+    for (BOOL scenic : {FALSE, TRUE}) {
+        bar.SetScenicLook(scenic);
+        main.SetParentRibbonBar(&bar);
+        for (const CRect button : {CRect(20, 12, 60, 36), CRect(10, 10, 60, 56)}) {
+            SCOPED_TRACE(testing::Message() << "scenic " << scenic << ", button " << button.Width());
+            main.SetRect(button);
+            DrawCanvas drawn, expected;
+            look->OnFillRibbonMainButton(&drawn.dc, &main);
+            art.Draw(&expected.dc, button, 0);
+            EXPECT_TRUE(drawn.Pixels() == expected.Pixels());
+        }
+    }
+    bar.SetScenicLook(FALSE);
+}
+
+}  // namespace
