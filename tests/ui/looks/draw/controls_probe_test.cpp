@@ -202,6 +202,34 @@ TEST_F(ControlsProbeTest, DisabledPushButtonShowsItsOwnImageAndText) {
     button.DestroyWindow();
 }
 
+// A disabled edit keeps the dialog's back while the system's grey text
+// reads on it at 3:1 or better; below that it takes the window's back.
+TEST_F(ControlsProbeTest, DisabledEditTakesTheWindowBackOnlyBelowThreeToOne) {
+    const COLORREF grey = GetGlobalData().colorGrayText;
+    CEdit edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_DISABLED, CRect(0, 0, 80, 20), &parent, 9));
+    // Two dialog backs: one grey text reads on at between 3:1 and 4.5:1,
+    // one it does not.
+    COLORREF readable = CLR_INVALID, unreadable = CLR_INVALID;
+    for (int v = 255; v >= 0 && (readable == CLR_INVALID || unreadable == CLR_INVALID); --v) {
+        const double contrast = looksdraw::Contrast(grey, RGB(v, v, v));
+        if (readable == CLR_INVALID && contrast >= 3.2 && contrast < 4.3) readable = RGB(v, v, v);
+        if (unreadable == CLR_INVALID && contrast < 2.5) unreadable = RGB(v, v, v);
+    }
+    ASSERT_NE(readable, CLR_INVALID);
+    ASSERT_NE(unreadable, CLR_INVALID);
+    for (const COLORREF back : {readable, unreadable}) {
+        SCOPED_TRACE(back);
+        CString globals;
+        globals.Format(_T("<DlgBackColor>%d, %d, %d</DlgBackColor>"), GetRValue(back), GetGValue(back), GetBValue(back));
+        ASSERT_TRUE(look->ParseStyleGlobals(globals));
+        LOGBRUSH brush{};
+        ASSERT_NE(::GetObject(look->GetEditBackgroundBrush(&edit), sizeof(brush), &brush), 0);
+        EXPECT_EQ(brush.lbColor, back == readable ? back : GetGlobalData().colorWindow);
+    }
+    edit.DestroyWindow();
+}
+
 // The date-time drop button takes the combo button's colours of its state
 // (disabled before pressed before hot), framed in that state's border.
 TEST_F(ControlsProbeTest, DateTimeDropButtonStates) {
