@@ -123,7 +123,6 @@ public:
     void OnFillRibbonMainPanelMenu(CDC* pDC, CRuzaRibbonPanelMenu* menu, CRect rect) override;
     void OnFillRibbonMainPanelButtonsArea(CDC* pDC, CRuzaRibbonMainPanel* panel, CRect rect) override;
     void OnDrawRibbonPaletteIcon(CDC* pDC, CRuzaRibbonPaletteIcon* icon) override;
-    void OnDrawRibbonPaletteIconGlyph(CDC* pDC, CRuzaRibbonPaletteIcon* icon, int glyph, CRect rect) override;
     COLORREF GetRibbonLinkTextColor(CRuzaBaseRibbonElement* link) override;
     // The marquee image of a position: -1 without images or for an empty or
     // inverted range; computed in 64 bits.

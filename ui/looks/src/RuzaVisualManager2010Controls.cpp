@@ -135,21 +135,9 @@ void CRuzaVisualManager2010::OnDrawCaptionBarInfoArea(CDC* pDC, CRuzaCaptionBar*
     if (!IsDrawable()) CRuzaVisualManager2007::OnDrawCaptionBarInfoArea(pDC, bar, rect);
 }
 
-// A message bar of the look's own colours shows its back round a plain
-// button (no info area is drawn under it), which takes the menus' white
-// face: on a back that stands far apart from that face (the dark style's
-// greys) the button takes the style's push-button face instead of a white
-// box.
 COLORREF CRuzaVisualManager2010::OnFillCaptionBarButton(CDC* pDC, CRuzaCaptionBar* bar, CRect rect, BOOL pressed,
                                                         BOOL highlighted, BOOL disabled, BOOL hasDropDown,
                                                         BOOL isClose) {
-    constexpr double kMenuFaceApartFromTheBar = 2.0;
-    if (pDC != NULL && IsDrawable() && bar != NULL && bar->IsMessageBarMode() && !IsColouredMessageBar(bar) &&
-        !highlighted && !disabled && !isClose && m_ribbon.m_ctrlRibbonBtnPush.IsValid() &&
-        ContrastRatio(m_clrMenuBackground, m_clrCaptionBarFrom) >= kMenuFaceApartFromTheBar) {
-        m_ribbon.m_ctrlRibbonBtnPush.Draw(pDC, rect, 0);
-        return GetGlobalData().colorBarText;
-    }
     if (pDC == NULL || !IsDrawable() || !IsColouredMessageBar(bar)) {
         return CRuzaVisualManager2007::OnFillCaptionBarButton(pDC, bar, rect, pressed, highlighted, disabled,
                                                               hasDropDown, isClose);

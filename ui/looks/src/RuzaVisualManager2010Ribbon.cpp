@@ -381,10 +381,10 @@ void CRuzaVisualManager2010::OnDrawRibbonPaletteIconGlyph(CDC* pDC, CRuzaRibbonP
         CRuzaVisualManager::OnDrawRibbonPaletteIconGlyph(pDC, icon, glyph, rect);
         return;
     }
-    // Disabled: the style's dark grey, legible on the quiet fill.
+    // Disabled: grey in the black style, silver in the others.
+    const int disabled = GetStyle() == 2 ? CRuzaMenuGlyphImages::stateGrey : CRuzaMenuGlyphImages::stateSilver;
     CRuzaMenuGlyphImages::DrawCentered(pDC, glyph, rect,
-                                       icon->IsDisabled() ? CRuzaMenuGlyphImages::stateDarkGrey
-                                                          : CRuzaMenuGlyphImages::stateBlack);
+                                       icon->IsDisabled() ? disabled : CRuzaMenuGlyphImages::stateBlack);
 }
 
 void CRuzaVisualManager2010::OnDrawRibbonMinimizeButtonImage(CDC* pDC, CRuzaBaseRibbonElement* button,

@@ -451,6 +451,20 @@ TEST_F(Look2010RibbonDrawTest, MessageBarButtons) {
     EXPECT_EQ(look->OnFillCaptionBarButton(&canvas.dc, &bar, rect, FALSE, TRUE, TRUE, FALSE, FALSE),
               bar.GetTextColor());
     EXPECT_EQ(look->OnFillCaptionBarButton(&canvas.dc, &bar, rect, FALSE, TRUE, FALSE, FALSE, FALSE), (COLORREF)-1);
+
+    // A message bar without a colour of its own: the Office 2007 button, in
+    // every style.
+    for (int style = 0; style < 3; ++style) {
+        SCOPED_TRACE(style);
+        look = Load2010(style);
+        CRuzaCaptionBar plain;
+        plain.SetMessageBarMode(TRUE);
+        DrawCanvas mine, theirs;
+        EXPECT_EQ(look->OnFillCaptionBarButton(&mine.dc, &plain, rect, FALSE, FALSE, FALSE, FALSE, FALSE),
+                  look->CRuzaVisualManager2007::OnFillCaptionBarButton(&theirs.dc, &plain, rect, FALSE, FALSE, FALSE,
+                                                                       FALSE, FALSE));
+        EXPECT_TRUE(mine.Pixels() == theirs.Pixels());
+    }
 }
 
 // Every operation of the look keeps the caller's DC: loaded, with its
