@@ -428,7 +428,7 @@ void BaseLookSamplesAddControls(std::vector<Sample>& s, CRuzaVisualManager& vm) 
                      const UINT commands[] = {0, 5, 11};
                      for (int state = 0; state < 3; ++state) {
                          CRect key(a.left + 4 + state * 40, a.top + 30, a.left + 38 + state * 40, a.top + 52);
-                         vm.OnFillCalculatorButton(dc, key, NULL, state, FALSE, FALSE);
+                         vm.OnFillCalculatorButton(dc, key, NULL, state, 0, NULL);
                          Text(dc, keys[state], key, vm.GetCalculatorButtonTextColor(FALSE, commands[state]), DT_CENTER);
                      }
                  }});

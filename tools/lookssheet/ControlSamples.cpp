@@ -295,7 +295,7 @@ std::vector<ControlSample> ControlSamples() {
     }
     add(L"group box, etched line", [](CRuzaVisualManager* vm, CDC* dc, CRect area) {
         vm->OnDrawGroup(dc, &group, CRect(area.left + 4, area.top + 2, area.right - 4, area.top + 30), _T("Options"));
-        vm->OnDrawStaticFrame(dc, CRect(area.left + 4, area.top + 34, area.right - 4, area.top + 40), NULL);
+        vm->OnDrawStaticFrame(dc, NULL, CRect(area.left + 4, area.top + 34, area.right - 4, area.top + 40), TRUE);
     });
     for (int variant : {1, 2}) {
         add(variant == 2 ? L"scroll bar (style 2)" : L"scroll bar", [variant](CRuzaVisualManager* vm, CDC* dc, CRect area) {
@@ -333,7 +333,7 @@ std::vector<ControlSample> ControlSamples() {
         for (int i = 0; i < 4; ++i) {
             CRuzaToolbarButton button(commands[i], 0);
             const CRect rect(area.left + 4 + i * 25, area.top + 20, area.left + 26 + i * 25, area.top + 40);
-            vm->OnFillCalculatorButton(dc, rect, &button, i == 3 ? 2 : 0, FALSE, FALSE);
+            vm->OnFillCalculatorButton(dc, rect, &button, i == 3 ? 2 : 0, commands[i], NULL);
         }
     });
     for (BOOL today : {FALSE, TRUE}) {

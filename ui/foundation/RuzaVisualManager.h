@@ -70,6 +70,7 @@ class CRuzaAppBarWnd;
 class CRuzaAppointment;
 class CRuzaSliderCtrl;
 class CRuzaCalculator;
+class CRuzaStatic;
 class CRuzaDateTimeCtrl;
 struct RUZA_STATUSBAR_PANE;
 struct RUZA_CALENDAR_PALETTE;
@@ -383,7 +384,8 @@ public:
     virtual COLORREF GetAutoHideButtonTextColor(CRuzaAutoHideButton* button);
     virtual COLORREF GetAutoHideButtonBorderColor(CRuzaAutoHideButton* button);
     virtual int GetAutoHideButtonExtraSize();
-    virtual BOOL OnFillCalculatorButton(CDC* pDC, CRect rect, CRuzaToolbarButton* button, int state, BOOL, BOOL);
+    virtual BOOL OnFillCalculatorButton(CDC* pDC, CRect rect, CRuzaToolbarButton* button, int state, UINT command,
+                                        CRuzaCalculator* calculator);
     virtual BOOL OnDrawCalculatorDisplay(CDC* pDC, CRect rect, const CString&, BOOL, CRuzaCalculator*);
     virtual COLORREF GetCalculatorButtonTextColor(BOOL userCommand, UINT command);
     virtual COLORREF GetCalculatorDisplayTextColor();
@@ -658,7 +660,7 @@ public:
     virtual COLORREF GetURLLinkColor(CWnd* link, BOOL hovered);
     virtual void OnDrawGroup(CDC* pDC, CRuzaGroup* group, CRect rect, const CString& text);
     virtual BOOL IsStaticFrameThemed();
-    virtual void OnDrawStaticFrame(CDC* pDC, CRect rect, CWnd* frame);
+    virtual void OnDrawStaticFrame(CDC* pDC, CRuzaStatic* frame, CRect rect, BOOL horizontal);
     virtual void OnDrawSliderChannel(CDC* pDC, CRuzaSliderCtrl* slider, BOOL vertical, CRect rect, BOOL onGlass);
     virtual void OnDrawSliderThumb(CDC* pDC, CRuzaSliderCtrl* slider, CRect rect, BOOL highlighted, BOOL pressed,
                                    BOOL disabled, BOOL vertical, BOOL ticksLeftTop, BOOL ticksRightBottom,

@@ -123,7 +123,6 @@ public:
     void OnFillRibbonMainPanelMenu(CDC* pDC, CRuzaRibbonPanelMenu* menu, CRect rect) override;
     void OnFillRibbonMainPanelButtonsArea(CDC* pDC, CRuzaRibbonMainPanel* panel, CRect rect) override;
     void OnDrawRibbonPaletteIcon(CDC* pDC, CRuzaRibbonPaletteIcon* icon) override;
-    void OnDrawRibbonPaletteIconGlyph(CDC* pDC, CRuzaRibbonPaletteIcon* icon, int glyph, CRect rect) override;
     COLORREF GetRibbonLinkTextColor(CRuzaBaseRibbonElement* link) override;
     // The marquee image of a position: -1 without images or for an empty or
     // inverted range; computed in 64 bits.
@@ -264,8 +263,8 @@ public:
                                   CRuzaDateTimeCtrl* owner) override;
     void GetCalendarColors(CWnd* calendar, RUZA_CALENDAR_PALETTE& colors) override;
     void OnDrawControlBorder(CDC* pDC, CRect rect, CWnd* control, BOOL onGlass) override;
-    BOOL OnFillCalculatorButton(CDC* pDC, CRect rect, CRuzaToolbarButton* button, int state, BOOL user,
-                                BOOL unused) override;
+    BOOL OnFillCalculatorButton(CDC* pDC, CRect rect, CRuzaToolbarButton* button, int state, UINT command,
+                                CRuzaCalculator* calculator) override;
     BOOL OnDrawCalculatorDisplay(CDC* pDC, CRect rect, const CString& text, BOOL memory,
                                  CRuzaCalculator* calculator) override;
     COLORREF GetCalculatorButtonTextColor(BOOL userCommand, UINT command) override;
@@ -307,7 +306,7 @@ public:
                                    BOOL pressed, BOOL first, BOOL disabled) override;
     BOOL OnDrawPushButton(CDC* pDC, CRect rect, CRuzaButton* button, COLORREF& clrText) override;
     void OnDrawGroup(CDC* pDC, CRuzaGroup* group, CRect rect, const CString& text) override;
-    void OnDrawStaticFrame(CDC* pDC, CRect rect, CWnd* frame) override;
+    void OnDrawStaticFrame(CDC* pDC, CRuzaStatic* frame, CRect rect, BOOL horizontal) override;
     void OnDrawSliderChannel(CDC* pDC, CRuzaSliderCtrl* slider, BOOL vertical, CRect rect, BOOL onGlass) override;
     void OnDrawSliderThumb(CDC* pDC, CRuzaSliderCtrl* slider, CRect rect, BOOL highlighted, BOOL pressed,
                            BOOL disabled, BOOL vertical, BOOL ticksLeftTop, BOOL ticksRightBottom,
@@ -319,8 +318,6 @@ public:
     // A hue-keeping shade: saturation and value multiplied, the value (and
     // with capSaturation the saturation) capped at 1.
     static COLORREF PlannerShade(COLORREF clr, double saturation, double value, BOOL capSaturation = FALSE);
-    // Fills a selected day's caption; answers its text colour.
-    COLORREF FillSelectedPlannerCaption(CDC* pDC, CRuzaPlannerView* view, CRect rect);
     // The calculator button image of CALCULATOR/BUTTON by state (1
     // pressed, 2 highlighted) and command.
     static UINT CalculatorButtonImage(int state, UINT command);
@@ -387,20 +384,6 @@ public:
     static constexpr int kMaxStyleType = 1000;
 
 protected:
-    // The renderer's image, larger than the rectangle, drawn whole into it:
-    // painted at its own size apart, then resampled down (aspect kept) and
-    // centred. An aligned draw would cut it.
-    static void DrawScaledDown(CDC* pDC, CRuzaControlRenderer& renderer, const CRect& rect, int index);
-    // Whether the renderer's image is wider or taller than rect.
-    static BOOL ArtLargerThan(const CRuzaControlRenderer& renderer, const CRect& rect);
-    // The renderer's interior shrunk into rect (aspect kept) and centred
-    // there; an empty interior is centred as it is.
-    static CRect ScaledDownRect(const CRuzaControlRenderer& renderer, const CRect& rect);
-    // A tree's or list's selection without the focus: the start colour
-    // deepened toward the bar's dark shadow just until it stands apart from
-    // the body (light styles' shadows are all but the body's colour), its
-    // text still reading on it.
-    static COLORREF UnfocusedSelectionFill(COLORREF clrStart, COLORREF clrBody);
     // A push button's face both Office looks draw alike: the image of strip
     // for the button's state over its parent's background. What the label
     // then needs: whether the button is disabled, and hot (or focused).
@@ -991,10 +974,7 @@ protected:
     };
     CalculatorStyle m_calculator;
 
-    // ---- list background, solid in the dialog body's colour, as trees: the
-    // bar light colour of the light styles; in the dark styles a light grey,
-    // where the bar light one is a middle grey that hides a tree's expander
-    // boxes and its inactive selection
+    // ---- list background, solid in the bar light colour
     struct ListStyle {
         CBrush m_brListBackground;
     };

@@ -105,7 +105,7 @@ public:
     COLORREF OnFillAuxGroupRow(CRuzaGridCtrl* grid, CDC* pDC, CRect rect, BOOL selected, BOOL flag) override;
     CBrush* GetAuxAreaBrush(CWnd* wnd, COLORREF* clrLine = NULL) override;
     BOOL OnDrawPushButton(CDC* pDC, CRect rect, CRuzaButton* button, COLORREF& clrText) override;
-    void OnDrawStaticFrame(CDC* pDC, CRect rect, CWnd* frame) override;
+    void OnDrawStaticFrame(CDC* pDC, CRuzaStatic* frame, CRect rect, BOOL horizontal) override;
 
     // ---- the ribbon
     void OnFillRibbonMainButton(CDC* pDC, CRuzaRibbonMainButton* button) override;

@@ -79,8 +79,8 @@ public:
                                CRuzaToolbarComboBoxButton* button) override;
     void OnDrawControlBorder(CDC* pDC, CRect rect, CWnd* control, BOOL onGlass) override;
     BOOL OnDrawBrowseButton(CDC* pDC, CRect rect, CRuzaEdit* edit, int state, COLORREF& clrText) override;
-    BOOL OnFillCalculatorButton(CDC* pDC, CRect rect, CRuzaToolbarButton* button, int state, BOOL,
-                                BOOL) override;
+    BOOL OnFillCalculatorButton(CDC* pDC, CRect rect, CRuzaToolbarButton* button, int state, UINT command,
+                                CRuzaCalculator* calculator) override;
     BOOL OnDrawCalculatorDisplay(CDC* pDC, CRect rect, const CString&, BOOL, CRuzaCalculator*) override;
     void OnDrawCheckBoxEx(CDC* pDC, CRect rect, int state, BOOL highlighted, BOOL pressed, BOOL enabled) override;
     void OnDrawRadioButton(CDC* pDC, CRect rect, BOOL on, BOOL highlighted, BOOL pressed, BOOL enabled) override;

@@ -156,9 +156,10 @@ TEST_F(CustomizeSheetWindow, HelpButtonByFlagAndItsNotice) {
     }
 }
 
-// Close and Help stand under the tab control, flush with its edges, and the
-// sheet ends under them with the margin it keeps above the tabs.
-TEST_F(CustomizeSheetWindow, CloseAndHelpLineUpWithTheTabs) {
+// Close and Help stand under the tab control, 8 pixels in from the sheet's
+// sides, and the sheet ends under them with the margin it keeps above the
+// tabs.
+TEST_F(CustomizeSheetWindow, CloseAndHelpStandEightPixelsInFromTheSides) {
     CRuzaToolbarCustomize* sheet = OpenSheet();
     ASSERT_NE(sheet, nullptr);
     CWnd* tab = sheet->GetTabControl();
@@ -174,8 +175,8 @@ TEST_F(CustomizeSheetWindow, CloseAndHelpLineUpWithTheTabs) {
     const CRect tabs = inSheet(tab), closeRect = inSheet(close), helpRect = inSheet(help);
     CRect client;
     sheet->GetClientRect(client);
-    EXPECT_EQ(closeRect.right, tabs.right);
-    EXPECT_EQ(helpRect.left, tabs.left);
+    EXPECT_EQ(closeRect.right, client.right - 8);
+    EXPECT_EQ(helpRect.left, client.left + 8);
     EXPECT_EQ(helpRect.top, closeRect.top);
     EXPECT_GT(closeRect.top, tabs.bottom);
     EXPECT_EQ(client.bottom - closeRect.bottom, tabs.top);

@@ -438,7 +438,7 @@ TEST_F(ControlsLook, Calculator) {
                           {0, FALSE, kBarHighlight, kBarShadow}};
     for (const Case& c : cases) {
         ProbeCanvas canvas(40, 40);
-        EXPECT_TRUE(m_vm->OnFillCalculatorButton(canvas.DC(), kRect, NULL, c.state, FALSE, FALSE));
+        EXPECT_TRUE(m_vm->OnFillCalculatorButton(canvas.DC(), kRect, NULL, c.state, 0, NULL));
         EXPECT_TRUE(IsFrame3d(canvas, kRect, c.topLeft, c.bottomRight)) << c.state;
         EXPECT_EQ(c.filled, canvas.At(20, 20) != kSentinel) << c.state;
     }

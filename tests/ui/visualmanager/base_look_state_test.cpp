@@ -301,7 +301,7 @@ std::vector<NamedOperation> Operations(CRuzaVisualManager& vm, Elements& e) {
         vm.OnDrawControlBorder(dc, r, NULL, FALSE);
         vm.OnDrawCalculatorBorder(dc, r, NULL, FALSE);
     });
-    add("OnFillCalculatorButton", [&](CDC* dc) { vm.OnFillCalculatorButton(dc, r, NULL, 1, FALSE, FALSE); });
+    add("OnFillCalculatorButton", [&](CDC* dc) { vm.OnFillCalculatorButton(dc, r, NULL, 1, 0, NULL); });
     add("OnDrawCalculatorDisplay", [&](CDC* dc) { vm.OnDrawCalculatorDisplay(dc, r, L"0", FALSE, NULL); });
     add("OnDrawBrowseButton", [&](CDC* dc) { COLORREF text = 0; vm.OnDrawBrowseButton(dc, r, &e.edit, 1, text); });
     add("OnDrawClearButton", [&](CDC* dc) { vm.OnDrawClearButton(dc, &e.pushed, r); });

@@ -629,18 +629,18 @@ TEST_F(Look2003Bars, CalculatorButtonsAndDisplay) {
     const CRect rect(0, 0, 30, 20);
     ProbeCanvas canvas(30, 20);
     CRuzaToolbarButton button;
-    EXPECT_TRUE(m_look->OnFillCalculatorButton(canvas.DC(), rect, &button, 0, FALSE, FALSE));
+    EXPECT_TRUE(m_look->OnFillCalculatorButton(canvas.DC(), rect, &button, 0, 0, NULL));
     EXPECT_TRUE(IsFrame3d(canvas, rect, m_look->m_clrToolBarFrom, m_look->m_clrToolBarFrom));
     EXPECT_EQ(GradientAt(rect, m_look->m_clrToolBarFrom, m_look->m_clrToolBarTo, TRUE, CPoint(10, 18)),
               canvas.At(10, 18));
-    m_look->OnFillCalculatorButton(canvas.DC(), rect, &button, 2, FALSE, FALSE);
+    m_look->OnFillCalculatorButton(canvas.DC(), rect, &button, 2, 0, NULL);
     EXPECT_EQ(GradientAt(rect, m_look->m_clrHotFrom, m_look->m_clrHotTo, TRUE, CPoint(10, 18)), canvas.At(10, 18));
     // A calculator in a dialog: the button colours, framed in the button
     // shadow.
     TestBar<CRuzaCalculator> calculator;
     calculator.SetDialog(TRUE);
     button.m_pWndParent = &calculator;
-    m_look->OnFillCalculatorButton(canvas.DC(), rect, &button, 0, FALSE, FALSE);
+    m_look->OnFillCalculatorButton(canvas.DC(), rect, &button, 0, 0, NULL);
     EXPECT_TRUE(IsFrame3d(canvas, rect, Shadow(), Shadow()));
     EXPECT_EQ(GradientAt(rect, Face(), Hilite3d(), TRUE, CPoint(10, 18)), canvas.At(10, 18));
 

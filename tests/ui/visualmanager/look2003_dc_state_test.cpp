@@ -172,7 +172,7 @@ protected:
             {"OnDrawControlBorder", [=](CDC* dc) { vm->OnDrawControlBorder(dc, r, NULL, FALSE); }},
             {"OnDrawBrowseButton", [=, this](CDC* dc) { COLORREF text = RGB(0, 0, 0); vm->OnDrawBrowseButton(dc, small, &m_edit, 1, text); }},
             {"OnDrawBrowseButton plain", [=, this](CDC* dc) { COLORREF text = RGB(0, 0, 0); vm->OnDrawBrowseButton(dc, small, &m_plainEdit, 2, text); }},
-            {"OnFillCalculatorButton", [=, this](CDC* dc) { vm->OnFillCalculatorButton(dc, small, &m_button, 0, FALSE, FALSE); }},
+            {"OnFillCalculatorButton", [=, this](CDC* dc) { vm->OnFillCalculatorButton(dc, small, &m_button, 0, 0, NULL); }},
             {"OnDrawCalculatorDisplay", [=](CDC* dc) { vm->OnDrawCalculatorDisplay(dc, r, L"12", FALSE, NULL); }},
             {"OnDrawCheckBoxEx", [=](CDC* dc) { vm->OnDrawCheckBoxEx(dc, small, 1, TRUE, FALSE, TRUE); }},
             {"OnDrawRadioButton", [=](CDC* dc) { vm->OnDrawRadioButton(dc, small, TRUE, TRUE, FALSE, TRUE); }},

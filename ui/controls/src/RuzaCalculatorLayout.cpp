@@ -405,7 +405,7 @@ LRESULT CRuzaCalculator::OnMouseLeave(WPARAM wParam, LPARAM lParam) {
 void CRuzaCalculator::DoPaint(CDC* pDC) { CRuzaToolBar::DoPaint(pDC); }
 
 BOOL CRuzaCalculator::OnDrawButton(CDC* pDC, CRect rect, CCalculatorButton* button, int state, UINT id) {
-    return CRuzaVisualManager::GetInstance()->OnFillCalculatorButton(pDC, rect, button, state, button->IsUser(), FALSE);
+    return CRuzaVisualManager::GetInstance()->OnFillCalculatorButton(pDC, rect, button, state, id, this);
 }
 
 BOOL CRuzaCalculator::OnDrawDisplay(CDC* pDC, CRect rect, const CString& text, BOOL memory) {

@@ -74,7 +74,7 @@ void CRuzaListBox::DoPaint(CDC* pDC) {
         // The separator between the page list and the pages.
         CRuzaStatic line;
         line.SetBackstageMode();
-        vm->OnDrawStaticFrame(pDC, CRect(client.right - 3, client.top, client.right - 2, client.bottom), &line);
+        vm->OnDrawStaticFrame(pDC, &line, CRect(client.right - 3, client.top, client.right - 2, client.bottom), FALSE);
     }
     const int top = GetTopIndex();
     const int count = GetCount();
@@ -262,7 +262,7 @@ void CRuzaListBox::DrawCaptionLine(CDC* pDC, const CRect& rectText, int nTextHei
     if (!sys.IsHighContrast() && vm->IsStaticFrameThemed()) {
         CRuzaStatic frame;
         if (m_bBackstageMode) frame.SetBackstageMode();
-        vm->OnDrawStaticFrame(pDC, line, &frame);
+        vm->OnDrawStaticFrame(pDC, &frame, line, TRUE);
         return;
     }
     CPen pen(PS_SOLID, 1, sys.colorButtonShadow);

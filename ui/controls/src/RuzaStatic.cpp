@@ -129,7 +129,7 @@ void CRuzaStatic::OnNcPaint() {
     CWindowDC dc(this);
     CRect rect;
     GetWindowRect(rect);
-    CRuzaVisualManager::GetInstance()->OnDrawStaticFrame(&dc, CRect(0, 0, rect.Width(), rect.Height()), this);
+    CRuzaVisualManager::GetInstance()->OnDrawStaticFrame(&dc, this, CRect(0, 0, rect.Width(), rect.Height()), horizontal);
 }
 
 LRESULT CRuzaStatic::OnSetText(WPARAM, LPARAM) {
@@ -166,7 +166,7 @@ LRESULT CRuzaStatic::OnPrint(WPARAM wParam, LPARAM lParam) {
     if ((lParam & PRF_NONCLIENT) && themedFrame) {
         CRect rect;
         GetWindowRect(rect);
-        CRuzaVisualManager::GetInstance()->OnDrawStaticFrame(pDC, CRect(0, 0, rect.Width(), rect.Height()), this);
+        CRuzaVisualManager::GetInstance()->OnDrawStaticFrame(pDC, this, CRect(0, 0, rect.Width(), rect.Height()), horizontal);
     }
     return Default();
 }

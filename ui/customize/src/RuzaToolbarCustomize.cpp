@@ -636,18 +636,10 @@ void CRuzaToolbarCustomize::PlaceCloseAndHelp() {
         SetWindowPos(NULL, 0, 0, sheet.Width(), sheet.Height() + button.Height() + 16,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    // Close and Help stand flush with the tab control's edges, the sheet's
-    // own margins; without tabs, 8 pixels in from the sheet's sides.
+    // Close and Help stand 8 pixels in from the sheet's sides.
     CRect edges;
     GetClientRect(edges);
     edges.DeflateRect(8, 0);
-    if (CWnd* tabs = GetTabControl()) {
-        CRect rect;
-        tabs->GetWindowRect(rect);
-        ScreenToClient(rect);
-        edges.left = rect.left;
-        edges.right = rect.right;
-    }
     const int closeTop = rowShown ? button.top : button.top + 4;
     close->SetWindowPos(NULL, edges.right - button.Width(), closeTop, 0, 0,
                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);

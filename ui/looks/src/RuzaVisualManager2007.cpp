@@ -546,10 +546,10 @@ CBrush* CRuzaVisualManager2007::GetDialogBackgroundBrush(CWnd* dialog) {
 }
 
 // A disabled edit's text comes in the system's grey: on a dialog back too
-// dark for it to read, the edit keeps the window's back.
+// dark for it to read (below 3:1), the edit keeps the window's back.
 HBRUSH CRuzaVisualManager2007::GetEditBackgroundBrush(CWnd* edit) {
     const HBRUSH brush = CRuzaVisualManager2003::GetEditBackgroundBrush(edit);
-    constexpr double kDisabledTextContrast = 4.5;
+    constexpr double kDisabledTextContrast = 3.0;
     LOGBRUSH back = {};
     if (brush == NULL || edit == NULL || edit->GetSafeHwnd() == NULL || edit->IsWindowEnabled() ||
         ::GetObject(brush, sizeof(back), &back) == 0 ||

@@ -741,18 +741,6 @@ void CRuzaVisualManager2007::OnDrawRibbonPaletteIcon(CDC* pDC, CRuzaRibbonPalett
     renderer.Draw(pDC, icon->GetRect(), index);
 }
 
-// A disabled gallery button's arrow: the style's dark grey, quieter than an
-// enabled one and still legible on the quiet fill (its plain grey is a
-// disabled menu text's, too pale there).
-void CRuzaVisualManager2007::OnDrawRibbonPaletteIconGlyph(CDC* pDC, CRuzaRibbonPaletteIcon* icon, int glyph,
-                                                          CRect rect) {
-    if (!IsDrawable() || icon == NULL || pDC == NULL || !icon->IsDisabled()) {
-        CRuzaVisualManager::OnDrawRibbonPaletteIconGlyph(pDC, icon, glyph, rect);
-        return;
-    }
-    CRuzaMenuGlyphImages::DrawCentered(pDC, glyph, rect, CRuzaMenuGlyphImages::stateDarkGrey);
-}
-
 COLORREF CRuzaVisualManager2007::GetRibbonLinkTextColor(CRuzaBaseRibbonElement* link) {
     if (!IsDrawable() || link == NULL || link->IsDisabled()) return CRuzaVisualManager::GetRibbonLinkTextColor(link);
     const BOOL highlighted = link->IsHighlighted();

@@ -27,49 +27,12 @@ namespace {
 CRect CentredIn(const CRect& rect, const CSize& size) {
     return CRect(CPoint(rect.left + (rect.Width() - size.cx) / 2, rect.top + (rect.Height() - size.cy) / 2), size);
 }
-// ArtLargerThan, for this file's helpers outside the class.
+// Whether the renderer's image is wider or taller than rect.
 BOOL LargerThan(const CRuzaControlRenderer& renderer, const CRect& rect) {
     const CRect& image = renderer.GetParams().m_rectImage;
     return image.Width() > rect.Width() || image.Height() > rect.Height();
 }
 }  // namespace
-
-BOOL CRuzaVisualManager2007::ArtLargerThan(const CRuzaControlRenderer& renderer, const CRect& rect) {
-    return LargerThan(renderer, rect);
-}
-
-CRect CRuzaVisualManager2007::ScaledDownRect(const CRuzaControlRenderer& renderer, const CRect& rect) {
-    CSize size = renderer.GetParams().m_rectInter.Size();
-    if (size.cx > 0 && size.cy > 0) {
-        const double scale = std::min((double)rect.Width() / size.cx, (double)rect.Height() / size.cy);
-        size = CSize((int)(size.cx * scale), (int)(size.cy * scale));
-    }
-    return CentredIn(rect, size);
-}
-
-void CRuzaVisualManager2007::DrawScaledDown(CDC* pDC, CRuzaControlRenderer& renderer, const CRect& rect, int index) {
-    const CSize size = renderer.GetParams().m_rectInter.Size();
-    if (rect.IsRectEmpty() || size.cx <= 0 || size.cy <= 0) return;
-    void* bits = NULL;
-    HBITMAP bitmap = CRuzaDrawManager::CreateBitmap32(size, &bits);
-    if (bitmap == NULL) return;
-    {
-        CDC dc;
-        dc.CreateCompatibleDC(pDC);
-        CBitmap* previous = dc.SelectObject(CBitmap::FromHandle(bitmap));
-        renderer.FillInterior(&dc, CRect(CPoint(0, 0), size), CRuzaToolBarImages::alignNear,
-                              CRuzaToolBarImages::alignNear, index);
-        dc.SelectObject(previous);
-    }
-    CRuzaToolBarImages scaled;
-    scaled.SetImageSize(size);
-    const BOOL added = scaled.AddImage(bitmap, TRUE) >= 0;
-    ::DeleteObject(bitmap);
-    if (!added) return;
-    const double scale = std::min((double)rect.Width() / size.cx, (double)rect.Height() / size.cy);
-    if (!scaled.SmoothResize(scale)) return;
-    scaled.DrawAligned(pDC, rect, 0, CRuzaToolBarImages::alignCentre, CRuzaToolBarImages::alignCentre);
-}
 
 CRuzaRibbonContextColorSet* CRuzaVisualManager2007::ContextColorSet(int color) {
     // A colour outside 1 to 7 is no context colour.
@@ -132,10 +95,11 @@ namespace {
 // Where the round art goes for a button in rect: moved one pixel right and
 // up, and centred there at its own size, or stretched to it, or (larger
 // than it) shrunk whole into it.
+// The art centred when it fits the button (at the image scale it was made
+// for), else stretched both ways; one pixel right and up.
 struct MainButtonArt2007 {
     CRect rect;
     int align = CRuzaToolBarImages::alignStretch;
-    BOOL shrunk = FALSE;
 };
 MainButtonArt2007 PlaceMainButtonArt2007(const CRuzaControlRenderer& art, const CRect& button) {
     MainButtonArt2007 place;
@@ -143,13 +107,6 @@ MainButtonArt2007 PlaceMainButtonArt2007(const CRuzaControlRenderer& art, const 
     if (!LargerThan(art, button) && (GetGlobalData().GetImageScale() == 1.0 || art.IsScaled()))
         place.align = CRuzaToolBarImages::alignCentre;
     place.rect.OffsetRect(1, -1);
-    if (LargerThan(art, place.rect)) {
-        // Shrunk to the whole moved rectangle, the round art would lose its
-        // top row above the button (above the bar's window, for a button at
-        // its top): it shrinks into the part that stays on the button.
-        place.rect.IntersectRect(place.rect, button);
-        place.shrunk = TRUE;
-    }
     return place;
 }
 }  // namespace
@@ -167,10 +124,6 @@ void CRuzaVisualManager2007::OnFillRibbonMainButton(CDC* pDC, CRuzaRibbonMainBut
         return;
     }
     const MainButtonArt2007 art = PlaceMainButtonArt2007(m_ribbon.m_RibbonBtnMain, rect);
-    if (art.shrunk) {
-        DrawScaledDown(pDC, m_ribbon.m_RibbonBtnMain, art.rect, index);
-        return;
-    }
     m_ribbon.m_RibbonBtnMain.FillInterior(pDC, art.rect, art.align, art.align, index);
 }
 
@@ -179,9 +132,7 @@ CRect CRuzaVisualManager2007::GetRibbonMainButtonFace(CRuzaRibbonMainButton* but
     if (!IsDrawable() || button == NULL) return CRuzaVisualManager::GetRibbonMainButtonFace(button, rect);
     const MainButtonArt2007 art = PlaceMainButtonArt2007(m_ribbon.m_RibbonBtnMain, rect);
     CRect face = art.rect;
-    if (art.shrunk)
-        face = ScaledDownRect(m_ribbon.m_RibbonBtnMain, face);
-    else if (art.align == CRuzaToolBarImages::alignCentre)
+    if (art.align == CRuzaToolBarImages::alignCentre)
         face = CentredIn(face, m_ribbon.m_RibbonBtnMain.GetParams().m_rectInter.Size());
     face.DeflateRect(2, 2);
     return face;

@@ -81,7 +81,7 @@ BOOL CRuzaVisualManager2007::ParseStyleGlobals(const CString& text) {
 
     m_toolTip.m_bToolTipParams = tags.Tags().ReadToolTipParams(_T("TOOLTIP"), m_toolTip.m_ToolTipParams);
 
-    Rebuild(m_list.m_brListBackground, m_dialog.m_clrDlgBackground);
+    Rebuild(m_list.m_brListBackground, sys.colorBarLight);
     return TRUE;
 }
 

@@ -34,9 +34,6 @@ namespace {
 
 constexpr COLORREF kWidgets2007Unset = (COLORREF)-1;
 constexpr COLORREF kWidgets2007PlannerUnset = 0xFF000000;
-// A planner fill whose every channel is at least this reads as white.
-constexpr int kWidgets2007NearWhite = 236;
-
 // A framed gradient: a one-pixel frame when the border is set (on glass
 // through the draw manager), the rest filled top to bottom.
 void Widgets2007FramedGradient(CDC* pDC, CRect rect, COLORREF start, COLORREF finish, COLORREF border, BOOL glass) {
@@ -58,19 +55,6 @@ BOOL Widgets2007IsDayView(const CRuzaPlannerView* view) {
 
 BOOL Widgets2007IsMonthView(const CRuzaPlannerView* view) {
     return view != NULL && view->IsKindOf(RUNTIME_CLASS(CRuzaPlannerViewMonth));
-}
-
-// The colour the planner's light shades start from. They keep the hue and
-// lift the value, so a back colour at full value with hardly any
-// saturation (the white work colour) would give white lines and white off
-// hours on the white working hours; such a colour is shaded from the grid
-// line's value (x 0.85) instead.
-COLORREF Widgets2007ShadeBase(COLORREF back) {
-    double h = 0, s = 0, v = 0;
-    CRuzaDrawManager::RGBToHSV(back, &h, &s, &v);
-    const COLORREF lightest = CRuzaDrawManager::HSVToRGB(h, std::min(1.0, s * 0.2), std::min(1.0, v * 1.14));
-    if (GetRValue(lightest) < 250 || GetGValue(lightest) < 250 || GetBValue(lightest) < 250) return back;
-    return CRuzaDrawManager::HSVToRGB(h, s, v * 0.85);
 }
 
 }  // namespace
@@ -106,23 +90,15 @@ COLORREF CRuzaVisualManager2007::GetPlannerOffHoursColor(CRuzaPlannerView* view)
     if (!IsDrawable()) {
         return CRuzaVisualManager2003::GetPlannerOffHoursColor(view);
     }
-    const COLORREF back = Widgets2007ShadeBase(GetPlannerBackColor(view));
-    if (!Widgets2007IsDayView(view)) {
-        return PlannerShade(back, 0.77, 1.03);
-    }
-    // The lightest shade of a light back colour is all but white, the same
-    // as the working hours beside it: such a colour keeps half its
-    // saturation instead.
-    const COLORREF light = PlannerShade(back, 0.2, 1.14);
-    const int darkest = std::min({GetRValue(light), GetGValue(light), GetBValue(light)});
-    return darkest < kWidgets2007NearWhite ? light : PlannerShade(back, 0.5, 1.08);
+    const COLORREF back = GetPlannerBackColor(view);
+    return Widgets2007IsDayView(view) ? PlannerShade(back, 0.2, 1.14) : PlannerShade(back, 0.77, 1.03);
 }
 
 COLORREF CRuzaVisualManager2007::GetPlannerHourLineColor(CRuzaPlannerView* view, BOOL workingTime, BOOL fullHour) {
     if (!IsDrawable()) {
         return CRuzaVisualManager2003::GetPlannerHourLineColor(view, workingTime, fullHour);
     }
-    const COLORREF back = Widgets2007ShadeBase(GetPlannerBackColor(view));
+    const COLORREF back = GetPlannerBackColor(view);
     if (fullHour) {
         return PlannerShade(back, 0.77, 1.03);
     }
@@ -176,9 +152,6 @@ COLORREF CRuzaVisualManager2007::OnFillPlannerCaption(CDC* pDC, CRuzaPlannerView
     if (rect.IsRectEmpty()) {
         return 0;
     }
-    if (selected && !today) {
-        return FillSelectedPlannerCaption(pDC, view, rect);
-    }
     COLORREF frame = kWidgets2007Unset;
     if (!today) {
         const COLORREF b = GetPlannerBackColor(view);
@@ -217,14 +190,6 @@ COLORREF CRuzaVisualManager2007::OnFillPlannerCaption(CDC* pDC, CRuzaPlannerView
     return 0;
 }
 
-// A selected day's caption (the month and week views mark the selected
-// days): the selection colour, with the text that reads best on it.
-COLORREF CRuzaVisualManager2007::FillSelectedPlannerCaption(CDC* pDC, CRuzaPlannerView* view, CRect rect) {
-    const COLORREF fill = GetPlannerSelectionColor(view);
-    looks2007paint::Fill(pDC, rect, fill);
-    return CRuzaDrawManager::TextOnFill(fill, 150);
-}
-
 void CRuzaVisualManager2007::OnDrawPlannerCaptionText(CDC* pDC, CRuzaPlannerView* view, CRect rect,
                                                      const CString& text, COLORREF clrText, int alignment,
                                                      BOOL highlight) {
@@ -252,18 +217,10 @@ void CRuzaVisualManager2007::OnDrawAppointment(CDC* pDC, CRuzaPlannerView* view,
     if (Widgets2007IsDayView(view)) {
         return;
     }
-    // The light fill of a selected day is all but the white of the working
-    // days beside it, or the grey of the other month's days: the day is
-    // framed in the selection colour as today is in its own (today's frame
-    // wins on a day that is both).
-    const int marks[] = {m_nPlannerDrawState[1] != 0 && m_nPlannerDrawState[0] == 0, m_nPlannerDrawState[0] != 0};
-    const COLORREF colours[] = {GetPlannerSelectionColor(view), m_planner.m_clrPlannerTodayBorder};
-    for (int i = 0; i < 2; ++i) {
-        if (!marks[i]) {
-            continue;
-        }
-        looks2007paint::Frame(pDC, CRect(rect.left, rect.top, rect.right - 1, rect.bottom), colours[i]);
-        looks2007paint::Frame(pDC, CRect(rect.left - 1, rect.top, rect.right, rect.bottom + 1), colours[i]);
+    if (m_nPlannerDrawState[0] != 0) {
+        const COLORREF border = m_planner.m_clrPlannerTodayBorder;
+        looks2007paint::Frame(pDC, CRect(rect.left, rect.top, rect.right - 1, rect.bottom), border);
+        looks2007paint::Frame(pDC, CRect(rect.left - 1, rect.top, rect.right, rect.bottom + 1), border);
     }
 }
 
@@ -458,17 +415,10 @@ COLORREF CRuzaVisualManager2007::GetTreeItemBackColor(CWnd* tree, HANDLE item, B
     if (!IsDrawable()) {
         return CRuzaVisualManager::GetTreeItemBackColor(tree, item, selected, focused, disabled);
     }
-    // The body is the lists' one (see ListStyle).
     if (!selected) {
-        return m_dialog.m_clrDlgBackground;
+        return GetGlobalData().colorBarLight;
     }
-    return focused ? m_ribbon.m_clrRibbonComboBtnStartHighlighted
-                   : UnfocusedSelectionFill(GetGlobalData().colorBarShadow, m_dialog.m_clrDlgBackground);
-}
-
-COLORREF CRuzaVisualManager2007::UnfocusedSelectionFill(COLORREF clrStart, COLORREF clrBody) {
-    constexpr double kSelectionApart = 2.0;
-    return MovedApartFrom(clrStart, GetGlobalData().colorBarDarkShadow, clrBody, kSelectionApart);
+    return focused ? m_ribbon.m_clrRibbonComboBtnStartHighlighted : GetGlobalData().colorBarShadow;
 }
 
 COLORREF CRuzaVisualManager2007::GetTreeItemTextColor(CWnd* tree, HANDLE item, BOOL selected, BOOL focused,
@@ -521,30 +471,6 @@ void CRuzaVisualManager2007::OnDrawDialogSizeBox(CDC* pDC, CWnd* dialog, CRect r
 
 // ==================================================================== controls
 
-namespace {
-
-// A disabled button must read as disabled. Where the style gives its label
-// nearly as dark as the normal one, the button's face is washed paler and
-// the label moved toward it, as far as it still reads on it.
-constexpr double kDisabledPushLabelContrast = 1.5;
-constexpr double kDisabledPushLabelReadable = 5.2;
-constexpr int kDisabledPushFaceWash = 50;
-
-BOOL IsDisabledPushLabelTooDark(COLORREF disabled, COLORREF normal) {
-    return CRuzaVisualManager::ContrastRatio(disabled, normal) < kDisabledPushLabelContrast;
-}
-
-COLORREF DisabledPushLabel(COLORREF disabled, COLORREF normal, COLORREF face) {
-    if (face == CLR_INVALID) return disabled;
-    for (int percentOfNormal = 50; percentOfNormal < 100; ++percentOfNormal) {
-        const COLORREF label = CRuzaDrawManager::MixColors(normal, face, percentOfNormal);
-        if (CRuzaVisualManager::ContrastRatio(label, face) >= kDisabledPushLabelReadable) return label;
-    }
-    return disabled;
-}
-
-}  // namespace
-
 CRuzaVisualManager2007::PushButtonFace CRuzaVisualManager2007::DrawPushButtonFace(CDC* pDC, const CRect& rect,
                                                                                  CRuzaButton* button,
                                                                                  CRuzaControlRenderer& strip) {
@@ -574,17 +500,9 @@ BOOL CRuzaVisualManager2007::OnDrawPushButton(CDC* pDC, CRect rect, CRuzaButton*
         return CRuzaVisualManagerXP::OnDrawPushButton(pDC, rect, button, clrText);
     }
     const auto [disabled, hot] = DrawPushButtonFace(pDC, rect, button, m_ribbon.m_ctrlRibbonBtnPush);
-    const COLORREF normal = GetGlobalData().colorBarText;
-    if (disabled && IsDisabledPushLabelTooDark(m_ribbon.m_clrRibbonBarBtnTextDisabled, normal)) {
-        CRect face = rect;
-        face.DeflateRect(2, 2);
-        CRuzaDrawManager(*pDC).HighlightRect(face, kDisabledPushFaceWash, (COLORREF)-1, 0, RGB(255, 255, 255));
-        clrText = DisabledPushLabel(m_ribbon.m_clrRibbonBarBtnTextDisabled, normal, pDC->GetPixel(rect.CenterPoint()));
-    } else if (disabled) {
-        clrText = m_ribbon.m_clrRibbonBarBtnTextDisabled;
-    } else {
-        clrText = hot ? m_ribbon.m_clrRibbonBarBtnTextHighlighted : normal;
-    }
+    clrText = disabled ? m_ribbon.m_clrRibbonBarBtnTextDisabled
+              : hot    ? m_ribbon.m_clrRibbonBarBtnTextHighlighted
+                       : GetGlobalData().colorBarText;
     return TRUE;
 }
 
@@ -624,14 +542,14 @@ void CRuzaVisualManager2007::OnDrawGroup(CDC* pDC, CRuzaGroup* group, CRect rect
     }
 }
 
-void CRuzaVisualManager2007::OnDrawStaticFrame(CDC* pDC, CRect rect, CWnd* frame) {
+void CRuzaVisualManager2007::OnDrawStaticFrame(CDC* pDC, CRuzaStatic*, CRect rect, BOOL horizontal) {
     if (pDC == NULL || !IsDrawable()) {
         return;
     }
     const CRuzaSystemData& sys = GetGlobalData();
     CPen shadow(PS_SOLID, 1, sys.colorBarShadow);
     CPen light(PS_SOLID, 1, sys.colorBarLight);
-    DrawDoubleSeparator(pDC, rect, shadow, light, rect.Width() >= rect.Height());
+    DrawDoubleSeparator(pDC, rect, shadow, light, horizontal);
 }
 
 void CRuzaVisualManager2007::OnFillScrollBarBackground(CDC* pDC, CWnd* scrollBar, CRect rect, BOOL horizontal,
@@ -818,15 +736,22 @@ void CRuzaVisualManager2007::OnDrawControlBorder(CDC* pDC, CRect rect, CWnd* con
     m_ribbon.m_ctrlRibbonBtnGroup.DrawFrame(pDC, rect, 0);
 }
 
+namespace {
+
+// A bordered calculator outside the look's style is drawn as the 2003 look
+// draws it.
+BOOL IsCalculatorLeftTo2003(const CRuzaCalculator* calculator) {
+    return calculator != NULL && calculator->HasBorder() && !calculator->IsVisualManagerStyle();
+}
+
+}  // namespace
+
 BOOL CRuzaVisualManager2007::OnFillCalculatorButton(CDC* pDC, CRect rect, CRuzaToolbarButton* button, int state,
-                                                   BOOL user, BOOL unused) {
-    if (pDC == NULL || !IsDrawable() || (!m_calculator.m_ctrlCalculatorBtn.IsValid() && !m_ribbon.m_ctrlRibbonBtnPush.IsValid())) {
-        return CRuzaVisualManager2003::OnFillCalculatorButton(pDC, rect, button, state, user, unused);
+                                                   UINT command, CRuzaCalculator* calculator) {
+    if (pDC == NULL || !IsDrawable() || IsCalculatorLeftTo2003(calculator) ||
+        (!m_calculator.m_ctrlCalculatorBtn.IsValid() && !m_ribbon.m_ctrlRibbonBtnPush.IsValid())) {
+        return CRuzaVisualManager2003::OnFillCalculatorButton(pDC, rect, button, state, command, calculator);
     }
-    // A calculator key carries its calculator command apart from its
-    // toolbar id.
-    const CCalculatorButton* key = DYNAMIC_DOWNCAST(CCalculatorButton, button);
-    const UINT command = key != NULL ? key->GetCommandId() : button != NULL ? button->GetCommandID() : 0;
     if (m_calculator.m_ctrlCalculatorBtn.IsValid()) {
         m_calculator.m_ctrlCalculatorBtn.Draw(pDC, rect, CalculatorButtonImage(state, command));
     } else {
@@ -865,8 +790,7 @@ COLORREF CRuzaVisualManager2007::GetCalculatorButtonTextColor(BOOL userCommand, 
 
 BOOL CRuzaVisualManager2007::OnDrawCalculatorDisplay(CDC* pDC, CRect rect, const CString& text, BOOL memory,
                                                     CRuzaCalculator* calculator) {
-    if (pDC == NULL || !IsDrawable() ||
-        (calculator != NULL && calculator->HasBorder() && !calculator->IsVisualManagerStyle())) {
+    if (pDC == NULL || !IsDrawable() || IsCalculatorLeftTo2003(calculator)) {
         return CRuzaVisualManager2003::OnDrawCalculatorDisplay(pDC, rect, text, memory, calculator);
     }
     looks2007paint::Gradient(pDC, rect, m_ribbon.m_clrRibbonEditHighlighted, m_ribbon.m_clrRibbonEdit, TRUE);

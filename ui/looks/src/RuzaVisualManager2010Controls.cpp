@@ -135,21 +135,9 @@ void CRuzaVisualManager2010::OnDrawCaptionBarInfoArea(CDC* pDC, CRuzaCaptionBar*
     if (!IsDrawable()) CRuzaVisualManager2007::OnDrawCaptionBarInfoArea(pDC, bar, rect);
 }
 
-// A message bar of the look's own colours shows its back round a plain
-// button (no info area is drawn under it), which takes the menus' white
-// face: on a back that stands far apart from that face (the dark style's
-// greys) the button takes the style's push-button face instead of a white
-// box.
 COLORREF CRuzaVisualManager2010::OnFillCaptionBarButton(CDC* pDC, CRuzaCaptionBar* bar, CRect rect, BOOL pressed,
                                                         BOOL highlighted, BOOL disabled, BOOL hasDropDown,
                                                         BOOL isClose) {
-    constexpr double kMenuFaceApartFromTheBar = 2.0;
-    if (pDC != NULL && IsDrawable() && bar != NULL && bar->IsMessageBarMode() && !IsColouredMessageBar(bar) &&
-        !highlighted && !disabled && !isClose && m_ribbon.m_ctrlRibbonBtnPush.IsValid() &&
-        ContrastRatio(m_clrMenuBackground, m_clrCaptionBarFrom) >= kMenuFaceApartFromTheBar) {
-        m_ribbon.m_ctrlRibbonBtnPush.Draw(pDC, rect, 0);
-        return GetGlobalData().colorBarText;
-    }
     if (pDC == NULL || !IsDrawable() || !IsColouredMessageBar(bar)) {
         return CRuzaVisualManager2007::OnFillCaptionBarButton(pDC, bar, rect, pressed, highlighted, disabled,
                                                               hasDropDown, isClose);
@@ -253,15 +241,12 @@ BOOL CRuzaVisualManager2010::OnDrawPushButton(CDC* pDC, CRect rect, CRuzaButton*
     return TRUE;
 }
 
-void CRuzaVisualManager2010::OnDrawStaticFrame(CDC* pDC, CRect rect, CWnd* frame) {
-    auto* control = DYNAMIC_DOWNCAST(CRuzaStatic, frame);
+void CRuzaVisualManager2010::OnDrawStaticFrame(CDC* pDC, CRuzaStatic* control, CRect rect, BOOL horizontal) {
     if (pDC == NULL || !IsDrawable() || control == NULL || !control->IsBackstageMode()) {
-        CRuzaVisualManager2007::OnDrawStaticFrame(pDC, rect, frame);
+        CRuzaVisualManager2007::OnDrawStaticFrame(pDC, control, rect, horizontal);
         return;
     }
-    BOOL horizontal = rect.Width() >= rect.Height();
     if (control->GetSafeHwnd() != NULL) {
-        control->IsThemedFrame(horizontal);
         pDC->FillRect(rect, CBrush::FromHandle((HBRUSH)::GetStockObject(WHITE_BRUSH)));
     }
     if (!horizontal) {
@@ -285,12 +270,9 @@ void CRuzaVisualManager2010::OnDrawStaticFrame(CDC* pDC, CRect rect, CWnd* frame
 
 COLORREF CRuzaVisualManager2010::GetTreeItemBackColor(CWnd* tree, HANDLE item, BOOL selected, BOOL focused,
                                                       BOOL disabled) {
-    if (!IsDrawable() || !selected)
-        return CRuzaVisualManager2007::GetTreeItemBackColor(tree, item, selected, focused, disabled);
-    if (focused) return m_ribbon.m_clrRibbonComboBtnStartHighlighted;
-    // From the bar face, next to the body's colour in these styles.
-    const COLORREF body = CRuzaVisualManager2007::GetTreeItemBackColor(tree, item, FALSE, FALSE, disabled);
-    return UnfocusedSelectionFill(GetGlobalData().colorBarFace, body);
+    if (!IsDrawable()) return CRuzaVisualManager2007::GetTreeItemBackColor(tree, item, selected, focused, disabled);
+    if (!selected) return m_clrToolBarTo;  // BARS/TOOLBAR/GradientLight
+    return focused ? m_ribbon.m_clrRibbonComboBtnStartHighlighted : GetGlobalData().colorBarFace;
 }
 
 COLORREF CRuzaVisualManager2010::GetTreeItemTextColor(CWnd* tree, HANDLE item, BOOL selected, BOOL focused,
@@ -352,7 +334,6 @@ COLORREF CRuzaVisualManager2010::OnFillPlannerCaption(CDC* pDC, CRuzaPlannerView
     if (month && m_nPlannerDrawOption != 0) return m_planner.m_clrPlannerNcText;
     if (!today) {
         if (month) rect.bottom--;
-        if (selected) return FillSelectedPlannerCaption(pDC, view, rect);
         if (day) rect.left++;
         if (multi) rect.top++;
         looks2007paint::Fill(pDC, rect, GetPlannerHourLineColor(view, FALSE, TRUE));

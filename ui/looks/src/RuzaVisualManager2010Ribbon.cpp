@@ -108,14 +108,6 @@ int MainButtonStateImage2010(const CRuzaRibbonMainButton* button) {
     return highlighted ? (pressed ? 2 : 1) : 0;
 }
 
-// The flat button in the tab row, wider than high: the round picture
-// drawn large enough that its rim passes outside the button's corners, so
-// the button shows the picture's colour to its edges, not a squashed disc.
-CRect ScenicMainButtonDisc2010(const CRect& rect) {
-    const int side = (int)std::ceil(std::hypot((double)rect.Width(), (double)rect.Height())) + 4;
-    const CPoint centre = rect.CenterPoint();
-    return CRect(centre.x - side / 2, centre.y - side / 2, centre.x - side / 2 + side, centre.y - side / 2 + side);
-}
 }  // namespace
 
 COLORREF CRuzaVisualManager2010::GetRibbonScenicMainButtonFill(CRuzaRibbonMainButton* button, CPoint point) {
@@ -123,18 +115,13 @@ COLORREF CRuzaVisualManager2010::GetRibbonScenicMainButtonFill(CRuzaRibbonMainBu
     const CRect rect = button->GetRect();
     if (!rect.PtInRect(point)) return CLR_INVALID;
     CRuzaControlRenderer& renderer = Tinted(m_ribbon.m_RibbonBtnMain, m_ctrlRibbonBtnMainTinted);
-    return renderer.ColorAt(ScenicMainButtonDisc2010(rect), point, MainButtonStateImage2010(button));
+    return renderer.ColorAt(rect, point, MainButtonStateImage2010(button));
 }
 
 // The round art stretched to the whole button, less its ring (2 pixels of
-// the art, wider as it is stretched); shrunk, centred less 2 pixels.
+// the art, wider as it is stretched).
 CRect CRuzaVisualManager2010::GetRibbonMainButtonFace(CRuzaRibbonMainButton* button, CRect rect) {
     if (!IsDrawable() || button == NULL) return CRuzaVisualManager2007::GetRibbonMainButtonFace(button, rect);
-    if (ArtLargerThan(m_ribbon.m_RibbonBtnMain, rect)) {
-        CRect face = ScaledDownRect(m_ribbon.m_RibbonBtnMain, rect);
-        face.DeflateRect(2, 2);
-        return face;
-    }
     const int art = std::max(1, m_ribbon.m_RibbonBtnMain.GetParams().m_rectImage.Width());
     const int ring = std::max(2, (2 * std::max(rect.Width(), rect.Height()) + art - 1) / art);
     rect.DeflateRect(ring, ring);
@@ -148,20 +135,7 @@ void CRuzaVisualManager2010::OnFillRibbonMainButton(CDC* pDC, CRuzaRibbonMainBut
     }
     const int index = MainButtonStateImage2010(button);
     CRuzaControlRenderer& renderer = Tinted(m_ribbon.m_RibbonBtnMain, m_ctrlRibbonBtnMainTinted);
-    const CRect rect = button->GetRect();
-    CRuzaRibbonBar* bar = button->GetParentRibbonBar();
-    if (bar == NULL || !bar->IsScenicLook() || rect.IsRectEmpty()) {
-        // Art larger than the button is shrunk whole into it rather than cut.
-        if (ArtLargerThan(m_ribbon.m_RibbonBtnMain, rect))
-            DrawScaledDown(pDC, renderer, rect, index);
-        else
-            renderer.Draw(pDC, rect, index);
-        return;
-    }
-    const int saved = pDC->SaveDC();
-    pDC->IntersectClipRect(rect);
-    renderer.Draw(pDC, ScenicMainButtonDisc2010(rect), index);
-    pDC->RestoreDC(saved);
+    renderer.Draw(pDC, button->GetRect(), index);
 }
 
 void CRuzaVisualManager2010::OnDrawRibbonCategory(CDC* pDC, CRuzaRibbonCategory* category, CRect rectCategory) {
@@ -407,10 +381,10 @@ void CRuzaVisualManager2010::OnDrawRibbonPaletteIconGlyph(CDC* pDC, CRuzaRibbonP
         CRuzaVisualManager::OnDrawRibbonPaletteIconGlyph(pDC, icon, glyph, rect);
         return;
     }
-    // Disabled: the style's dark grey, legible on the quiet fill.
+    // Disabled: grey in the black style, silver in the others.
+    const int disabled = GetStyle() == 2 ? CRuzaMenuGlyphImages::stateGrey : CRuzaMenuGlyphImages::stateSilver;
     CRuzaMenuGlyphImages::DrawCentered(pDC, glyph, rect,
-                                       icon->IsDisabled() ? CRuzaMenuGlyphImages::stateDarkGrey
-                                                          : CRuzaMenuGlyphImages::stateBlack);
+                                       icon->IsDisabled() ? disabled : CRuzaMenuGlyphImages::stateBlack);
 }
 
 void CRuzaVisualManager2010::OnDrawRibbonMinimizeButtonImage(CDC* pDC, CRuzaBaseRibbonElement* button,

@@ -576,7 +576,7 @@ BOOL CRuzaVisualManager::IsStaticFrameThemed() {
     return FALSE;
 }
 
-void CRuzaVisualManager::OnDrawStaticFrame(CDC*, CRect, CWnd*) {}
+void CRuzaVisualManager::OnDrawStaticFrame(CDC*, CRuzaStatic*, CRect, BOOL) {}
 
 int CRuzaVisualManager::GetMenuImageMargin() const {
     return 2;

@@ -146,9 +146,9 @@ BOOL CRuzaVisualManager2003::OnDrawBrowseButton(CDC* pDC, CRect rect, CRuzaEdit*
 // ---------------------------------------------------------------- calculator, check, radio, header, expand box
 
 BOOL CRuzaVisualManager2003::OnFillCalculatorButton(CDC* pDC, CRect rect, CRuzaToolbarButton* button, int state,
-                                                    BOOL userCommand, BOOL extra) {
+                                                    UINT command, CRuzaCalculator* calculator) {
     if (!IsRichColor()) {
-        return CRuzaVisualManagerXP::OnFillCalculatorButton(pDC, rect, button, state, userCommand, extra);
+        return CRuzaVisualManagerXP::OnFillCalculatorButton(pDC, rect, button, state, command, calculator);
     }
     const CRuzaSystemData& sys = GetGlobalData();
     CRuzaDCStateScope scope(pDC);

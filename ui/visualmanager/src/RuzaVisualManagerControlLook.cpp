@@ -379,7 +379,8 @@ void CRuzaVisualManager::OnDrawCalculatorNcBorder(CWnd* control) {
     });
 }
 
-BOOL CRuzaVisualManager::OnFillCalculatorButton(CDC* pDC, CRect rect, CRuzaToolbarButton*, int state, BOOL, BOOL) {
+BOOL CRuzaVisualManager::OnFillCalculatorButton(CDC* pDC, CRect rect, CRuzaToolbarButton*, int state, UINT,
+                                                CRuzaCalculator*) {
     CRuzaSystemData& sys = Sys();
     if (state == kButtonStatePushed || state == kButtonStateHot) {
         pDC->FillRect(rect, &sys.brushLight);

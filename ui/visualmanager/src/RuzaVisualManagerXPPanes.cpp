@@ -570,8 +570,8 @@ void CRuzaVisualManagerXP::OnDrawDateTimeDropButton(CDC* pDC, CRect rect, BOOL d
     }
 }
 
-BOOL CRuzaVisualManagerXP::OnFillCalculatorButton(CDC* pDC, CRect rect, CRuzaToolbarButton*, int state, BOOL,
-                                                  BOOL) {
+BOOL CRuzaVisualManagerXP::OnFillCalculatorButton(CDC* pDC, CRect rect, CRuzaToolbarButton*, int state, UINT,
+                                                  CRuzaCalculator*) {
     // The caller chooses the text colour itself; the DC is left as it was.
     CRuzaDCStateScope scope(pDC);
     if (state == kButtonStatePushed) {

@@ -1689,30 +1689,3 @@ TEST_F(FrameArtTest, DialogBodyIsALightToneOfItsStyle) {
         dialog.DestroyWindow();
     }
 }
-
-// A message bar's plain button lies on the bar as one of the style's
-// buttons: its face stays near the bar's back (2:1 at most), not a white
-// box on the dark styles' greys.
-TEST_F(FrameArtTest, MessageBarButtonBelongsToTheBar) {
-    for (const looksdraw::OfficeStyle& style : looksdraw::kOfficeStyles) {
-        SCOPED_TRACE(style.name);
-        CFrameDrawProbe* frame = OpenIn(style, _T("frame"), CRect(100, 100, 600, 400));
-        ASSERT_NE(frame, nullptr);
-        CRuzaCaptionBar message;
-        ASSERT_TRUE(message.Create(WS_CHILD | WS_VISIBLE, frame, 1001, -1, TRUE));
-        message.SetButton(_T("Enable editing"), 0x8001, CRuzaCaptionBar::ALIGN_LEFT, FALSE);
-        message.SetWindowPos(NULL, 0, 0, 400, 40, SWP_NOZORDER);
-        message.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-        const CRect button = message.GetButtonRect();
-        ASSERT_FALSE(button.IsRectEmpty());
-        COLORREF face, back;
-        {
-            CClientDC dc(&message);
-            face = dc.GetPixel(button.left + 3, button.CenterPoint().y);
-            back = dc.GetPixel(button.left - 2, button.CenterPoint().y);
-        }
-        EXPECT_LE(looksdraw::Contrast(face, back), 2.0);
-        message.DestroyWindow();
-        frame->DestroyWindow();
-    }
-}

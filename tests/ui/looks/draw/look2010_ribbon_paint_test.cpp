@@ -451,6 +451,20 @@ TEST_F(Look2010RibbonDrawTest, MessageBarButtons) {
     EXPECT_EQ(look->OnFillCaptionBarButton(&canvas.dc, &bar, rect, FALSE, TRUE, TRUE, FALSE, FALSE),
               bar.GetTextColor());
     EXPECT_EQ(look->OnFillCaptionBarButton(&canvas.dc, &bar, rect, FALSE, TRUE, FALSE, FALSE, FALSE), (COLORREF)-1);
+
+    // A message bar without a colour of its own: the Office 2007 button, in
+    // every style.
+    for (int style = 0; style < 3; ++style) {
+        SCOPED_TRACE(style);
+        look = Load2010(style);
+        CRuzaCaptionBar plain;
+        plain.SetMessageBarMode(TRUE);
+        DrawCanvas mine, theirs;
+        EXPECT_EQ(look->OnFillCaptionBarButton(&mine.dc, &plain, rect, FALSE, FALSE, FALSE, FALSE, FALSE),
+                  look->CRuzaVisualManager2007::OnFillCaptionBarButton(&theirs.dc, &plain, rect, FALSE, FALSE, FALSE,
+                                                                       FALSE, FALSE));
+        EXPECT_TRUE(mine.Pixels() == theirs.Pixels());
+    }
 }
 
 // Every operation of the look keeps the caller's DC: loaded, with its
@@ -787,6 +801,31 @@ TEST_F(LookDrawTest, HotPlainAndSplitButtonsShareTheHotFill) {
         office->OnFillRibbonButton(&canvas.dc, &split);
         EXPECT_EQ(canvas.At(30, 21), canvas.At(78, 21));
     }
+}
+
+}  // namespace
+namespace {
+
+// The application button: MAIN_BUTTON draws the button's rectangle with
+// the state's image, its art smaller or larger than the button, in a
+// scenic bar too.
+TEST_F(Look2010RibbonDrawTest, ApplicationButtonArtIsDrawnOverTheButton) {
+    CRuzaControlRenderer& art = Renderer("RIBBON/MAIN_BUTTON");
+    MakeSolidRenderer(art, TagRow(3, 50, 7), 4, 36, 36);
+    CRuzaRibbonMainButton main;
+    for (BOOL scenic : {FALSE, TRUE}) {
+        bar.SetScenicLook(scenic);
+        main.SetParentRibbonBar(&bar);
+        for (const CRect button : {CRect(20, 12, 60, 36), CRect(10, 10, 60, 56)}) {
+            SCOPED_TRACE(testing::Message() << "scenic " << scenic << ", button " << button.Width());
+            main.SetRect(button);
+            DrawCanvas drawn, expected;
+            look->OnFillRibbonMainButton(&drawn.dc, &main);
+            art.Draw(&expected.dc, button, 0);
+            EXPECT_TRUE(drawn.Pixels() == expected.Pixels());
+        }
+    }
+    bar.SetScenicLook(FALSE);
 }
 
 }  // namespace

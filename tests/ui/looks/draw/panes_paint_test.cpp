@@ -17,6 +17,9 @@
 
 #include "controls/controls.h"
 #include "ui/controls/RuzaButton.h"
+#include "ui/controls/RuzaCalculator.h"
+#include "ui/planner/RuzaPlannerManagerCtrl.h"
+#include "ui/planner/RuzaPlannerViewWeek.h"
 #include "ui/controls/RuzaGroup.h"
 #include "ui/foundation/RuzaScrollBar.h"
 #include "ui/controls/RuzaSliderCtrl.h"
@@ -534,7 +537,7 @@ TEST_F(PanesDrawTest, ScrollBarsByVariantAndState) {
     look->OnDrawScrollBarThumb(&canvas.dc, &bar, CRect(0, 0, 17, 60), FALSE, TRUE, FALSE, FALSE);
     look->OnDrawScrollBarButton(&canvas.dc, &bar, CRect(20, 0, 37, 17), FALSE, FALSE, TRUE, TRUE, FALSE);
     look->OnFillScrollBarBackground(&canvas.dc, &bar, CRect(40, 0, 100, 17), TRUE, FALSE, TRUE, FALSE, FALSE);
-    look->OnDrawStaticFrame(&canvas.dc, CRect(0, 30, 100, 40), NULL);
+    look->OnDrawStaticFrame(&canvas.dc, NULL, CRect(0, 30, 100, 40), TRUE);
     EXPECT_TRUE(canvas.Pixels() == std::vector<COLORREF>(120 * 60, kDrawSentinel));
 }
 
@@ -614,7 +617,7 @@ TEST_F(PanesDrawTest, CalculatorCommands) {
     for (const Case& c : cases) {
         CRuzaToolbarButton button(c.command, 0);
         canvas.Clear();
-        EXPECT_TRUE(look->OnFillCalculatorButton(&canvas.dc, CRect(10, 10, 40, 30), &button, 0, FALSE, FALSE));
+        EXPECT_TRUE(look->OnFillCalculatorButton(&canvas.dc, CRect(10, 10, 40, 30), &button, 0, c.command, NULL));
         EXPECT_EQ(canvas.At(25, 20), RGB(10 + 10 * c.image, 10, 7)) << c.command;
         EXPECT_EQ(look->GetCalculatorButtonTextColor(FALSE, c.command),
                   Member<COLORREF>(look, std::string("CALCULATOR/") + c.text));
@@ -622,6 +625,58 @@ TEST_F(PanesDrawTest, CalculatorCommands) {
     EXPECT_EQ(look->GetCalculatorButtonTextColor(TRUE, 5), RGB(3, 0, 0));
     EXPECT_EQ(CRuzaVisualManager2007::CalculatorButtonImage(1, 5), 4u);
     EXPECT_EQ(CRuzaVisualManager2007::CalculatorButtonImage(2, 200), 3u);
+}
+
+// A calculator in its bordered mode and outside the look's style gets the
+// 2003 look's keys and display; every other calculator the style's.
+TEST_F(PanesDrawTest, BorderedCalculatorOutsideTheLookIsDrawnByThe2003Look) {
+    Member<COLORREF>(look, "RIBBON/PANEL/EDIT/Highlighted") = RGB(0, 77, 0);
+    Member<COLORREF>(look, "RIBBON/PANEL/EDIT/Normal") = RGB(0, 77, 0);
+    CRuzaCalculator calculator;
+    CCalculatorButton key(_T("+"), CRuzaCalculator::idAdd);
+    for (int mode = 0; mode < 4; ++mode) {
+        calculator.m_bBorder = (mode & 1) != 0;
+        calculator.m_bVisualManagerStyle = (mode & 2) != 0;
+        SCOPED_TRACE(mode);
+        const bool left2003 = mode == 1;
+        DrawCanvas theirs;
+        canvas.Clear();
+        calculator.OnDrawButton(&canvas.dc, CRect(10, 10, 40, 30), &key, 0, CRuzaCalculator::idAdd);
+        look->CRuzaVisualManager2003::OnFillCalculatorButton(&theirs.dc, CRect(10, 10, 40, 30), &key, 0,
+                                                             CRuzaCalculator::idAdd, &calculator);
+        if (left2003)
+            EXPECT_TRUE(canvas.Pixels() == theirs.Pixels()) << "the 2003 key";
+        else
+            EXPECT_EQ(canvas.At(25, 20), RGB(20, 10, 7)) << "CALCULATOR/BUTTON, an extended command's image";
+        canvas.Clear();
+        theirs.Clear();
+        calculator.OnDrawDisplay(&canvas.dc, CRect(10, 10, 100, 30), _T(""), FALSE);
+        look->CRuzaVisualManager2003::OnDrawCalculatorDisplay(&theirs.dc, CRect(10, 10, 100, 30), _T(""), FALSE,
+                                                              &calculator);
+        if (left2003)
+            EXPECT_TRUE(canvas.Pixels() == theirs.Pixels()) << "the 2003 display";
+        else
+            EXPECT_EQ(canvas.At(50, 20), RGB(0, 77, 0));
+    }
+}
+
+// An etched line runs the way its caller says, whatever its rectangle's
+// shape: the bar shadow line first, then the bar light one.
+TEST_F(PanesDrawTest, EtchedStaticRunsTheWayItIsTold) {
+    const CRuzaSystemData& sys = GetGlobalData();
+    look->OnDrawStaticFrame(&canvas.dc, NULL, CRect(10, 10, 110, 20), FALSE);
+    const int x = 10 + 100 / 2 - 1;
+    EXPECT_EQ(canvas.At(x, 11), sys.colorBarShadow);
+    EXPECT_EQ(canvas.At(x, 18), sys.colorBarShadow);
+    EXPECT_EQ(canvas.At(x + 1, 15), sys.colorBarLight);
+    EXPECT_EQ(canvas.At(30, 15), kDrawSentinel) << "no line across";
+    canvas.Clear();
+    look->OnDrawStaticFrame(&canvas.dc, NULL, CRect(10, 10, 20, 50), TRUE);
+    const int y = 10 + 40 / 2 - 1;
+    EXPECT_EQ(canvas.At(11, y), sys.colorBarShadow);
+    EXPECT_EQ(canvas.At(18, y), sys.colorBarShadow);
+    EXPECT_EQ(canvas.At(15, y + 1), sys.colorBarLight);
+    EXPECT_EQ(canvas.At(15, 40), kDrawSentinel) << "no line down";
 }
 
 // ---------------------------------------------------------------- planner
@@ -653,6 +708,55 @@ TEST_F(PanesDrawTest, PlannerShadesFollowTheirFactors) {
     EXPECT_EQ(colors.clr[7], GetGlobalData().colorBarFace);
     EXPECT_EQ(colors.clr[6], expected(1.6, 0.85));
     EXPECT_EQ(colors.clr[10], colors.clr[6]);
+}
+
+// In every style the planner's shades come from the back colour as it is:
+// the style's work colour, or the planner control's own colour.
+TEST_F(PanesDrawTest, PlannerShadesComeFromTheBackColourInEveryStyle) {
+    auto shade = [](COLORREF back, double s, double v) {
+        double h = 0, sat = 0, val = 0;
+        CRuzaDrawManager::RGBToHSV(back, &h, &sat, &val);
+        return CRuzaDrawManager::HSVToRGB(h, std::min(1.0, sat * s), std::min(1.0, val * v));
+    };
+    CRuzaPlannerManagerCtrl planner;
+    PlannerLookView<CRuzaPlannerViewDay> day(&planner);
+    PlannerLookView<CRuzaPlannerViewMonth> month(&planner);
+    for (int style = 0; style < 4; ++style) {
+        SCOPED_TRACE(style);
+        Load(style);
+        for (COLORREF own : {(COLORREF)0xFF000000, RGB(200, 100, 50)}) {
+            planner.SetBackgroundColor(own, FALSE);
+            const COLORREF back = own == 0xFF000000 ? Member<COLORREF>(look, "PLANNER/WorkColor") : own;
+            EXPECT_EQ(look->GetPlannerBackColor(&day), back);
+            EXPECT_EQ(look->GetPlannerHourLineColor(&day, FALSE, FALSE), shade(back, 0.34, 1.12));
+            EXPECT_EQ(look->GetPlannerHourLineColor(&day, TRUE, FALSE), shade(back, 0.2, 1.14));
+            EXPECT_EQ(look->GetPlannerHourLineColor(&day, FALSE, TRUE), shade(back, 0.77, 1.03));
+            EXPECT_EQ(look->GetPlannerOffHoursColor(&day), shade(back, 0.2, 1.14));
+            EXPECT_EQ(look->GetPlannerOffHoursColor(&month), shade(back, 0.77, 1.03));
+        }
+    }
+}
+
+// A planner caption looks the same selected or not, in every view and
+// direction, today's too, and answers black.
+TEST_F(PanesDrawTest, PlannerCaptionsDoNotReadTheSelection) {
+    PlannerLookView<CRuzaPlannerViewDay> day;
+    PlannerLookView<CRuzaPlannerViewWeek> week;
+    PlannerLookView<CRuzaPlannerViewMonth> month;
+    for (CRuzaPlannerView* view : std::initializer_list<CRuzaPlannerView*>{&day, &week, &month})
+        for (BOOL today : {FALSE, TRUE})
+            for (BOOL horizontal : {FALSE, TRUE}) {
+                SCOPED_TRACE(testing::Message() << view->GetRuntimeClass()->m_lpszClassName << today << horizontal);
+                DrawCanvas plain;
+                canvas.Clear();
+                EXPECT_EQ(look->OnFillPlannerCaption(&plain.dc, view, CRect(10, 10, 60, 30), today, FALSE, FALSE,
+                                                     horizontal),
+                          0u);
+                EXPECT_EQ(look->OnFillPlannerCaption(&canvas.dc, view, CRect(10, 10, 60, 30), today, TRUE, FALSE,
+                                                     horizontal),
+                          0u);
+                EXPECT_TRUE(canvas.Pixels() == plain.Pixels());
+            }
 }
 
 // Planner captions: today's framed in the today border colour; a day
@@ -690,6 +794,14 @@ TEST_F(PanesDrawTest, PlannerCaptionsTodayAndNotByView) {
     canvas.Clear();
     look->OnDrawAppointment(&canvas.dc, &day, CRect(10, 10, 60, 40), TRUE);
     EXPECT_NE(canvas.At(10, 25), RGB(250, 0, 0));
+    // The second value alone fills and frames nothing.
+    look->OnBeginPlannerDraw(&canvas.dc, &month, FALSE, TRUE);
+    canvas.Clear();
+    look->OnDrawAppointment(&canvas.dc, &month, CRect(10, 10, 60, 40), TRUE);
+    for (const CPoint& edge : {CPoint(9, 25), CPoint(10, 25), CPoint(58, 25), CPoint(59, 25), CPoint(30, 40)})
+        EXPECT_TRUE(canvas.At(edge.x, edge.y) == kDrawSentinel ||
+                    canvas.At(edge.x, edge.y) == look->GetPlannerHourLineColor(&month, TRUE, FALSE))
+            << edge.x << "," << edge.y;
     look->OnBeginPlannerDraw(&canvas.dc, &month, FALSE, FALSE);
     canvas.Clear();
     look->OnDrawAppointment(&canvas.dc, &month, CRect(10, 10, 60, 40), TRUE);
@@ -753,7 +865,7 @@ std::vector<vmtest::NamedOperation> PanesOperations(LookProbe* look, bool base =
         PANES_OP("combo item", VXP, OnFillComboBoxItem(dc, NULL, 0, CRect(0, 0, 120, 6), TRUE, TRUE)),
         PANES_OP("date-time button", VXP, OnDrawDateTimeDropButton(dc, CRect(0, 0, 20, 20), FALSE, TRUE, FALSE, NULL)),
         PANES_OP("control border", V3, OnDrawControlBorder(dc, CRect(0, 0, 60, 40), NULL, FALSE)),
-        PANES_OP("calculator button", V3, OnFillCalculatorButton(dc, CRect(0, 0, 30, 20), &calc, 2, FALSE, FALSE)),
+        PANES_OP("calculator button", V3, OnFillCalculatorButton(dc, CRect(0, 0, 30, 20), &calc, 2, 0, NULL)),
         PANES_OP("calculator display", V3, OnDrawCalculatorDisplay(dc, CRect(0, 0, 100, 20), _T("12"), FALSE, NULL)),
         {"browse button", [=](CDC* dc) { COLORREF text = 0; if (base) (void)look->V3::OnDrawBrowseButton(dc, CRect(0, 0, 20, 20), NULL, 1, text); else (void)look->OnDrawBrowseButton(dc, CRect(0, 0, 20, 20), NULL, 1, text); }},
         PANES_OP("clear button", VXP, OnDrawClearButton(dc, &button, CRect(0, 0, 20, 20))),

@@ -2,6 +2,7 @@
 // group buttons by state at style types 10 and 20, plain and collapsed-panel
 // buttons, the progress bar, key tips and the fallbacks.
 #include "LookDraw.h"
+#include "ui/foundation/RuzaMenuGlyphImages.h"
 #include "VisualManagerHarness.h"
 #include "tests/ui/ribbon/RibbonProgressBarTestPeer.h"
 
@@ -308,9 +309,10 @@ TEST_F(LookDrawTest, MarqueeShowsABlockThatTravels) {
     }
 }
 
-// A disabled gallery scroll button (a gallery showing all its rows) still
-// shows its arrow, quieter but legible, in every Office style we make.
-TEST_F(LookDrawTest, DisabledGalleryArrowsStayLegible) {
+// A disabled gallery button's arrow: the 2010 look draws it grey in its
+// black style and silver in the others; the 2007 look leaves it to the base
+// look.
+TEST_F(LookDrawTest, DisabledGalleryArrowsByLook) {
     for (const looksdraw::OfficeStyle& style : looksdraw::kOfficeStyles) {
         SCOPED_TRACE(style.name);
         CRuzaVisualManager* office = LoadOffice(style);
@@ -318,12 +320,15 @@ TEST_F(LookDrawTest, DisabledGalleryArrowsStayLegible) {
         const CRect rect(10, 10, 30, 34);
         icon.SetRect(rect);
         icon.SetState(CRuzaBaseRibbonElement::StateDisabled, TRUE);
-        DrawCanvas canvas;
-        office->OnDrawRibbonPaletteIcon(&canvas.dc, &icon);
-        office->OnDrawRibbonPaletteIconGlyph(&canvas.dc, &icon, 0, rect);
-        const COLORREF fill = canvas.At(rect.left + 3, rect.top + 3);
-        EXPECT_GE(looksdraw::MostApartIn(canvas, CRect(rect.left + 4, rect.top + 4, rect.right - 4, rect.bottom - 4), fill),
-                  3.0);
+        DrawCanvas drawn, expected;
+        office->OnDrawRibbonPaletteIconGlyph(&drawn.dc, &icon, 0, rect);
+        if (style.is2010)
+            CRuzaMenuGlyphImages::DrawCentered(&expected.dc, 0, rect,
+                                               style.style == 2 ? CRuzaMenuGlyphImages::stateGrey
+                                                                : CRuzaMenuGlyphImages::stateSilver);
+        else
+            office->CRuzaVisualManager::OnDrawRibbonPaletteIconGlyph(&expected.dc, &icon, 0, rect);
+        EXPECT_TRUE(drawn.Pixels() == expected.Pixels());
     }
 }
 

@@ -198,7 +198,7 @@ TEST_F(StyleProbeTest, LabelsOnTheLooksFills) {
     auto calculatorKey = [](UINT id, BOOL user) {
         return [id, user](CRuzaVisualManager2007* vm, CDC* dc, CRect rect) {
             CRuzaToolbarButton key(id);
-            vm->OnFillCalculatorButton(dc, rect, &key, 0, user, FALSE);
+            vm->OnFillCalculatorButton(dc, rect, &key, 0, id, NULL);
             return vm->GetCalculatorButtonTextColor(user, id);
         };
     };
@@ -527,7 +527,7 @@ TEST_F(StyleProbeTest, QuietLabelsReadInTheirStrokes) {
     auto calculatorKey = [](UINT id) {
         return [id](CRuzaVisualManager2007* vm, CDC* dc, CRect rect) {
             CRuzaToolbarButton key(id);
-            vm->OnFillCalculatorButton(dc, rect, &key, 0, FALSE, FALSE);
+            vm->OnFillCalculatorButton(dc, rect, &key, 0, id, NULL);
             return vm->GetCalculatorButtonTextColor(FALSE, id);
         };
     };
@@ -564,12 +564,12 @@ TEST_F(StyleProbeTest, CalculatorOperatorKeysStandApartFromDigits) {
         CRuzaVisualManager2007* vm = UseStyle(style);
         DrawCanvas digit;
         CCalculatorButton digitKey(7);
-        vm->OnFillCalculatorButton(&digit.dc, rect, &digitKey, 0, FALSE, FALSE);
+        vm->OnFillCalculatorButton(&digit.dc, rect, &digitKey, 0, 0, NULL);
         for (const auto& op : operators) {
             SCOPED_TRACE(testing::Message() << style.name << ", " << op.name);
             DrawCanvas key;
             CCalculatorButton operatorKey(_T(""), op.command, 0, 0, FALSE, FALSE, FALSE);
-            vm->OnFillCalculatorButton(&key.dc, rect, &operatorKey, 0, FALSE, FALSE);
+            vm->OnFillCalculatorButton(&key.dc, rect, &operatorKey, 0, op.command, NULL);
             EXPECT_GE(Distance(key.At(20, 15), digit.At(20, 15)), 40);
         }
     }
