@@ -37,8 +37,8 @@ public:
     virtual BOOL IsDocked() const;
     // TRUE when the parent is a tab window.
     virtual BOOL IsTabbed() const;
-    // The floating bit of the bar style, which floating sets.
-    virtual BOOL IsFloating() const { return (m_dwStyle & CBRS_FLOATING) != 0; }
+    // Not docked: alone in a mini frame.
+    virtual BOOL IsFloating() const { return !IsDocked(); }
     virtual BOOL IsMDITabbed() const { return m_bIsMDITabbed; }
     virtual BOOL IsResizable() const { return TRUE; }
     // While a layout is restored, the visibility read from the stored

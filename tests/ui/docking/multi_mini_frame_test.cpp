@@ -208,6 +208,50 @@ TEST(MultiMiniFrame, AGroupOfSeveralPanesShowsTheApplicationsName) {
     EXPECT_EQ(MultiFrameSite::Caption(g.group), L"Group test");
 }
 
+// A pane sharing a group frame counts as docked, not floating; a pane alone
+// in its frame floats. A pane of the group still lists bars with the group
+// and is placed in the frame's coordinates.
+TEST(MultiMiniFrame, APaneSharingAGroupIsNotFloatingButKeepsToItsFrame) {
+    MultiFrameSite site;
+    ASSERT_TRUE(site.created);
+    MultiFrameGroup g(site);
+    ASSERT_NE(g.group, nullptr);
+    ASSERT_EQ(g.group->GetControlBarCount(), 2);
+    CRuzaDockingControlBar* c = site.AddBelowTarget(L"C", TRUE);
+    ASSERT_NE(c, nullptr);
+    CRuzaMultiMiniFrameWnd* alone = MultiFrameSite::Float(c);
+    ASSERT_NE(alone, nullptr);
+    const struct {
+        CRuzaDockingControlBar* pane;
+        BOOL docked;
+    } cases[] = {{site.target, TRUE}, {g.a, TRUE}, {g.b, TRUE}, {c, FALSE}};
+    for (const auto& one : cases) {
+        CString title;
+        one.pane->GetWindowText(title);
+        EXPECT_EQ(one.pane->IsDocked(), one.docked) << (LPCTSTR)title;
+        EXPECT_EQ(one.pane->IsFloating(), !one.docked) << (LPCTSTR)title;
+    }
+
+    CRuzaDockingControlBar* d = site.AddPane(L"D");
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(g.b->InsertControlBarInFrame(d, g.b, TRUE));
+    CObList inGroup;
+    g.group->GetContainerManager().AddControlBarsToList(&inGroup, NULL);
+    EXPECT_NE(inGroup.Find(d), nullptr);
+    EXPECT_EQ(site.frame->GetDockManager()->GetControlBars().Find(d), nullptr);
+
+    // A place that reads as the pane's current one in the site's
+    // coordinates is still a move inside the group frame.
+    CRect want;
+    g.a->GetWindowRect(want);
+    site.frame->ScreenToClient(want);
+    g.a->MoveWindow(want, TRUE, NULL);
+    CRect got;
+    g.a->GetWindowRect(got);
+    g.group->ScreenToClient(got);
+    EXPECT_EQ(got, want);
+}
+
 TEST(MultiMiniFrame, HidingTheLastPaneHidesTheFrameAndKeepsIt) {
     MultiFrameSite site;
     ASSERT_TRUE(site.created);

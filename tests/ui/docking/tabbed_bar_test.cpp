@@ -944,6 +944,8 @@ TEST(TabbedBar, ATabFloatedByTheMouseEndsItsOldFramesDrag) {
     miniFrame->EnterDragMode();
     ASSERT_TRUE(miniFrame->IsInDragMode());
     ASSERT_TRUE(pane->IsTabbed());
+    // The tab's frame holds one bar, its tabbed bar: the tab floats.
+    EXPECT_TRUE(pane->IsFloating());
     ASSERT_TRUE(pane->FloatControlBar(CRect(600, 300, 800, 450), RUZA_DM_MOUSE, TRUE));
     EXPECT_NE(CRuzaMiniFrameWnd::Of(pane->GetParentMiniFrame(TRUE)), miniFrame);
     EXPECT_FALSE(miniFrame->IsInDragMode());

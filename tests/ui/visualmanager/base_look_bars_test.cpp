@@ -156,10 +156,14 @@ TEST_F(BarsLook, BarBorderDrawsTheSidesOfItsBitsAndShrinks) {
     }
     // Floating: nothing; dialog colours; glass: black; a bar that cannot
     // float gets a dark and a light line at the top.
-    bar.SetBarStyle(CBRS_BORDER_LEFT | CBRS_FLOATING);
+    // (A bar floats alone in a mini frame; this one says so.)
+    struct FloatingBar : TestBar<CRuzaBaseControlBar> {
+        BOOL IsFloating() const override { return TRUE; }
+    } floats;
+    floats.SetBarStyle(CBRS_BORDER_LEFT);
     ProbeCanvas floating(60, 40);
     CRect rect(10, 10, 50, 30);
-    m_vm->OnDrawBarBorder(floating.DC(), &bar, rect);
+    m_vm->OnDrawBarBorder(floating.DC(), &floats, rect);
     EXPECT_EQ(CRect(10, 10, 50, 30), rect);
     EXPECT_TRUE(floating.UntouchedInside(kClient));
 

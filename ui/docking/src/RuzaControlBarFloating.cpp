@@ -66,8 +66,6 @@ CRuzaFloatFrame* CRuzaControlBar::CreateDefaultMiniframe(CRect rect) {
 BOOL CRuzaControlBar::FloatControlBar(CRect rect, int method, BOOL show) {
     if ((!IsDocked() && !IsTabbed()) || !CanFloat() || (GetStyle() & WS_CHILD) == 0)
         return TRUE;
-    if (IsFloating() && GetParentMiniFrame() != NULL)
-        return TRUE;  // already floating
     CRect oldArea;
     GetWindowRect(oldArea);
     if (m_pDockSite != NULL)

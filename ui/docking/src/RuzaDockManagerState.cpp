@@ -781,7 +781,7 @@ BOOL CRuzaDockManager::SaveLoadBarStates(LPCTSTR profile, BOOL save) {
         CObject* object = docked.GetNext(pos);
         // Floating bars come with their frames below.
         auto* bar = DYNAMIC_DOWNCAST(CRuzaBaseControlBar, object);
-        if (bar != NULL && bar->GetSafeHwnd() != NULL && bar->GetDlgCtrlID() != 0 && !bar->IsFloating())
+        if (bar != NULL && bar->GetSafeHwnd() != NULL && bar->GetDlgCtrlID() != 0 && bar->GetParentMiniFrame() == NULL)
             add(object);
     }
     BOOL ok = TRUE;
@@ -1272,7 +1272,9 @@ void CRuzaDockManager::HideLoadedMDITabbedBars(const CList<LONG, LONG>& hiddenId
         if (pane == NULL || pane->GetSafeHwnd() == NULL)
             continue;
         const HWND hwnd = pane->GetSafeHwnd();
-        if (CRuzaMiniFrameWnd* frame = pane->IsFloating() ? CRuzaMiniFrameWnd::Of(pane->GetParentMiniFrame(TRUE)) : NULL) {
+        // A pane of a floating frame, also one sharing a group; a tab leaves
+        // its tabbed bar below.
+        if (CRuzaMiniFrameWnd* frame = pane->IsTabbed() ? NULL : CRuzaMiniFrameWnd::Of(pane->GetParentMiniFrame(TRUE))) {
             frame->RemoveControlBar(pane, FALSE, FALSE);
             if (::IsWindow(hwnd))
                 pane->SetParent(site);
@@ -1506,7 +1508,7 @@ void CRuzaDockManager::ApplyLoadedAutoHideBars() {
         if (pane == NULL || pane->GetSafeHwnd() == NULL)
             continue;
         const HWND hwnd = pane->GetSafeHwnd();
-        if (pane->IsFloating()) {
+        if (!pane->IsTabbed() && pane->GetParentMiniFrame(TRUE) != NULL) {
             pane->DockToFrameWindow(info.m_dwBarAlignment, NULL, 1, NULL, -1, FALSE);
         } else if (pane->IsAutoHideMode()) {
             pane->SetAutoHideMode(FALSE, CBRS_ALIGN_ANY, NULL, TRUE);

@@ -52,7 +52,10 @@ BOOL CRuzaBaseControlBar::IsDocked() const {
 HDWP CRuzaBaseControlBar::MoveWindow(CRect& rect, BOOL repaint, HDWP hdwp) {
     CRect current;
     GetWindowRect(current);
-    CWnd* relative = IsFloating() ? FloatFrameWnd(GetParentMiniFrame()) : static_cast<CWnd*>(m_pDockSite);
+    // The rectangle is in the mini frame's coordinates whenever the bar sits
+    // in one, also a pane sharing a floating group.
+    CRuzaFloatFrame* miniFrame = GetParentMiniFrame();
+    CWnd* relative = miniFrame != NULL ? FloatFrameWnd(miniFrame) : static_cast<CWnd*>(m_pDockSite);
     if (relative == NULL)
         relative = GetParent();
     if (relative != NULL)
@@ -166,9 +169,10 @@ CRuzaDockLayout* CRuzaBaseControlBar::GetSiteDockManager() {
 
 BOOL CRuzaBaseControlBar::InsertControlBarInFrame(CRuzaBaseControlBar* bar, CRuzaBaseControlBar* target,
                                                   BOOL after) {
-    if (IsFloating())
-        if (CRuzaFloatFrame* group = GetParentMiniFrame(); group != NULL && group->IsGroupFrame())
-            return group->InsertGroupBar(bar, target, after);
+    // A bar in a floating group lists the new bar with the group, however
+    // many bars share it.
+    if (CRuzaFloatFrame* group = GetParentMiniFrame(); group != NULL && group->IsGroupFrame())
+        return group->InsertGroupBar(bar, target, after);
     BOOL inserted = TRUE;
     CallDockSite(m_pDockSite, [&](CRuzaFrameSite& frame) {
         inserted = frame.SiteDockManager()->InsertLayoutBar(bar, target, after);

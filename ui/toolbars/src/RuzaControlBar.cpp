@@ -503,7 +503,7 @@ BOOL CRuzaControlBar::DetachActiveTab() {
 
 BOOL CRuzaControlBar::OnShowPositionMenu(CPoint point) {
     CRuzaContextMenuManager* manager = GetContextMenuManager();
-    CRuzaFloatFrame* miniFrame = IsFloating() ? GetParentMiniFrame() : NULL;
+    CRuzaFloatFrame* miniFrame = GetParentMiniFrame();
     if (manager == NULL)
         return FALSE;  // kept: no position menu without a context-menu manager
     if ((GetEnabledAlignment() & CBRS_ALIGN_ANY) == 0 && !CanFloat() && (!CanAutoHide() || miniFrame != NULL))
@@ -519,7 +519,7 @@ BOOL CRuzaControlBar::OnShowPositionMenu(CPoint point) {
     if (!guard.IsAlive() || !OnAfterShowPositionMenu((int)command))
         return TRUE;
     // The menu ran a message loop: the frame is looked up again.
-    miniFrame = IsFloating() ? GetParentMiniFrame() : NULL;
+    miniFrame = GetParentMiniFrame();
     switch (command) {
     case kPositionTabbed:
         if (IsMDITabbed()) {

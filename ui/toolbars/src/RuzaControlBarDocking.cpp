@@ -203,7 +203,7 @@ void CRuzaControlBar::AttachToDockBar(CRuzaDockEdge* edge, int method) {
 }
 
 BOOL CRuzaControlBar::OnBeforeDock(CRuzaBaseControlBar**, LPCRECT, int) {
-    if (CRuzaFloatFrame* miniFrame = IsFloating() ? GetParentMiniFrame() : NULL)
+    if (CRuzaFloatFrame* miniFrame = GetParentMiniFrame())
         m_nPinState = miniFrame->IsFramePinned();
     return TRUE;
 }
@@ -229,9 +229,8 @@ BOOL CRuzaControlBar::DockByMouse(CRuzaDockEdge* edge) {
 
 void CRuzaControlBar::ChangeParent(CWnd* newParent, int method) {
     CWnd* oldParent = GetParent();
-    // The frame is found first: a bar may stop calling itself floating as
-    // soon as it hears of its new parent.
-    CRuzaFloatFrame* miniFrame = IsFloating() ? GetParentMiniFrame() : NULL;
+    // The frame is found first: the bar hears of its new parent below.
+    CRuzaFloatFrame* miniFrame = GetParentMiniFrame();
     OnBeforeChangeParent(newParent, FALSE);
     if (miniFrame != NULL) {
         const BOOL keep = method == RUZA_DM_MOUSE && m_hwndMiniFrameToBeClosed == NULL;
@@ -271,7 +270,7 @@ void CRuzaControlBar::RecalcLayout() {
         UpdateVirtualRect();
         return;
     }
-    CRuzaFloatFrame* miniFrame = IsFloating() ? GetParentMiniFrame() : NULL;
+    CRuzaFloatFrame* miniFrame = GetParentMiniFrame();
     CWnd* parent = GetParent();
     if (miniFrame != NULL && (parent == NULL || !parent->IsKindOf(RUNTIME_CLASS(CRuzaBaseTabWnd))))
         miniFrame->AdjustFloatLayout();
@@ -329,7 +328,7 @@ void CRuzaControlBar::OnAfterFloat() {
 }
 
 void CRuzaControlBar::OnPressCloseButton() {
-    CRuzaFloatFrame* miniFrame = IsFloating() ? GetParentMiniFrame() : NULL;
+    CRuzaFloatFrame* miniFrame = GetParentMiniFrame();
     if (miniFrame != NULL && miniFrame->CanCloseFrame())
         miniFrame->CloseFrame();
 }
@@ -390,7 +389,7 @@ void CRuzaControlBar::OnLButtonDown(UINT flags, CPoint point) {
         return;
     }
     const int mode = GetDockingMode();
-    CRuzaFloatFrame* miniFrame = IsFloating() ? GetParentMiniFrame() : NULL;
+    CRuzaFloatFrame* miniFrame = GetParentMiniFrame();
     if ((mode & 1) != 0 || miniFrame != NULL) {
         StoreRecentDockInfo();
         if (miniFrame == NULL) {
@@ -432,7 +431,7 @@ void CRuzaControlBar::OnLButtonUp(UINT flags, CPoint point) {
             }
         }
     } else {
-        CRuzaFloatFrame* miniFrame = IsFloating() ? GetParentMiniFrame() : NULL;
+        CRuzaFloatFrame* miniFrame = GetParentMiniFrame();
         if (miniFrame != NULL && miniFrame->GetFloatWnd()->IsWindowVisible() && !m_bCancelNextButtonUp) {
             CPoint inFrame = point;
             MapWindowPoints(miniFrame->GetFloatWnd(), &inFrame, 1);
