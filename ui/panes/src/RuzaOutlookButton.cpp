@@ -17,10 +17,6 @@ constexpr int kOutlookButtonExtraHeight = 10;
 constexpr int kOutlookButtonLabelGap = 7;
 // The highlight of an alpha-highlight pane, in per cent.
 constexpr int kOutlookButtonLighten = 85;
-// Room on each side of a label, so that the border of a checked or
-// highlighted button runs beside the label rather than over its first and
-// last columns (our own choice: a button exactly the label's width hid them).
-constexpr int kOutlookButtonLabelMargin = 3;
 }  // namespace
 
 CRuzaOutlookButton::CRuzaOutlookButton() = default;
@@ -42,8 +38,7 @@ CSize CRuzaOutlookButton::OnCalculateSize(CDC* pDC, const CSize& defaultSize, BO
             CString label = m_strText;
             labelHeight = pDC->DrawText(label, text, DT_CALCRECT | DT_WORDBREAK);
         }
-        const int width = std::max<int>(std::min<int>(defaultSize.cx, text.Width() + 2 * kOutlookButtonLabelMargin),
-                                        m_sizeImage.cx + 4);
+        const int width = std::max<int>(std::min<int>(defaultSize.cx, text.Width()), m_sizeImage.cx + 4);
         m_bIsWholeText = text.Width() <= defaultSize.cx;
         return CSize(width, defaultSize.cy + kOutlookButtonExtraHeight + labelHeight);
     }

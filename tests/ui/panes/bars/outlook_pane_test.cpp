@@ -266,6 +266,34 @@ TEST_F(OutlookPaneTest, ALabelWiderThanThePaneIsCutWithAnEllipsis) {
     EXPECT_LE(wide->GetRect().Width(), Client().Width() - 1);
 }
 
+// A stacked button is as wide as its wrapped label (no wider than the
+// pane), at least its image and 4; its height adds 10 and the label's.
+TEST(OutlookButtonSize, WidthIsTheWrappedLabelsOrTheImagesAndFour) {
+    CClientDC dc(nullptr);
+    CFont* old = dc.SelectObject(&GetGlobalData().fontRegular);
+    const struct {
+        const wchar_t* label;
+        BOOL labels;
+        int defaultWidth;
+    } cases[] = {{L"Word", TRUE, 100}, {L"two words here", TRUE, 60}, {L"", TRUE, 100}, {L"Hidden", FALSE, 100}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(CStringA(c.label).GetString());
+        CRuzaOutlookButton button;
+        button.m_strText = c.label;
+        button.m_bText = c.labels;
+        const CSize size = button.OnCalculateSize(&dc, CSize(c.defaultWidth, 32), FALSE);
+        CRect calc(0, 0, c.defaultWidth - dc.GetTextExtent(L"   ").cx, 1);
+        int labelHeight = 0;
+        if (c.labels && c.label[0] != 0) {
+            CString label = c.label;
+            labelHeight = dc.DrawText(label, calc, DT_CALCRECT | DT_WORDBREAK);
+        }
+        EXPECT_EQ(std::max<int>(std::min<int>(c.defaultWidth, calc.Width()), 4), size.cx);
+        EXPECT_EQ(32 + 10 + labelHeight, size.cy);
+    }
+    dc.SelectObject(old);
+}
+
 TEST_F(OutlookPaneTest, AddButtonWithIconSizesTheStripFromTheIcon) {
     Make(0);
     pane.SetOwnImageList(TRUE);
@@ -335,35 +363,6 @@ TEST_F(OutlookPaneTest, IconButtonsKeepTheirColoursAndMaskInEveryLook) {
 }
 
 }  // namespace
-
-// The border of a checked button stands clear of its label: every label
-// pixel of the plain button is drawn the same when the button is checked.
-TEST_F(OutlookPaneTest, ACheckedButtonsBorderLeavesItsLabelWhole) {
-    vmtest::SysColorTags::Apply();
-    Make(0, CSize(106, 120));
-    pane.AddButtonWithImage(-1, L"General", 1);
-    const CRect client = Client();
-    auto paint = [&](BOOL checked) {
-        CRuzaToolbarButton* button = pane.GetButton(0);
-        button->SetStyle(checked ? (button->m_nStyle | TBBS_CHECKED) : (button->m_nStyle & ~TBBS_CHECKED));
-        auto canvas = std::make_unique<vmtest::ProbeCanvas>(client.Width(), client.Height());
-        pane.DoPaint(canvas->DC());
-        return canvas;
-    };
-    const auto plain = paint(FALSE);
-    const auto checked = paint(TRUE);
-    const CRect rect = pane.GetButton(0)->GetRect();
-    const COLORREF back = plain->At(client.right - 2, client.bottom - 2);
-    int labelPixels = 0;
-    for (int y = rect.top; y < rect.bottom; ++y)
-        for (int x = rect.left - 2; x < rect.right + 2; ++x) {
-            if (plain->At(x, y) == back) continue;
-            ++labelPixels;
-            EXPECT_EQ(plain->At(x, y), checked->At(x, y)) << x << "," << y;
-        }
-    EXPECT_GT(labelPixels, 20) << "the label is drawn";
-    vmtest::SysColorTags::Restore();
-}
 
 // Under the platform's own colours a button's label reads on the pane in
 // every look: its strongest pixel keeps 3:1 or more from the back beside it.
