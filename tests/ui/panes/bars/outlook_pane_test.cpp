@@ -267,6 +267,34 @@ TEST_F(OutlookPaneTest, ALabelWiderThanThePaneIsCutWithAnEllipsis) {
     EXPECT_LE(wide->GetRect().Width(), Client().Width() - 1);
 }
 
+// A stacked button is as wide as its wrapped label (no wider than the
+// pane), at least its image and 4; its height adds 10 and the label's.
+TEST(OutlookButtonSize, WidthIsTheWrappedLabelsOrTheImagesAndFour) {
+    CClientDC dc(nullptr);
+    CFont* old = dc.SelectObject(&GetGlobalData().fontRegular);
+    const struct {
+        const wchar_t* label;
+        BOOL labels;
+        int defaultWidth;
+    } cases[] = {{L"Word", TRUE, 100}, {L"two words here", TRUE, 60}, {L"", TRUE, 100}, {L"Hidden", FALSE, 100}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(CStringA(c.label).GetString());
+        CRuzaOutlookButton button;
+        button.m_strText = c.label;
+        button.m_bText = c.labels;
+        const CSize size = button.OnCalculateSize(&dc, CSize(c.defaultWidth, 32), FALSE);
+        CRect calc(0, 0, c.defaultWidth - dc.GetTextExtent(L"   ").cx, 1);
+        int labelHeight = 0;
+        if (c.labels && c.label[0] != 0) {
+            CString label = c.label;
+            labelHeight = dc.DrawText(label, calc, DT_CALCRECT | DT_WORDBREAK);
+        }
+        EXPECT_EQ(std::max<int>(std::min<int>(c.defaultWidth, calc.Width()), 4), size.cx);
+        EXPECT_EQ(32 + 10 + labelHeight, size.cy);
+    }
+    dc.SelectObject(old);
+}
+
 TEST_F(OutlookPaneTest, AddButtonWithIconSizesTheStripFromTheIcon) {
     Make(0);
     pane.SetOwnImageList(TRUE);
