@@ -322,9 +322,19 @@ HWND CreateDialogIndirectParamW(HINSTANCE hInstance, LPCDLGTEMPLATE lpTemplate, 
 
     HWND hFirst = GetNextDlgTabItem(hDlg, nullptr, FALSE);
     if (::SendMessageW(hDlg, WM_INITDIALOG, (WPARAM)hFirst, dwInitParam) && ::IsWindow(hDlg)) {
-        // TRUE: focus goes to the first tab stop.
+        // TRUE: focus goes to the first tab stop. A hidden modeless dialog
+        // of an owner window keeps it for when it is shown: focusing it now
+        // would activate it and take the focus from its owner. A modal one
+        // (its owner disabled, or none) takes it now.
         HWND hFocus = GetNextDlgTabItem(hDlg, nullptr, FALSE);
-        if (hFocus != nullptr) SetDialogFocus(hDlg, hFocus);
+        HWND hOwner = ::GetWindow(hDlg, GW_OWNER);
+        const bool hidden = !(style & (WS_VISIBLE | WS_CHILD)) && !::IsWindowVisible(hDlg) && hOwner != nullptr &&
+                            ::IsWindowEnabled(hOwner);
+        if (hidden) {
+            if (DialogData* d = FindDialog(hDlg)) d->focus = hFocus;
+        } else if (hFocus != nullptr) {
+            SetDialogFocus(hDlg, hFocus);
+        }
     }
     if (!::IsWindow(hDlg)) return nullptr;
     if (style & WS_VISIBLE) {

@@ -339,6 +339,33 @@ TEST_F(Dialogs, ModelessDialogFromTemplate) {
     EXPECT_EQ(dlg.m_hWnd, nullptr);
 }
 
+// A hidden modeless dialog leaves the activation and the focus where they
+// were while it lives and when it goes; shown, it takes them, the focus on
+// its first tab stop.
+TEST_F(Dialogs, HiddenModelessDialogLeavesTheFrameActive) {
+    CWnd frame;
+    ASSERT_TRUE(frame.CreateEx(0, AfxRegisterWndClass(0), _T("f"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 500, 400,
+                               nullptr, nullptr));
+    frame.SetFocus();
+    ASSERT_EQ(::GetActiveWindow(), frame.m_hWnd);
+    for (bool show : {false, true}) {
+        SCOPED_TRACE(show ? "shown" : "hidden");
+        CTestDlg dlg;
+        ASSERT_TRUE(dlg.Create(IDD_TEST, &frame));
+        EXPECT_EQ(::GetActiveWindow(), frame.m_hWnd);
+        EXPECT_EQ(::GetFocus(), frame.m_hWnd);
+        if (show) {
+            dlg.ShowWindow(SW_SHOW);
+            EXPECT_EQ(::GetActiveWindow(), dlg.m_hWnd);
+            EXPECT_EQ(dlg.FocusId(), IDC_NAME);
+        }
+        dlg.DestroyWindow();
+        EXPECT_EQ(::GetActiveWindow(), frame.m_hWnd);
+        if (!show) EXPECT_EQ(::GetFocus(), frame.m_hWnd);
+    }
+    frame.DestroyWindow();
+}
+
 }  // namespace
 
 namespace {
