@@ -12,6 +12,10 @@
 
 #include <type_traits>
 
+// Posted to a main frame whose ribbon bar replaces its caption when a print
+// preview starts or ends: wParam TRUE on entering it. The frames answer 0.
+extern const UINT RUZA_POSTSETPREVIEWFRAME;
+
 class CRuzaDockingControlBar;
 class CRuzaMiniFrameWnd;
 class CRuzaToolbarButton;
