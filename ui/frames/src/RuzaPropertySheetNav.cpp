@@ -304,15 +304,6 @@ int CRuzaPropertySheet::CalcNavigationWidth() {
     for (INT_PTR i = 0; i < m_arListCaptions.GetSize(); ++i)
         width = std::max(width, (int)dc.GetTextExtent(m_arListCaptions[i]).cx);
     width += m_bBackstageMode ? 82 : 10;
-    // The list draws its labels with room around them: the widest one must
-    // fit whole inside the list's frame where the layout puts it.
-    if (m_look == PropSheetLook_List && m_wndList.GetSafeHwnd() != NULL) {
-        CRect frame(0, 0, 0, 0);
-        ::AdjustWindowRectEx(frame, m_wndList.GetStyle(), FALSE, m_wndList.GetExStyle());
-        int needed = 0;
-        for (int i = 0; i < m_wndList.GetCount(); ++i) needed = std::max(needed, m_wndList.CalcItemWidth(&dc, i));
-        width = std::max(width, needed + frame.Width() + NavigationInset());
-    }
     dc.SelectObject(old);
     return width;
 }
