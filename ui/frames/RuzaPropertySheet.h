@@ -190,8 +190,6 @@ private:
     // mode this much further right.
     static constexpr int kNavigationEdge = 1;
     static constexpr int kBackstageNavigationIndent = 10;
-    // What the strip's width loses to those.
-    int NavigationInset() const;
     void LayoutWithTabWindow();
     void LayoutWithSideNavigation(CWnd* navigation);
     void LayoutWithoutNavigation();

@@ -200,10 +200,6 @@ void CRuzaPropertySheet::AddListCaption(LPCTSTR caption, int beforePage) {
 
 void CRuzaPropertySheet::SetActiveMenu(CRuzaPopupMenu* menu) { m_Impl.SetActiveMenu(menu); }
 
-int CRuzaPropertySheet::NavigationInset() const {
-    return 2 * kNavigationEdge + (m_bBackstageMode ? kBackstageNavigationIndent : 0);
-}
-
 int CRuzaPropertySheet::GetNavigationWidth() const { return PropSheetIsSideLook(m_look) ? m_nNavigationWidth : 0; }
 
 BOOL CRuzaPropertySheet::SetWindowPlacementEx(WINDOWPLACEMENT& placement) {
