@@ -10,6 +10,12 @@
 #include "ui/foundation/RuzaShadowOwner.h"
 #include "controls/tooltip.h"
 
+#include <type_traits>
+
+// Posted to a main frame whose ribbon bar replaces its caption when a print
+// preview starts or ends: wParam TRUE on entering it. The frames answer 0.
+extern const UINT RUZA_POSTSETPREVIEWFRAME;
+
 class CRuzaDockingControlBar;
 class CRuzaMiniFrameWnd;
 class CRuzaToolbarButton;
@@ -100,6 +106,23 @@ public:
     void RecalcLayout(BOOL notify = TRUE) override { RuzaRecalcDockSiteLayout(this, m_dockManager); }
     void DockControlBar(CRuzaBaseControlBar* bar, UINT dockBarId = 0, LPCRECT rect = NULL) {
         m_dockManager.DockControlBar(bar, dockBarId, rect);
+    }
+    // An item active in place gets the room the docked bars leave (the MDI
+    // frame lays them out first); it may ask for any border.
+    BOOL NegotiateBorderSpace(UINT nBorderCmd, LPRECT lpRectBorder) override {
+        switch (nBorderCmd) {
+        case CFrameWnd::borderGet: {
+            if (!Base::NegotiateBorderSpace(nBorderCmd, lpRectBorder)) return FALSE;
+            if constexpr (std::is_base_of_v<CMDIFrameWnd, Base>) m_dockManager.AdjustDockingLayout();
+            const CRect inner = m_dockManager.GetInnerDockRect();
+            if (!inner.IsRectEmpty() || !m_dockManager.GetControlBars().IsEmpty()) *lpRectBorder = inner;
+            return TRUE;
+        }
+        case CFrameWnd::borderSet:
+            return Base::NegotiateBorderSpace(nBorderCmd, lpRectBorder);
+        default:
+            return TRUE;
+        }
     }
     // The docked bars, then the view in what they leave. Inside a layout
     // pass of the frame (which places the view after the bars) or of its

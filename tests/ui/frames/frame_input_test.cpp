@@ -675,3 +675,36 @@ TEST(FrameInputCombo, AFocusedToolbarComboKeepsTheAcceleratorFromTheSDIFrameOnly
     TavResetInput();
     TavSetManualClock(FALSE);
 }
+
+// An item active in place asks the frame for the room it may take for its
+// own bars: it gets what the frame's docked bars leave, not the whole
+// client area under them.
+TEST(FrameInputBorderSpace, AnInPlaceItemIsOfferedWhatTheDockedBarsLeave) {
+    for (const bool mdi : {false, true}) {
+        SCOPED_TRACE(mdi ? "MDI frame" : "SDI frame");
+        CFrameWnd* frame = mdi ? static_cast<CFrameWnd*>(new CRuzaMDIFrameWnd) : new CRuzaFrameWnd;
+        ASSERT_TRUE(frame->Create(NULL, _T("frame"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(50, 50, 650, 450)));
+        CRuzaToolBar bar;
+        auto dock = [&](auto* site) {
+            site->EnableDocking(CBRS_ALIGN_ANY);
+            ASSERT_TRUE(bar.Create(site, WS_CHILD | WS_VISIBLE | CBRS_TOP, ID_VIEW_TOOLBAR));
+            bar.EnableDocking(CBRS_ALIGN_ANY);
+            site->DockControlBar(&bar);
+        };
+        if (mdi) dock(static_cast<CRuzaMDIFrameWnd*>(frame));
+        else dock(static_cast<CRuzaFrameWnd*>(frame));
+        frame->RecalcLayout();
+        ctltest::Pump();
+        CRect barRect, client;
+        bar.GetWindowRect(barRect);
+        frame->ScreenToClient(barRect);
+        frame->GetClientRect(client);
+        ASSERT_GT(barRect.Height(), 0);
+        CRect room;
+        EXPECT_TRUE(frame->NegotiateBorderSpace(CFrameWnd::borderGet, room));
+        EXPECT_EQ(room, CRect(client.left, barRect.bottom, client.right, client.bottom));
+        bar.DestroyWindow();
+        frame->DestroyWindow();
+        ctltest::Pump();
+    }
+}

@@ -42,12 +42,14 @@ class CRuzaPreviewFrameProbe : public CRuzaFrameWnd {
 public:
     std::vector<CString> messages;
     int layouts = 0;
+    std::vector<WPARAM> previewPosts;
     void RecalcLayout(BOOL notify = TRUE) override {
         ++layouts;
         CRuzaFrameWnd::RecalcLayout(notify);
     }
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
         if (message == WM_SETMESSAGESTRING && wParam == 0 && lParam != 0) messages.push_back((LPCTSTR)lParam);
+        if (message == RUZA_POSTSETPREVIEWFRAME) previewPosts.push_back(wParam);
         return CRuzaFrameWnd::WindowProc(message, wParam, lParam);
     }
 };
@@ -409,6 +411,25 @@ TEST_F(RuzaPrintPreviewRibbonTest, RibbonLeavesItsModeExactlyWhenItEnteredIt) {
     EXPECT_TRUE(::IsWindow(preview->GetToolBar().GetSafeHwnd()));
     EXPECT_FALSE(ribbon.IsPrintPreviewMode());
     preview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
+}
+
+// A ribbon in the caption's place is told through the frame when the
+// preview starts and ends; a ribbon under the caption is not.
+TEST_F(RuzaPrintPreviewRibbonTest, TheFrameIsToldOfThePreviewWhenItsRibbonReplacesTheCaption) {
+    for (const BOOL replaces : {FALSE, TRUE}) {
+        SCOPED_TRACE(replaces ? "ribbon in the caption's place" : "ribbon under the caption");
+        ribbon.SetReplaceFrameCaption(replaces);
+        frame->RecalcLayout();
+        ctltest::Pump();
+        frame->previewPosts.clear();
+        CRuzaPrintPreviewView* preview = Start();
+        ASSERT_NE(preview, nullptr);
+        ctltest::Pump();
+        preview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
+        ctltest::Pump();
+        const std::vector<WPARAM> expected = replaces ? std::vector<WPARAM>{TRUE, FALSE} : std::vector<WPARAM>();
+        EXPECT_EQ(frame->previewPosts, expected);
+    }
 }
 
 // ---------------------------------------------------------------- MDI

@@ -540,14 +540,14 @@ TEST_F(PropertySheetTest, ListCaptionsStandBeforeTheirPagesAndEntriesOpenPages) 
     const int images[] = {-1, 0, 1, -1, 2, 3};
     for (int i : {1, 2, 4, 5}) EXPECT_EQ(list.GetItemImageIndex(i), images[i]) << i;
 
-    // The automatic width: at least the widest label or caption, plus ten.
+    // The automatic width: the widest label or caption, plus ten.
     CClientDC dc(sheet.get());
     CFont* old = dc.SelectObject(&GetGlobalData().fontRegular);
     int widest = dc.GetTextExtent(CString(L"Colours and fonts")).cx;
     dc.SelectObject(&GetGlobalData().fontLarge);
     for (const wchar_t* caption : {L"Common", L"Advanced"}) widest = std::max(widest, (int)dc.GetTextExtent(CString(caption)).cx);
     dc.SelectObject(old);
-    EXPECT_GE(sheet->GetNavigationWidth(), widest + 10);
+    EXPECT_EQ(sheet->GetNavigationWidth(), widest + 10);
 
     CRect item;
     list.GetItemRect(4, item);
@@ -1432,3 +1432,4 @@ TEST_F(PropertySheetTest, TheLowColourBackStripCutsOutTheButtonFace) {
     TavSetScreenSettings(1920, 1080, 32, 96);
     GetGlobalData().UpdateSysColors();
 }
+

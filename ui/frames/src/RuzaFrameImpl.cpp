@@ -89,6 +89,8 @@ BOOL CRuzaFrameImpl::IsUserDefinedToolbar(const CWnd* pBar) const {
     return id >= m_uiUserToolbarFirst && id <= m_uiUserToolbarLast;
 }
 
+const UINT RUZA_POSTSETPREVIEWFRAME = ::RegisterWindowMessageW(L"RUZA_POSTSETPREVIEWFRAME");
+
 void RuzaRecalcDockSiteLayout(CFrameWnd* frame, CRuzaDockManager& manager, HDWP hdwp) {
     if (frame->m_bInRecalcLayout || frame->GetSafeHwnd() == NULL)
         return;

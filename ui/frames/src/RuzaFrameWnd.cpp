@@ -338,6 +338,9 @@ END_MESSAGE_MAP()
 void CRuzaFrameWnd::OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState) {
     GetDockManager()->SetPrintPreviewMode(bPreview, pState);
     CFrameWnd::OnSetPreviewMode(bPreview, pState);
+    // A ribbon in the caption's place hears of it through the frame.
+    if (Impl().m_pRibbonBar != NULL && Impl().m_pRibbonBar->FrameRibbonReplacesCaption())
+        PostMessage(RUZA_POSTSETPREVIEWFRAME, bPreview);
 }
 
 void CRuzaFrameWnd::OnSize(UINT nType, int cx, int cy) {

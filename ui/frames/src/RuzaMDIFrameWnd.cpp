@@ -115,6 +115,9 @@ void CRuzaMDIFrameWnd::OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pStat
         GetDockManager()->SetPrintPreviewMode(bPreview, pState);
     }
     CMDIFrameWnd::OnSetPreviewMode(bPreview, pState);
+    // A ribbon in the caption's place hears of it through the frame.
+    if (Impl().m_pRibbonBar != NULL && Impl().m_pRibbonBar->FrameRibbonReplacesCaption())
+        PostMessage(RUZA_POSTSETPREVIEWFRAME, bPreview);
 }
 
 // A child's own preview ends first; then the frame closes as every main
