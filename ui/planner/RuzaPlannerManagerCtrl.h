@@ -23,6 +23,7 @@ class CRuzaPlannerClockIcons;
 class CRuzaPlannerPrint;
 class CPrintInfo;
 class CRuzaPlannerView;
+class CRuzaScrollBar;
 
 // The planner's registered notifications, in registration order.
 extern const UINT RUZA_PLANNER_ADD_APPOINTMENT;
@@ -277,7 +278,7 @@ public:
     void SetHeaderScrollingEnabled(BOOL bEnabled, BOOL bRedraw = TRUE);
     // The control's two vertical scroll bars (children made with its window).
     CScrollBar* GetScrollBarCtrl(int nBar) const override;
-    CScrollBar* GetHeaderScrollBarCtrl(int nBar) const;
+    virtual CScrollBar* GetHeaderScrollBarCtrl(int nBar) const;
     // The icons a day view draws over appointments hidden above (0) and
     // below (1); the caller destroys the icon. Our own setter takes a strip
     // of two images the control then owns (NULL: none).
@@ -344,6 +345,10 @@ public:
     virtual DROPEFFECT OnDragScroll(DWORD dwKeyState, CPoint point);
     virtual void GetDragScrollRect(CRect& rect);
     virtual BOOL OnScroll(UINT nScrollCode, UINT nPos, BOOL bDoScroll = TRUE);
+    // Hit codes of the current view (0 without one).
+    virtual int HitTest(const CPoint& point) const;
+    virtual int HitTestArea(const CPoint& point) const;
+    virtual int HitTestAppointment(const CPoint& point) const;
 
     // A resize capture and an OLE drag of the selection.
     BOOL IsCaptured() const { return m_bCaptured; }
@@ -605,8 +610,8 @@ private:
     DWORD m_dwDrawFlags = 0;
     BOOL m_bScrollVisible = TRUE;
     BOOL m_bHeaderScrollingEnabled = TRUE;
-    CScrollBar* m_pScrollVert = NULL;
-    CScrollBar* m_pScrollHeader = NULL;
+    CRuzaScrollBar* m_pScrollVert = NULL;
+    CRuzaScrollBar* m_pScrollHeader = NULL;
     double m_nFirstWorkingHour = 9.0;
     double m_nLastWorkingHour = 18.0;
     double m_nFirstViewHour = 0.0;

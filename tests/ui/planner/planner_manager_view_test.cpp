@@ -24,6 +24,11 @@ class PlannerHostedCtrl : public PlannerTestCtrl {
     DECLARE_DYNCREATE(PlannerHostedCtrl)
 public:
     int timeChanges = 0;
+    int forcedHit = -1;  // set: the hit code of every point
+
+    int HitTest(const CPoint& point) const override {
+        return forcedHit >= 0 ? forcedHit : PlannerTestCtrl::HitTest(point);
+    }
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
@@ -162,6 +167,23 @@ TEST_F(PlannerHostFixture, ATimeChangeIsPassedToTheControl) {
     ASSERT_NE(nullptr, ctrl);
     view.SendMessage(WM_TIMECHANGE, 0, 0);
     EXPECT_EQ(1, ctrl->timeChanges);
+}
+
+// Hit tests are the control's, which asks its current view; a control
+// class with its own answer is heard.
+TEST_F(PlannerHostFixture, HitTestsAreTheControls) {
+    auto* ctrl = dynamic_cast<PlannerHostedCtrl*>(Ctrl());
+    ASSERT_NE(nullptr, ctrl);
+    ctrl->SetType(CRuzaPlannerManagerCtrl::TypeWeek, FALSE);
+    const CPoint point(100, 100);
+    ctrl->Record(CRuzaPlannerManagerCtrl::TypeWeek)->forcedHit = 5;
+    EXPECT_EQ(5, ctrl->HitTest(point));
+    EXPECT_EQ(5, view.HitTest(point));
+    const CRuzaPlannerView* current = ctrl->GetCurrentView();
+    EXPECT_EQ(current->HitTestArea(point), ctrl->HitTestArea(point));
+    EXPECT_EQ(current->HitTestAppointment(point), ctrl->HitTestAppointment(point));
+    ctrl->forcedHit = 9;
+    EXPECT_EQ(9, view.HitTest(point));
 }
 
 TEST_F(PlannerHostFixture, EditCommandsGoToTheControl) {

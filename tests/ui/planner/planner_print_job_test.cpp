@@ -336,3 +336,15 @@ TEST_F(PlannerPrintFixture, PrintedHoursFirstAfterLast) {
     EXPECT_EQ(job.dc.Find(_T("timed")), nullptr);
     EXPECT_GT(page.Inked(job.Paper()), 0);
 }
+
+// The control deleted with its window and a job still holding stored
+// appointments: the job lets go of them before the storage deletes them.
+TEST_F(PlannerPrintFixture, ControlDeletedWhileAPrintJobHoldsItsAppointments) {
+    for (int h = 8; h < 12; ++h) Add(At(h, 0), At(h, 30), _T("plain"));
+    CPlannerJob job(*ctrl, 300);
+    job.Run();
+    ASSERT_GT(job.Printer()->GetAppointments().GetSize(), 0);
+    job.Forget();
+    delete ctrl;
+    ctrl = NULL;
+}

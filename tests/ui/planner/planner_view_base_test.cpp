@@ -8,6 +8,7 @@
 
 #include "afx/wnd.h"
 #include "controls/controls.h"
+#include "ui/foundation/RuzaScrollBar.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/planner/RuzaAppointment.h"
 #include "ui/planner/RuzaAppointmentStorage.h"
@@ -232,6 +233,15 @@ TEST_F(PlannerViewBaseFixture, LayoutPlacesTheScrollBarsByTheSettings) {
     // The control's children by their ids: the main bar 1, the header's 3.
     EXPECT_EQ(1, main->GetDlgCtrlID());
     EXPECT_EQ(3, header->GetDlgCtrlID());
+    // The layer's bars, plain; the header bar answers every bar but the
+    // horizontal one.
+    for (CScrollBar* bar : {main, header}) {
+        const auto* own = dynamic_cast<CRuzaScrollBar*>(bar);
+        ASSERT_NE(nullptr, own);
+        EXPECT_EQ(CRuzaScrollBar::kStylePlain, own->GetVisualStyle());
+    }
+    EXPECT_EQ(header, ctrl->GetHeaderScrollBarCtrl(SB_CTL));
+    EXPECT_EQ(nullptr, ctrl->GetHeaderScrollBarCtrl(SB_HORZ));
     view.headerHeight = 40;
     struct Case {
         BOOL bars, controlHeader, viewHeader;

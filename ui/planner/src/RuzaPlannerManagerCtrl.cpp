@@ -3,6 +3,7 @@
 #include "afx/oledataobject.h"
 #include "ui/controls/RuzaCalendar.h"
 #include "ui/foundation/RuzaLocalResource.h"
+#include "ui/foundation/RuzaScrollBar.h"
 #include "ui/foundation/RuzaTooltipFactory.h"
 #include "ui/foundation/RuzaVisualManager.h"
 #include "ui/foundation/RuzaWindowGuard.h"
@@ -635,14 +636,15 @@ int CRuzaPlannerManagerCtrl::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     if (CRuzaWnd::OnCreate(lpCreateStruct) == -1) return -1;
     // The two vertical bars the views place: the main one and the header's.
     const struct {
-        CScrollBar** ppBar;
+        CRuzaScrollBar** ppBar;
         UINT nID;
     } bars[] = {{&m_pScrollVert, 1}, {&m_pScrollHeader, 3}};
     for (const auto& bar : bars) {
-        CScrollBar** ppBar = bar.ppBar;
+        CRuzaScrollBar** ppBar = bar.ppBar;
         delete *ppBar;
-        *ppBar = new CScrollBar;
-        if (!(*ppBar)->Create(WS_CHILD | SBS_VERT, CRect(0, 0, 0, 0), this, bar.nID)) {
+        *ppBar = new CRuzaScrollBar;
+        (*ppBar)->SetVisualStyle(CRuzaScrollBar::kStylePlain, TRUE);
+        if (!(*ppBar)->Create(WS_CHILD | WS_VISIBLE | SBS_VERT, CRect(0, 0, 0, 0), this, bar.nID)) {
             delete *ppBar;
             *ppBar = NULL;
         }
@@ -675,7 +677,7 @@ CScrollBar* CRuzaPlannerManagerCtrl::GetScrollBarCtrl(int nBar) const {
 }
 
 CScrollBar* CRuzaPlannerManagerCtrl::GetHeaderScrollBarCtrl(int nBar) const {
-    if (nBar == SB_VERT && m_pScrollHeader != NULL && m_pScrollHeader->GetSafeHwnd() != NULL) return m_pScrollHeader;
+    if (nBar != SB_HORZ && m_pScrollHeader != NULL && m_pScrollHeader->GetSafeHwnd() != NULL) return m_pScrollHeader;
     return NULL;
 }
 

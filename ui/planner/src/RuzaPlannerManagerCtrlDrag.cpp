@@ -307,6 +307,18 @@ void CRuzaPlannerManagerCtrl::GetDragScrollRect(CRect& rect) {
         rect.SetRectEmpty();
 }
 
+int CRuzaPlannerManagerCtrl::HitTest(const CPoint& point) const {
+    return m_pCurrentView != NULL ? m_pCurrentView->HitTest(point) : 0;
+}
+
+int CRuzaPlannerManagerCtrl::HitTestArea(const CPoint& point) const {
+    return m_pCurrentView != NULL ? m_pCurrentView->HitTestArea(point) : 0;
+}
+
+int CRuzaPlannerManagerCtrl::HitTestAppointment(const CPoint& point) const {
+    return m_pCurrentView != NULL ? m_pCurrentView->HitTestAppointment(point) : 0;
+}
+
 BOOL CRuzaPlannerManagerCtrl::OnScroll(UINT nScrollCode, UINT nPos, BOOL bDoScroll) {
     return m_pCurrentView != NULL && m_pCurrentView->OnScroll(nScrollCode, nPos, bDoScroll);
 }

@@ -47,8 +47,7 @@ void CRuzaPlannerManagerView::OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) {
 }
 
 int CRuzaPlannerManagerView::HitTest(const CPoint& point) const {
-    const CRuzaPlannerManagerCtrl* pCtrl = GetManagerCtrl();
-    return pCtrl->GetCurrentView() != NULL ? pCtrl->GetCurrentView()->HitTest(point) : 0;
+    return GetManagerCtrl()->HitTest(point);
 }
 
 LRESULT CRuzaPlannerManagerView::OnAddAppointment(CRuzaAppointment* pApp) {
