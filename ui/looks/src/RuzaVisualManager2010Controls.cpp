@@ -169,19 +169,37 @@ COLORREF CRuzaVisualManager2010::OnFillCaptionBarButton(CDC* pDC, CRuzaCaptionBa
     return disabled ? bar->GetTextColor() : (COLORREF)-1;
 }
 
-// The idle close glyph of a coloured message bar lies on the bar's own
-// colour; the border shade the fill answers, read as a glyph colour, is
-// white on the light colours message bars use, so the glyph follows the
-// bar's colour instead.
+// The idle close glyph of a coloured message bar is drawn as the look draws
+// it, unless it would read below 3:1 on the bar's gradient under it: then its
+// colour moves just far enough toward black or white to read at 3:1.
 void CRuzaVisualManager2010::OnDrawCaptionBarCloseButton(CDC* pDC, CRuzaCaptionBar* bar, CRect rect, BOOL pressed,
                                                          BOOL highlighted, COLORREF clr) {
-    if (!IsDrawable() || !IsColouredMessageBar(bar) || highlighted) {
+    constexpr double kLeastGlyphContrast = 3.0;
+    const COLORREF back = IsColouredMessageBar(bar) ? bar->GetBackgroundColor() : (COLORREF)-1;
+    const COLORREF backTo = CRuzaDrawManager::ScaleColor(back, 150);
+    const COLORREF glyph = CRuzaMenuGlyphImages::GetStateColor(CRuzaMenuGlyphImages::StateFromColor(clr, FALSE));
+    if (pDC == NULL || !IsDrawable() || back == (COLORREF)-1 || highlighted ||
+        ContrastOnGradient(glyph, back, backTo) >= kLeastGlyphContrast) {
         CRuzaVisualManager2007::OnDrawCaptionBarCloseButton(pDC, bar, rect, pressed, highlighted, clr);
         return;
     }
+    if (!CRuzaMenuGlyphImages::Initialize()) return;
     constexpr int kCloseGlyph = 5;  // the menu glyph of a close button
-    CRuzaMenuGlyphImages::DrawCentered(pDC, kCloseGlyph, rect,
-                                       CRuzaMenuGlyphImages::StateFromColor(bar->GetBackgroundColor(), TRUE));
+    COLORREF readable = ReadableOn(glyph, back, kLeastGlyphContrast);
+    const COLORREF readableTo = ReadableOn(glyph, backTo, kLeastGlyphContrast);
+    if (ContrastOnGradient(readableTo, back, backTo) > ContrastOnGradient(readable, back, backTo)) readable = readableTo;
+    // The copy is made from the glyphs of the black state, which the look
+    // may have given a colour of its own.
+    CRuzaToolBarImages tinted;
+    CRuzaMenuGlyphImages::MakeColoredCopy(tinted, readable);
+    tinted.MapColors(TRUE, CRuzaMenuGlyphImages::GetStateColor(0), readable);
+    const CSize size = CRuzaMenuGlyphImages::GetSize();
+    const int dx = rect.Width() - size.cx;
+    const int dy = rect.Height() - size.cy;
+    CRuzaImageDrawScope scope;
+    if (!tinted.BeginDraw(scope, size.cx, size.cy)) return;
+    tinted.Draw(pDC, rect.left + dx / 2 + dx % 2, rect.top + dy / 2 + dy % 2, kCloseGlyph);
+    tinted.EndDraw(scope);
 }
 
 void CRuzaVisualManager2010::OnDrawCaptionBarButtonBorder(CDC* pDC, CRuzaCaptionBar* bar, CRect rect, BOOL pressed,

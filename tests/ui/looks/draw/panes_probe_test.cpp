@@ -187,7 +187,9 @@ TEST_F(PanesProbeTest, BlackStyleScrollBarArrowsStayLightWithoutAHotPart) {
 
 // The message bar's close glyph stands out from what lies under it, idle
 // and hot, on the look's colours and on a light colour of the bar's own, in
-// the light styles (2007 blue, aqua, silver; 2010 blue, silver).
+// the light styles (2007 blue, aqua, silver; 2010 blue, silver). Where the
+// 2010 look's idle glyph reads below 3:1 on a bar colour of its own it is
+// moved just far enough to read at 3:1, not further.
 TEST_F(PanesProbeTest, MessageBarCloseGlyphContrastsInEveryStyle) {
     auto lightness = [](COLORREF clr) {
         const int high = std::max({GetRValue(clr), GetGValue(clr), GetBValue(clr)});
@@ -200,16 +202,31 @@ TEST_F(PanesProbeTest, MessageBarCloseGlyphContrastsInEveryStyle) {
     for (int style : {0, 2, 3, 4, 5}) {
         CRuzaVisualManager2007* drawer = style < 4 ? static_cast<CRuzaVisualManager2007*>(Load(style))
                                                    : static_cast<CRuzaVisualManager2007*>(Load2010(style - 4));
-        for (COLORREF own : {(COLORREF)-1, RGB(255, 242, 157)})
+        for (COLORREF own : {(COLORREF)-1, RGB(255, 242, 157), RGB(0, 0, 128)})
             for (BOOL hot : {FALSE, TRUE}) {
+                if (own == RGB(0, 0, 128) && (style < 4 || hot)) continue;
                 SCOPED_TRACE(testing::Message() << "style " << style << " colour " << own << (hot ? " hot" : " idle"));
                 bar.SetBackgroundColor(own);
                 canvas.Clear();
-                drawer->OnDrawCaptionBarBorder(&canvas.dc, &bar, CRect(0, 0, 120, 60), (COLORREF)-1, FALSE);
+                drawer->OnFillBarBackground(&canvas.dc, &bar, CRect(0, 0, 120, 60), CRect(0, 0, 120, 60), FALSE);
                 drawer->OnDrawCaptionBarInfoArea(&canvas.dc, &bar, CRect(0, 0, 120, 60));
                 const COLORREF clr =
                     drawer->OnFillCaptionBarButton(&canvas.dc, &bar, close, FALSE, hot, FALSE, FALSE, TRUE);
+                const std::vector<COLORREF> under = canvas.Pixels();
                 drawer->OnDrawCaptionBarCloseButton(&canvas.dc, &bar, close, FALSE, hot, clr);
+                const std::vector<COLORREF> drawn = canvas.Pixels();
+                if (style >= 4 && own != (COLORREF)-1 && !hot) {
+                    double least = 21, most = 0;
+                    for (size_t i = 0; i < drawn.size(); ++i)
+                        if (drawn[i] != under[i]) {
+                            const double ratio = CRuzaVisualManager::ContrastRatio(drawn[i], under[i]);
+                            least = std::min(least, ratio);
+                            most = std::max(most, ratio);
+                        }
+                    EXPECT_GE(least, 3.0);
+                    EXPECT_LT(most, 4.5) << "moved no further than it needs";
+                    continue;
+                }
                 const double fill = lightness(canvas.At(close.left + 2, close.top + 2));
                 double contrast = 0;
                 for (int y = close.top + 3; y < close.bottom - 3; ++y)
@@ -220,4 +237,26 @@ TEST_F(PanesProbeTest, MessageBarCloseGlyphContrastsInEveryStyle) {
     }
 }
 
+// On a bar colour of its own where the 2010 look's close glyph already
+// reads at 3:1, the glyph is the look's own, unchanged.
+TEST_F(PanesProbeTest, MessageBarCloseGlyphThatReadsKeepsTheLooksColour) {
+    CRuzaCaptionBar bar;
+    bar.SetMessageBarMode(TRUE);
+    const CRect close(90, 20, 107, 37);
+    for (int style = 0; style < 3; ++style)
+        for (COLORREF own : {RGB(40, 200, 80), RGB(128, 128, 128)}) {
+            SCOPED_TRACE(testing::Message() << "style " << style << " colour " << own);
+            LookProbe2010* look = Load2010(style);
+            bar.SetBackgroundColor(own);
+            DrawCanvas theirs;
+            canvas.Clear();
+            const COLORREF clr = look->OnFillCaptionBarButton(&canvas.dc, &bar, close, FALSE, FALSE, FALSE, FALSE, TRUE);
+            look->OnDrawCaptionBarCloseButton(&canvas.dc, &bar, close, FALSE, FALSE, clr);
+            look->CRuzaVisualManager2007::OnDrawCaptionBarCloseButton(&theirs.dc, &bar, close, FALSE, FALSE, clr);
+            EXPECT_TRUE(canvas.Pixels() == theirs.Pixels());
+            EXPECT_FALSE(canvas.Pixels() == DrawCanvas().Pixels()) << "a glyph is drawn";
+        }
+}
+
 }  // namespace
+
