@@ -157,6 +157,7 @@ public:
     void SiteSetDefaultMenu(HMENU menu) override { m_Impl.SetDefaultMenu(menu); }
     BOOL SiteIsUserDefinedToolbar(const CWnd* bar) const override { return m_Impl.IsUserDefinedToolbar(bar); }
     void SiteAddTearOffBar(CWnd* bar) override { m_Impl.AddTearOffBar(bar); }
+    void SiteRemoveTearOffBar(CWnd* bar) override { m_Impl.RemoveTearOffBar(bar); }
     // The shadow's question: the caption the frame draws, or its ribbon's.
     BOOL IsShadowMeasuredWithCaption() const override;
 

@@ -64,6 +64,7 @@ public:
     virtual void SiteSetDefaultMenu(HMENU) {}
     virtual BOOL SiteIsUserDefinedToolbar(const CWnd*) const { return FALSE; }
     virtual void SiteAddTearOffBar(CWnd*) {}
+    virtual void SiteRemoveTearOffBar(CWnd*) {}
 
     // ---- the MDI main frame
     virtual BOOL SiteAllowsTabbedDocuments() const { return FALSE; }

@@ -994,28 +994,39 @@ TEST_F(PopupTearOffTest, TheTornOffBarFloatsWhereItIsDraggedTo) {
     EXPECT_FALSE(::IsWindow(m_popup)) << "the menu closes once the bar is placed";
 }
 
-TEST_F(PopupTearOffTest, EscapeLeavesTheTornOffBarWhereItIs) {
-    CRuzaPopupMenu* popup = OpenTearOffMenu();
-    ASSERT_NE(nullptr, popup);
-    const CRect bar = popup->GetTearOffRect();
-    ctltest::MouseDown(*popup, bar.CenterPoint());
-    const CPoint leave = ctltest::ToScreen(*popup, bar.CenterPoint() + CSize(0, 40));
-    TavMouseInput(MOUSEEVENTF_MOVE, leave.x, leave.y);
-    TavMouseInput(MOUSEEVENTF_MOVE, leave.x + 50, leave.y + 60);
-    TavKeyInput(VK_ESCAPE, TRUE);
-    TavKeyInput(VK_ESCAPE, FALSE);
-    TavMouseInput(MOUSEEVENTF_MOVE, leave.x + 300, leave.y + 200);
-    ctltest::Pump();
-    CRuzaBaseControlBar* torn = frame.GetControlBar(kTearOffId);
-    ASSERT_NE(nullptr, torn);
-    CRuzaMiniFrameWnd* miniFrame = CRuzaMiniFrameWnd::Of(torn->GetParentMiniFrame(TRUE));
-    ASSERT_NE(nullptr, miniFrame);
-    CRect placed;
-    miniFrame->GetWindowRect(&placed);
-    EXPECT_EQ(leave + CSize(50, 60), placed.TopLeft());
-    EXPECT_FALSE(miniFrame->IsInDragMode());
-    EXPECT_FALSE(::IsWindow(m_popup));
-    ctltest::MouseUp(frame, CPoint(10, 10));
+// Escape or a right-button press during the drag that tears a menu off
+// cancels the tear-off: the new bar goes and the menu comes back.
+TEST_F(PopupTearOffTest, EscapeOrARightClickCancelsTheTearOffAndBringsTheMenuBack) {
+    for (const bool escape : {true, false}) {
+        SCOPED_TRACE(escape ? "escape" : "right button");
+        CRuzaPopupMenu* popup = OpenTearOffMenu();
+        ASSERT_NE(nullptr, popup);
+        const CRect bar = popup->GetTearOffRect();
+        ctltest::MouseDown(*popup, bar.CenterPoint());
+        const CPoint leave = ctltest::ToScreen(*popup, bar.CenterPoint() + CSize(0, 40));
+        TavMouseInput(MOUSEEVENTF_MOVE, leave.x, leave.y);
+        TavMouseInput(MOUSEEVENTF_MOVE, leave.x + 50, leave.y + 60);
+        if (escape) {
+            TavKeyInput(VK_ESCAPE, TRUE);
+            TavKeyInput(VK_ESCAPE, FALSE);
+        } else {
+            TavMouseInput(MOUSEEVENTF_RIGHTDOWN, leave.x + 50, leave.y + 60);
+            TavMouseInput(MOUSEEVENTF_RIGHTUP, leave.x + 50, leave.y + 60);
+        }
+        TavMouseInput(MOUSEEVENTF_MOVE, leave.x + 300, leave.y + 200);
+        ctltest::Pump();
+        EXPECT_EQ(1, frame.asked);
+        EXPECT_EQ(nullptr, frame.GetControlBar(kTearOffId)) << "the torn-off bar is gone";
+        EXPECT_TRUE(frame.GetFrameImpl().GetTearOffBars().IsEmpty());
+        ASSERT_TRUE(::IsWindow(m_popup)) << "the menu stays";
+        EXPECT_TRUE(::IsWindowVisible(m_popup)) << "and is shown again";
+        EXPECT_EQ(NULL, ::GetCapture());
+        ctltest::MouseUp(frame, CPoint(10, 10));
+        ::DestroyWindow(m_popup);
+        ctltest::Pump();
+        item.SetPopup(NULL);
+        frame.asked = 0;
+    }
 }
 
 // Every floating bar docks while it is dragged; so does the bar torn off a

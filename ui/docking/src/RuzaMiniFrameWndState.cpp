@@ -9,6 +9,7 @@
 #include "ui/foundation/RuzaGlobalUtils.h"
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/toolbars/RuzaControlBar.h"
+#include "ui/toolbars/RuzaFrameSite.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
 #include "ui/toolbars/RuzaToolBar.h"
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
@@ -438,20 +439,26 @@ BOOL CRuzaMiniFrameWnd::StartTearOff(CRuzaPopupMenu* menu) {
         parentBar->InvalidateRect(rect);
         parentBar->UpdateWindow();
     }
+    // A drag that cannot start leaves the bar where it floats; the hidden
+    // menu closes.
+    auto closeMenu = [&menuGuard, menu] {
+        if (menuGuard.IsAlive()) menu->CloseMenu(FALSE);
+        return FALSE;
+    };
     CRuzaBaseControlBar* bar = GetControlBar();
     if (bar == NULL || bar->GetSafeHwnd() == NULL) {
-        return FALSE;
+        return closeMenu();
     }
     MSG msg;
     while (::PeekMessage(&msg, NULL, WM_PAINT, WM_PAINT, PM_REMOVE)) {
         if (msg.message == WM_QUIT) {
             ::PostQuitMessage((int)msg.wParam);
-            return FALSE;
+            return closeMenu();
         }
         ::DispatchMessage(&msg);
     }
     if (::GetCapture() != NULL) {
-        return FALSE;
+        return closeMenu();
     }
     const HWND barHwnd = bar->GetSafeHwnd();
     const HWND frameHwnd = m_hWnd;
@@ -475,7 +482,6 @@ BOOL CRuzaMiniFrameWnd::StartTearOff(CRuzaPopupMenu* menu) {
         const BOOL cancel =
             msg.message == WM_RBUTTONDOWN || (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE);
         if (cancel) {
-            // Our own choice: the bar stays where the drag left it.
             ::SendMessage(capture, WM_CANCELMODE, 0, 0);
             break;
         }
@@ -507,9 +513,24 @@ BOOL CRuzaMiniFrameWnd::StartTearOff(CRuzaPopupMenu* menu) {
     if (CarriesTearOffDrag(::GetCapture(), barHwnd, frameHwnd)) {
         ::ReleaseCapture();
     }
-    // The bar stands for the menu now, whichever way the drag ended.
-    if (menuGuard.IsAlive()) {
-        menu->CloseMenu(FALSE);
+    if (released) {
+        // The bar stands for the menu now.
+        if (menuGuard.IsAlive()) {
+            menu->CloseMenu(FALSE);
+        }
+        return TRUE;
     }
-    return released;
+    // A cancelled tear-off: the menu comes back and the new bar goes.
+    if (menuGuard.IsAlive()) {
+        menu->ShowWindow(SW_SHOWNOACTIVATE);
+    }
+    if (::IsWindow(barHwnd) && CWnd::FromHandlePermanent(barHwnd) == bar) {
+        CWnd* top = bar->GetTopLevelFrame();
+        if (CRuzaFrameSite* site = top != NULL ? CRuzaFrameSite::Of(top) : NULL) {
+            site->SiteRemoveTearOffBar(bar);
+        }
+        bar->DestroyWindow();
+        delete bar;
+    }
+    return FALSE;
 }

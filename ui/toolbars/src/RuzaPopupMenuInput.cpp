@@ -783,11 +783,10 @@ BOOL CRuzaPopupMenu::TearOff(CPoint point) {
     CRuzaFloatFrame* miniFrame = bar->GetParentMiniFrame(TRUE);
     if (miniFrame == NULL || miniFrame->GetFloatWnd()->GetSafeHwnd() == NULL) return FALSE;
     // The bar's frame is dragged on from here as any floating bar is, and
-    // may dock; the menu closes however the drag ends, the bar standing for
-    // it (the menu may be gone on return). A drag that cannot start leaves
-    // the bar where it floats, and the menu closes too.
-    if (!miniFrame->StartFrameTearOff(this) && guard.IsAlive()) CloseMenu(FALSE);
-    return TRUE;
+    // may dock; a drop closes the menu, the bar standing for it, and a
+    // cancelled drag brings it back without the bar (the menu may be gone
+    // on return).
+    return miniFrame->StartFrameTearOff(this);
 }
 
 CRuzaToolBar* CRuzaPopupMenu::CreateTearOffBar(CFrameWnd* frame, UINT id, LPCTSTR name) {
