@@ -139,38 +139,23 @@ TEST(App, RunsTheLoopWithIdleUpdatesUntilTheMainWindowCloses) {
     EXPECT_EQ(theApp.threadPings, 2);
 }
 
-// A frame and a child window that count their command updates.
-class CIdleFrame : public CFrameWnd {
+// A frame or a child window that counts its command updates.
+template <class Base>
+class CIdleCounting : public Base {
 public:
     int idleUpdates = 0;
 
 protected:
-    LRESULT OnIdleUpdateCmdUI(WPARAM, LPARAM) {
-        ++idleUpdates;
-        return 0;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_IDLEUPDATECMDUI) {
+            ++idleUpdates;
+            return 0;
+        }
+        return Base::WindowProc(message, wParam, lParam);
     }
-    DECLARE_MESSAGE_MAP()
 };
-
-BEGIN_MESSAGE_MAP(CIdleFrame, CFrameWnd)
-    ON_MESSAGE(WM_IDLEUPDATECMDUI, &CIdleFrame::OnIdleUpdateCmdUI)
-END_MESSAGE_MAP()
-
-class CIdleChild : public CWnd {
-public:
-    int idleUpdates = 0;
-
-protected:
-    LRESULT OnIdleUpdateCmdUI(WPARAM, LPARAM) {
-        ++idleUpdates;
-        return 0;
-    }
-    DECLARE_MESSAGE_MAP()
-};
-
-BEGIN_MESSAGE_MAP(CIdleChild, CWnd)
-    ON_MESSAGE(WM_IDLEUPDATECMDUI, &CIdleChild::OnIdleUpdateCmdUI)
-END_MESSAGE_MAP()
+using CIdleFrame = CIdleCounting<CFrameWnd>;
+using CIdleChild = CIdleCounting<CWnd>;
 
 TEST(App, IdleTimeUpdatesEveryVisibleFrameOfTheThreadAndWhatItHolds) {
     // A popup frame outside the main window (as a popup menu is) and a
