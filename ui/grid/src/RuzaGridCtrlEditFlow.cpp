@@ -119,11 +119,10 @@ BOOL CRuzaGridCtrl::IsSelectionKey(UINT nChar, UINT, UINT) {
 
 BOOL CRuzaGridCtrl::CanBeginInplaceEditOnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
     if (IsSelectionKey(nChar, nRepCnt, nFlags)) return FALSE;
-    // Our own choice: the control characters that Ctrl with a letter types
-    // (Ctrl+A, Ctrl+C ...) would open the current cell's editor emptied and
-    // lose its value; Backspace and Enter still start editing.
-    if (nChar < 0x20 && nChar != VK_BACK && nChar != VK_RETURN) return FALSE;
-    return nChar != VK_ESCAPE && nChar != VK_TAB;
+    // Control characters (Ctrl+A, Ctrl+C ..., Escape, Tab) start no edit:
+    // the editor would open emptied and the cell's value be lost. Backspace
+    // and Enter do.
+    return nChar >= 0x20 || nChar == VK_BACK || nChar == VK_RETURN;
 }
 
 BOOL CRuzaGridCtrl::CanEndInplaceEditOnChar(UINT nChar, UINT, UINT) {
