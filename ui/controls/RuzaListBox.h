@@ -61,9 +61,6 @@ public:
 
     // ---- painting
     void DoPaint(CDC* pDC);
-    // The client width an item needs to show its text whole: the text in
-    // the font the list draws it with, and the room the item keeps around it.
-    int CalcItemWidth(CDC* pDC, int nIndex);
     int TabStopToPixels(int nDialogUnits);
 
     int GetHotItem() const { return m_nHotItem; }

@@ -206,25 +206,6 @@ CRect CRuzaListBox::GetItemTextRect(CRect rect, int nIndex) const {
     return rectText;
 }
 
-int CRuzaListBox::CalcItemWidth(CDC* pDC, int nIndex) {
-    if (pDC == nullptr || nIndex < 0 || nIndex >= GetCount()) return 0;
-    CRuzaSystemData& sys = GetGlobalData();
-    const BOOL caption = IsCaptionItem(nIndex);
-    CFont* oldFont = pDC->SelectObject(caption                ? &sys.fontLarge
-                                       : m_hFont != NULL       ? CFont::FromHandle(m_hFont)
-                                                               : &sys.fontRegular);
-    CString text;
-    GetText(nIndex, text);
-    const int textWidth = pDC->GetTextExtent(text).cx;
-    pDC->SelectObject(oldFont);
-    // What the item keeps around its text, measured on a wide item.
-    const CRect item(0, 0, 10000, 20);
-    int room = item.Width() - GetItemTextRect(item, nIndex).Width() + 2 * kItemInset;
-    if (m_bHasPins && !caption)
-        room += CRuzaVisualManager::GetInstance()->GetPinButtonSize(IsItemPinned(nIndex)).cx + kPinAreaExtra;
-    return textWidth + room;
-}
-
 void CRuzaListBox::OnDrawItemContent(CDC* pDC, CRect rect, int nIndex) {
     CRuzaSystemData& sys = GetGlobalData();
     CRuzaVisualManager* vm = CRuzaVisualManager::GetInstance();
