@@ -75,6 +75,10 @@ public:
     // a further window of a document already open.
     virtual CRuzaMDIChildWnd* CreateDocumentWindow(LPCTSTR lpcszDocName, CObject* pObj) { return NULL; }
     virtual CRuzaMDIChildWnd* CreateNewWindow(LPCTSTR lpcszDocName, CObject* pObj);
+    // Ends the window's mouse capture and pressed states (WM_CANCELMODE).
+    virtual void CancelMode(CWnd* pWnd) {
+        if (pWnd != NULL && ::IsWindow(pWnd->GetSafeHwnd())) pWnd->SendMessage(WM_CANCELMODE);
+    }
 
 public:
     BOOL SiteAllowsTabbedDocuments() const override { return AreTabbedDocumentsAllowed(); }

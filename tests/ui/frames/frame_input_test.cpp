@@ -708,3 +708,34 @@ TEST(FrameInputBorderSpace, AnInPlaceItemIsOfferedWhatTheDockedBarsLeave) {
         ctltest::Pump();
     }
 }
+
+namespace {
+// A window that counts the cancel-mode messages it gets.
+class CFrameInputCancelProbe : public CWnd {
+public:
+    int cancels = 0;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_CANCELMODE) ++cancels;
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+}  // namespace
+
+// The MDI frame's cancel mode reaches the window it names, and nothing
+// happens for no window.
+TEST(FrameInputMDI, CancelModeSendsTheWindowItsCancelMessage) {
+    ASSERT_TRUE(TavRegisterControlClasses());
+    auto* frame = new CRuzaMDIFrameWnd;
+    ASSERT_TRUE(frame->Create(NULL, _T("mdi"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(50, 50, 650, 450)));
+    CFrameInputCancelProbe probe;
+    ASSERT_TRUE(probe.Create(AfxRegisterWndClass(0), _T("probe"), WS_CHILD | WS_VISIBLE, CRect(0, 0, 20, 20), frame, 0x7101));
+    frame->CancelMode(&probe);
+    EXPECT_EQ(probe.cancels, 1);
+    frame->CancelMode(NULL);
+    EXPECT_EQ(probe.cancels, 1);
+    probe.DestroyWindow();
+    frame->DestroyWindow();
+    ctltest::Pump();
+}
