@@ -325,6 +325,24 @@ TEST_F(PlannerOwnDragFixture, RefusedAtEachQuestion) {
     }
 }
 
+// A copy the owner refuses to add is not filed, and the selection still
+// goes to the day it was dropped on.
+TEST_F(PlannerOwnDragFixture, ARefusedCopyLeavesTheSelectionOnItsDay) {
+    owner.reply = [](UINT message, WPARAM, LPARAM) -> LRESULT {
+        return message == RUZA_PLANNER_ADD_APPOINTMENT ? -1 : 0;
+    };
+    Drag({10}, [] { ::TavKeyInput(VK_CONTROL, TRUE); });
+    ::TavKeyInput(VK_CONTROL, FALSE);
+    PlannerOwnDragPump();
+    owner.reply = nullptr;
+    const std::vector<COleDateTime> starts = Starts();
+    ASSERT_EQ(1u, starts.size());
+    EXPECT_TRUE(Same(PlannerDate(2024, 5, 8, 10), starts[0]));
+    EXPECT_EQ(1u, owner.Count(RUZA_PLANNER_DROP_APPOINTMENTS));
+    EXPECT_TRUE(Same(PlannerDate(2024, 5, 10), ctrl->GetSelectionStart()));
+    EXPECT_TRUE(Same(PlannerDate(2024, 5, 10), ctrl->GetSelectionEnd()));
+}
+
 namespace {
 class PlannerOwnDragCursorSource : public CRuzaPlannerDropSource {
 public:
