@@ -141,6 +141,49 @@ TEST_F(PlannerDayDragFixture, ScrollingMovesTheCopiesWithTheTimeUnderThePointer)
     }
 }
 
+// Dropped from elsewhere, an appointment takes the area it falls in: a bar
+// among the hours becomes timed at the drop time without length, a timed
+// one on the band all-day on the day; a timed one among the hours keeps
+// its length. The selection covers the dropped appointment's rows.
+TEST_F(PlannerDayDragFixture, ADropTakesTheAreaItFallsIn) {
+    const COleDateTime at = kDay + COleDateTimeSpan(1, 14, 0, 0);
+    const COleDateTime day2 = kDay + COleDateTimeSpan(1, 0, 0, 0);
+    const COleDateTimeSpan row(0, 0, 59, 59);
+    struct Case {
+        const char* name;
+        BOOL allDayBlock;
+        bool onBand;
+        BOOL allDay;
+        COleDateTime start, finish, selStart, selEnd;
+    } cases[] = {
+        {"timed among the hours", FALSE, false, FALSE, at, at + COleDateTimeSpan(0, 0, 30, 0), at, at + row},
+        {"bar among the hours", TRUE, false, FALSE, at, at, at, at + row},
+        {"timed on the band", FALSE, true, TRUE, day2, day2, day2, day2 + row},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ctrl->RemoveAllAppointments(FALSE);
+        Layout(kDay, 2);
+        CRuzaAppointment* app = PlannerClipApp(PlannerDate(2024, 4, 2, 10), PlannerDate(2024, 4, 2, 10, 30), _T("a"));
+        if (c.allDayBlock) {
+            app->SetInterval(PlannerDate(2024, 4, 2), PlannerDate(2024, 4, 3));
+            app->SetAllDay(TRUE);
+        }
+        PlannerDragData drag(PlannerClipBlock({app}));
+        const CPoint point = c.onBand ? Band(1) : Cell(at);
+        ASSERT_NE(DROPEFFECT_NONE, ctrl->OnDragOver(&drag.data, 0, point));
+        ASSERT_TRUE(ctrl->OnDrop(&drag.data, DROPEFFECT_COPY, point));
+        CArray<CRuzaAppointment*, CRuzaAppointment*> stored;
+        ctrl->GetStorage()->QueryAll(stored);
+        ASSERT_EQ(1, stored.GetSize());
+        EXPECT_EQ(c.allDay, stored[0]->IsAllDay());
+        EXPECT_TRUE(SameSecond(c.start, stored[0]->GetStart()));
+        EXPECT_TRUE(SameSecond(c.finish, stored[0]->GetFinish()));
+        EXPECT_TRUE(SameSecond(c.selStart, ctrl->GetSelectionStart()));
+        EXPECT_TRUE(SameSecond(c.selEnd, ctrl->GetSelectionEnd()));
+    }
+}
+
 // Bad drag data by name: none of the planner's, an empty block, a damaged
 // one, a huge count. Nothing is dragged; damaged planner data still gives
 // the effect under the pointer (the drop then fails).

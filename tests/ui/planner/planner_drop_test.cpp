@@ -161,6 +161,17 @@ TEST_F(PlannerDropFixture, DropsTheControlOrTheOwnerRefuse) {
     ASSERT_TRUE(ctrl->OnDrop(&counted.data, DROPEFFECT_COPY, friday));
     EXPECT_EQ(1u, Stored().size());
     EXPECT_EQ(1, PlannerDropCountedApp::s_nDeleted);
+    // Every appointment refused: none filed, the selection still goes to
+    // the day of the last one.
+    owner.reply = [](UINT message, WPARAM, LPARAM) -> LRESULT {
+        return message == RUZA_PLANNER_ADD_APPOINTMENT ? -1 : 0;
+    };
+    PlannerDragData refused(
+        PlannerClipBlock({PlannerClipApp(PlannerDate(2024, 4, 2, 9), PlannerDate(2024, 4, 2, 10), _T("r"))}));
+    ASSERT_TRUE(ctrl->OnDrop(&refused.data, DROPEFFECT_COPY, At(PlannerDate(2024, 5, 7))));
+    EXPECT_EQ(1u, Stored().size());
+    EXPECT_TRUE(OleDateTimeEquals(PlannerDate(2024, 5, 7), ctrl->GetSelectionStart()));
+    EXPECT_TRUE(OleDateTimeEquals(PlannerDate(2024, 5, 7), ctrl->GetSelectionEnd()));
     // Nowhere near a day: nothing.
     owner.reply = nullptr;
     EXPECT_FALSE(ctrl->OnDrop(&drag.data, DROPEFFECT_COPY, CPoint(-50, -50)));

@@ -195,23 +195,26 @@ struct PlannerOwnDragFixture : ::testing::Test {
 
 // A move within the control changes the appointment in place, silently (no
 // add or remove is told), and reports the drag; Ctrl held at the drop copies
-// it, Ctrl let go before the drop moves again.
+// it (onto its own start too), Ctrl let go before the drop moves again.
 TEST_F(PlannerOwnDragFixture, MovesInPlaceAndCopiesWithCtrl) {
     struct Case {
         const char* name;
         std::function<void()> keys;
         std::vector<COleDateTime> starts;
         DROPEFFECT effect;
+        std::vector<int> days = {9, 10};
     } cases[] = {
         {"move", nullptr, {PlannerDate(2024, 5, 10, 10)}, DROPEFFECT_MOVE},
         {"ctrl copies", [] { ::TavKeyInput(VK_CONTROL, TRUE); },
          {PlannerDate(2024, 5, 8, 10), PlannerDate(2024, 5, 10, 10)}, DROPEFFECT_COPY},
+        {"ctrl copies onto its start", [] { ::TavKeyInput(VK_CONTROL, TRUE); },
+         {PlannerDate(2024, 5, 8, 10), PlannerDate(2024, 5, 8, 10)}, DROPEFFECT_COPY, {10, 8}},
         {"ctrl let go", [] { ::TavKeyInput(VK_CONTROL, TRUE); ::TavKeyInput(VK_CONTROL, FALSE); },
          {PlannerDate(2024, 5, 10, 10)}, DROPEFFECT_MOVE},
     };
     for (const Case& c : cases) {
         Fresh();
-        Drag({9, 10}, c.keys);
+        Drag(c.days, c.keys);
         ::TavKeyInput(VK_CONTROL, FALSE);
         PlannerOwnDragPump();
         const std::vector<COleDateTime> starts = Starts();
@@ -290,6 +293,35 @@ TEST_F(PlannerOwnDragFixture, DragsThatLeaveTheAppointmentAlone) {
     }
 }
 
+// The drag box is SM_CXDRAG x SM_CYDRAG pixels centred on the press (its
+// left and top half rounded down): the drag may start on its first pixel
+// outside on each side, not before.
+TEST_F(PlannerOwnDragFixture, TheDragMayStartJustOutsideTheBoxAroundThePress) {
+    const CPoint press = DayPoint(8);
+    ::TavAdvanceClock(1000);
+    ::TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, press.x, press.y);
+    PlannerOwnDragPump();
+    ASSERT_TRUE(ctrl->IsCaptured());
+    const CPoint at = ctrl->GetCapturePoint();
+    const int cx = ::GetSystemMetrics(SM_CXDRAG), cy = ::GetSystemMetrics(SM_CYDRAG);
+    const int left = -cx / 2, right = cx - cx / 2 - 1, top = -cy / 2, bottom = cy - cy / 2 - 1;
+    struct Case {
+        int dx, dy;
+        bool start;
+    } cases[] = {
+        {left, top, false},  {right, bottom, false}, {left - 1, 0, true},
+        {right + 1, 0, true}, {0, top - 1, true},     {0, bottom + 1, true},
+    };
+    for (const Case& c : cases) {
+        // Without the button held the move only updates the last point.
+        ctrl->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(at.x + c.dx, at.y + c.dy));
+        EXPECT_EQ(c.start, (bool)ctrl->IsDragDropStart()) << c.dx << "," << c.dy;
+    }
+    ::TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, press.x, press.y);
+    PlannerOwnDragPump();
+    EXPECT_FALSE(ctrl->IsCaptured());
+}
+
 // The owner refuses the drag (3), the drop (4) or the update of the moved
 // appointment: nothing starts, nothing moves, or a plain appointment still
 // moves (it is filed at its new place).
@@ -323,6 +355,67 @@ TEST_F(PlannerOwnDragFixture, RefusedAtEachQuestion) {
         EXPECT_FALSE(ctrl->IsCaptured()) << c.name;
         EXPECT_EQ(CRuzaPlannerManagerCtrl::ChangeNone, ctrl->GetChangeOperation()) << c.name;
     }
+}
+
+// Dropped into another planner control: a move files the appointment
+// there and removes it here (asking the owner), a copy leaves it here.
+TEST_F(PlannerOwnDragFixture, AMoveIntoAnotherControlRemovesItHere) {
+    struct Case {
+        const char* name;
+        bool copy;
+    } cases[] = {{"move", false}, {"copy", true}};
+    for (const Case& c : cases) {
+        Fresh();
+        PlannerNoticeOwner otherOwner;
+        ASSERT_TRUE(otherOwner.CreateEx(0, AfxRegisterWndClass(0), _T("other"), WS_POPUP | WS_VISIBLE, 800, 0, 720,
+                                        420, nullptr, nullptr));
+        PlannerTestCtrl other;
+        ASSERT_TRUE(other.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 700, 400), &otherOwner, 5));
+        other.SetType(CRuzaPlannerManagerCtrl::TypeWeek);
+        other.SetDate(PlannerDate(2024, 5, 8));
+        other.AdjustLayout(FALSE);
+        const CRect day = other.GetCurrentView()->GetRectFromDate(PlannerDate(2024, 5, 10));
+        CPoint target(day.CenterPoint().x, day.top + 100);
+        other.ClientToScreen(&target);
+        DragThrough({target}, c.copy ? std::function<void()>([] { ::TavKeyInput(VK_CONTROL, TRUE); }) : nullptr);
+        ::TavKeyInput(VK_CONTROL, FALSE);
+        PlannerOwnDragPump();
+
+        CArray<CRuzaAppointment*, CRuzaAppointment*> there;
+        other.GetStorage()->QueryAll(there);
+        ASSERT_EQ(1, there.GetSize()) << c.name;
+        EXPECT_TRUE(Same(PlannerDate(2024, 5, 10, 10), there[0]->GetStart())) << c.name;
+        EXPECT_EQ(1u, otherOwner.Count(RUZA_PLANNER_DROP_APPOINTMENTS)) << c.name;
+        EXPECT_EQ(c.copy ? 1u : 0u, Starts().size()) << c.name;
+        EXPECT_EQ(c.copy ? 0u : 1u, owner.Count(RUZA_PLANNER_REMOVE_APPOINTMENT)) << c.name;
+        ASSERT_NE(nullptr, owner.Last(RUZA_PLANNER_DRAG_APPOINTMENTS)) << c.name;
+        EXPECT_EQ((WPARAM)(c.copy ? DROPEFFECT_COPY : DROPEFFECT_MOVE), owner.Last(RUZA_PLANNER_DRAG_APPOINTMENTS)->wParam)
+            << c.name;
+        EXPECT_EQ(c.copy ? 1 : 0, ctrl->GetSelectedAppointmentsCount()) << c.name;
+        EXPECT_EQ(c.copy ? 1 : 0, ctrl->GetQueryedAppointmentsCount()) << c.name;
+        EXPECT_FALSE(ctrl->IsDragDrop()) << c.name;
+        EXPECT_EQ(CRuzaPlannerManagerCtrl::ChangeNone, ctrl->GetChangeOperation()) << c.name;
+        other.DestroyWindow();
+        otherOwner.DestroyWindow();
+    }
+}
+
+// A copy the owner refuses to add is not filed, and the selection still
+// goes to the day it was dropped on.
+TEST_F(PlannerOwnDragFixture, ARefusedCopyLeavesTheSelectionOnItsDay) {
+    owner.reply = [](UINT message, WPARAM, LPARAM) -> LRESULT {
+        return message == RUZA_PLANNER_ADD_APPOINTMENT ? -1 : 0;
+    };
+    Drag({10}, [] { ::TavKeyInput(VK_CONTROL, TRUE); });
+    ::TavKeyInput(VK_CONTROL, FALSE);
+    PlannerOwnDragPump();
+    owner.reply = nullptr;
+    const std::vector<COleDateTime> starts = Starts();
+    ASSERT_EQ(1u, starts.size());
+    EXPECT_TRUE(Same(PlannerDate(2024, 5, 8, 10), starts[0]));
+    EXPECT_EQ(1u, owner.Count(RUZA_PLANNER_DROP_APPOINTMENTS));
+    EXPECT_TRUE(Same(PlannerDate(2024, 5, 10), ctrl->GetSelectionStart()));
+    EXPECT_TRUE(Same(PlannerDate(2024, 5, 10), ctrl->GetSelectionEnd()));
 }
 
 namespace {

@@ -235,15 +235,15 @@ BOOL CRuzaPlannerManagerCtrl::FileOwnDropped(XAppointmentArray& apps, XOwnDrop& 
             bAlive = guard.IsAlive();
             continue;
         }
-        const COleDateTime start = pApp->GetStart(), finish = pApp->GetFinish();
+        // The selection goes where the appointment was dropped, filed or not.
+        drop.s = pApp->GetStart();
+        drop.e = pApp->GetFinish();
         if (!AddAppointment(pApp, FALSE, FALSE)) {
             // Refused by the owner or the storage: nobody holds it.
             delete pApp;
             bAlive = guard.IsAlive();
             continue;
         }
-        drop.s = start;
-        drop.e = finish;
         if (!guard.IsAlive()) return FALSE;
         if (bQuiet && bNotify) {
             NotifyParent(RUZA_PLANNER_UPDATE_APPOINTMENT, 0, bClone ? 0 : (LPARAM)pApp, FALSE);

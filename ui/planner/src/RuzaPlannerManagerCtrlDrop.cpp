@@ -67,15 +67,12 @@ BOOL CRuzaPlannerManagerCtrl::AddDropped(XAppointmentArray& apps, UINT nResource
                 pApp->SetInterval(dropDate, dropDate);
             }
         }
-        // Read before the add, which hands the appointment to the storage.
-        const COleDateTime start = pApp->GetStart(), finish = pApp->GetFinish();
-        if (AddAppointment(pApp, FALSE, FALSE)) {
-            if (pStart != NULL) *pStart = start;
-            if (pEnd != NULL) *pEnd = finish;
-        } else {
-            // Refused by the owner or the storage: nobody else holds it.
-            delete pApp;
-        }
+        // The selection goes where the appointment was dropped, filed or
+        // not; read before the add, which hands it to the storage.
+        if (pStart != NULL) *pStart = pApp->GetStart();
+        if (pEnd != NULL) *pEnd = pApp->GetFinish();
+        // Refused by the owner or the storage: nobody else holds it.
+        if (!AddAppointment(pApp, FALSE, FALSE)) delete pApp;
         bAlive = guard.IsAlive();
     }
     return bAlive;
