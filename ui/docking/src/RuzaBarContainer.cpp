@@ -1226,8 +1226,9 @@ void CRuzaBarContainer::PushAncestorSlider(CRuzaBarContainer* ancestor, const CR
 void CRuzaBarContainer::WriteTabbedBar(CArchive& ar, CRuzaDockingControlBar* bar) {
     auto* tabbed = DYNAMIC_DOWNCAST(CRuzaBaseTabbedBar, bar);
     CRuzaBaseTabWnd* tabs = tabbed != NULL ? tabbed->GetUnderlinedWindow() : NULL;
-    // A pane without an id that holds no tabs cannot be found again: its
-    // part is written empty (our choice; the record stays readable).
+    // A pane without an id that holds no tabs cannot be found again. Its
+    // part is written as no bar: writing nothing would leave the reader
+    // out of step with the record.
     if (tabs == NULL || tabbed->GetTabsNum() == 0) {
         ar << (LONG)0;
         return;

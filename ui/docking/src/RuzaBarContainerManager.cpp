@@ -328,8 +328,8 @@ CRuzaDockingControlBar* CRuzaBarContainerManager::ControlBarFromPoint(CPoint poi
     tabArea = FALSE;
     for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL;) {
         CRuzaDockingControlBar* bar = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, m_lstControlBars.GetNext(pos));
-        // A hidden bar of the group is no place to dock at (our choice: the
-        // search would otherwise answer a bar nobody sees).
+        // A hidden bar of the group is no place to dock at: the search would
+        // otherwise answer a bar nobody sees.
         if (!ContainerBarVisible(bar))
             continue;
         CRect tabTop, tabBottom;

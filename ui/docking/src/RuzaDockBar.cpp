@@ -449,8 +449,9 @@ BOOL CRuzaDockBar::MoveControlBar(CRuzaControlBar* bar, UINT, CPoint delta) {
     CRuzaDockBarRow* row = CRuzaDockBarRow::Of(bar->GetDockBarRow());
     if (row == NULL)
         return FALSE;
-    // The bar's virtual rectangle has followed the cursor already; it is
-    // where the bar floats (our choice: moved once, not twice).
+    // The drag handler has moved the bar's virtual rectangle with the
+    // cursor already; offsetting it again would float the bar twice the
+    // distance away from the cursor.
     CRuzaBaseControlBar* target = NULL;
     if (bar->CheckDockStateChange(kDragSensitivity, &target) == 1) {
         CRect moved;

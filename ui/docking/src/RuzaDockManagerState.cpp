@@ -1302,9 +1302,9 @@ void CRuzaDockManager::SetDockState() {
     if (m_lstLoadedBarWnds.IsEmpty() && m_lstLoadedMiniFrameWnds.IsEmpty() && m_lstLoadedTabbedBarWnds.IsEmpty() &&
         m_lstLoadedAutoHideBars.IsEmpty() && m_lstControlBars.IsEmpty())
         return;
-    // Without a layout record only the bars' own states apply: auto-hidden
-    // and grouped panes stay as they are (our choice: applying nothing must
-    // not unpin or float a pane).
+    // Without a layout record only the bars' own states apply: the full pass
+    // would unpin every auto-hidden pane and float the grouped ones with
+    // nothing to put in their place.
     if (m_lstLoadedBarWnds.IsEmpty() && m_lstLoadedMiniFrameWnds.IsEmpty() && m_lstLoadedTabbedBarWnds.IsEmpty() &&
         m_lstLoadedAutoHideBars.IsEmpty()) {
         m_bRestoringDockState = TRUE;
