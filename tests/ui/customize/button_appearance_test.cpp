@@ -240,6 +240,47 @@ TEST_F(ButtonAppearance, OkRefusesMissingImageOrTextAndKeepsTheAccelerator) {
     EXPECT_TRUE(button->m_bText);
 }
 
+// A button showing a user image opens with that image chosen in the list,
+// and OK keeps it.
+TEST_F(ButtonAppearance, AUserImageButtonOpensWithItsImageChosen) {
+    CRuzaToolBarImages images;
+    FillStrip(images, 4, 24);
+    CRuzaToolbarButton* button = AddButton(kCmdWithImage, 0, _T("Open"));
+    button->m_bUserButton = TRUE;
+    button->m_iUserImage = 2;
+    button->m_bImage = TRUE;
+    OpenDialog(button, &images, FALSE);
+    EXPECT_TRUE(Checked(IDC_RUZA_APPEARANCE_USER_IMAGE));
+    EXPECT_EQ(dialog->GetSelectedImage(), 2);
+    ASSERT_NE(dialog->GetButtonsList().GetSelectedButton(), nullptr);
+    EXPECT_EQ(dialog->GetButtonsList().GetSelectedButton()->GetImage(), 2);
+    EXPECT_TRUE(Enabled(IDC_RUZA_APPEARANCE_EDIT));
+    ClickControl(IDOK);
+    EXPECT_TRUE(g_appearanceBoxes.empty());
+    EXPECT_TRUE(button->m_bUserButton);
+    EXPECT_EQ(button->m_iUserImage, 2);
+}
+
+// The preview beside "Use Default Image" shows the command's image on
+// screen, not hidden behind the area that places it.
+TEST_F(ButtonAppearance, ThePreviewShowsTheDefaultImageOnScreen) {
+    CRuzaToolBarImages& shared = CRuzaToolBar::GetImages();
+    ASSERT_TRUE(cztest::WriteImageStrip(stripPath, 3, 24));
+    shared.SetImageSize(CSize(16, 16));
+    ASSERT_TRUE(shared.LoadFromFile(stripPath));
+    CRuzaToolbarButton* button = AddButton(kCmdWithImage, 0, _T("Open"));
+    button->m_bImage = TRUE;
+    OpenDialog(button, nullptr, FALSE);
+    const CRect preview = dialog->GetPreviewRect();
+    EXPECT_EQ(preview.Size(), CSize(16, 16));
+    dialog->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE | RDW_ALLCHILDREN);
+    CDC* dc = dialog->GetDC();
+    EXPECT_EQ(dc->GetPixel(preview.CenterPoint()) & 0xFFFFFF, RGB(0, 100, 200));
+    dialog->ReleaseDC(dc);
+    CloseDialog();
+    shared.Clear();
+}
+
 TEST_F(ButtonAppearance, MenuModeStoresTheImageChoiceInTheCommandManager) {
     CRuzaToolbarButton* button = AddButton(kCmdWithImage, 0, _T("Open"));
     button->m_bImage = TRUE;

@@ -63,7 +63,11 @@ void CButtonsList::AddButton(CRuzaToolbarButton* button) {
 }
 
 void CButtonsList::RemoveButtons() {
-    SelectButton((CRuzaToolbarButton*)NULL);
+    // The selection goes with the buttons; the parent is not told, so that
+    // the image it means to choose next stays its own.
+    m_pSelButton = NULL;
+    if (GetSafeHwnd() != NULL)
+        Invalidate();
     while (!m_Buttons.IsEmpty())
         static_cast<CRuzaToolbarButton*>(m_Buttons.RemoveHead())->OnChangeParentWnd(NULL);
     m_iScrollOffset = 0;
