@@ -357,12 +357,13 @@ TEST_F(ButtonAppearance, ListKeysScrollBarAndSize) {
     CRect client;
     list.GetClientRect(&client);
 
+    // In sight: at least partly within the client area.
     auto selectedShown = [&] {
         CRuzaToolbarButton* selected = list.GetSelectedButton();
         if (selected == nullptr) return false;
         CRect rect = selected->m_rect;
         rect.OffsetRect(0, -list.GetScrollOffset());
-        return rect.top >= client.top && rect.bottom <= client.bottom;
+        return rect.bottom > client.top && rect.top < client.bottom;
     };
     list.SetFocus();
     ctltest::Key(VK_RIGHT);
@@ -463,6 +464,49 @@ TEST_F(ButtonAppearance, ButtonsAddedOneByOneLieWhereAWholeLayoutPutsThem) {
     EXPECT_EQ(added[23].left, added[0].left);
     EXPECT_EQ(added[1].top, added[0].top) << "rows hold several images";
     EXPECT_GT(added[1].left, added[0].left);
+    list.RemoveButtons();
+    list.DestroyWindow();
+}
+
+}  // namespace
+
+namespace {
+
+// A newly selected button moves the list only when it lies wholly out of
+// sight; one partly shown stays where it is.
+TEST_F(ButtonAppearance, OnlyAButtonWhollyOutOfSightScrollsTheList) {
+    CRuzaToolBarImages images;
+    FillStrip(images, 40, 24);
+    CButtonsList list;
+    // Rows of 23 pixels 5 apart from y = 5: the third row (61 to 84) is cut
+    // by the bottom edge at 80, the fourth (89 to 112) lies below it.
+    ASSERT_TRUE(list.Create(_T(""), WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(0, 0, 180, 80), frame, 0x7300));
+    list.SetImages(&images);
+    std::vector<std::unique_ptr<CRuzaToolbarButton>> buttons;
+    for (int i = 0; i < 40; ++i) {
+        auto button = std::make_unique<CRuzaToolbarButton>();
+        button->SetImage(i);
+        list.AddButton(button.get());
+        buttons.push_back(std::move(button));
+    }
+    CRect client;
+    list.GetClientRect(&client);
+    ASSERT_EQ(client.Height(), 80);
+    auto firstOfRowFrom = [&](int top) {
+        for (const auto& button : buttons)
+            if (button->m_rect.top == top) return button.get();
+        return (CRuzaToolbarButton*)nullptr;
+    };
+    CRuzaToolbarButton* partly = firstOfRowFrom(61);
+    CRuzaToolbarButton* below = firstOfRowFrom(89);
+    ASSERT_NE(partly, nullptr);
+    ASSERT_NE(below, nullptr);
+    list.SelectButton(partly);
+    EXPECT_EQ(list.GetScrollOffset(), 0) << "partly shown: no scroll";
+    list.SelectButton(below);
+    EXPECT_GT(list.GetScrollOffset(), 0);
+    EXPECT_GE(below->m_rect.top - list.GetScrollOffset(), client.top);
+    EXPECT_LE(below->m_rect.bottom - list.GetScrollOffset(), client.bottom) << "shown whole";
     list.RemoveButtons();
     list.DestroyWindow();
 }

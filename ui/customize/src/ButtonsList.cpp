@@ -199,10 +199,10 @@ void CButtonsList::ScrollToShow(CRuzaToolbarButton* button) {
     GetClientRect(&client);
     CRect rect = button->m_rect;
     rect.OffsetRect(0, -m_iScrollOffset);
-    // The least scroll that shows the button whole.
-    if (rect.top < client.top)
+    // A button wholly out of sight: the least scroll that shows it whole.
+    if (rect.bottom <= client.top)
         SetScrollOffset(m_iScrollOffset - (client.top - rect.top) - kRowGap);
-    else if (rect.bottom > client.bottom)
+    else if (rect.top >= client.bottom)
         SetScrollOffset(m_iScrollOffset + (rect.bottom - client.bottom) + kRowGap);
 }
 
