@@ -512,3 +512,31 @@ TEST_F(ButtonAppearance, OnlyAButtonWhollyOutOfSightScrollsTheList) {
 }
 
 }  // namespace
+
+namespace {
+
+// The list emptied (as every rebuild after a new image does) and filled
+// again past its height shows its scroll bar again.
+TEST_F(ButtonAppearance, TheScrollBarComesBackWhenARebuiltListOverflows) {
+    CRuzaToolBarImages images;
+    FillStrip(images, 30, 24);
+    CButtonsList list;
+    ASSERT_TRUE(list.Create(_T(""), WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(0, 0, 180, 80), frame, 0x7300));
+    list.SetImages(&images);
+    std::vector<std::unique_ptr<CRuzaToolbarButton>> buttons;
+    for (int i = 0; i < 30; ++i) {
+        buttons.push_back(std::make_unique<CRuzaToolbarButton>());
+        buttons.back()->SetImage(i);
+    }
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        for (const auto& button : buttons) list.AddButton(button.get());
+        ASSERT_NE(list.GetScrollBarCtrl(SB_VERT), nullptr);
+        EXPECT_TRUE(list.GetScrollBarCtrl(SB_VERT)->IsWindowVisible());
+        list.RemoveButtons();
+        EXPECT_FALSE(list.GetScrollBarCtrl(SB_VERT)->IsWindowVisible());
+    }
+    list.DestroyWindow();
+}
+
+}  // namespace

@@ -63,8 +63,8 @@ void CButtonsList::AddButton(CRuzaToolbarButton* button) {
 }
 
 void CButtonsList::RemoveButtons() {
-    // The selection goes with the buttons; the parent is not told, so that
-    // the image it means to choose next stays its own.
+    // The selection goes with the buttons, unannounced: the parent keeps
+    // the image it is about to choose.
     m_pSelButton = NULL;
     if (GetSafeHwnd() != NULL)
         Invalidate();
