@@ -230,11 +230,11 @@ public:
     BOOL CreateShadow(BOOL reposition);
     void UpdateShadowColor();
     CRuzaShadowManager* GetShadow() const { return m_pShadow; }
-    // Drags the bar torn off the menu from where the menu was torn, as a
-    // floating bar is dragged by its caption (docking included), and closes
-    // the menu. TRUE when the drag ended with the button released; FALSE
-    // when nothing was dragged or Escape or the right button stopped it
-    // (the bar then stays where it is).
+    // Moves the frame of the bar torn off the menu with the mouse, the
+    // cursor in the middle of its caption, until the button is released
+    // (TRUE: the menu closes, the frame's top-level frame takes the focus).
+    // Escape or the right button cancel (FALSE: the menu shows again, the
+    // bar is destroyed); FALSE too when nothing could be dragged.
     BOOL StartTearOff(CRuzaPopupMenu* menu);
     // Moves the tracker to the cursor at once.
     void MoveDragFrame();

@@ -26,7 +26,7 @@ public:
     // the command is empty or the shell refuses it.
     virtual BOOL Launch();
 
-    // Draws the tool's icon centred in the rectangle, at most its size; the
+    // Draws the tool's icon at its own size, centred in the rectangle; the
     // grey copy when the look wants grey images.
     void DrawToolIcon(CDC* pDC, const CRect& rect);
     // The icon, at the small-icon size on the button face, goes to the

@@ -240,6 +240,47 @@ TEST_F(ButtonAppearance, OkRefusesMissingImageOrTextAndKeepsTheAccelerator) {
     EXPECT_TRUE(button->m_bText);
 }
 
+// A button showing a user image opens with that image chosen in the list,
+// and OK keeps it.
+TEST_F(ButtonAppearance, AUserImageButtonOpensWithItsImageChosen) {
+    CRuzaToolBarImages images;
+    FillStrip(images, 4, 24);
+    CRuzaToolbarButton* button = AddButton(kCmdWithImage, 0, _T("Open"));
+    button->m_bUserButton = TRUE;
+    button->m_iUserImage = 2;
+    button->m_bImage = TRUE;
+    OpenDialog(button, &images, FALSE);
+    EXPECT_TRUE(Checked(IDC_RUZA_APPEARANCE_USER_IMAGE));
+    EXPECT_EQ(dialog->GetSelectedImage(), 2);
+    ASSERT_NE(dialog->GetButtonsList().GetSelectedButton(), nullptr);
+    EXPECT_EQ(dialog->GetButtonsList().GetSelectedButton()->GetImage(), 2);
+    EXPECT_TRUE(Enabled(IDC_RUZA_APPEARANCE_EDIT));
+    ClickControl(IDOK);
+    EXPECT_TRUE(g_appearanceBoxes.empty());
+    EXPECT_TRUE(button->m_bUserButton);
+    EXPECT_EQ(button->m_iUserImage, 2);
+}
+
+// The preview beside "Use Default Image" shows the command's image on
+// screen, not hidden behind the area that places it.
+TEST_F(ButtonAppearance, ThePreviewShowsTheDefaultImageOnScreen) {
+    CRuzaToolBarImages& shared = CRuzaToolBar::GetImages();
+    ASSERT_TRUE(cztest::WriteImageStrip(stripPath, 3, 24));
+    shared.SetImageSize(CSize(16, 16));
+    ASSERT_TRUE(shared.LoadFromFile(stripPath));
+    CRuzaToolbarButton* button = AddButton(kCmdWithImage, 0, _T("Open"));
+    button->m_bImage = TRUE;
+    OpenDialog(button, nullptr, FALSE);
+    const CRect preview = dialog->GetPreviewRect();
+    EXPECT_EQ(preview.Size(), CSize(16, 16));
+    dialog->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE | RDW_ALLCHILDREN);
+    CDC* dc = dialog->GetDC();
+    EXPECT_EQ(dc->GetPixel(preview.CenterPoint()) & 0xFFFFFF, RGB(0, 100, 200));
+    dialog->ReleaseDC(dc);
+    CloseDialog();
+    shared.Clear();
+}
+
 TEST_F(ButtonAppearance, MenuModeStoresTheImageChoiceInTheCommandManager) {
     CRuzaToolbarButton* button = AddButton(kCmdWithImage, 0, _T("Open"));
     button->m_bImage = TRUE;
@@ -316,12 +357,13 @@ TEST_F(ButtonAppearance, ListKeysScrollBarAndSize) {
     CRect client;
     list.GetClientRect(&client);
 
+    // In sight: at least partly within the client area.
     auto selectedShown = [&] {
         CRuzaToolbarButton* selected = list.GetSelectedButton();
         if (selected == nullptr) return false;
         CRect rect = selected->m_rect;
         rect.OffsetRect(0, -list.GetScrollOffset());
-        return rect.top >= client.top && rect.bottom <= client.bottom;
+        return rect.bottom > client.top && rect.top < client.bottom;
     };
     list.SetFocus();
     ctltest::Key(VK_RIGHT);
@@ -423,6 +465,77 @@ TEST_F(ButtonAppearance, ButtonsAddedOneByOneLieWhereAWholeLayoutPutsThem) {
     EXPECT_EQ(added[1].top, added[0].top) << "rows hold several images";
     EXPECT_GT(added[1].left, added[0].left);
     list.RemoveButtons();
+    list.DestroyWindow();
+}
+
+}  // namespace
+
+namespace {
+
+// A newly selected button moves the list only when it lies wholly out of
+// sight; one partly shown stays where it is.
+TEST_F(ButtonAppearance, OnlyAButtonWhollyOutOfSightScrollsTheList) {
+    CRuzaToolBarImages images;
+    FillStrip(images, 40, 24);
+    CButtonsList list;
+    // Rows of 23 pixels 5 apart from y = 5: the third row (61 to 84) is cut
+    // by the bottom edge at 80, the fourth (89 to 112) lies below it.
+    ASSERT_TRUE(list.Create(_T(""), WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(0, 0, 180, 80), frame, 0x7300));
+    list.SetImages(&images);
+    std::vector<std::unique_ptr<CRuzaToolbarButton>> buttons;
+    for (int i = 0; i < 40; ++i) {
+        auto button = std::make_unique<CRuzaToolbarButton>();
+        button->SetImage(i);
+        list.AddButton(button.get());
+        buttons.push_back(std::move(button));
+    }
+    CRect client;
+    list.GetClientRect(&client);
+    ASSERT_EQ(client.Height(), 80);
+    auto firstOfRowFrom = [&](int top) {
+        for (const auto& button : buttons)
+            if (button->m_rect.top == top) return button.get();
+        return (CRuzaToolbarButton*)nullptr;
+    };
+    CRuzaToolbarButton* partly = firstOfRowFrom(61);
+    CRuzaToolbarButton* below = firstOfRowFrom(89);
+    ASSERT_NE(partly, nullptr);
+    ASSERT_NE(below, nullptr);
+    list.SelectButton(partly);
+    EXPECT_EQ(list.GetScrollOffset(), 0) << "partly shown: no scroll";
+    list.SelectButton(below);
+    EXPECT_GT(list.GetScrollOffset(), 0);
+    EXPECT_GE(below->m_rect.top - list.GetScrollOffset(), client.top);
+    EXPECT_LE(below->m_rect.bottom - list.GetScrollOffset(), client.bottom) << "shown whole";
+    list.RemoveButtons();
+    list.DestroyWindow();
+}
+
+}  // namespace
+
+namespace {
+
+// The list emptied (as every rebuild after a new image does) and filled
+// again past its height shows its scroll bar again.
+TEST_F(ButtonAppearance, TheScrollBarComesBackWhenARebuiltListOverflows) {
+    CRuzaToolBarImages images;
+    FillStrip(images, 30, 24);
+    CButtonsList list;
+    ASSERT_TRUE(list.Create(_T(""), WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(0, 0, 180, 80), frame, 0x7300));
+    list.SetImages(&images);
+    std::vector<std::unique_ptr<CRuzaToolbarButton>> buttons;
+    for (int i = 0; i < 30; ++i) {
+        buttons.push_back(std::make_unique<CRuzaToolbarButton>());
+        buttons.back()->SetImage(i);
+    }
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        for (const auto& button : buttons) list.AddButton(button.get());
+        ASSERT_NE(list.GetScrollBarCtrl(SB_VERT), nullptr);
+        EXPECT_TRUE(list.GetScrollBarCtrl(SB_VERT)->IsWindowVisible());
+        list.RemoveButtons();
+        EXPECT_FALSE(list.GetScrollBarCtrl(SB_VERT)->IsWindowVisible());
+    }
     list.DestroyWindow();
 }
 

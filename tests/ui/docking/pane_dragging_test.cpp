@@ -13,6 +13,7 @@
 #include "ui/docking/RuzaMiniFrameWnd.h"
 #include "ui/docking/RuzaSlider.h"
 #include "ui/docking/RuzaTabbedControlBar.h"
+#include "ui/toolbars/RuzaBaseTabWnd.h"
 #include "ui/frames/RuzaFrameWnd.h"
 #include "user/input.h"
 
@@ -266,6 +267,28 @@ TEST(PaneTabbing, ATabbedBarIsMadeOverThePaneWithItsRecentPlaces) {
     EXPECT_EQ(tabbed->RecentDockInfo().GetRecentDockedRect(TRUE), CRect(0, 0, 200, 400));
     EXPECT_EQ(tabbed->RecentDockInfo().GetRecentDockedRect(FALSE), CRect(2, 3, 150, 160));
     tabbed->DestroyWindow();
+}
+
+// A tab shown with activation comes to the front of its tab window (as the
+// bars menu shows a pane); shown without, the front tab stays.
+TEST(PaneTabbing, ATabShownWithActivationComesToTheFront) {
+    PaneDragSite site;
+    ASSERT_TRUE(site.created);
+    CRuzaDockingControlBar* third = site.AddPane(CSize(150, 120));
+    ASSERT_NE(third, nullptr);
+    ASSERT_NE(site.pane->AttachToTabWnd(site.target, RUZA_DM_MOUSE, TRUE, NULL), nullptr);
+    ASSERT_NE(third->AttachToTabWnd(site.target, RUZA_DM_MOUSE, TRUE, NULL), nullptr);
+    auto* tabs = DYNAMIC_DOWNCAST(CRuzaBaseTabWnd, site.target->GetParent());
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->GetTabWnd(tabs->GetActiveTab()), third);
+    site.target->ShowControlBar(TRUE, FALSE, FALSE);
+    EXPECT_EQ(tabs->GetTabWnd(tabs->GetActiveTab()), third);
+    site.target->ShowControlBar(TRUE, FALSE, TRUE);
+    EXPECT_EQ(tabs->GetTabWnd(tabs->GetActiveTab()), site.target);
+    // Hidden, then shown with activation: at the front again.
+    site.pane->ShowControlBar(FALSE, FALSE, FALSE);
+    site.pane->ShowControlBar(TRUE, FALSE, TRUE);
+    EXPECT_EQ(tabs->GetTabWnd(tabs->GetActiveTab()), site.pane);
 }
 
 TEST(PaneTabbing, AnAttachmentThatCannotTabLeavesBothPanesWhereTheyWere) {

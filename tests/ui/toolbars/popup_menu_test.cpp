@@ -967,9 +967,18 @@ TEST_F(PopupTearOffTest, DraggingTheTearOffBarMakesAFloatingBar) {
     EXPECT_EQ(NULL, ::GetCapture());
 }
 
+// The cursor goes to the middle of the torn-off bar's caption, 5 pixels
+// below its top, and the frame keeps it there; released, the menu closes
+// and the frame the bar belongs to takes the focus.
 TEST_F(PopupTearOffTest, TheTornOffBarFloatsWhereItIsDraggedTo) {
+    CWnd other;
+    ASSERT_TRUE(other.CreateEx(0, AfxRegisterWndClass(0), _T("other"), WS_POPUP | WS_VISIBLE,
+                               CRect(700, 100, 800, 200), NULL, 0));
     CRuzaPopupMenu* popup = OpenTearOffMenu();
     ASSERT_NE(nullptr, popup);
+    other.SetFocus();
+    ctltest::Pump();
+    ASSERT_EQ(other.GetSafeHwnd(), ::GetFocus());
     const CRect bar = popup->GetTearOffRect();
     ctltest::MouseDown(*popup, bar.CenterPoint());
     const CPoint leave = ctltest::ToScreen(*popup, bar.CenterPoint() + CSize(0, 40));
@@ -988,10 +997,13 @@ TEST_F(PopupTearOffTest, TheTornOffBarFloatsWhereItIsDraggedTo) {
     ASSERT_NE(nullptr, miniFrame);
     CRect placed;
     miniFrame->GetWindowRect(&placed);
-    EXPECT_EQ(leave + drag, placed.TopLeft()) << "the bar's frame starts under the pointer and follows it";
+    EXPECT_EQ(leave + drag - CSize(placed.Width() / 2, 5), placed.TopLeft())
+        << "the pointer stays in the middle of the caption, 5 pixels below the top";
     EXPECT_FALSE(miniFrame->IsInDragMode());
     EXPECT_EQ(NULL, ::GetCapture());
     EXPECT_FALSE(::IsWindow(m_popup)) << "the menu closes once the bar is placed";
+    EXPECT_EQ(frame.GetSafeHwnd(), ::GetFocus()) << "the bar's frame takes the focus";
+    other.DestroyWindow();
 }
 
 // Escape or a right-button press during the drag that tears a menu off
@@ -1029,14 +1041,14 @@ TEST_F(PopupTearOffTest, EscapeOrARightClickCancelsTheTearOffAndBringsTheMenuBac
     }
 }
 
-// Every floating bar docks while it is dragged; so does the bar torn off a
-// menu during the drag that tears it off: brought to the frame's top edge
-// it docks there and carries the rest of the drag on itself.
-TEST_F(PopupTearOffTest, TheTornOffBarDocksDuringItsFirstDrag) {
+// The drag that tears a menu off only moves the new bar's frame: released
+// at the frame's top edge, where a floating bar dragged by its caption
+// would dock, the bar still floats.
+TEST_F(PopupTearOffTest, TheTearOffDragMovesTheBarWithoutDockingIt) {
     frame.EnableDocking(CBRS_ALIGN_ANY);
     frame.RecalcLayout();
     const UINT savedDelay = CRuzaDockManager::m_nToolbarDockDelay;
-    CRuzaDockManager::m_nToolbarDockDelay = 0;  // docks without resting
+    CRuzaDockManager::m_nToolbarDockDelay = 0;  // would dock without resting
     CRuzaPopupMenu* popup = OpenTearOffMenu();
     ASSERT_NE(nullptr, popup);
     const CRect bar = popup->GetTearOffRect();
@@ -1044,11 +1056,8 @@ TEST_F(PopupTearOffTest, TheTornOffBarDocksDuringItsFirstDrag) {
     const CPoint leave = ctltest::ToScreen(*popup, bar.CenterPoint() + CSize(0, 40));
     CPoint top(0, 0);
     frame.ClientToScreen(&top);
-    // The bar hangs below the pointer: the pointer goes a little above the
-    // frame's top edge for the bar to come near it.
     const CPoint edge(top.x + 200, top.y - 5);
     TavMouseInput(MOUSEEVENTF_MOVE, leave.x, leave.y);
-    // Up to the edge as a hand goes, and a little along it, docked.
     for (int i = 1; i <= 10; ++i)
         TavMouseInput(MOUSEEVENTF_MOVE, leave.x + (edge.x - leave.x) * i / 10, leave.y + (edge.y - leave.y) * i / 10);
     TavMouseInput(MOUSEEVENTF_MOVE, edge.x + 10, edge.y);
@@ -1057,10 +1066,12 @@ TEST_F(PopupTearOffTest, TheTornOffBarDocksDuringItsFirstDrag) {
     CRuzaDockManager::m_nToolbarDockDelay = savedDelay;
     auto* torn = DYNAMIC_DOWNCAST(CRuzaControlBar, frame.GetControlBar(kTearOffId));
     ASSERT_NE(nullptr, torn);
-    EXPECT_FALSE(torn->IsFloating());
-    EXPECT_NE(nullptr, torn->GetParentDockBar()) << "docked at the top edge";
-    EXPECT_EQ(nullptr, torn->GetParentMiniFrame(TRUE));
-    EXPECT_FALSE(torn->IsDragging());
+    CRuzaMiniFrameWnd* miniFrame = CRuzaMiniFrameWnd::Of(torn->GetParentMiniFrame(TRUE));
+    ASSERT_NE(nullptr, miniFrame) << "still floating";
+    EXPECT_EQ(nullptr, torn->GetParentDockBar());
+    CRect placed;
+    miniFrame->GetWindowRect(&placed);
+    EXPECT_EQ(edge + CSize(10, 0) - CSize(placed.Width() / 2, 5), placed.TopLeft()) << "where it was dropped";
     EXPECT_EQ(NULL, ::GetCapture());
     EXPECT_FALSE(::IsWindow(m_popup)) << "the menu closes";
 }

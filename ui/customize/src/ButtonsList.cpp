@@ -63,7 +63,11 @@ void CButtonsList::AddButton(CRuzaToolbarButton* button) {
 }
 
 void CButtonsList::RemoveButtons() {
-    SelectButton((CRuzaToolbarButton*)NULL);
+    // The selection goes with the buttons, unannounced: the parent keeps
+    // the image it is about to choose.
+    m_pSelButton = NULL;
+    if (GetSafeHwnd() != NULL)
+        Invalidate();
     while (!m_Buttons.IsEmpty())
         static_cast<CRuzaToolbarButton*>(m_Buttons.RemoveHead())->OnChangeParentWnd(NULL);
     m_iScrollOffset = 0;
@@ -195,10 +199,10 @@ void CButtonsList::ScrollToShow(CRuzaToolbarButton* button) {
     GetClientRect(&client);
     CRect rect = button->m_rect;
     rect.OffsetRect(0, -m_iScrollOffset);
-    // The least scroll that shows the button whole.
-    if (rect.top < client.top)
+    // A button wholly out of sight: the least scroll that shows it whole.
+    if (rect.bottom <= client.top)
         SetScrollOffset(m_iScrollOffset - (client.top - rect.top) - kRowGap);
-    else if (rect.bottom > client.bottom)
+    else if (rect.top >= client.bottom)
         SetScrollOffset(m_iScrollOffset + (rect.bottom - client.bottom) + kRowGap);
 }
 

@@ -317,6 +317,12 @@ void CRuzaDockingControlBar::ShowControlBar(BOOL show, BOOL delay, BOOL activate
             return;
         }
         CRuzaControlBar::ShowControlBar(show, delay, activate);
+        // A tab shown with activation comes to the front of its tab window.
+        HWND tab = NULL;
+        CRuzaBaseTabWnd* tabs = show && activate && IsTabbed() ? GetParentTabWnd(tab) : NULL;
+        const int index = tabs != NULL ? tabs->GetTabFromHwnd(tab) : -1;
+        if (index >= 0)
+            tabs->SetActiveTab(index);
         return;
     }
     ShowWindow(show ? SW_SHOW : SW_HIDE);

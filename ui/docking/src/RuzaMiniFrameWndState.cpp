@@ -404,30 +404,10 @@ BOOL CRuzaMiniFrameWnd::LoadState(LPCTSTR profile, UINT id) {
 
 // ---------------------------------------------------------------- menu tear-off
 
-namespace {
-
-// The window that carries a torn-off bar's drag on: the bar's frame while it
-// floats, the bar itself once it has docked, the new frame of a bar dragged
-// off its dock bar again.
-BOOL CarriesTearOffDrag(HWND capture, HWND barHwnd, HWND frameHwnd) {
-    if (capture == NULL)
-        return FALSE;
-    if (capture == barHwnd || capture == frameHwnd)
-        return TRUE;
-    auto* bar = ::IsWindow(barHwnd) ? DYNAMIC_DOWNCAST(CRuzaBaseControlBar, CWnd::FromHandlePermanent(barHwnd)) : NULL;
-    CRuzaMiniFrameWnd* now = bar != NULL ? CRuzaMiniFrameWnd::Of(bar->GetParentMiniFrame(TRUE)) : NULL;
-    return now != NULL && now->GetSafeHwnd() == capture;
-}
-
-}  // namespace
-
 BOOL CRuzaMiniFrameWnd::StartTearOff(CRuzaPopupMenu* menu) {
     if (menu == NULL || m_hWnd == NULL) {
         return FALSE;
     }
-    // The point the menu was torn at: the frame keeps its offset from it.
-    const DWORD tornAt = ::GetMessagePos();
-    const CPoint start(GET_X_LPARAM(tornAt), GET_Y_LPARAM(tornAt));
     const CRuzaWindowGuard menuGuard(menu);
     // The menu makes way for the bar; its shadow window hides with it.
     menu->SetWindowPos(NULL, -1, -1, -1, -1, SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -440,7 +420,7 @@ BOOL CRuzaMiniFrameWnd::StartTearOff(CRuzaPopupMenu* menu) {
         parentBar->UpdateWindow();
     }
     // A drag that cannot start leaves the bar where it floats; the hidden
-    // menu closes.
+    // menu closes rather than staying open unseen.
     auto closeMenu = [&menuGuard, menu] {
         if (menuGuard.IsAlive()) menu->CloseMenu(FALSE);
         return FALSE;
@@ -461,62 +441,49 @@ BOOL CRuzaMiniFrameWnd::StartTearOff(CRuzaPopupMenu* menu) {
         return closeMenu();
     }
     const HWND barHwnd = bar->GetSafeHwnd();
-    const HWND frameHwnd = m_hWnd;
     const CRuzaWindowGuard guard(this);
-    // The frame's own drag, as a press on its caption starts it: the moves
-    // dock the bar where any floating bar would dock, and once docked the
-    // bar carries the drag on itself.
-    BeginCaptionDrag();
-    m_dragFrameImplPoint = start;
-    m_dragFrameImpl.SetHotPoint(start);
-    m_ptLastCursor = start;
-    BOOL released = FALSE;
-    for (;;) {
-        const HWND capture = ::GetCapture();
-        if (!CarriesTearOffDrag(capture, barHwnd, frameHwnd))
-            break;
+    // The bar holds the capture; the cursor goes to the middle of the
+    // caption, and the frame keeps it there while the mouse moves.
+    bar->SetCapture();
+    CRect window;
+    GetWindowRect(window);
+    const CSize offset(window.Width() / 2, 5);
+    ::SetCursorPos(window.left + offset.cx, window.top + offset.cy);
+    BOOL success = FALSE;
+    while (::GetCapture() == barHwnd) {
         if (!::GetMessage(&msg, NULL, 0, 0)) {
             ::PostQuitMessage((int)msg.wParam);
             break;
         }
-        const BOOL cancel =
-            msg.message == WM_RBUTTONDOWN || (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE);
-        if (cancel) {
-            ::SendMessage(capture, WM_CANCELMODE, 0, 0);
+        if (msg.message == WM_LBUTTONUP) {
+            success = TRUE;
             break;
         }
-        if (msg.message == WM_KEYDOWN || msg.message == WM_CHAR)
-            continue;
-        // While the frame carries the drag, each move counts where it was
-        // made, not where the cursor is by the time it is read: a burst of
-        // moves leaves the frame where the last of them went.
-        if (msg.message == WM_MOUSEMOVE && capture == frameHwnd && guard.IsAlive()) {
-            if (m_bSkipNextMove)
-                m_bSkipNextMove = FALSE;
-            else
-                DragMoveTo(CPoint(msg.pt));
+        if (msg.message == WM_RBUTTONDOWN || (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE)) {
+            break;
+        }
+        if (msg.message == WM_KEYDOWN) {
             continue;
         }
-        if (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST && msg.hwnd != capture) {
-            // Input made before the drag began went to the menu: it is the
-            // drag's.
-            CPoint client(msg.pt);
-            ::ScreenToClient(capture, &client);
-            msg.hwnd = capture;
-            msg.lParam = MAKELPARAM(client.x, client.y);
+        if (msg.message == WM_MOUSEMOVE) {
+            if (guard.IsAlive()) {
+                SetWindowPos(NULL, msg.pt.x - offset.cx, msg.pt.y - offset.cy, 0, 0,
+                             SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOSIZE);
+            }
+            continue;
         }
-        if (msg.message == WM_LBUTTONUP)
-            released = TRUE;
         ::TranslateMessage(&msg);
         ::DispatchMessage(&msg);
     }
-    if (CarriesTearOffDrag(::GetCapture(), barHwnd, frameHwnd)) {
+    if (::GetCapture() == barHwnd) {
         ::ReleaseCapture();
     }
-    if (released) {
+    CWnd* top = guard.IsAlive() ? GetTopFrameForCalls() : NULL;
+    if (success) {
         // The bar stands for the menu now.
         if (menuGuard.IsAlive()) {
-            menu->CloseMenu(FALSE);
+            menu->SendMessage(WM_CLOSE);
+            if (top != NULL && top->GetSafeHwnd() != NULL) top->SetFocus();
         }
         return TRUE;
     }
@@ -525,7 +492,7 @@ BOOL CRuzaMiniFrameWnd::StartTearOff(CRuzaPopupMenu* menu) {
         menu->ShowWindow(SW_SHOWNOACTIVATE);
     }
     if (::IsWindow(barHwnd) && CWnd::FromHandlePermanent(barHwnd) == bar) {
-        CWnd* top = bar->GetTopLevelFrame();
+        if (top == NULL) top = bar->GetTopLevelFrame();
         if (CRuzaFrameSite* site = top != NULL ? CRuzaFrameSite::Of(top) : NULL) {
             site->SiteRemoveTearOffBar(bar);
         }
