@@ -330,6 +330,5 @@ private:
     CRuzaShadowManager* m_pShadow = NULL;
 
     BOOL m_bAltAlone = FALSE;  // Alt went down with no other key since
-    BOOL m_bOwnerDrawnBefore = FALSE;  // the caption was the look's at the last look change
     static CList<CFrameWnd*, CFrameWnd*>& m_lstFrames;  // the frame site's list
 };

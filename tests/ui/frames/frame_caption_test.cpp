@@ -84,9 +84,11 @@ CSize CFrameCaptionLook::buttonSize(25, 22);
 class CFrameCaptionProbe : public CRuzaFrameWnd {
 public:
     std::vector<UINT>* commands = nullptr;
+    std::vector<CSize> sizes;  // the WM_SIZE sizes it got
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_SIZE) sizes.emplace_back(LOWORD(lParam), HIWORD(lParam));
         if (message == WM_SYSCOMMAND && commands != nullptr) commands->push_back((UINT)(wParam & 0xFFF0));
         return CRuzaFrameWnd::WindowProc(message, wParam, lParam);
     }
@@ -421,6 +423,22 @@ TEST_F(FrameCaption, ALookThatDrawsNoCaptionGivesTheBorderBack) {
     ASSERT_TRUE(plain->Create(NULL, _T("plain"), WS_OVERLAPPEDWINDOW, CRect(100, 100, 500, 400)));
     EXPECT_EQ(insets(frame), insets(plain));
     plain->DestroyWindow();
+}
+
+// A look change lays out the non-client area again even where the look
+// drew no caption before: the frame is widened by a pixel and back.
+TEST_F(FrameCaption, ALookChangeSizesAFrameOnePixelWiderAndBack) {
+    CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CRuzaVisualManager));
+    Open(WS_OVERLAPPEDWINDOW);
+    Pump();
+    frame->sizes.clear();
+    CRect client;
+    frame->GetClientRect(client);
+    frame->SendMessage(RUZA_CHANGEVISUALMANAGER);
+    Pump();
+    ASSERT_GE(frame->sizes.size(), 2u);
+    EXPECT_EQ(frame->sizes[frame->sizes.size() - 2], CSize(client.Width() + 1, client.Height()));
+    EXPECT_EQ(frame->sizes.back(), client.Size());
 }
 
 // A right-click on the caption opens the system menu (the command chosen

@@ -446,7 +446,6 @@ void CRuzaFrameImpl::OnChangeVisualManager() {
             borderGiven = TRUE;
         }
         if (LiveFrame() == NULL) return;
-        const BOOL regionRemoved = m_bWindowRgnSet;
         if (m_bWindowRgnSet) {
             m_pFrame->SetWindowRgn(NULL, TRUE);
             m_bWindowRgnSet = FALSE;
@@ -459,10 +458,8 @@ void CRuzaFrameImpl::OnChangeVisualManager() {
             if ((m_pFrame->GetStyle() & WS_CAPTION) == WS_CAPTION) rect.top += ::GetSystemMetrics(SM_CYCAPTION);
             m_pFrame->SetWindowPos(NULL, rect.left, rect.top, rect.Width(), rect.Height(),
                                    SWP_NOZORDER | SWP_NOACTIVATE);
-        } else if (!maximized && (borderGiven || regionRemoved || m_bOwnerDrawnBefore)) {
+        } else {
             // One pixel and back: the non-client area is computed again.
-            // Our choice: only when the look's caption was there before (a
-            // frame the look never drew keeps the non-client area it has).
             m_pFrame->SetWindowPos(NULL, 0, 0, window.Width() + 1, window.Height(),
                                    SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
             if (LiveFrame() == NULL) return;
@@ -471,6 +468,5 @@ void CRuzaFrameImpl::OnChangeVisualManager() {
         }
     }
     if (LiveFrame() == NULL) return;
-    m_bOwnerDrawnBefore = IsOwnerDrawCaption();
     UpdateCaption();
 }
