@@ -512,9 +512,10 @@ public:
 };
 IMPLEMENT_DYNCREATE(TasksLayoutInkLook, CRuzaVisualManager)
 
-// Scrolled part way into a group, the content shows between the scroll
-// buttons only: nothing of a group or task round their arrows.
-TEST_F(TasksPaneLayout, ContentScrolledUnderTheScrollButtonsIsCut) {
+// Scrolled part way into a group, the content is drawn whole, under the
+// scroll buttons too: the buttons, drawn after it, are what covers it (this
+// look's buttons draw nothing, so it shows).
+TEST_F(TasksPaneLayout, ContentScrolledUnderTheScrollButtonsIsDrawnBeforeThem) {
     CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(TasksLayoutInkLook));
     struct LookBack {
         ~LookBack() { CRuzaVisualManager::SetDefaultManager(NULL); }
@@ -536,10 +537,8 @@ TEST_F(TasksPaneLayout, ContentScrolledUnderTheScrollButtonsIsCut) {
             for (int x = client.left; x < client.right; x += 3) count += dc.GetPixel(x, y) == RGB(255, 0, 0);
         return count;
     };
-    EXPECT_EQ(0, red(client.top, up.bottom)) << "above the content";
-    EXPECT_EQ(0, red(down.top - 1, client.bottom)) << "below the content";
+    EXPECT_GT(red(up.top, up.bottom), 0) << "under the up button";
     EXPECT_GT(red(up.bottom, down.top - 1), 0) << "the content itself";
-    EXPECT_EQ(RGB(255, 255, 255), dc.GetPixel(client.left + 1, down.CenterPoint().y)) << "the back behind the arrow";
 }
 
 TEST_F(TasksPaneLayout, PaneFontSetsTheLineHeight) {

@@ -476,11 +476,6 @@ void CRuzaTasksPane::OnDrawTasks(CDC* pDC, CRect) {
         return rect.right > client.left && rect.left < client.right && rect.bottom > client.top &&
                rect.top < client.bottom;
     };
-    // The content shows between the scroll buttons only: what is scrolled
-    // under them is cut, so that no part of it shows round their arrows.
-    CRgn tasksClip;
-    tasksClip.CreateRectRgnIndirect(m_rectTasks);
-    pDC->SelectClipRgn(&tasksClip);
     for (POSITION pos = m_lstTaskGroups.GetHeadPosition(); pos != NULL;) {
         auto* group = TasksPaneItemAt<CRuzaTasksPaneGroup>(pos, m_lstTaskGroups);
         if (group->m_pPage != shown) continue;
@@ -497,19 +492,16 @@ void CRuzaTasksPane::OnDrawTasks(CDC* pDC, CRect) {
                 auto* task = TasksPaneItemAt<CRuzaTasksPaneTask>(t, group->m_lstTasks);
                 if (!task->m_bVisible || task->m_hwndTask != NULL || !seen(task->m_rect)) continue;
                 const BOOL focused = active && task == m_pFocusedTask;
-                CRect shown;
-                shown.IntersectRect(task->m_rect, m_rectTasks);
                 CRgn clip;
-                clip.CreateRectRgnIndirect(shown);
+                clip.CreateRectRgnIndirect(task->m_rect);
                 pDC->SelectClipRgn(&clip);
                 look->OnDrawTasksPaneTask(pDC, task, &m_lstIcons, task == m_pHotTask, focused);
                 if (focused) OnDrawTaskFocus(pDC, task);
-                pDC->SelectClipRgn(&tasksClip);
+                pDC->SelectClipRgn(NULL);
             }
         }
         if (active && group == m_pFocusedGroup) OnDrawGroupFocus(pDC, group);
     }
-    pDC->SelectClipRgn(NULL);
 
     // The toolbar lies over the pane's client area: it is drawn again on top.
     if (m_bUseNavigationToolbar && m_wndToolBar.GetSafeHwnd() != NULL) {
