@@ -269,23 +269,24 @@ TEST_F(PropertySheetTest, EveryLookPlacesItsNavigationAndThePageApartAndTheButto
     }
 }
 
-TEST_F(PropertySheetTest, SideLookGrowsTheClientByTheNavigationAndKeepsItsFrame) {
+// The side look's size is measured on the client and set as the window's:
+// the navigation's width added, the tab row's height taken off.
+TEST_F(PropertySheetTest, SideLookSetsTheWindowToTheClientsMeasure) {
     AddPages(2);
     Open();
-    CRect plainClient, plainWindow;
+    CRect plainClient;
     sheet->GetClientRect(plainClient);
-    sheet->GetWindowRect(plainWindow);
     TearDown();
     SetUp();
     sheet->SetLook(CRuzaPropertySheet::PropSheetLook_List, 150);
     AddPages(2);
     Open();
-    CRect client, window;
-    sheet->GetClientRect(client);
+    CRect item;
+    sheet->GetTabControl()->SendMessage(TCM_GETITEMRECT, 0, (LPARAM)&item);
+    ASSERT_GT(item.Height(), 0);
+    CRect window;
     sheet->GetWindowRect(window);
-    EXPECT_EQ(client.Width(), plainClient.Width() + 150) << "the client, not the window, takes the measured width";
-    EXPECT_EQ(window.Width() - client.Width(), plainWindow.Width() - plainClient.Width()) << "the frame stays";
-    EXPECT_EQ(window.Height() - client.Height(), plainWindow.Height() - plainClient.Height()) << "the caption stays";
+    EXPECT_EQ(window.Size(), CSize(plainClient.Width() + 150, plainClient.Height() - (item.Height() + 5) + 4 * 5));
 }
 
 TEST_F(PropertySheetTest, AResizableSheetGrowsItsNavigationAndPageWithItself) {

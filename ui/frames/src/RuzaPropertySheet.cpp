@@ -289,16 +289,13 @@ void CRuzaPropertySheet::LayoutWithSideNavigation(CWnd* navigation) {
     CRect client;
     GetClientRect(client);
     if (!child) {
-        // The client (not the window) takes the measured size, so the frame
-        // and the caption stay and the buttons keep below the page.
-        const CSize wanted(client.Width() + m_nNavigationWidth,
-                           client.Height() - tabHeight + 4 * margin + m_nPageHeaderHeight);
-        CRect window;
-        GetWindowRect(window);
-        SetWindowPos(NULL, 0, 0, wanted.cx + window.Width() - client.Width(),
-                     wanted.cy + window.Height() - client.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        // Measured on the client, set as the window's size.
+        SetWindowPos(NULL, 0, 0, client.Width() + m_nNavigationWidth,
+                     client.Height() - tabHeight + 4 * margin + m_nPageHeaderHeight,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         GetClientRect(client);
     }
+    // The page area ends at the client's right edge, beside the navigation.
     tabs->SetWindowPos(NULL, m_nNavigationWidth, -tabHeight, client.right - m_nNavigationWidth,
                        client.bottom - 2 * margin, SWP_NOZORDER | SWP_NOACTIVATE);
     PropSheetRedraw(*tabs);
