@@ -295,8 +295,9 @@ void CRuzaPropertySheet::LayoutWithSideNavigation(CWnd* navigation) {
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         GetClientRect(client);
     }
-    // The page area ends at the client's right edge, beside the navigation.
-    tabs->SetWindowPos(NULL, m_nNavigationWidth, -tabHeight, client.right - m_nNavigationWidth,
+    // As wide as the client: the pages reach past its right edge by the
+    // navigation's width, which page transitions and page layouts leave out.
+    tabs->SetWindowPos(NULL, m_nNavigationWidth, -tabHeight, client.right,
                        client.bottom - 2 * margin, SWP_NOZORDER | SWP_NOACTIVATE);
     PropSheetRedraw(*tabs);
     if (m_Impl.IsVisualManagerStyle()) {
@@ -611,10 +612,10 @@ void CRuzaPropertySheet::OnActivatePage(CPropertyPage* page) {
         return;
     }
     if ((GetStyle() & WS_CHILD) && GetNavigationWidth() > 0) {
-        // Beside the navigation: the rest of the width, not past the edge.
+        // Beside the navigation, reaching past the right edge by its width.
         CRect client;
         GetClientRect(client);
-        client.left += GetNavigationWidth();
+        client.OffsetRect(GetNavigationWidth(), 0);
         page->SetWindowPos(NULL, client.left, client.top, client.Width(), client.Height(),
                            SWP_NOZORDER | SWP_NOACTIVATE);
         m_bIsInitialized = TRUE;
