@@ -189,6 +189,10 @@ TEST_F(KeyboardPage, CaptureTakesTheWholeCombinationAndStartsOverOnTheNextPress)
         // Escape without modifiers clears.
         {{}, VK_ESCAPE, L"", 0, FALSE},
         {{VK_MENU}, 'X', L"Alt+X", FVIRTKEY | FALT, TRUE},
+        // Tab and Escape with a modifier are keys like any other.
+        {{VK_SHIFT}, VK_TAB, L"Shift+Tab", FVIRTKEY | FSHIFT, TRUE},
+        {{VK_CONTROL}, VK_ESCAPE, L"Ctrl+Esc", FVIRTKEY | FCONTROL, TRUE},
+        {{VK_CONTROL, VK_SHIFT, VK_MENU}, VK_F5, L"Ctrl+Shift+Alt+F5", FVIRTKEY | FCONTROL | FSHIFT | FALT, TRUE},
     };
     for (const Case& c : cases) {
         Press(c.modifiers, c.key);
@@ -315,6 +319,7 @@ TEST_F(KeyboardPage, AKeyInUseNamesItsOwnerAndIsReassignedOnlyWhenAllowed) {
     EXPECT_TRUE(KeyboardPageHas(table, FVIRTKEY | FCONTROL, 'O', ID_CZ_COPY));
     EXPECT_FALSE(KeyboardPageHas(table, FVIRTKEY | FCONTROL, 'O', ID_CZ_OPEN));
     EXPECT_EQ(table.size(), 2u) << "the entry changed hands, none added";
+    EXPECT_EQ(CurrentKeys(), (std::vector<std::wstring>{L"Ctrl+O"})) << "listed under its new command";
 
     // Now it is the chosen command's own key: Assign stays off; with
     // FNOINVERT it is the same key.
@@ -327,6 +332,39 @@ TEST_F(KeyboardPage, AKeyInUseNamesItsOwnerAndIsReassignedOnlyWhenAllowed) {
     ClickItem(IDC_RUZA_KEYBOARD_NEW_KEY);
     Press({}, VK_F1);
     EXPECT_EQ(std::wstring((LPCTSTR)page->GetAssignedTo()), std::wstring(L"????"));
+}
+
+// A sheet that refuses every key.
+class CKeyboardPageRefusingSheet : public CRuzaToolbarCustomize {
+public:
+    using CRuzaToolbarCustomize::CRuzaToolbarCustomize;
+    int asked = 0;
+    BOOL CanAssignAccel(tagACCEL* accel) override {
+        ++asked;
+        lastCommand = accel->cmd;
+        return FALSE;
+    }
+    WORD lastCommand = 0;
+};
+
+TEST_F(KeyboardPage, AKeyTheSheetRefusesLeavesEverythingAsItWas) {
+    auto* sheet = new CKeyboardPageRefusingSheet(&frame, TRUE, 0, NULL);
+    ASSERT_TRUE(sheet->Create());
+    page = sheet->GetKeyboardPage();
+    sheet->SetActivePage(page);
+    ctltest::Pump();
+    const HACCEL before = frame.m_hAccelTable;
+    ChooseCommand(ID_CZ_COPY);
+    ClickItem(IDC_RUZA_KEYBOARD_NEW_KEY);
+    Press({VK_CONTROL}, 'K');
+    ClickItem(IDC_RUZA_KEYBOARD_ASSIGN);
+    EXPECT_EQ(sheet->asked, 1);
+    EXPECT_EQ(sheet->lastCommand, ID_CZ_COPY) << "asked with the command filled in";
+    EXPECT_EQ(frame.m_hAccelTable, before);
+    EXPECT_EQ(page->GetEntries().size(), 2u);
+    EXPECT_TRUE(CurrentKeys().empty());
+    EXPECT_EQ(NewKeyText(), CString(_T("Ctrl+K"))) << "the capture stays";
+    EXPECT_TRUE(Enabled(IDC_RUZA_KEYBOARD_ASSIGN));
 }
 
 TEST_F(KeyboardPage, AFailedRebuildIsReportedAndThePageKeepsWhatTheFrameHas) {

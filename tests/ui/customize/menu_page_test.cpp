@@ -7,6 +7,7 @@
 #include "res/ruza_customize.h"
 #include "ui/customize/RuzaMenuPage.h"
 #include "ui/frames/RuzaFrameWnd.h"
+#include "ui/toolbars/RuzaBarGlobals.h"
 #include "ui/toolbars/RuzaContextMenuManager.h"
 #include "ui/toolbars/RuzaMenuBar.h"
 #include "ui/toolbars/RuzaMenuHash.h"
@@ -15,6 +16,7 @@
 #include "ui/toolbars/RuzaToolBar.h"
 #include "ui/toolbars/RuzaToolbarButton.h"
 
+#include <array>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -468,6 +470,72 @@ TEST_F(MenuPage, ATemplatesMenuIsShownEditedAndReset) {
     sheet->DestroyWindow();
     ctltest::Pump();
     g_RuzaMenuHash.RemoveMenu(fresh);
+}
+
+// Without a menu bar the frame-menu half says why it is off; with a manager
+// that names no menu only the dashes row is listed and the context half is
+// off.
+TEST_F(MenuPage, AHalfWithNothingToEditIsOff) {
+    contextMenus = new CRuzaContextMenuManager;
+    menuBar.DestroyWindow();
+    ctltest::Pump();
+    CRuzaToolbarCustomize* sheet = OpenOnMenuPage();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_NE(page->GetSafeHwnd(), nullptr);
+    EXPECT_EQ(page->GetMenuBar(), nullptr);
+    EXPECT_FALSE(Item(IDC_RUZA_MENU_FRAME_MENUS)->IsWindowEnabled());
+    EXPECT_FALSE(Item(IDC_RUZA_MENU_RESET_FRAME_MENU)->IsWindowEnabled());
+    CString text;
+    Item(IDC_RUZA_MENU_DESCRIPTION)->GetWindowText(text);
+    EXPECT_STREQ(text, _T("Can't customize menues!"));
+
+    auto* combo = static_cast<CComboBox*>(Item(IDC_RUZA_MENU_CONTEXT_MENUS));
+    ASSERT_EQ(combo->GetCount(), 1);
+    EXPECT_EQ(combo->GetCurSel(), 0);
+    combo->GetLBText(0, text);
+    EXPECT_EQ(text, CString(_T('-'), 91));
+    EXPECT_TRUE(combo->IsWindowVisible());
+    EXPECT_FALSE(combo->IsWindowEnabled());
+    EXPECT_FALSE(Item(IDC_RUZA_MENU_CONTEXT_LABEL)->IsWindowEnabled());
+    EXPECT_FALSE(Item(IDC_RUZA_MENU_RESET_CONTEXT_MENU)->IsWindowEnabled());
+    sheet->DestroyWindow();
+}
+
+// The resets tell the frame: the frame menu's with its resource id, the
+// context menu's with its resource id and the popup reset.
+std::vector<std::array<LPARAM, 3>> g_menuPageNotices;
+HWND g_menuPageFrame = NULL;
+LRESULT CALLBACK MenuPageNoticeHook(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code >= 0 && sent->hwnd == g_menuPageFrame &&
+        (sent->message == VERUDAVODU_RESETMENU || sent->message == VERUDAVODU_RESETCONTEXTMENU))
+        g_menuPageNotices.push_back({(LPARAM)sent->message, (LPARAM)sent->wParam, sent->lParam});
+    return ::CallNextHookEx(NULL, code, wParam, lParam);
+}
+
+TEST_F(MenuPage, TheFrameHearsEachResetWithItsMenu) {
+    AddContextMenus();
+    g_menuPageFrame = frame->GetSafeHwnd();
+    g_menuPageNotices.clear();
+    const HHOOK hook = ::SetWindowsHookEx(WH_CALLWNDPROC, &MenuPageNoticeHook, NULL, ::GetCurrentThreadId());
+    CRuzaToolbarCustomize* sheet = OpenOnMenuPage();
+    ASSERT_NE(sheet, nullptr);
+    ClickItem(IDC_RUZA_MENU_RESET_FRAME_MENU);
+    ComboDown(IDC_RUZA_MENU_CONTEXT_MENUS);  // Alpha
+    CRuzaPopupMenu* popup = page->GetContextMenu();
+    ASSERT_NE(popup, nullptr);
+    ClickItem(IDC_RUZA_MENU_RESET_CONTEXT_MENU);
+    ::UnhookWindowsHookEx(hook);
+    const std::vector<std::array<LPARAM, 3>> expected = {
+        {(LPARAM)VERUDAVODU_RESETMENU, IDR_CZ_MENUPAGE_FRAME, 0},
+        {(LPARAM)VERUDAVODU_RESETCONTEXTMENU, IDR_CZ_MENUPAGE_ALPHA, (LPARAM)popup},
+    };
+    EXPECT_EQ(g_menuPageNotices, expected);
+    ASSERT_NE(page->GetContextMenu(), nullptr);
+    const HMENU menu = page->GetContextMenu()->GetHMenu();
+    sheet->DestroyWindow();
+    ctltest::Pump();
+    g_RuzaMenuHash.RemoveMenu(menu);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "ui/toolbars/RuzaMouseManager.h"
 #include "user/display.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -99,38 +100,51 @@ TEST_F(MousePage, WithoutAMouseManagerThereIsNoMousePage) {
     EXPECT_EQ(withMouse.GetPageIndex((CPropertyPage*)withMouse.GetMousePage()), 2) << "after Commands and Toolbars";
 }
 
-// The list leaves room for a small image before each name, with or without
-// icons: the column is wide enough for the whole name, which is drawn to
-// its last letter, not cut to an ellipsis.
-TEST_F(MousePage, ViewNamesWithoutIconsAreShownWhole) {
+// The column is as wide as the widest name, the first image and 10
+// pixels; without any icon the image counts 0.
+TEST_F(MousePage, TheColumnTakesTheWidestNameAndTheFirstImage) {
+    const struct {
+        UINT icon;
+        int image;
+    } cases[] = {{0, 0}, {IDI_RUZA_USER_TOOL, ::GetSystemMetrics(SM_CXSMICON)}};
+    for (const auto& c : cases) {
+        CRuzaMouseManager mouse;
+        mouse.AddView(1, _T("Document outline"));
+        mouse.AddView(2, _T("Page thumbnails"), c.icon);
+        CRuzaToolbarCustomize* sheet = OpenOnMouse();
+        ASSERT_NE(sheet, nullptr);
+        const int widest = std::max(views->GetStringWidth(_T("Document outline")), views->GetStringWidth(_T("Page thumbnails")));
+        EXPECT_EQ(views->GetColumnWidth(0), widest + c.image + 10) << c.icon;
+        sheet->DestroyWindow();
+        ctltest::Pump();
+    }
+}
+
+// A click beside the names leaves no view chosen: the radios then bind
+// nothing, and no view's command changes unseen.
+TEST_F(MousePage, WithNoViewChosenNothingIsBound) {
     CRuzaMouseManager mouse;
-    mouse.AddView(1, _T("Document outline"));
-    mouse.AddView(2, _T("Page thumbnails"));
+    mouse.AddView(1, _T("Alpha"));
+    mouse.AddView(2, _T("Beta"));
+    mouse.SetCommandForDblClick(1, ID_CZ_COPY);
     CRuzaToolbarCustomize* sheet = OpenOnMouse();
     ASSERT_NE(sheet, nullptr);
-    ASSERT_EQ(views->GetItemCount(), 2);
-    for (int item = 0; item < 2; ++item) {
-        const CString name = views->GetItemText(item, 0);
-        CRect label;
-        ASSERT_TRUE(views->GetItemRect(item, label, LVIR_LABEL));
-        EXPECT_GE(label.Width(), views->GetStringWidth(name)) << (LPCTSTR)name;
-    }
-    // The second (not selected) name in the window's text colour: its last
-    // letters show where the whole name ends.
-    views->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-    ctltest::Pump();
-    CRect label;
-    ASSERT_TRUE(views->GetItemRect(1, label, LVIR_LABEL));
-    const int nameWidth = views->GetStringWidth(_T("Page thumbnails"));
-    const int cut = views->GetStringWidth(_T("Page thumbnai"));
-    views->ClientToScreen(label);
-    bool inked = false;
-    for (int y = label.top; y < label.bottom && !inked; ++y)
-        for (int x = label.left + cut; x < label.left + nameWidth + 8 && x < label.right && !inked; ++x) {
-            const COLORREF pixel = TavGetScreenPixel(x, y);
-            inked = GetRValue(pixel) < 96 && GetGValue(pixel) < 96 && GetBValue(pixel) < 96;
-        }
-    EXPECT_TRUE(inked) << "the name's last letters are drawn";
+    ASSERT_EQ(page->GetSelectedViewId(), 1);
+    CRect client;
+    views->GetClientRect(client);
+    ctltest::Click(*views, CPoint(client.left + 10, client.bottom - 5));
+    ASSERT_EQ(views->GetNextItem(-1, LVNI_SELECTED), -1);
+    EXPECT_EQ(page->GetSelectedViewId(), -1);
+    EXPECT_EQ(page->IsDlgButtonChecked(IDC_RUZA_MOUSE_NO_DBLCLICK), (UINT)BST_CHECKED);
+    EXPECT_FALSE(commands->IsWindowEnabled());
+    EXPECT_TRUE(page->GetDescription().IsEmpty());
+
+    ClickControl(IDC_RUZA_MOUSE_USE_DBLCLICK);
+    ASSERT_TRUE(commands->IsWindowEnabled());
+    ClickCommand(CommandIndex(ID_CZ_OPEN));
+    ClickControl(IDC_RUZA_MOUSE_NO_DBLCLICK);
+    EXPECT_EQ(mouse.GetViewDblClickCommand(1), (UINT)ID_CZ_COPY);
+    EXPECT_EQ(mouse.GetViewDblClickCommand(2), 0u);
     sheet->DestroyWindow();
 }
 

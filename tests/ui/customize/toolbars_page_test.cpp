@@ -6,7 +6,9 @@
 #include "ui/customize/RuzaToolbarsPage.h"
 #include "ui/customize/ToolbarNameDlg.h"
 #include "ui/frames/RuzaFrameWnd.h"
+#include "ui/docking/RuzaMiniFrameWnd.h"
 #include "ui/toolbars/RuzaBarGlobals.h"
+#include "ui/toolbars/RuzaCommandManager.h"
 #include "ui/toolbars/RuzaDropDownToolBar.h"
 #include "ui/toolbars/RuzaToolBar.h"
 
@@ -201,6 +203,11 @@ TEST_F(ToolbarsPage, TextLabelsFollowTheSelectedBar) {
 }
 
 TEST_F(ToolbarsPage, ResetAsksByNameAndResetAllRestoresEveryRestorableBar) {
+    // A command with a default image that the user gave an image of his own.
+    const UINT command = 0x7A01;
+    CRuzaToolBar::SetDefaultImage(command, 5);
+    CRuzaCommandManager::GetInstance()->ClearAllCmdImages();
+    CRuzaCommandManager::GetInstance()->SetCmdImage(command, 7, TRUE);
     CRuzaToolbarCustomize* sheet = OpenOnToolbars(0, FALSE);
     ASSERT_NE(sheet, nullptr);
     list->SetCurSel(IndexOf(&standard));
@@ -221,6 +228,8 @@ TEST_F(ToolbarsPage, ResetAsksByNameAndResetAllRestoresEveryRestorableBar) {
     EXPECT_EQ(untitled.restored, 1);
     EXPECT_EQ(fixed.restored, 0) << "a bar without an original state is left alone";
     EXPECT_EQ(foreign.restored, 0) << "another frame's bars are not the page's";
+    EXPECT_EQ(CRuzaCommandManager::GetInstance()->GetCmdImage(command, TRUE), -1) << "the user's image is forgotten";
+    EXPECT_EQ(CRuzaCommandManager::GetInstance()->GetCmdImage(command, FALSE), 5) << "the default image is back";
     sheet->DestroyWindow();
 }
 
@@ -242,12 +251,19 @@ TEST_F(ToolbarsPage, NewRenameAndDeleteTheUsersOwnToolbar) {
     EXPECT_TRUE(page->GetDlgItem(IDC_RUZA_TOOLBARS_RENAME)->IsWindowEnabled());
     EXPECT_TRUE(page->GetDlgItem(IDC_RUZA_TOOLBARS_DELETE)->IsWindowEnabled());
 
-    // Rename: the edit starts with the name; the new one re-sorts.
+    // Rename of the floating bar: the edit starts with the name, the bar
+    // and its mini frame take the new one, and the list re-sorts.
+    ASSERT_TRUE(mine->FloatControlBar(CRect(300, 300, 500, 340), RUZA_DM_PLAIN, TRUE));
+    ctltest::Pump();
     std::wstring shown;
     ClickButtonAndName(IDC_RUZA_TOOLBARS_RENAME, L"Alpha", &shown);
     EXPECT_EQ(shown, L"Mine");
     mine->GetWindowText(text);
     EXPECT_EQ(text, _T("Alpha"));
+    CWnd* mini = CRuzaMiniFrameWnd::Of(mine->GetParentMiniFrame(TRUE));
+    ASSERT_NE(mini, nullptr);
+    mini->GetWindowText(text);
+    EXPECT_STREQ(text, _T("Alpha"));
     EXPECT_EQ(list->GetItemDataPtr(list->GetCurSel()), mine);
     EXPECT_EQ(list->GetCurSel(), 1) << "after <Untitled>, before Fixed";
 

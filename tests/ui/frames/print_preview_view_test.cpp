@@ -343,6 +343,39 @@ TEST_F(RuzaPrintPreviewTest, PicturesShowTheBarsBackRoundThem) {
     CRuzaVisualManager::SetDefaultManager(NULL);
 }
 
+// Fills the workspace with its tag colour and says it did.
+constexpr COLORREF kPreviewWorkspace = RGB(200, 30, 30);
+CRect g_previewWorkspaceRect;
+class CPreviewWorkspaceLook : public CRuzaVisualManager {
+    DECLARE_DYNCREATE(CPreviewWorkspaceLook)
+public:
+    BOOL OnEraseWorkspaceArea(CDC* pDC, CRect rect, CWnd*) override {
+        g_previewWorkspaceRect = rect;
+        pDC->FillSolidRect(rect, kPreviewWorkspace);
+        return TRUE;
+    }
+};
+IMPLEMENT_DYNCREATE(CPreviewWorkspaceLook, CRuzaVisualManager)
+
+// The look erases the preview's whole client area round the pages.
+TEST_F(RuzaPrintPreviewTest, TheLookErasesTheBackground) {
+    CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CPreviewWorkspaceLook));
+    CRuzaPrintPreviewView* preview = Start();
+    ASSERT_NE(preview, nullptr);
+    CClientDC dc(preview);
+    g_previewWorkspaceRect.SetRectEmpty();
+    EXPECT_TRUE(preview->SendMessage(WM_ERASEBKGND, (WPARAM)dc.GetSafeHdc()));
+    CRect client;
+    preview->GetClientRect(client);
+    EXPECT_EQ(g_previewWorkspaceRect, client);
+    preview->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    CPoint corner(client.left + 2, client.bottom - 2);
+    preview->ClientToScreen(&corner);
+    EXPECT_EQ(TavGetScreenPixel(corner.x, corner.y), kPreviewWorkspace);
+    preview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
+    CRuzaVisualManager::SetDefaultManager(NULL);
+}
+
 TEST_F(RuzaPrintPreviewTest, FrameDestroyedMidPreview) {
     ASSERT_NE(Start(), nullptr);
     frame->DestroyWindow();

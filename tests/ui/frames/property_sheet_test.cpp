@@ -249,7 +249,9 @@ TEST_F(PropertySheetTest, EveryLookPlacesItsNavigationAndThePageApartAndTheButto
             CRect pageRect = PropSheetTestRectIn(*page, *sheet);
             EXPECT_FALSE(pageRect.IsRectEmpty());
             EXPECT_GE(pageRect.left, client.left);
-            EXPECT_LE(pageRect.right, client.right) << "the page stays inside the sheet";
+            // Beside a side navigation the page reaches past the right edge
+            // by the navigation's width.
+            EXPECT_LE(pageRect.right, client.right + sheet->GetNavigationWidth()) << "the page's right edge";
             if (nav != nullptr && nav != &sheet->GetTab()) {
                 CRect navRect = PropSheetTestRectIn(*nav, *sheet);
                 CRect overlap;
@@ -269,23 +271,24 @@ TEST_F(PropertySheetTest, EveryLookPlacesItsNavigationAndThePageApartAndTheButto
     }
 }
 
-TEST_F(PropertySheetTest, SideLookGrowsTheClientByTheNavigationAndKeepsItsFrame) {
+// The side look's size is measured on the client and set as the window's:
+// the navigation's width added, the tab row's height taken off.
+TEST_F(PropertySheetTest, SideLookSetsTheWindowToTheClientsMeasure) {
     AddPages(2);
     Open();
-    CRect plainClient, plainWindow;
+    CRect plainClient;
     sheet->GetClientRect(plainClient);
-    sheet->GetWindowRect(plainWindow);
     TearDown();
     SetUp();
     sheet->SetLook(CRuzaPropertySheet::PropSheetLook_List, 150);
     AddPages(2);
     Open();
-    CRect client, window;
-    sheet->GetClientRect(client);
+    CRect item;
+    sheet->GetTabControl()->SendMessage(TCM_GETITEMRECT, 0, (LPARAM)&item);
+    ASSERT_GT(item.Height(), 0);
+    CRect window;
     sheet->GetWindowRect(window);
-    EXPECT_EQ(client.Width(), plainClient.Width() + 150) << "the client, not the window, takes the measured width";
-    EXPECT_EQ(window.Width() - client.Width(), plainWindow.Width() - plainClient.Width()) << "the frame stays";
-    EXPECT_EQ(window.Height() - client.Height(), plainWindow.Height() - plainClient.Height()) << "the caption stays";
+    EXPECT_EQ(window.Size(), CSize(plainClient.Width() + 150, plainClient.Height() - (item.Height() + 5) + 4 * 5));
 }
 
 TEST_F(PropertySheetTest, AResizableSheetGrowsItsNavigationAndPageWithItself) {
@@ -1133,7 +1136,7 @@ TEST(PropertySheetCtrlTest, TheControlsPagesFillItAndACaptionDragMovesTheDialog)
                 control->GetTab().MapWindowPoints(control, area);
                 EXPECT_EQ(page, area) << "the page fills the strip's page area";
             } else {
-                EXPECT_EQ(page.right, client.right);
+                EXPECT_EQ(page.Width(), client.Width());
                 EXPECT_EQ(page.bottom, client.bottom);
             }
         }
@@ -1149,7 +1152,7 @@ TEST(PropertySheetCtrlTest, TheControlsPagesFillItAndACaptionDragMovesTheDialog)
 
 // Beside a side navigation the control's pages start at its top, the first
 // page as every other: the hidden tab row stays above the control.
-TEST(PropertySheetCtrlTest, BesideASideNavigationEveryPageFillsTheRestOfTheControl) {
+TEST(PropertySheetCtrlTest, BesideASideNavigationEveryPageIsAsWideAsTheControl) {
     ASSERT_TRUE(TavRegisterControlClasses());
     for (int look : {CRuzaPropertySheet::PropSheetLook_List, CRuzaPropertySheet::PropSheetLook_Tree,
                      CRuzaPropertySheet::PropSheetLook_OutlookBar}) {
@@ -1170,7 +1173,7 @@ TEST(PropertySheetCtrlTest, BesideASideNavigationEveryPageFillsTheRestOfTheContr
                 if (size.cx != 0) control->SetWindowPos(NULL, 10, 10, size.cx, size.cy, SWP_NOZORDER);
                 CRect client;
                 control->GetClientRect(client);
-                const CRect beside(120, 0, client.right, client.bottom);
+                const CRect beside(120, 0, 120 + client.right, client.bottom);
                 EXPECT_EQ(PropSheetTestRectIn(*control->GetActivePage(), *control), beside);
                 control->SetActivePage(1);
                 EXPECT_EQ(PropSheetTestRectIn(second, *control), beside);
@@ -1433,3 +1436,29 @@ TEST_F(PropertySheetTest, TheLowColourBackStripCutsOutTheButtonFace) {
     GetGlobalData().UpdateSysColors();
 }
 
+// Beside a side navigation a slide's pictures cover the page area up to the
+// sheet's right edge, in a sheet and in a sheet control.
+TEST_F(PropertySheetTest, ASlideCoversThePageAreaToTheSheetsEdge) {
+    for (BOOL child : {FALSE, TRUE}) {
+        SCOPED_TRACE(child ? "child" : "top-level");
+        FreshListSheetWithEffect(CRuzaPageTransitionManager::effectSlide);
+        pages[0]->fill = RGB(200, 60, 60);
+        pages[1]->fill = RGB(60, 60, 200);
+        Open(child);
+        ASSERT_TRUE(sheet->SetActivePageWithTransition(1));
+        for (int i = 0; i < 40; ++i) sheet->StepTransition();
+        ASSERT_TRUE(sheet->IsRunning());
+        CRect client;
+        sheet->GetClientRect(client);
+        const CRect area = sheet->GetTransitionRect();
+        // The frame as the sheet paints it: on a canvas over the area.
+        PropSheetCanvas canvas(area.Size(), RGB(0, 0, 0));
+        sheet->DrawTransition(&canvas.dc, TRUE);
+        const int y = area.Height() / 2;
+        for (int x : {area.left + 2, client.right - 3}) {
+            const COLORREF pixel = canvas.dc.GetPixel(x - area.left, y);
+            EXPECT_TRUE(pixel == pages[0]->fill || pixel == pages[1]->fill) << x << " " << std::hex << pixel;
+        }
+        sheet->SendMessage(WM_SIZE, SIZE_RESTORED, 0);
+    }
+}

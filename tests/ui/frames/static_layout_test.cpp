@@ -7,6 +7,8 @@
 #include "ui/controls/RuzaDialog.h"
 #include "ui/toolbars/RuzaDlgImpl.h"
 #include "ui/controls/RuzaFormView.h"
+#include "ui/controls/RuzaPropertyPage.h"
+#include "ui/frames/RuzaPropertySheet.h"
 #include "ui/docking/RuzaDialogBar.h"
 #include "ui/controls/RuzaStaticLayout.h"
 #include "user/user.h"
@@ -295,6 +297,59 @@ TEST(StaticLayoutAreaTest, ScrolledFormViewFollowsItsScrollBars) {
         EXPECT_EQ(area, CRect(-c.sx, -c.sy, client.Width(), client.Height())) << c.sx << "," << c.sy;
     }
     frame.DestroyWindow();
+}
+
+// A page of the layer from a template in memory with no controls.
+class CLayoutAreaPage : public CRuzaPropertyPage {
+public:
+    CLayoutAreaPage() {
+        auto* t = reinterpret_cast<DLGTEMPLATE*>(words);
+        t->style = WS_CHILD | DS_CONTROL;
+        t->cx = 160;
+        t->cy = 100;
+        m_psp.dwFlags |= PSP_DLGINDIRECT;
+        m_psp.pResource = t;
+    }
+    alignas(4) WORD words[32] = {};
+};
+
+// A page's area leaves out the sheet's page header band (at the bottom too
+// beside a navigation) and the navigation's width.
+TEST(StaticLayoutAreaTest, APropertyPagesAreaLeavesOutTheHeaderBandAndTheNavigation) {
+    ASSERT_TRUE(TavRegisterControlClasses());
+    struct Case {
+        int look, navigation, header;
+        BOOL inHeader;
+        CSize less;
+    } cases[] = {
+        {CRuzaPropertySheet::PropSheetLook_Tree, 150, 20, FALSE, {150, 40}},
+        {CRuzaPropertySheet::PropSheetLook_Tree, 150, 20, TRUE, {150, 0}},
+        {CRuzaPropertySheet::PropSheetLook_Tabs, 150, 20, FALSE, {0, 20}},
+        {CRuzaPropertySheet::PropSheetLook_OneNoteTabs, 100, 20, FALSE, {0, 40}},
+        {CRuzaPropertySheet::PropSheetLook_List, 120, 0, FALSE, {120, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "look " << c.look << " header " << c.header << " in " << c.inHeader);
+        CRuzaPropertySheet sheet(_T("sheet"));
+        sheet.SetLook(c.look, c.navigation);
+        sheet.SetPageHeaderHeight(c.header);
+        CLayoutAreaPage page;
+        sheet.AddPage(&page);
+        ASSERT_TRUE(sheet.Create(nullptr, WS_POPUP | WS_CAPTION | WS_VISIBLE, 0));
+        sheet.SetPageHeaderInHeader(c.inHeader);  // initialisation clears it outside the aero wizard
+        CRect client;
+        page.GetClientRect(client);
+        CRuzaStaticLayout layout;
+        ASSERT_TRUE(layout.Create(&page));
+        CRect area;
+        layout.GetHostWndRect(area);
+        EXPECT_EQ(area, CRect(CPoint(0, 0), client.Size() - c.less));
+        // The minimum size holds for the area so measured.
+        layout.SetMinSize(client.Size() + CSize(500, 0));
+        layout.GetHostWndRect(area);
+        EXPECT_EQ(area.Width(), client.Width() + 500);
+        sheet.DestroyWindow();
+    }
 }
 
 // A dialog with a template of its own size and no items.

@@ -65,9 +65,11 @@ BOOL CRuzaMousePage::OnInitDialog() {
         m_wndListOfViews.SetItemData(index, (DWORD_PTR)viewId);
         widest = std::max(widest, m_wndListOfViews.GetStringWidth(name));
     }
-    // The list keeps an image's room before every name once it has an
-    // image list, whether or not any view brought an icon.
-    m_wndListOfViews.SetColumnWidth(0, widest + icon.cx + 10);
+    IMAGEINFO info{};
+    const int imageWidth = m_ViewsImages.GetImageCount() > 0 && m_ViewsImages.GetImageInfo(0, &info)
+                               ? (int)(info.rcImage.right - info.rcImage.left)
+                               : 0;
+    m_wndListOfViews.SetColumnWidth(0, widest + imageWidth + 10);
 
     if (auto* sheet = DYNAMIC_DOWNCAST(CRuzaToolbarCustomize, GetParent()))
         sheet->ListAllCommands(m_wndListOfCommands);
@@ -91,11 +93,9 @@ void CRuzaMousePage::OnItemChangedViews(NMHDR* header, LRESULT* result) {
     if ((change->uChanged & LVIF_STATE) == 0)
         return;
     const int item = m_wndListOfViews.GetNextItem(-1, LVNI_SELECTED);
-    if (item < 0)
-        return;
-    m_iCurrViewId = (int)m_wndListOfViews.GetItemData(item);
+    m_iCurrViewId = item >= 0 ? (int)m_wndListOfViews.GetItemData(item) : -1;
     CRuzaMouseManager* mouse = GetMouseManager();
-    const UINT command = mouse != NULL ? mouse->GetViewDblClickCommand(m_iCurrViewId) : 0;
+    const UINT command = mouse != NULL && m_iCurrViewId >= 0 ? mouse->GetViewDblClickCommand(m_iCurrViewId) : 0;
     CheckDlgButton(IDC_RUZA_MOUSE_USE_DBLCLICK, command != 0 ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(IDC_RUZA_MOUSE_NO_DBLCLICK, command != 0 ? BST_UNCHECKED : BST_CHECKED);
     if (command != 0) {

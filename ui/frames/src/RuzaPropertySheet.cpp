@@ -289,17 +289,15 @@ void CRuzaPropertySheet::LayoutWithSideNavigation(CWnd* navigation) {
     CRect client;
     GetClientRect(client);
     if (!child) {
-        // The client (not the window) takes the measured size, so the frame
-        // and the caption stay and the buttons keep below the page.
-        const CSize wanted(client.Width() + m_nNavigationWidth,
-                           client.Height() - tabHeight + 4 * margin + m_nPageHeaderHeight);
-        CRect window;
-        GetWindowRect(window);
-        SetWindowPos(NULL, 0, 0, wanted.cx + window.Width() - client.Width(),
-                     wanted.cy + window.Height() - client.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        // Measured on the client, set as the window's size.
+        SetWindowPos(NULL, 0, 0, client.Width() + m_nNavigationWidth,
+                     client.Height() - tabHeight + 4 * margin + m_nPageHeaderHeight,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         GetClientRect(client);
     }
-    tabs->SetWindowPos(NULL, m_nNavigationWidth, -tabHeight, client.right - m_nNavigationWidth,
+    // As wide as the client: the pages reach past its right edge by the
+    // navigation's width, which page transitions and page layouts leave out.
+    tabs->SetWindowPos(NULL, m_nNavigationWidth, -tabHeight, client.right,
                        client.bottom - 2 * margin, SWP_NOZORDER | SWP_NOACTIVATE);
     PropSheetRedraw(*tabs);
     if (m_Impl.IsVisualManagerStyle()) {
@@ -614,10 +612,10 @@ void CRuzaPropertySheet::OnActivatePage(CPropertyPage* page) {
         return;
     }
     if ((GetStyle() & WS_CHILD) && GetNavigationWidth() > 0) {
-        // Beside the navigation: the rest of the width, not past the edge.
+        // Beside the navigation, reaching past the right edge by its width.
         CRect client;
         GetClientRect(client);
-        client.left += GetNavigationWidth();
+        client.OffsetRect(GetNavigationWidth(), 0);
         page->SetWindowPos(NULL, client.left, client.top, client.Width(), client.Height(),
                            SWP_NOZORDER | SWP_NOACTIVATE);
         m_bIsInitialized = TRUE;

@@ -72,11 +72,11 @@ void CRuzaPropertySheetCtrl::AdjustControl() {
         page->GetWindowRect(rect);
         ScreenToClient(rect);
         rect.OffsetRect(after.left - before.left, after.top - before.top);
-        // The page ends at the control's edges, whatever its left and top.
+        // The page is as wide as the control and ends at its bottom.
         if (framed)
             rect = area;
         else
-            rect.SetRect(rect.left, rect.top, client.right, client.bottom);
+            rect.SetRect(rect.left, rect.top, rect.left + client.Width(), client.bottom);
         page->SetWindowPos(NULL, rect.left, rect.top, rect.Width(), rect.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
     }
     RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
