@@ -90,7 +90,8 @@ public:
     // The saved layout, value "MDITabsState" under
     // "<path of MDIClientArea><profile>MDIClientArea-<index>". Loading reads
     // and checks the whole value before it touches a window: FALSE and
-    // nothing changed for a value that is missing or does not parse.
+    // nothing changed for a missing value; FALSE and every MDI child closed
+    // for a value that does not parse.
     BOOL SaveState(LPCTSTR profile, int index);
     BOOL LoadState(LPCTSTR profile, int index);
     // Storing writes the layout; loading rebuilds it (a value that does not

@@ -1,7 +1,7 @@
 // The client area's saved layout "MDITabsState": round trips of the MDI
 // tabs and the plain MDI windows, restored placements kept inside the
-// client, and values that are missing, empty, truncated or out of range,
-// which leave the open windows as they are.
+// client, a missing value, which leaves the open windows as they are, and
+// values that are empty, truncated or out of range, which close them all.
 #include "../controls/ControlsTestSupport.h"
 
 #include "afx/mdi.h"
@@ -157,6 +157,18 @@ TEST_F(MDITabsState, MDITabsComeBackInOrderWithLabelsColoursOptionsAndTheActiveT
     EXPECT_EQ(type, 1);
     EXPECT_EQ(Tabs().GetLocation(), CRuzaBaseTabWnd::LOCATION_BOTTOM);
     EXPECT_FALSE(Tabs().IsTabSwapEnabled());
+
+    // A stored active index past the tabs activates the last tab. Offsets:
+    // 14 header LONGs, then the tab record's count and active index.
+    std::vector<BYTE> value = ReadValue(frame->m_nMDIStateIndex);
+    ASSERT_GT(value.size(), 64u);
+    const LONG pastTheTabs = 99;
+    std::memcpy(&value[60], &pastTheTabs, sizeof(LONG));
+    WriteValue(frame->m_nMDIStateIndex, value);
+    ASSERT_TRUE(frame->LoadMDIState(kMDITabsStateProfile));
+    ctltest::Pump();
+    EXPECT_EQ(Labels(), (std::vector<std::wstring>{L"A", L"B", L"C"}));
+    EXPECT_EQ(Tabs().GetActiveTab(), 2);
 }
 
 TEST_F(MDITabsState, PlainWindowsComeBackWhereTheyWereWithTheActiveOne) {
@@ -227,9 +239,10 @@ TEST_F(MDITabsState, RestoredPlacementsAreKeptInsideTheClient) {
     }
 }
 
-// Values that do not parse give FALSE and leave the open windows and the
-// mode as they were: nothing is closed, nothing opened.
-TEST_F(MDITabsState, ValuesThatDoNotParseLeaveTheWindowsUntouched) {
+// Values that do not parse give FALSE and close every open child, so that
+// no half-restored layout stays; nothing is opened and the mode stays. A
+// missing value leaves the windows as they are.
+TEST_F(MDITabsState, ValuesThatDoNotParseCloseEveryChild) {
     frame->EnableMDITabs(TRUE, CRuzaMDITabOptions());
     Open(_T("A"));
     Open(_T("B"));
@@ -248,13 +261,13 @@ TEST_F(MDITabsState, ValuesThatDoNotParseLeaveTheWindowsUntouched) {
         const char* what;
         std::vector<BYTE> value;
     } cases[] = {
+        {"empty", {}},
         {"one byte", {1}},
         {"truncated in the options", std::vector<BYTE>(good.begin(), good.begin() + 10)},
         {"truncated in a tab", std::vector<BYTE>(good.begin(), good.begin() + 70)},
         {"truncated in the rectangle", std::vector<BYTE>(good.begin(), good.end() - 3)},
         {"huge tab count", patched(56, 0x7FFFFFFF)},
         {"negative tab count", patched(56, -5)},
-        {"active index past the tabs", patched(60, 99)},
         {"orientation out of range", patched(44, 3)},
         {"location out of range", patched(0, 7)},
         {"style out of range", patched(4, 42)},
@@ -270,23 +283,30 @@ TEST_F(MDITabsState, ValuesThatDoNotParseLeaveTheWindowsUntouched) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        if (Children().empty()) {
+            Open(_T("A"));
+            Open(_T("B"));
+        }
         WriteValue(4, c.value);
         frame->opened.clear();
         EXPECT_FALSE(Client().LoadState(kMDITabsStateProfile, 4));
         ctltest::Pump();
-        EXPECT_EQ(Children(), (std::vector<std::wstring>{L"A", L"B"}));
-        EXPECT_EQ(Labels(), (std::vector<std::wstring>{L"A", L"B"}));
+        EXPECT_TRUE(Children().empty());
+        EXPECT_TRUE(Labels().empty());
         EXPECT_TRUE(frame->opened.empty());
+        EXPECT_FALSE(Client().IsRestoring());
         EXPECT_TRUE(frame->AreMDITabs());
     }
-    // A missing value: the same.
+    Open(_T("A"));
+    Open(_T("B"));
     EXPECT_FALSE(Client().LoadState(kMDITabsStateProfile, 99));
     EXPECT_EQ(Children(), (std::vector<std::wstring>{L"A", L"B"}));
 }
 
 // A value of plain windows whose window count the bytes cannot hold, or
-// with a show command or a placement length out of range.
-TEST_F(MDITabsState, PlainWindowRecordsOutOfRangeLeaveTheWindowsUntouched) {
+// with a show command or a placement length out of range: every child is
+// closed, none opened.
+TEST_F(MDITabsState, PlainWindowRecordsOutOfRangeCloseEveryChild) {
     Open(_T("A"));
     ASSERT_TRUE(Client().SaveState(kMDITabsStateProfile, 5));
     const std::vector<BYTE> good = ReadValue(5);
@@ -313,11 +333,12 @@ TEST_F(MDITabsState, PlainWindowRecordsOutOfRangeLeaveTheWindowsUntouched) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        if (Children().empty()) Open(_T("A"));
         WriteValue(5, c.value);
         frame->opened.clear();
         EXPECT_FALSE(Client().LoadState(kMDITabsStateProfile, 5));
         ctltest::Pump();
-        EXPECT_EQ(Children(), (std::vector<std::wstring>{L"A"}));
+        EXPECT_TRUE(Children().empty());
         EXPECT_TRUE(frame->opened.empty());
     }
 }

@@ -1,6 +1,7 @@
 // The client area's saved layout "MDITabsState": storing, and loading in
 // two steps, the whole value read and checked into records first, the
-// windows closed and rebuilt from them after.
+// windows closed and rebuilt from them after. A value that does not parse
+// closes every child, so that no half-restored layout stays.
 #include "ui/frames/RuzaMainClientAreaWnd.h"
 
 #include "afx/mdi.h"
@@ -158,7 +159,7 @@ BOOL RuzaMDIStateBarIds() { return RuzaWrittenFieldPresent(kRuzaMDIStateBarIdSin
 
 void RuzaMDIStateReadTabWnd(RuzaMDIStateReader& in, RuzaMDIStateTabWnd& record) {
     const LONG count = in.Count(kRuzaMDIStateSmallestTab);
-    record.active = in.Ranged(-1, count > 0 ? count - 1 : 0);
+    record.active = in.Long();  // limited to the last tab when applied
     record.activeGroup = in.Ranged(0, 1);
     record.tabs.resize((size_t)count);
     const BOOL barIds = RuzaMDIStateBarIds();
@@ -567,14 +568,18 @@ BOOL CRuzaMainClientAreaWnd::LoadState(LPCTSTR profile, int index) {
     {
         CRuzaRegistryHolder holder;
         CRuzaRegistry& registry = holder.Create(FALSE, TRUE);
-        if (!registry.Open(RuzaMDIStateKey(profile, index)) || !registry.ReadBinary(kRuzaMDIStateValue, &bytes, &size) ||
-            bytes == NULL) {
+        if (!registry.Open(RuzaMDIStateKey(profile, index)) || !registry.ReadBinary(kRuzaMDIStateValue, &bytes, &size)) {
             delete[] bytes;
             return FALSE;
         }
     }
     // The whole value is checked before any window changes: a value that
-    // does not parse leaves the open children as they are.
+    // does not parse (an empty one too) only closes the open children.
+    if (bytes == NULL || size == 0) {
+        delete[] bytes;
+        CloseAllWindows(NULL);
+        return FALSE;
+    }
     {
         RuzaMDIStateRecord record;
         BOOL parsed = FALSE;
@@ -588,6 +593,7 @@ BOOL CRuzaMainClientAreaWnd::LoadState(LPCTSTR profile, int index) {
         }
         if (!parsed) {
             delete[] bytes;
+            CloseAllWindows(NULL);
             return FALSE;
         }
     }
@@ -602,6 +608,9 @@ BOOL CRuzaMainClientAreaWnd::LoadState(LPCTSTR profile, int index) {
         e->Delete();
     }
     delete[] bytes;
-    if (guard.IsAlive()) m_bRestoring = FALSE;
+    if (guard.IsAlive()) {
+        m_bRestoring = FALSE;
+        if (!loaded) CloseAllWindows(NULL);
+    }
     return loaded;
 }
