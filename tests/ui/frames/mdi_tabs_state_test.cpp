@@ -169,6 +169,19 @@ TEST_F(MDITabsState, MDITabsComeBackInOrderWithLabelsColoursOptionsAndTheActiveT
     ctltest::Pump();
     EXPECT_EQ(Labels(), (std::vector<std::wstring>{L"A", L"B", L"C"}));
     EXPECT_EQ(Tabs().GetActiveTab(), 2);
+
+    // A flag stored as another value than 1 is set: the mode (offset 32)
+    // and the tab icons option (offset 12).
+    const LONG two = 2, five = 5;
+    std::memcpy(&value[32], &two, sizeof(LONG));
+    std::memcpy(&value[12], &five, sizeof(LONG));
+    WriteValue(frame->m_nMDIStateIndex, value);
+    ASSERT_TRUE(frame->LoadMDIState(kMDITabsStateProfile));
+    ctltest::Pump();
+    EXPECT_TRUE(frame->AreMDITabs(&type));
+    EXPECT_EQ(type, 1);
+    EXPECT_EQ(Labels(), (std::vector<std::wstring>{L"A", L"B", L"C"}));
+    EXPECT_TRUE(Client().GetMDITabOptions().m_bTabIcons);
 }
 
 TEST_F(MDITabsState, PlainWindowsComeBackWhereTheyWereWithTheActiveOne) {
@@ -196,6 +209,19 @@ TEST_F(MDITabsState, PlainWindowsComeBackWhereTheyWereWithTheActiveOne) {
         wnd->GetWindowText(title);
         EXPECT_EQ(Normal(wnd), title == _T("A") ? rectA : rectB) << (LPCTSTR)title;
     }
+
+    // The active flag of A's record (the last one, before its bar id)
+    // stored as 9 still marks it active.
+    std::vector<BYTE> value = ReadValue(2);
+    ASSERT_GT(value.size(), 8u);
+    const LONG nine = 9;
+    std::memcpy(&value[value.size() - 8], &nine, sizeof(LONG));
+    WriteValue(2, value);
+    ASSERT_TRUE(Client().LoadState(kMDITabsStateProfile, 2));
+    ctltest::Pump();
+    ASSERT_EQ(Children().size(), 2u);
+    frame->MDIGetActive()->GetWindowText(title);
+    EXPECT_EQ(title, CString(_T("A")));
 }
 
 // A stored rectangle far outside, larger than the client or turned inside
@@ -272,7 +298,6 @@ TEST_F(MDITabsState, ValuesThatDoNotParseCloseEveryChild) {
         {"location out of range", patched(0, 7)},
         {"style out of range", patched(4, 42)},
         {"negative group size", patched(48, -1)},
-        {"mode flag not a flag", patched(32, 2)},
         {"huge group count", [&] {
              std::vector<BYTE> bytes = patched(32, 0);
              const LONG on = 1, huge = 0x7FFFFFFF;
@@ -328,7 +353,6 @@ TEST_F(MDITabsState, PlainWindowRecordsOutOfRangeCloseEveryChild) {
         {"huge window count", patched(56, 1000000)},
         {"show command out of range", patched(showAt, 99)},
         {"placement length wrong", patched(lengthAt, 7)},
-        {"active flag not a flag", patched(showAt + 4, 9)},
         {"truncated in a point", std::vector<BYTE>(good.begin(), good.begin() + (long)lengthAt + 8)},
     };
     for (const Case& c : cases) {

@@ -118,6 +118,8 @@ public:
         if (value < low || value > high) RuzaMDIStateCorrupt();
         return value;
     }
+    // A BOOL: any value other than 0 is set.
+    LONG Flag() { return Long() != 0 ? 1 : 0; }
     CString String() {
         CString text;
         m_ar >> text;
@@ -160,7 +162,7 @@ BOOL RuzaMDIStateBarIds() { return RuzaWrittenFieldPresent(kRuzaMDIStateBarIdSin
 void RuzaMDIStateReadTabWnd(RuzaMDIStateReader& in, RuzaMDIStateTabWnd& record) {
     const LONG count = in.Count(kRuzaMDIStateSmallestTab);
     record.active = in.Long();  // limited to the last tab when applied
-    record.activeGroup = in.Ranged(0, 1);
+    record.activeGroup = in.Flag();
     record.tabs.resize((size_t)count);
     const BOOL barIds = RuzaMDIStateBarIds();
     for (RuzaMDIStateTab& tab : record.tabs) {
@@ -171,12 +173,12 @@ void RuzaMDIStateReadTabWnd(RuzaMDIStateReader& in, RuzaMDIStateTabWnd& record) 
         tab.back = in.Long();
         tab.barId = barIds ? in.Long() : -1;
     }
-    record.autoColor = in.Ranged(0, 1);
+    record.autoColor = in.Flag();
     const LONG colours = in.Count(sizeof(LONG));
     record.autoColors.resize((size_t)colours);
     for (COLORREF& colour : record.autoColors) colour = (COLORREF)in.Long();
-    record.filesMenu = in.Ranged(0, 1);
-    record.tabSwap = in.Ranged(0, 1);
+    record.filesMenu = in.Flag();
+    record.tabSwap = in.Flag();
     record.borderSize = in.Ranged(-1, kRuzaMDIStateMaxBorder);
     in.Rect(record.rect);
 }
@@ -194,7 +196,7 @@ void RuzaMDIStateReadWindows(RuzaMDIStateReader& in, std::vector<RuzaMDIStateWin
         in.Point(window.placement.ptMinPosition);
         in.Rect(window.placement.rcNormalPosition);
         window.placement.showCmd = (UINT)in.Ranged(SW_HIDE, SW_MAX);
-        window.active = in.Ranged(0, 1);
+        window.active = in.Flag();
         window.barId = barIds ? in.Long() : -1;
     }
 }
@@ -204,15 +206,15 @@ void RuzaMDIStateRead(CArchive& ar, UINT size, RuzaMDIStateRecord& record) {
     RuzaMDIStateReader in(ar, size);
     record.options[0] = in.Ranged(CRuzaBaseTabWnd::LOCATION_BOTTOM, CRuzaBaseTabWnd::LOCATION_TOP);
     record.options[1] = in.Ranged(CRuzaTabWnd::STYLE_3D, CRuzaTabWnd::STYLE_POINTER);
-    record.options[2] = in.Ranged(0, 1);  // close button
-    record.options[3] = in.Ranged(0, 1);  // tab icons
-    record.options[4] = in.Ranged(0, 1);  // auto colour
-    record.options[5] = in.Ranged(0, 1);  // active files menu
-    record.options[6] = in.Ranged(0, 1);  // tab swap
+    record.options[2] = in.Flag();  // close button
+    record.options[3] = in.Flag();  // tab icons
+    record.options[4] = in.Flag();  // auto colour
+    record.options[5] = in.Flag();  // active files menu
+    record.options[6] = in.Flag();  // tab swap
     record.options[7] = in.Ranged(-1, kRuzaMDIStateMaxBorder);
-    record.mdiTabs = in.Ranged(0, 1);
-    record.groups = in.Ranged(0, 1);
-    record.shown = in.Ranged(0, 1);
+    record.mdiTabs = in.Flag();
+    record.groups = in.Flag();
+    record.shown = in.Flag();
     record.orientation = in.Ranged(0, 2);
     record.minGroupSize = in.Ranged(0, kRuzaMDIStateMaxSize);
     record.newGroupZone = in.Ranged(0, kRuzaMDIStateMaxSize);
