@@ -172,6 +172,7 @@ private:
     BOOL m_bResizingGroups;                         // resizing groups
     CStringList m_lstRestoredDocuments;               // documents opened by a restore
     BOOL m_bFocusInside;                                 // the focus was inside at the last idle update
+    CRect m_rectLaidOut;                              // where the last layout placed the client (in the frame)
     // Our addition: the client's scroll-bar styles, set aside while a tab
     // mode is on (the pages fill the client; nothing is there to scroll).
     DWORD m_dwScrollStyles = 0;
