@@ -342,10 +342,14 @@ struct RuzaMDIStateApply {
             if (!guard.IsAlive()) return FALSE;
             client.m_bRestoring = TRUE;
         } else if (record.groups) {
+            // The groups are made with the stored options; each group's
+            // record stores its own into them, which the mode then keeps.
+            client.m_options = options;
             client.m_bTabbedGroups = TRUE;
             if (!Groups(record.groupRecords)) return FALSE;
             client.m_bRestoring = FALSE;
-            client.EnableMDITabbedGroups(TRUE, options);
+            const CRuzaMDITabOptions restored = client.m_options;
+            client.EnableMDITabbedGroups(TRUE, restored);
             if (!guard.IsAlive()) return FALSE;
             client.m_bRestoring = TRUE;
         } else {
