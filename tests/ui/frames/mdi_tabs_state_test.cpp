@@ -1,6 +1,6 @@
 // The client area's saved layout "MDITabsState": round trips of the MDI
-// tabs and the plain MDI windows, restored placements kept inside the
-// client, a missing value, which leaves the open windows as they are, and
+// tabs and the plain MDI windows, restored placements as stored unless
+// unsound, a missing value, which leaves the open windows as they are, and
 // values that are empty, truncated or out of range, which close them all.
 #include "../controls/ControlsTestSupport.h"
 
@@ -224,9 +224,11 @@ TEST_F(MDITabsState, PlainWindowsComeBackWhereTheyWereWithTheActiveOne) {
     EXPECT_EQ(title, CString(_T("A")));
 }
 
-// A stored rectangle far outside, larger than the client or turned inside
-// out comes back inside the client, at least the minimum tracking size.
-TEST_F(MDITabsState, RestoredPlacementsAreKeptInsideTheClient) {
+// A stored rectangle outside the client comes back where it was stored
+// (the client scrolls to it); one beyond the window coordinates or turned
+// inside out comes back inside the client, at least the minimum tracking
+// size.
+TEST_F(MDITabsState, RestoredPlacementsComeBackAsStoredUnlessUnsound) {
     CMDITabsStateChild* a = Open(_T("A"), CRect(10, 10, 210, 160));
     ASSERT_TRUE(Client().SaveState(kMDITabsStateProfile, 3));
     std::vector<BYTE> value = ReadValue(3);
@@ -240,12 +242,13 @@ TEST_F(MDITabsState, RestoredPlacementsAreKeptInsideTheClient) {
     struct Case {
         RECT stored;
         const char* what;
+        bool asStored;
     } cases[] = {
-        {{5000, 5000, 5200, 5150}, "far off"},
-        {{-300, -300, -100, -150}, "before the client"},
-        {{0, 0, 100000, 100000}, "huge"},
-        {{100, 100, 90, 95}, "inside out"},
-        {{INT_MIN + 10, INT_MIN + 10, INT_MAX - 10, INT_MAX - 10}, "extreme"},
+        {{5000, 5000, 5200, 5150}, "far off", true},
+        {{-300, -300, -100, -150}, "before the client", true},
+        {{0, 0, 100000, 100000}, "huge", false},
+        {{100, 100, 90, 95}, "inside out", false},
+        {{INT_MIN + 10, INT_MIN + 10, INT_MAX - 10, INT_MAX - 10}, "extreme", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -256,6 +259,10 @@ TEST_F(MDITabsState, RestoredPlacementsAreKeptInsideTheClient) {
         CWnd* child = frame->MDIGetActive();
         ASSERT_NE(child, nullptr);
         const CRect normal = Normal(child);
+        if (c.asStored) {
+            EXPECT_EQ(normal, CRect(c.stored));
+            continue;
+        }
         EXPECT_GE(normal.left, area.left);
         EXPECT_GE(normal.top, area.top);
         EXPECT_LE(normal.right, area.right);

@@ -312,13 +312,19 @@ struct RuzaMDIStateApply {
         if (active != NULL && ::IsWindow(active)) client.SendMessage(WM_MDIACTIVATE, (WPARAM)active, 0);
     }
 
-    // A stored normal rectangle stays inside the client, at least the
-    // minimum tracking size and at most the client's size.
+    // A stored normal rectangle is kept as it is; one turned inside out or
+    // beyond the window coordinates is put inside the client instead, at
+    // least the minimum tracking size and at most the client's size.
     void FitPlacement(WINDOWPLACEMENT& placement) {
+        CRect& rect = reinterpret_cast<CRect&>(placement.rcNormalPosition);
+        auto inRange = [](long long value) { return value >= -kRuzaMDIStateMaxSize && value <= kRuzaMDIStateMaxSize; };
+        if (rect.left < rect.right && rect.top < rect.bottom && inRange(rect.left) && inRange(rect.top) &&
+            inRange(rect.right) && inRange(rect.bottom) && inRange((long long)rect.right - rect.left) &&
+            inRange((long long)rect.bottom - rect.top))
+            return;
         CRect area;
         client.GetClientRect(area);
         if (area.IsRectEmpty()) return;
-        CRect& rect = reinterpret_cast<CRect&>(placement.rcNormalPosition);
         const int minWidth = std::min((int)::GetSystemMetrics(SM_CXMINTRACK), area.Width());
         const int minHeight = std::min((int)::GetSystemMetrics(SM_CYMINTRACK), area.Height());
         const long long width = std::clamp<long long>((long long)rect.right - rect.left, minWidth, area.Width());
