@@ -1,7 +1,8 @@
 // The MDI client area's tabs through real input and messages: tabs that
 // follow the children (open, rename, hide, show, close), the tab row on
 // its edge of the client, clicks and middle clicks on tabs, Ctrl+Tab, the
-// icon strip, a child that is being destroyed, the client's edge style and
+// icon strip, a child that is being destroyed, the client's edge style,
+// minimised children on the client's bottom edge as the frame resizes and
 // a client area in a frame of the platform.
 #include "../controls/ControlsTestSupport.h"
 
@@ -408,7 +409,8 @@ TEST(MDITabsPlain, MinimisedChildrenKeepToTheBottomEdgeAsTheFrameResizes) {
     ASSERT_TRUE(frame->Create(NULL, _T("mdi"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(50, 50, 650, 450)));
     const HWND hwnd = frame->GetSafeHwnd();
     auto* child = new CRuzaMDIChildWnd;
-    ASSERT_TRUE(child->Create(NULL, _T("A"), WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CRect(0, 0, 200, 150), frame));
+    ASSERT_TRUE(
+        child->Create(NULL, _T("A"), WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CRect(0, 0, 200, 150), frame));
     child->ShowWindow(SW_MINIMIZE);
     ctltest::Pump();
     CRuzaMainClientAreaWnd& client = frame->m_wndClientArea;

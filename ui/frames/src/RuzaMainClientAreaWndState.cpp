@@ -580,7 +580,8 @@ BOOL CRuzaMainClientAreaWnd::LoadState(LPCTSTR profile, int index) {
     {
         CRuzaRegistryHolder holder;
         CRuzaRegistry& registry = holder.Create(FALSE, TRUE);
-        if (!registry.Open(RuzaMDIStateKey(profile, index)) || !registry.ReadBinary(kRuzaMDIStateValue, &bytes, &size)) {
+        if (!registry.Open(RuzaMDIStateKey(profile, index)) ||
+            !registry.ReadBinary(kRuzaMDIStateValue, &bytes, &size)) {
             delete[] bytes;
             return FALSE;
         }
