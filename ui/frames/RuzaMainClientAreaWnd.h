@@ -90,7 +90,8 @@ public:
     // The saved layout, value "MDITabsState" under
     // "<path of MDIClientArea><profile>MDIClientArea-<index>". Loading reads
     // and checks the whole value before it touches a window: FALSE and
-    // nothing changed for a value that is missing or does not parse.
+    // nothing changed for a missing value; FALSE and every MDI child closed
+    // for a value that does not parse.
     BOOL SaveState(LPCTSTR profile, int index);
     BOOL LoadState(LPCTSTR profile, int index);
     // Storing writes the layout; loading rebuilds it (a value that does not
@@ -171,6 +172,7 @@ private:
     BOOL m_bResizingGroups;                         // resizing groups
     CStringList m_lstRestoredDocuments;               // documents opened by a restore
     BOOL m_bFocusInside;                                 // the focus was inside at the last idle update
+    CRect m_rectLaidOut;                              // where the last layout placed the client (in the frame)
     // Our addition: the client's scroll-bar styles, set aside while a tab
     // mode is on (the pages fill the client; nothing is there to scroll).
     DWORD m_dwScrollStyles = 0;

@@ -438,6 +438,12 @@ TEST_F(MDIGroups, TwoGroupsComeBackFromTheSavedLayout) {
     ASSERT_TRUE(Client().MoveWindowToTabGroup(first, second, 0));
     ctltest::Pump();
     ASSERT_EQ(Labels(first), (std::vector<std::wstring>{L"B", L"C"}));
+    // A group's own auto colours come back with it.
+    CArray<COLORREF, COLORREF> colours;
+    colours.Add(RGB(10, 20, 30));
+    colours.Add(RGB(40, 50, 60));
+    second->EnableAutoColor(TRUE);
+    second->SetAutoColors(colours);
     ASSERT_TRUE(Client().SaveState(_T("MDIGroupsTest"), 1));
     Client().CloseAllWindows(NULL);
     ctltest::Pump();
@@ -449,6 +455,9 @@ TEST_F(MDIGroups, TwoGroupsComeBackFromTheSavedLayout) {
     EXPECT_EQ(Labels(Groups()[1]), (std::vector<std::wstring>{L"A"}));
     EXPECT_EQ(Client().GetGroupOrientation(), 1);
     EXPECT_EQ(InClient(Groups()[0]).right, InClient(Groups()[1]).left);
+    EXPECT_TRUE(Groups()[1]->IsAutoColor());
+    ASSERT_EQ(Groups()[1]->GetAutoColors().GetSize(), 2);
+    EXPECT_EQ(Groups()[1]->GetAutoColors()[1], RGB(40, 50, 60));
     for (CRuzaTabWnd* group : Groups())
         for (int i = 0; i < group->GetTabsNum(); ++i)
             EXPECT_EQ(static_cast<CRuzaMDIChildWnd*>(group->GetTabWnd(i))->GetRelatedTabGroup(), group);

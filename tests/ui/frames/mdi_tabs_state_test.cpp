@@ -1,7 +1,7 @@
 // The client area's saved layout "MDITabsState": round trips of the MDI
-// tabs and the plain MDI windows, restored placements kept inside the
-// client, and values that are missing, empty, truncated or out of range,
-// which leave the open windows as they are.
+// tabs and the plain MDI windows, restored placements as stored unless
+// unsound, a missing value, which leaves the open windows as they are, and
+// values that are empty, truncated or out of range, which close them all.
 #include "../controls/ControlsTestSupport.h"
 
 #include "afx/mdi.h"
@@ -157,6 +157,31 @@ TEST_F(MDITabsState, MDITabsComeBackInOrderWithLabelsColoursOptionsAndTheActiveT
     EXPECT_EQ(type, 1);
     EXPECT_EQ(Tabs().GetLocation(), CRuzaBaseTabWnd::LOCATION_BOTTOM);
     EXPECT_FALSE(Tabs().IsTabSwapEnabled());
+
+    // A stored active index past the tabs activates the last tab. Offsets:
+    // 14 header LONGs, then the tab record's count and active index.
+    std::vector<BYTE> value = ReadValue(frame->m_nMDIStateIndex);
+    ASSERT_GT(value.size(), 64u);
+    const LONG pastTheTabs = 99;
+    std::memcpy(&value[60], &pastTheTabs, sizeof(LONG));
+    WriteValue(frame->m_nMDIStateIndex, value);
+    ASSERT_TRUE(frame->LoadMDIState(kMDITabsStateProfile));
+    ctltest::Pump();
+    EXPECT_EQ(Labels(), (std::vector<std::wstring>{L"A", L"B", L"C"}));
+    EXPECT_EQ(Tabs().GetActiveTab(), 2);
+
+    // A flag stored as another value than 1 is set: the mode (offset 32)
+    // and the tab icons option (offset 12).
+    const LONG two = 2, five = 5;
+    std::memcpy(&value[32], &two, sizeof(LONG));
+    std::memcpy(&value[12], &five, sizeof(LONG));
+    WriteValue(frame->m_nMDIStateIndex, value);
+    ASSERT_TRUE(frame->LoadMDIState(kMDITabsStateProfile));
+    ctltest::Pump();
+    EXPECT_TRUE(frame->AreMDITabs(&type));
+    EXPECT_EQ(type, 1);
+    EXPECT_EQ(Labels(), (std::vector<std::wstring>{L"A", L"B", L"C"}));
+    EXPECT_TRUE(Client().GetMDITabOptions().m_bTabIcons);
 }
 
 TEST_F(MDITabsState, PlainWindowsComeBackWhereTheyWereWithTheActiveOne) {
@@ -184,11 +209,26 @@ TEST_F(MDITabsState, PlainWindowsComeBackWhereTheyWereWithTheActiveOne) {
         wnd->GetWindowText(title);
         EXPECT_EQ(Normal(wnd), title == _T("A") ? rectA : rectB) << (LPCTSTR)title;
     }
+
+    // The active flag of A's record (the last one, before its bar id)
+    // stored as 9 still marks it active.
+    std::vector<BYTE> value = ReadValue(2);
+    ASSERT_GT(value.size(), 8u);
+    const LONG nine = 9;
+    std::memcpy(&value[value.size() - 8], &nine, sizeof(LONG));
+    WriteValue(2, value);
+    ASSERT_TRUE(Client().LoadState(kMDITabsStateProfile, 2));
+    ctltest::Pump();
+    ASSERT_EQ(Children().size(), 2u);
+    frame->MDIGetActive()->GetWindowText(title);
+    EXPECT_EQ(title, CString(_T("A")));
 }
 
-// A stored rectangle far outside, larger than the client or turned inside
-// out comes back inside the client, at least the minimum tracking size.
-TEST_F(MDITabsState, RestoredPlacementsAreKeptInsideTheClient) {
+// A stored rectangle outside the client comes back where it was stored
+// (the client scrolls to it); one beyond the window coordinates or turned
+// inside out comes back inside the client, at least the minimum tracking
+// size.
+TEST_F(MDITabsState, RestoredPlacementsComeBackAsStoredUnlessUnsound) {
     CMDITabsStateChild* a = Open(_T("A"), CRect(10, 10, 210, 160));
     ASSERT_TRUE(Client().SaveState(kMDITabsStateProfile, 3));
     std::vector<BYTE> value = ReadValue(3);
@@ -202,12 +242,13 @@ TEST_F(MDITabsState, RestoredPlacementsAreKeptInsideTheClient) {
     struct Case {
         RECT stored;
         const char* what;
+        bool asStored;
     } cases[] = {
-        {{5000, 5000, 5200, 5150}, "far off"},
-        {{-300, -300, -100, -150}, "before the client"},
-        {{0, 0, 100000, 100000}, "huge"},
-        {{100, 100, 90, 95}, "inside out"},
-        {{INT_MIN + 10, INT_MIN + 10, INT_MAX - 10, INT_MAX - 10}, "extreme"},
+        {{5000, 5000, 5200, 5150}, "far off", true},
+        {{-300, -300, -100, -150}, "before the client", true},
+        {{0, 0, 100000, 100000}, "huge", false},
+        {{100, 100, 90, 95}, "inside out", false},
+        {{INT_MIN + 10, INT_MIN + 10, INT_MAX - 10, INT_MAX - 10}, "extreme", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -218,6 +259,10 @@ TEST_F(MDITabsState, RestoredPlacementsAreKeptInsideTheClient) {
         CWnd* child = frame->MDIGetActive();
         ASSERT_NE(child, nullptr);
         const CRect normal = Normal(child);
+        if (c.asStored) {
+            EXPECT_EQ(normal, CRect(c.stored));
+            continue;
+        }
         EXPECT_GE(normal.left, area.left);
         EXPECT_GE(normal.top, area.top);
         EXPECT_LE(normal.right, area.right);
@@ -227,9 +272,10 @@ TEST_F(MDITabsState, RestoredPlacementsAreKeptInsideTheClient) {
     }
 }
 
-// Values that do not parse give FALSE and leave the open windows and the
-// mode as they were: nothing is closed, nothing opened.
-TEST_F(MDITabsState, ValuesThatDoNotParseLeaveTheWindowsUntouched) {
+// Values that do not parse give FALSE and close every open child, so that
+// no half-restored layout stays; nothing is opened and the mode stays. A
+// missing value leaves the windows as they are.
+TEST_F(MDITabsState, ValuesThatDoNotParseCloseEveryChild) {
     frame->EnableMDITabs(TRUE, CRuzaMDITabOptions());
     Open(_T("A"));
     Open(_T("B"));
@@ -248,18 +294,17 @@ TEST_F(MDITabsState, ValuesThatDoNotParseLeaveTheWindowsUntouched) {
         const char* what;
         std::vector<BYTE> value;
     } cases[] = {
+        {"empty", {}},
         {"one byte", {1}},
         {"truncated in the options", std::vector<BYTE>(good.begin(), good.begin() + 10)},
         {"truncated in a tab", std::vector<BYTE>(good.begin(), good.begin() + 70)},
         {"truncated in the rectangle", std::vector<BYTE>(good.begin(), good.end() - 3)},
         {"huge tab count", patched(56, 0x7FFFFFFF)},
         {"negative tab count", patched(56, -5)},
-        {"active index past the tabs", patched(60, 99)},
         {"orientation out of range", patched(44, 3)},
         {"location out of range", patched(0, 7)},
         {"style out of range", patched(4, 42)},
         {"negative group size", patched(48, -1)},
-        {"mode flag not a flag", patched(32, 2)},
         {"huge group count", [&] {
              std::vector<BYTE> bytes = patched(32, 0);
              const LONG on = 1, huge = 0x7FFFFFFF;
@@ -270,23 +315,30 @@ TEST_F(MDITabsState, ValuesThatDoNotParseLeaveTheWindowsUntouched) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        if (Children().empty()) {
+            Open(_T("A"));
+            Open(_T("B"));
+        }
         WriteValue(4, c.value);
         frame->opened.clear();
         EXPECT_FALSE(Client().LoadState(kMDITabsStateProfile, 4));
         ctltest::Pump();
-        EXPECT_EQ(Children(), (std::vector<std::wstring>{L"A", L"B"}));
-        EXPECT_EQ(Labels(), (std::vector<std::wstring>{L"A", L"B"}));
+        EXPECT_TRUE(Children().empty());
+        EXPECT_TRUE(Labels().empty());
         EXPECT_TRUE(frame->opened.empty());
+        EXPECT_FALSE(Client().IsRestoring());
         EXPECT_TRUE(frame->AreMDITabs());
     }
-    // A missing value: the same.
+    Open(_T("A"));
+    Open(_T("B"));
     EXPECT_FALSE(Client().LoadState(kMDITabsStateProfile, 99));
     EXPECT_EQ(Children(), (std::vector<std::wstring>{L"A", L"B"}));
 }
 
 // A value of plain windows whose window count the bytes cannot hold, or
-// with a show command or a placement length out of range.
-TEST_F(MDITabsState, PlainWindowRecordsOutOfRangeLeaveTheWindowsUntouched) {
+// with a show command or a placement length out of range: every child is
+// closed, none opened.
+TEST_F(MDITabsState, PlainWindowRecordsOutOfRangeCloseEveryChild) {
     Open(_T("A"));
     ASSERT_TRUE(Client().SaveState(kMDITabsStateProfile, 5));
     const std::vector<BYTE> good = ReadValue(5);
@@ -308,16 +360,16 @@ TEST_F(MDITabsState, PlainWindowRecordsOutOfRangeLeaveTheWindowsUntouched) {
         {"huge window count", patched(56, 1000000)},
         {"show command out of range", patched(showAt, 99)},
         {"placement length wrong", patched(lengthAt, 7)},
-        {"active flag not a flag", patched(showAt + 4, 9)},
         {"truncated in a point", std::vector<BYTE>(good.begin(), good.begin() + (long)lengthAt + 8)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        if (Children().empty()) Open(_T("A"));
         WriteValue(5, c.value);
         frame->opened.clear();
         EXPECT_FALSE(Client().LoadState(kMDITabsStateProfile, 5));
         ctltest::Pump();
-        EXPECT_EQ(Children(), (std::vector<std::wstring>{L"A"}));
+        EXPECT_TRUE(Children().empty());
         EXPECT_TRUE(frame->opened.empty());
     }
 }

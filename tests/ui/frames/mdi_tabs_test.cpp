@@ -1,7 +1,8 @@
 // The MDI client area's tabs through real input and messages: tabs that
 // follow the children (open, rename, hide, show, close), the tab row on
 // its edge of the client, clicks and middle clicks on tabs, Ctrl+Tab, the
-// icon strip, a child that is being destroyed, the client's edge style and
+// icon strip, a child that is being destroyed, the client's edge style,
+// minimised children on the client's bottom edge as the frame resizes and
 // a client area in a frame of the platform.
 #include "../controls/ControlsTestSupport.h"
 
@@ -390,6 +391,56 @@ TEST_F(MDITabs, TheTabWindowNeitherMovesNorSizesThePages) {
     ASSERT_EQ(frame->MDIGetActive(), a);
     EXPECT_EQ(InFrame(*a), placeA);
     EXPECT_EQ(InFrame(*b), placeB);
+}
+
+// A frame that notes the client's old and new rectangles.
+class CMDITabsSizeFrame : public CRuzaMDIFrameWnd {
+public:
+    std::vector<std::pair<CRect, CRect>> sizes;
+    void OnSizeMDIClient(const CRect& rectOld, const CRect& rectNew) override { sizes.emplace_back(rectOld, rectNew); }
+};
+
+// Without tabs, a minimised child keeps its place on the client's bottom
+// edge as the frame shrinks and grows, and the frame is told the client's
+// old and new rectangles.
+TEST(MDITabsPlain, MinimisedChildrenKeepToTheBottomEdgeAsTheFrameResizes) {
+    ASSERT_TRUE(TavRegisterControlClasses());
+    auto* frame = new CMDITabsSizeFrame;
+    ASSERT_TRUE(frame->Create(NULL, _T("mdi"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(50, 50, 650, 450)));
+    const HWND hwnd = frame->GetSafeHwnd();
+    auto* child = new CRuzaMDIChildWnd;
+    ASSERT_TRUE(
+        child->Create(NULL, _T("A"), WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CRect(0, 0, 200, 150), frame));
+    child->ShowWindow(SW_MINIMIZE);
+    ctltest::Pump();
+    CRuzaMainClientAreaWnd& client = frame->m_wndClientArea;
+    auto gap = [&] {
+        CRect area, icon;
+        client.GetClientRect(area);
+        child->GetWindowRect(icon);
+        client.ScreenToClient(icon);
+        return area.bottom - icon.bottom;
+    };
+    const int bottomGap = gap();
+    for (const int height : {300, 350, 450}) {
+        SCOPED_TRACE(height);
+        CRect before;
+        client.GetWindowRect(before);
+        frame->ScreenToClient(before);
+        frame->sizes.clear();
+        frame->SetWindowPos(NULL, 0, 0, 600, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        ctltest::Pump();
+        EXPECT_EQ(gap(), bottomGap);
+        CRect after;
+        client.GetWindowRect(after);
+        frame->ScreenToClient(after);
+        ASSERT_FALSE(frame->sizes.empty());
+        EXPECT_EQ(frame->sizes.front().first, before);
+        EXPECT_EQ(frame->sizes.back().second, after);
+    }
+    frame->DestroyWindow();
+    ctltest::Pump();
+    EXPECT_FALSE(::IsWindow(hwnd));
 }
 
 // An MDI frame of the layer with its menu docked as a menu bar.

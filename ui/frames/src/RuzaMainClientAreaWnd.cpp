@@ -263,10 +263,15 @@ void CRuzaMainClientAreaWnd::CalcWindowRect(LPRECT lpClientRect, UINT nAdjustTyp
             m_wndTab.ShowWindow(SW_HIDE);
         }
     }
-    CRect old;
-    GetWindowRect(old);
-    if (CWnd* parent = GetParent()) parent->ScreenToClient(old);
+    // The frame's bars may have moved the client already: the old place is
+    // where the last layout put it.
+    CRect old = m_rectLaidOut;
+    if (old.IsRectNull()) {
+        GetWindowRect(old);
+        if (CWnd* parent = GetParent()) parent->ScreenToClient(old);
+    }
     SetWindowPos(NULL, rect.left, rect.top, rect.Width(), rect.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+    m_rectLaidOut = rect;
     if (CRuzaMDIFrameWnd* frame = RuzaClientAreaFrame(this)) frame->OnSizeMDIClient(old, rect);
     if (!m_bTabsShown) MoveIconsDown(rect.Height() - old.Height());
     *lpClientRect = rect;

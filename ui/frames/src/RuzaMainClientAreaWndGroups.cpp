@@ -258,6 +258,7 @@ void CRuzaMainClientAreaWnd::AdjustTabGroups(LPRECT lpRect) {
     if (m_bResizingGroups || lpRect == NULL) return;
     const CRect rect(lpRect);
     SetWindowPos(&CWnd::wndBottom, rect.left, rect.top, rect.Width(), rect.Height(), SWP_NOACTIVATE);
+    m_rectLaidOut = rect;
     std::vector<CRuzaTabWnd*> groups;
     for (POSITION pos = m_lstGroups.GetHeadPosition(); pos != NULL;) {
         auto* group = static_cast<CRuzaTabWnd*>(m_lstGroups.GetNext(pos));

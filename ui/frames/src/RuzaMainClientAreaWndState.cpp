@@ -1,6 +1,7 @@
 // The client area's saved layout "MDITabsState": storing, and loading in
 // two steps, the whole value read and checked into records first, the
-// windows closed and rebuilt from them after.
+// windows closed and rebuilt from them after. A value that does not parse
+// closes every child, so that no half-restored layout stays.
 #include "ui/frames/RuzaMainClientAreaWnd.h"
 
 #include "afx/mdi.h"
@@ -117,6 +118,8 @@ public:
         if (value < low || value > high) RuzaMDIStateCorrupt();
         return value;
     }
+    // A BOOL: any value other than 0 is set.
+    LONG Flag() { return Long() != 0 ? 1 : 0; }
     CString String() {
         CString text;
         m_ar >> text;
@@ -158,8 +161,8 @@ BOOL RuzaMDIStateBarIds() { return RuzaWrittenFieldPresent(kRuzaMDIStateBarIdSin
 
 void RuzaMDIStateReadTabWnd(RuzaMDIStateReader& in, RuzaMDIStateTabWnd& record) {
     const LONG count = in.Count(kRuzaMDIStateSmallestTab);
-    record.active = in.Ranged(-1, count > 0 ? count - 1 : 0);
-    record.activeGroup = in.Ranged(0, 1);
+    record.active = in.Long();  // limited to the last tab when applied
+    record.activeGroup = in.Flag();
     record.tabs.resize((size_t)count);
     const BOOL barIds = RuzaMDIStateBarIds();
     for (RuzaMDIStateTab& tab : record.tabs) {
@@ -170,12 +173,12 @@ void RuzaMDIStateReadTabWnd(RuzaMDIStateReader& in, RuzaMDIStateTabWnd& record) 
         tab.back = in.Long();
         tab.barId = barIds ? in.Long() : -1;
     }
-    record.autoColor = in.Ranged(0, 1);
+    record.autoColor = in.Flag();
     const LONG colours = in.Count(sizeof(LONG));
     record.autoColors.resize((size_t)colours);
     for (COLORREF& colour : record.autoColors) colour = (COLORREF)in.Long();
-    record.filesMenu = in.Ranged(0, 1);
-    record.tabSwap = in.Ranged(0, 1);
+    record.filesMenu = in.Flag();
+    record.tabSwap = in.Flag();
     record.borderSize = in.Ranged(-1, kRuzaMDIStateMaxBorder);
     in.Rect(record.rect);
 }
@@ -193,7 +196,7 @@ void RuzaMDIStateReadWindows(RuzaMDIStateReader& in, std::vector<RuzaMDIStateWin
         in.Point(window.placement.ptMinPosition);
         in.Rect(window.placement.rcNormalPosition);
         window.placement.showCmd = (UINT)in.Ranged(SW_HIDE, SW_MAX);
-        window.active = in.Ranged(0, 1);
+        window.active = in.Flag();
         window.barId = barIds ? in.Long() : -1;
     }
 }
@@ -203,15 +206,15 @@ void RuzaMDIStateRead(CArchive& ar, UINT size, RuzaMDIStateRecord& record) {
     RuzaMDIStateReader in(ar, size);
     record.options[0] = in.Ranged(CRuzaBaseTabWnd::LOCATION_BOTTOM, CRuzaBaseTabWnd::LOCATION_TOP);
     record.options[1] = in.Ranged(CRuzaTabWnd::STYLE_3D, CRuzaTabWnd::STYLE_POINTER);
-    record.options[2] = in.Ranged(0, 1);  // close button
-    record.options[3] = in.Ranged(0, 1);  // tab icons
-    record.options[4] = in.Ranged(0, 1);  // auto colour
-    record.options[5] = in.Ranged(0, 1);  // active files menu
-    record.options[6] = in.Ranged(0, 1);  // tab swap
+    record.options[2] = in.Flag();  // close button
+    record.options[3] = in.Flag();  // tab icons
+    record.options[4] = in.Flag();  // auto colour
+    record.options[5] = in.Flag();  // active files menu
+    record.options[6] = in.Flag();  // tab swap
     record.options[7] = in.Ranged(-1, kRuzaMDIStateMaxBorder);
-    record.mdiTabs = in.Ranged(0, 1);
-    record.groups = in.Ranged(0, 1);
-    record.shown = in.Ranged(0, 1);
+    record.mdiTabs = in.Flag();
+    record.groups = in.Flag();
+    record.shown = in.Flag();
     record.orientation = in.Ranged(0, 2);
     record.minGroupSize = in.Ranged(0, kRuzaMDIStateMaxSize);
     record.newGroupZone = in.Ranged(0, kRuzaMDIStateMaxSize);
@@ -309,13 +312,19 @@ struct RuzaMDIStateApply {
         if (active != NULL && ::IsWindow(active)) client.SendMessage(WM_MDIACTIVATE, (WPARAM)active, 0);
     }
 
-    // A stored normal rectangle stays inside the client, at least the
-    // minimum tracking size and at most the client's size.
+    // A stored normal rectangle is kept as it is; one turned inside out or
+    // beyond the window coordinates is put inside the client instead, at
+    // least the minimum tracking size and at most the client's size.
     void FitPlacement(WINDOWPLACEMENT& placement) {
+        CRect& rect = reinterpret_cast<CRect&>(placement.rcNormalPosition);
+        auto inRange = [](long long value) { return value >= -kRuzaMDIStateMaxSize && value <= kRuzaMDIStateMaxSize; };
+        if (rect.left < rect.right && rect.top < rect.bottom && inRange(rect.left) && inRange(rect.top) &&
+            inRange(rect.right) && inRange(rect.bottom) && inRange((long long)rect.right - rect.left) &&
+            inRange((long long)rect.bottom - rect.top))
+            return;
         CRect area;
         client.GetClientRect(area);
         if (area.IsRectEmpty()) return;
-        CRect& rect = reinterpret_cast<CRect&>(placement.rcNormalPosition);
         const int minWidth = std::min((int)::GetSystemMetrics(SM_CXMINTRACK), area.Width());
         const int minHeight = std::min((int)::GetSystemMetrics(SM_CYMINTRACK), area.Height());
         const long long width = std::clamp<long long>((long long)rect.right - rect.left, minWidth, area.Width());
@@ -339,10 +348,14 @@ struct RuzaMDIStateApply {
             if (!guard.IsAlive()) return FALSE;
             client.m_bRestoring = TRUE;
         } else if (record.groups) {
+            // The groups are made with the stored options; each group's
+            // record stores its own into them, which the mode then keeps.
+            client.m_options = options;
             client.m_bTabbedGroups = TRUE;
             if (!Groups(record.groupRecords)) return FALSE;
             client.m_bRestoring = FALSE;
-            client.EnableMDITabbedGroups(TRUE, options);
+            const CRuzaMDITabOptions restored = client.m_options;
+            client.EnableMDITabbedGroups(TRUE, restored);
             if (!guard.IsAlive()) return FALSE;
             client.m_bRestoring = TRUE;
         } else {
@@ -567,14 +580,19 @@ BOOL CRuzaMainClientAreaWnd::LoadState(LPCTSTR profile, int index) {
     {
         CRuzaRegistryHolder holder;
         CRuzaRegistry& registry = holder.Create(FALSE, TRUE);
-        if (!registry.Open(RuzaMDIStateKey(profile, index)) || !registry.ReadBinary(kRuzaMDIStateValue, &bytes, &size) ||
-            bytes == NULL) {
+        if (!registry.Open(RuzaMDIStateKey(profile, index)) ||
+            !registry.ReadBinary(kRuzaMDIStateValue, &bytes, &size)) {
             delete[] bytes;
             return FALSE;
         }
     }
     // The whole value is checked before any window changes: a value that
-    // does not parse leaves the open children as they are.
+    // does not parse (an empty one too) only closes the open children.
+    if (bytes == NULL || size == 0) {
+        delete[] bytes;
+        CloseAllWindows(NULL);
+        return FALSE;
+    }
     {
         RuzaMDIStateRecord record;
         BOOL parsed = FALSE;
@@ -588,6 +606,7 @@ BOOL CRuzaMainClientAreaWnd::LoadState(LPCTSTR profile, int index) {
         }
         if (!parsed) {
             delete[] bytes;
+            CloseAllWindows(NULL);
             return FALSE;
         }
     }
@@ -602,6 +621,9 @@ BOOL CRuzaMainClientAreaWnd::LoadState(LPCTSTR profile, int index) {
         e->Delete();
     }
     delete[] bytes;
-    if (guard.IsAlive()) m_bRestoring = FALSE;
+    if (guard.IsAlive()) {
+        m_bRestoring = FALSE;
+        if (!loaded) CloseAllWindows(NULL);
+    }
     return loaded;
 }
