@@ -37,6 +37,7 @@
 #include "ui/controls/RuzaStatic.h"
 #include "ui/controls/RuzaTreeCtrl.h"
 #include "ui/foundation/RuzaSystemData.h"
+#include "ui/foundation/RuzaTrackMouseLeave.h"
 #include "ui/foundation/RuzaAppWorkspace.h"
 #include "ui/frames/RuzaPropertySheetCtrl.h"
 #include "ui/toolbars/RuzaFontDesc.h"
@@ -299,6 +300,9 @@ private:
             spin->SendMessage(RUZA_ONSETCONTROLVMMODE, TRUE);
             if (i == 1) spin->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(5, 4));
             if (i == 2) spin->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(5, 30));
+            // The real cursor is elsewhere: its leave check would end the
+            // state whenever the capture comes late.
+            if (i == 1 || i == 2) spin->KillTimer(kRuzaMouseLeaveTimerId);
         }
         CEdit* buddy = Own(new CEdit);
         buddy->Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(150, 446, 210, 468), this, 610);
@@ -335,6 +339,7 @@ private:
                 CRect thumb;
                 slider->GetThumbRect(thumb);
                 slider->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(thumb.CenterPoint().x, thumb.CenterPoint().y));
+                slider->KillTimer(kRuzaMouseLeaveTimerId);
             }
         }
 
@@ -566,14 +571,22 @@ private:
         RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         edit->OnBrowse();
 
-        // The picker over the bar's month caption, second row highlighted.
+        // The picker over the bar's month caption, the pressed month highlighted.
         CRuzaCalendar& cal = bar->GetCalendar();
         CRect month;
         if (cal.GetMonthRect(0, month)) {
             CPoint at(month.CenterPoint().x, month.top + 6);
             cal.ClientToScreen(&at);
             auto* picker = new CRuzaMonthPickerWnd(&cal, 0);
-            if (!picker->Create(at.x, at.y)) delete picker;
+            if (!picker->Create(at.x, at.y)) {
+                delete picker;
+            } else {
+                // The cursor rests on the pressed month, as after the
+                // press: the list does not scroll towards the real cursor.
+                CRect list;
+                picker->GetClientRect(&list);
+                picker->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(list.CenterPoint().x, list.CenterPoint().y));
+            }
         }
     }
 

@@ -808,8 +808,9 @@ CALC_FILLS = ["light", "mid", "checked_light", "hot", "pressed"]
 BUTTON_STATES = 6
 # The two parts of a 2010 split button outside a group, by the 2010
 # look's image: the part under the mouse, pressed or dropped command,
-# checked, checked and hot, unused, the other part of a hot button.
-SPLIT_FILLS_2010 = ["hot", "hot", "pressed", "checked", "face", "hot_light"]
+# checked, checked and hot, unused, the other part of a hot button. At
+# rest nothing is drawn.
+SPLIT_FILLS_2010 = ["hot", "pressed", "pressed", "checked", "face", "hot_light"]
 CONTEXT_COLOURS = "ROYGBIV"
 # The hue of each context colour set, in the order above.
 CONTEXT_HUES = {"R": (214, 64, 64), "O": (232, 136, 40), "Y": (214, 184, 36), "G": (72, 160, 72),

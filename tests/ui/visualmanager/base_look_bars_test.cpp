@@ -577,7 +577,8 @@ TEST_F(BarsLook, OutlookChevronGlyphsFollowTheButtonText) {
 }
 
 // A disabled item under the cursor is filled with the highlight like any
-// other and names its text grey.
+// other and names its text grey; grey that does not read on the highlight
+// moves just to 3:1.
 TEST_F(BarsLook, DisabledHotMenuItemIsFilledWithTheHighlight) {
     const CRect rect(10, 10, 50, 30);
     CRuzaToolbarMenuButton item;
@@ -587,7 +588,27 @@ TEST_F(BarsLook, DisabledHotMenuItemIsFilledWithTheHighlight) {
     m_vm->OnFillHighlightedMenuItem(canvas.DC(), &item, rect, brush);
     EXPECT_EQ(rect.Width() * rect.Height(), canvas.Count(rect, Selection()));
     EXPECT_TRUE(canvas.UntouchedOutside(rect));
-    EXPECT_EQ(GrayText(), m_vm->GetHighlightedMenuItemTextColor(&item));
+
+    const struct {
+        COLORREF highlight, grayText;
+        BOOL keepsGrey;
+    } cases[] = {{RGB(0, 120, 215), RGB(109, 109, 109), FALSE},
+                 {RGB(51, 153, 255), RGB(109, 109, 109), FALSE},
+                 {RGB(255, 230, 160), RGB(80, 80, 80), TRUE}};
+    for (const auto& c : cases) {
+        INT indexes[] = {COLOR_HIGHLIGHT, COLOR_GRAYTEXT};
+        COLORREF colors[] = {c.highlight, c.grayText};
+        TavSetSysColors(2, indexes, colors);
+        GetGlobalData().UpdateSysColors();
+        const COLORREF text = m_vm->GetHighlightedMenuItemTextColor(&item);
+        if (c.keepsGrey) {
+            EXPECT_EQ(c.grayText, text);
+        } else {
+            const double contrast = CRuzaVisualManager::ContrastRatio(text, c.highlight);
+            EXPECT_GE(contrast, 3.0) << c.highlight;
+            EXPECT_LT(contrast, 3.6) << c.highlight;
+        }
+    }
 }
 
 // The progress text tells the position against the range as it stands,
@@ -638,7 +659,7 @@ TEST_F(BarsLook, MenuItems) {
             EXPECT_TRUE(GlyphMatches(check, rect, radio ? 12 : 2, disabled ? 1 : 0));
         }
     }
-    EXPECT_EQ(GrayText(), m_vm->GetHighlightedMenuItemTextColor(&item));
+    EXPECT_GE(CRuzaVisualManager::ContrastRatio(m_vm->GetHighlightedMenuItemTextColor(&item), Selection()), 3.0);
 
     for (BOOL highlighted : {FALSE, TRUE}) {
         ProbeCanvas separator(60, 40);

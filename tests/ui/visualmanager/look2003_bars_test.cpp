@@ -9,6 +9,7 @@
 #include "ui/docking/RuzaAutoHideButton.h"
 #include "ui/docking/RuzaDockBar.h"
 #include "ui/docking/RuzaDockingControlBar.h"
+#include "ui/docking/RuzaMiniFrameWnd.h"
 #include "ui/panes/RuzaCaptionBar.h"
 #include "ui/panes/RuzaToolBox.h"
 #include "ui/toolbars/CustomizeButton.h"
@@ -850,6 +851,32 @@ TEST_F(Look2003Bars, CaptionBarTextReadsOnItsGradient) {
     const double contrast = CRuzaVisualManager::ContrastRatio(m_look->GetCaptionBarTextColor(&bar), RGB(200, 200, 200));
     EXPECT_GE(contrast, 3.0);
     EXPECT_LT(contrast, 3.5);
+}
+
+TEST_F(Look2003Bars, FloatingToolbarCaptionTextReadsOnTheFrameColour) {
+    CRuzaMiniFrameWnd frame;
+    CRuzaToolBar toolbar;
+    frame.m_pHostedBar = &toolbar;
+    const struct {
+        COLORREF fill;
+        BOOL keepsHighlight;
+    } cases[] = {{RGB(109, 109, 109), TRUE}, {RGB(174, 169, 165), FALSE}, {RGB(230, 230, 230), FALSE}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fill);
+        m_look->m_brFloatingFrame.DeleteObject();
+        m_look->m_brFloatingFrame.CreateSolidBrush(c.fill);
+        ProbeCanvas canvas(60, 30);
+        const COLORREF text = m_look->OnFillMiniFrameCaption(canvas.DC(), CRect(0, 0, 60, 30), &frame, TRUE);
+        EXPECT_EQ(c.fill, canvas.At(30, 15));
+        const double contrast = CRuzaVisualManager::ContrastRatio(text, c.fill);
+        if (c.keepsHighlight) {
+            EXPECT_EQ(GetGlobalData().colorBarHighlight, text);
+        } else {
+            // Moved about as far as 3:1, far short of black.
+            EXPECT_GE(contrast, 3.0);
+            EXPECT_LT(contrast, 3.6);
+        }
+    }
 }
 
 TEST_F(Look2003Bars, OutlookBarParts) {

@@ -433,7 +433,10 @@ void CRuzaVisualManager::OnFillHighlightedMenuItem(CDC* pDC, CRuzaToolbarButton*
 }
 
 COLORREF CRuzaVisualManager::GetHighlightedMenuItemTextColor(CRuzaToolbarButton* button) {
-    return HasStyle(button, CRuzaToolbarButton::kStyleDisabled) ? Sys().colorGrayText : Sys().colorHighlightText;
+    if (!HasStyle(button, CRuzaToolbarButton::kStyleDisabled)) return Sys().colorHighlightText;
+    // Grey text can all but vanish on the highlight: it moves only as far
+    // as it must to read there.
+    return ReadableOn(Sys().colorGrayText, Sys().colorHighlight, kLeastTextContrast);
 }
 
 void CRuzaVisualManager::OnHighlightRarelyUsedMenuItems(CDC* pDC, CRect rect) {

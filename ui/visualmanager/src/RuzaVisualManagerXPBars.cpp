@@ -683,7 +683,11 @@ COLORREF CRuzaVisualManagerXP::OnFillMiniFrameCaption(CDC* pDC, CRect rect, CRuz
     CRuzaBaseControlBar* bar = frame != NULL ? frame->GetControlBar() : NULL;
     if (bar != NULL && bar->IsKindOf(RUNTIME_CLASS(CRuzaBaseToolBar))) {
         pDC->FillRect(rect, &m_brFloatingFrame);
-        return sys.colorBarHighlight;
+        // The frame colour may come from the desktop's theme: the text
+        // moves only as far as it must to read on it.
+        LOGBRUSH fill{};
+        m_brFloatingFrame.GetLogBrush(&fill);
+        return ReadableOn(sys.colorBarHighlight, fill.lbColor, 3.0);
     }
     if (frame != NULL && frame->IsKindOf(RUNTIME_CLASS(CRuzaTaskPaneMiniFrameWnd))) {
         pDC->FillRect(rect, &sys.brushBarFace);

@@ -362,3 +362,32 @@ TEST(LooksResourcesTest, EveryImageDecodesAtItsSizeWithItsStates) {
 }
 
 }  // namespace
+
+// The 2010 styles' plain and split ribbon buttons draw nothing at rest,
+// image 0 under the mouse and image 1 pressed: a pressed button looks
+// pressed, not merely hot.
+TEST(LooksResourcesTest, Office2010PressedRibbonButtonsDifferFromHotOnes) {
+    constexpr int kButtonImages2010 = 6;
+    int checked = 0;
+    for (const char* prefix : {"B0_", "S0_", "K0_"}) {
+        for (const char* base : {"RB_BTN_NORMAL_S", "RB_BTN_NORMAL_B", "RB_BTN_MENU_H_C", "RB_BTN_MENU_V_C"}) {
+            const std::string name = std::string(prefix) + base;
+            SCOPED_TRACE(name);
+            CRuzaPngImage png;
+            ASSERT_TRUE(png.LoadFromResource(CString(name.c_str())));
+            BITMAP bm{};
+            ASSERT_EQ(png.GetBitmap(&bm), (int)sizeof(bm));
+            const int stateHeight = bm.bmHeight / kButtonImages2010;
+            ASSERT_GT(stateHeight, 0);
+            CDC dc;
+            dc.CreateCompatibleDC(NULL);
+            CBitmap* previous = dc.SelectObject(&png);
+            const COLORREF hot = dc.GetPixel(bm.bmWidth / 2, stateHeight / 2);
+            const COLORREF pressed = dc.GetPixel(bm.bmWidth / 2, stateHeight + stateHeight / 2);
+            dc.SelectObject(previous);
+            EXPECT_NE(hot, pressed);
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, 12);
+}
