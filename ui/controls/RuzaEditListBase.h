@@ -106,7 +106,4 @@ protected:
     CString m_strCaption;
     BOOL m_bDefaultCaption;
     BOOL m_bVisualManagerStyle;
-    // Our own: the item an in-place edit runs on (-1 none), so that its end
-    // acts on that item whatever is selected by then.
-    int m_nEditedItem = -1;
 };

@@ -1146,7 +1146,9 @@ HWND EditLabel(HWND h, int i) {
     KillTimer(h, kEditTimer);
     st->editPending = -1;
     if (GetFocus() != h) SetFocus(h);
-    if (!IsWindow(h) || !EnsureVisible(h, i, FALSE).alive) return nullptr;
+    // The edited item becomes the selected and focused one.
+    if (!IsWindow(h) || !SelectOnly(h, i) || !IsWindow(h) || i >= Count(*st)) return nullptr;
+    if (!EnsureVisible(h, i, FALSE).alive) return nullptr;
     UpdateWindow(h);  // drawing asks the parent too
     if (!IsWindow(h) || i >= Count(*st)) return nullptr;
     Asked<std::wstring> text = ItemText(*st, i, 0);

@@ -149,6 +149,20 @@ TEST_F(ListViewEditTest, ParentCanRefuseAndProgramCanCancel) {
     EXPECT_FALSE(IsWindow(edit));
 }
 
+// Editing an item selects and focuses it, and it alone.
+TEST_F(ListViewEditTest, EditingAnItemSelectsAndFocusesIt) {
+    ListView_SetItemState(list, 0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    ListView_SetItemState(list, 1, LVIS_SELECTED, LVIS_SELECTED);
+    HWND edit = ListView_EditLabel(list, 2);
+    ASSERT_NE(edit, nullptr);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(ListView_GetItemState(list, i, LVIS_SELECTED | LVIS_FOCUSED),
+                  i == 2 ? (UINT)(LVIS_SELECTED | LVIS_FOCUSED) : 0u)
+            << i;
+    EXPECT_EQ(GetFocus(), edit);
+    Key(VK_ESCAPE);
+}
+
 TEST_F(ListViewEditTest, SlowSecondClickStartsEditingButADoubleClickDoesNot) {
     // First click selects; a second click on the label after the double-click time edits.
     Click(Label(1));

@@ -35,6 +35,20 @@ public:
     }
 };
 
+// A window that counts its paints, client and frame.
+class CPaintCountingWnd : public CWnd {
+public:
+    int paints = 0;
+    int framePaints = 0;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_PAINT) ++paints;
+        if (message == WM_NCPAINT) ++framePaints;
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
 class AddRemoveEntries : public ctltest::ControlsTest {
 protected:
     void SetUp() override {
@@ -225,6 +239,32 @@ TEST_F(AddRemoveEntries, AShownEntrysCheckAreaIsFramedAsACheckedImage) {
         EXPECT_EQ(c.framed, canvas.At(area.left, area.top) == data.colorBarShadow) << c.index;
         EXPECT_EQ(c.framed, canvas.At(area.right - 1, area.bottom - 1) == data.colorBarHighlight) << c.index;
     }
+}
+
+// The toolbar's parent is repainted with its frame at once; the parent's
+// other children, clipped out of it, are not.
+TEST_F(AddRemoveEntries, RedrawingTheToolbarRepaintsItsParentAndFrameOnly) {
+    CPaintCountingWnd holder;
+    ASSERT_TRUE(holder.Create(NULL, _T("holder"), WS_CHILD | WS_VISIBLE | WS_BORDER | WS_CLIPCHILDREN,
+                              CRect(0, 100, 400, 300), frame, 0x7102));
+    CEntriesBar inner;
+    ASSERT_TRUE(inner.Create(&holder, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0x7103));
+    const UINT ids[] = {kCmdA, kCmdB};
+    ASSERT_TRUE(inner.SetButtons(ids, 2));
+    CPaintCountingWnd neighbour;
+    ASSERT_TRUE(neighbour.Create(NULL, _T("neighbour"), WS_CHILD | WS_VISIBLE, CRect(300, 100, 350, 150), &holder, 0x7104));
+    ctltest::Pump();
+    holder.paints = holder.framePaints = neighbour.paints = 0;
+
+    CRuzaCustomizeMenuButton::m_pWndToolBar = &inner;
+    CRuzaCustomizeMenuButton entry(kCmdA, NULL, -1, _T("Alpha"));
+    entry.SetItem(0, TRUE, FALSE);
+    entry.RedrawToolbar();
+    EXPECT_EQ(holder.paints, 1);
+    EXPECT_EQ(holder.framePaints, 1);
+    EXPECT_EQ(neighbour.paints, 0);
+    CRuzaCustomizeMenuButton::m_pWndToolBar = bar;
+    inner.DestroyWindow();
 }
 
 TEST_F(AddRemoveEntries, EntriesOfADeletedToolbarDoNothing) {

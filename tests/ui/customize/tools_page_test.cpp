@@ -169,4 +169,33 @@ TEST_F(ToolsPage, NewToolsUpToTheLimitEditsAndTheSelectedToolDeleted) {
     sheet->DestroyWindow();
 }
 
+// A new tool is the chosen one: the edits show and take its texts, and the
+// tool chosen before keeps its own.
+TEST_F(ToolsPage, ANewToolIsTheChosenOneAndTakesTheEditsTexts) {
+    CRuzaUserToolsManager tools{50000, 50001, 50003};
+    CToolsCheckingSheet* sheet = Open();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(sheet->SetActivePage(sheet->GetToolsPage()));
+    ctltest::Pump();
+    CRuzaToolsPage* page = sheet->GetToolsPage();
+    CWnd* command = page->GetDlgItem(IDC_RUZA_TOOLS_COMMAND);
+    NewEntry(page, L"One");
+    command->SetWindowText(_T("/bin/one"));
+    NewEntry(page, L"Two");
+    ctltest::Pump();
+    CRuzaUserTool* two = page->GetSelectedTool();
+    ASSERT_NE(two, nullptr);
+    EXPECT_EQ(two->m_strLabel, _T("Two"));
+    EXPECT_EQ(page->GetToolsList().GetSelItem(), 1);
+    CString shown;
+    command->GetWindowText(shown);
+    EXPECT_EQ(shown, _T(""));
+    command->SetWindowText(_T("/bin/two"));
+    EXPECT_EQ(two->GetCommand(), _T("/bin/two"));
+    CRuzaUserTool* one = reinterpret_cast<CRuzaUserTool*>(page->GetToolsList().GetItemData(0));
+    ASSERT_NE(one, nullptr);
+    EXPECT_EQ(one->GetCommand(), _T("/bin/one"));
+    sheet->DestroyWindow();
+}
+
 }  // namespace

@@ -275,17 +275,11 @@ void CRuzaEditListBase::CreateNewItem() {
 }
 
 void CRuzaEditListBase::OnEndEditLabel(LPCTSTR text) {
-    // Our own: the edited item, not the selection (which the new item's
-    // AddItem moved to item 0).
-    int item = m_nEditedItem;
-    m_nEditedItem = -1;
-    if (item < 0 || item >= GetCount()) item = -1;
-    if (item < 0) {
-        m_bNewItem = FALSE;
-        return;
-    }
+    const int item = GetSelItem();
     const BOOL wasNew = m_bNewItem;
+    // A new item's edit ends here whatever happens: a later rename is no add.
     m_bNewItem = FALSE;
+    if (item < 0) return;
     if (text != NULL && *text != 0) {
         SetItemText(item, text);
         if (wasNew)
@@ -320,7 +314,6 @@ void CRuzaEditListBase::OnDestroy() {
     m_mapButtonIDs.RemoveAll();
     m_uiStandardButtons = 0;
     m_sizeButton = CSize(0, 0);
-    m_nEditedItem = -1;
     m_bNewItem = FALSE;
     CStatic::OnDestroy();
 }

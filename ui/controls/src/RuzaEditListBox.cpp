@@ -87,8 +87,6 @@ BOOL CRuzaEditListBox::RemoveItem(int index) {
     if (!HasList()) return FALSE;
     const BOOL wasSelected = GetSelItem() == index;
     if (!m_pWndList->DeleteItem(index)) return FALSE;
-    if (m_nEditedItem == index) m_nEditedItem = -1;
-    else if (m_nEditedItem > index) --m_nEditedItem;
     const int count = GetCount();
     if (wasSelected && count > 0) SelectItem(index < count ? index : count - 1);
     // TRUE whenever the item went, selected or not.
@@ -126,12 +124,8 @@ BOOL CRuzaEditListBox::EditItem(int index) {
     m_wndEdit.SetParentList(NULL, FALSE);
     if (!HasList()) return FALSE;
     m_pWndList->SetFocus();
-    m_nEditedItem = index;
     const HWND editor = (HWND)m_pWndList->SendMessage(LVM_EDITLABEL, (WPARAM)index);
-    if (editor == NULL || !::IsWindow(editor)) {
-        m_nEditedItem = -1;
-        return FALSE;
-    }
+    if (editor == NULL || !::IsWindow(editor)) return FALSE;
     if (m_wndEdit.GetSafeHwnd() != NULL) m_wndEdit.UnsubclassWindow();
     m_wndEdit.SubclassWindow(editor);
     m_wndEdit.EnableBrowseButton(FALSE, _T("..."));
@@ -179,8 +173,6 @@ void CRuzaEditListBox::OnGetDispInfo(NMHDR* header, LRESULT* result) {
 void CRuzaEditListBox::OnEndLabelEdit(NMHDR* header, LRESULT* result) {
     *result = 0;
     const auto* info = reinterpret_cast<NMLVDISPINFO*>(header);
-    // Our own: the editor's item as the list view reports it.
-    if (info->item.iItem >= 0 && m_nEditedItem >= 0) m_nEditedItem = info->item.iItem;
     const CRuzaWindowGuard guard(this);
     m_wndEdit.SetParentList(NULL, FALSE);
     OnEndEditLabel(info->item.pszText);

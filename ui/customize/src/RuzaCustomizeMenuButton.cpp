@@ -177,7 +177,7 @@ void CRuzaCustomizeMenuButton::RedrawToolbar() {
         return;
     CWnd* parent = bar->GetParent();
     if (parent != NULL && parent->GetSafeHwnd() != NULL)
-        parent->RedrawWindow(NULL, NULL, RDW_FRAME | RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN);
+        parent->RedrawWindow(NULL, NULL, RDW_FRAME | RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
     bar->RedrawCustomizeButton();
 }
 
