@@ -29,8 +29,8 @@ CRuzaDlgPopupMenu::CRuzaDlgPopupMenu(CWnd* parentEdit, CRuntimeClass* dialogClas
     : m_pParentEditPtr(new CRuzaParentEditPtr(parentEdit)), m_pDlg(nullptr), m_nDlgTemplateId(templateId) {
     CObject* object = dialogClass != nullptr ? dialogClass->CreateObject() : nullptr;
     m_pDlg = DYNAMIC_DOWNCAST(CRuzaDialog, object);
-    // Our choice: a class that makes something else is not kept, and not
-    // leaked either.
+    // A class that makes something else is not kept; what it made is
+    // freed, not leaked.
     if (m_pDlg == nullptr) delete object;
     SetLogoArea(0, kLogoBottom, FALSE);
 }

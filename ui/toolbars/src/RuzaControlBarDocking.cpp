@@ -464,8 +464,8 @@ void CRuzaControlBar::OnDestroy() {
     // A bar destroyed in the middle of a drag gives the mouse back.
     if (m_bDragging)
         EndDrag(TRUE);
-    // Our choice: a bar leaves its dock bar and row as it dies, so that
-    // neither keeps a pointer to it.
+    // A bar leaves its dock bar and row as it dies, so that neither keeps
+    // a pointer to it.
     if (m_pParentDockBar != NULL && m_pParentDockBar->GetEdgeBar()->GetSafeHwnd() != NULL)
         m_pParentDockBar->RemoveEdgeBar(this, TRUE);
     m_pParentDockBar = NULL;

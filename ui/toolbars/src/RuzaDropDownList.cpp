@@ -85,8 +85,8 @@ CRuzaToolbarButton* CRuzaDropDownList::GetItem(int index) const {
 }
 
 void CRuzaDropDownList::GetText(int index, CString& text) const {
-    // Our choice: the text of a shown item comes whole from the list's own
-    // menu; the bar's item keeps at most its first 1024 characters.
+    // The text of a shown item comes whole from the list's own menu: the
+    // bar's item keeps at most its first 1024 characters.
     if (GetItem(index) != nullptr) m_Menu.GetMenuString(ItemCommand(index), text, MF_BYCOMMAND);
 }
 
@@ -219,9 +219,9 @@ void CRuzaDropDownList::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
         CRuzaPopupMenu::OnKeyDown(nChar, nRepCnt, nFlags);
         return;
     }
-    // Our choice: the dialogs and frames that give an open list its keys
-    // let a key go on to the list's edit when that edit has the focus;
-    // passing it on here as well would act on the edit twice.
+    // The dialogs and frames that give an open list its keys let a key go
+    // on to the list's edit when that edit has the focus; passing it on
+    // here as well would act on the edit twice.
     if (::GetFocus() == m_edit.GetHwnd()) return;
     edit->SendMessage(WM_KEYDOWN, nChar, MAKELPARAM(nRepCnt, nFlags));
 }

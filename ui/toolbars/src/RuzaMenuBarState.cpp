@@ -181,8 +181,8 @@ HMENU CRuzaMenuBar::ReloadTemplateMenus(CMultiDocTemplate*& activeTemplate) {
     activeTemplate = GetActiveTemplate();
     HMENU shown = NULL;
     for (CMultiDocTemplate* docTemplate : MenuTemplates()) {
-        // Our choice: a template whose resource cannot be loaded keeps its
-        // menu (it would otherwise be left with none).
+        // A template whose resource cannot be loaded keeps its menu: it
+        // would otherwise be left with none.
         HMENU fresh = ::LoadMenu(::AfxGetResourceHandle(), MAKEINTRESOURCE(docTemplate->m_nIDResource));
         if (fresh == NULL)
             continue;

@@ -448,9 +448,9 @@ void CRuzaVisualManager2003::OnDrawTasksPaneGroupCaption(CDC* pDC, CRuzaTasksPan
         clrText = highlighted && canCollapse ? group->GetTextHotColor() : group->GetTextColor();
         if (clrText == kNoColor) {
             clrText = group->IsSpecial() ? m_clrGroupFrame : m_clrTaskHotText;
-            // Our own choice: where the look's colour would leave the text
-            // below 3:1 on the end of the gradient it stands out least
-            // from, it darkens or lightens just enough to reach 3:1. Once
+            // Where the look's colour would leave the text below 3:1 on the
+            // end of the gradient it stands out least from, it darkens or
+            // lightens just enough to reach 3:1. Once
             // moved, the other end may be the one it stands out least from:
             // it moves on against that end.
             const COLORREF from = group->IsSpecial() ? m_clrSpecialCaptionFrom : m_clrGroupCaptionFrom;
