@@ -109,8 +109,6 @@ int CRuzaDropDownList::GetCurSel() {
 
 void CRuzaDropDownList::SelectItem(int index) {
     if (index < 0) return;
-    // Our choice: remembered, so that a list not shown yet opens with it.
-    m_nCurSel = index;
     CRuzaPopupMenuBar& bar = m_wndMenuBar;
     if (GetSafeHwnd() == NULL || bar.GetSafeHwnd() == NULL) return;
 
@@ -159,7 +157,7 @@ BOOL CRuzaDropDownList::Track(int x, int y, CWnd* owner) {
     m_phwndTracked = nullptr;
     const CRuzaWindowGuard guard(this);
 
-    const int minWidth = std::max(m_nMinWidth, WidestItemWidth());
+    const int minWidth = m_nMinWidth;
     if (minWidth > 0) {
         m_wndMenuBar.SetWidthLimits(std::max(minWidth, m_nMinMenuWidth), m_nMaxWidth);
         RecalcLayout(TRUE);
@@ -173,25 +171,6 @@ BOOL CRuzaDropDownList::Track(int x, int y, CWnd* owner) {
     RemoveShadow(&rectWindow);
     RegisterWithDialog(owner);
     return TRUE;
-}
-
-// Our choice: the bar sizes an item as a menu item (its text without the
-// '&' marks plus a small gap), narrower than OnDrawItem draws it (every
-// '&' shown, 6 pixels in on each side), which cut off the end of the
-// widest item. The list is at least as wide as its widest text drawn.
-int CRuzaDropDownList::WidestItemWidth() const {
-    CClientDC dc(const_cast<CRuzaPopupMenuBar*>(&m_wndMenuBar));
-    CFont* oldFont = dc.SelectObject(&GetGlobalData().fontRegular);
-    int widest = 0;
-    for (int i = 0; i < GetCount(); ++i) {
-        CString text;
-        m_Menu.GetMenuString((UINT)i, text, MF_BYPOSITION);
-        CRect rect(0, 0, 0, 0);
-        dc.DrawText(text, rect, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
-        widest = std::max(widest, rect.Width());
-    }
-    dc.SelectObject(oldFont);
-    return widest > 0 ? widest + 2 * kDropDownItemMargin : 0;
 }
 
 void CRuzaDropDownList::RegisterWithDialog(CWnd* owner) {
