@@ -440,13 +440,8 @@ void CRuzaControlBar::OnLButtonUp(UINT flags, CPoint point) {
         }
     }
     m_bCancelNextButtonUp = FALSE;
-    if (m_pDockBarRow != NULL) {
+    if (m_pDockBarRow != NULL)
         m_pDockBarRow->RepositionRowBars(FALSE, NULL);
-        // Our choice: the cursor's moves across the row during the drag
-        // do not stay in the bar's preferred place.
-        if (wasDragging)
-            UpdateVirtualRect();
-    }
     CRuzaBaseControlBar::OnLButtonUp(flags, point);
 }
 
