@@ -256,12 +256,9 @@ BOOL CRuzaMenuBar::RestoreOriginalState() {
     const HMENU defaultMenu = ReloadDefaultMenu();
     if (shown == NULL)
         shown = defaultMenu;
-    BOOL result = TRUE;
-    if (shown == NULL) {
-        // Neither templates nor a default menu resource: the shown menu's
-        // own items (our choice, so that a reset never does nothing).
-        result = RebuildShownMenu();
-    } else if (g_RuzaMenuHash.LoadMenuBar(shown, this)) {
+    const BOOL result = TRUE;
+    // Neither templates nor a default menu resource: nothing to load.
+    if (shown != NULL && g_RuzaMenuHash.LoadMenuBar(shown, this)) {
         m_hMenu = shown;
         if (!wasMaximized && GetSafeHwnd() != NULL) {
             if (CFrameWnd* frame = GetParentFrame())
