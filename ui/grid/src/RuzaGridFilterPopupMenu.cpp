@@ -104,21 +104,13 @@ void CRuzaBaseFilterPopupMenu::RecalcLayout(BOOL notify) {
         rect.right -= shadow;
     const BOOL bNoItems = GetMenuItemCount() == 0;
     if (m_wndFilterBar.GetSafeHwnd() != NULL) {
-        // Our choice: without items the bar is not shown at all, so that
-        // nothing of it stays above the dialog.
-        if (bNoItems) {
-            m_wndFilterBar.ShowWindow(SW_HIDE);
-        } else {
-            CRect rectBar;
-            m_wndFilterBar.GetWindowRect(rectBar);
-            rect.top += rectBar.Height();
-        }
+        CRect rectBar;
+        m_wndFilterBar.GetWindowRect(rectBar);
+        rect.top += rectBar.Height();
     }
     rect.bottom -= shadow;
-    // Under items the list lines up with their text, right of the image
-    // gutter; our choice: alone it takes the gutter's width too, so that no
-    // empty strip stays beside it.
-    if (!bNoItems) rect.left += m_wndFilterBar.GetGutterWidth();
+    // The list lines up with the items' text, right of the image gutter.
+    rect.left += m_wndFilterBar.GetGutterWidth();
     if (!m_rectResize.IsRectEmpty()) {
         if (m_bIsResizeBarOnTop)
             rect.top += m_rectResize.Height();
