@@ -366,8 +366,9 @@ void CRuzaVisualManager2003::DrawSlantedTabOutline(CDC* pDC, const RUZA_TAB_DRAW
     }
     pDC->ExcludeClipRect(r, t - 2, std::max(r, (int)rectPages.right) + 2, b + 2);
     if (m_bGradientTabs && draw.m_bTabsAbove) {
-        // Cut with the outline, so that the light line ends at the cut too
-        // (our choice: it would otherwise run on past the cut edge).
+        // Cut with the outline: uncut, the light line would run on past the
+        // tab's cut edge into the strip beyond the page area, a stray line
+        // over what lies there.
         std::vector<POINT> inner = {{l + 1, b}, {l + draw.m_rect.Height(), t + 1}, {r - 1, t + 1}};
         look2003::CutAt(inner, rectPages.right);
         look2003::PolylineWithPen(pDC, inner, dark ? sys.colorBarDarkShadow : sys.colorBarHighlight);
