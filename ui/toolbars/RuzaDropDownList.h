@@ -75,9 +75,6 @@ private:
     // A dialog or property page hosting the owner routes its keys and
     // presses to the list while it is open.
     void RegisterWithDialog(CWnd* owner);
-    // The widest item text as OnDrawItem draws it, margins included; 0
-    // without items.
-    int WidestItemWidth() const;
 
     CMenu m_Menu;
     int m_nCurSel;

@@ -668,7 +668,7 @@ TEST_F(DropDownListTest, ItemsAreTheAddedStringsInOrder) {
     ASSERT_NE(nullptr, shown);
     EXPECT_EQ(4, shown->GetCount());
     EXPECT_EQ((std::vector<CString>{_T("item 0"), _T("item 1"), _T("item 2"), _T("item 3")}), Texts(*shown));
-    EXPECT_EQ(2, shown->GetCurSel()) << "the selection given before Track";
+    EXPECT_EQ(-1, shown->GetCurSel()) << "a selection given before Track is not kept";
     text = _T("unchanged");
     shown->GetText(4, text);
     shown->GetText(-1, text);
@@ -676,50 +676,43 @@ TEST_F(DropDownListTest, ItemsAreTheAddedStringsInOrder) {
     EXPECT_EQ(CRuzaDropDownList::ItemIndex(shown->GetItem(3)->m_nID), 3);
 }
 
-// The bar sizes items as menu items (no '&', a smaller gap); the list
-// draws every '&' 6 pixels in from each side.
-TEST_F(DropDownListTest, TheWidestTextFitsBetweenTheItemMargins) {
-    const std::vector<CString> texts = {_T("a"), _T("Fish && chips & peas"), _T("bb")};
-    CStringList strings;
-    ListOf(texts, strings);
-    CreateEdit();
+// The bar gets the list's minimum width; without one it sizes the items as
+// menu items, whatever OnDrawItem draws in them.
+TEST_F(DropDownListTest, TheBarTakesTheListsMinimumWidthAndNoOther) {
+    // Every "&&" is one character to the menu sizing and two drawn.
+    CString doubled;
+    for (int i = 0; i < 40; ++i) doubled += _T("&&");
+    const std::vector<CString> texts = {_T("a"), doubled, _T("bb")};
     struct Case {
-        const char* name;
-        std::function<CRuzaDropDownList*()> open;
+        int minWidth;
+        int least;
+        int most;
     };
-    const Case cases[] = {
-        {"shown by Track",
-         [&]() -> CRuzaDropDownList* {
-             plain.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(10, 40, 210, 64), &parent, 102);
-             auto* list = new CRuzaDropDownList(&plain);
-             for (const CString& text : texts) list->AddString(text);
-             if (!list->Track(200, 200, &parent)) {
-                 delete list;
-                 return nullptr;
-             }
-             opened = list->GetSafeHwnd();
-             return list;
-         }},
-        {"the edit's resizable list",
-         [&]() -> CRuzaDropDownList* {
-             edit->CreateAutocompleteList(strings);
-             return List();
-         }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        CRuzaDropDownList* list = c.open();
-        ASSERT_NE(nullptr, list);
+    for (const Case& c : {Case{-1, 0, 0}, Case{400, 400, 10000}}) {
+        SCOPED_TRACE(c.minWidth);
+        if (plain.GetSafeHwnd() == NULL) plain.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(10, 40, 210, 64), &parent, 102);
+        auto* list = new CRuzaDropDownList(&plain);
+        for (const CString& text : texts) list->AddString(text);
+        list->SetMinWidth(c.minWidth);
+        ASSERT_TRUE(list->Track(200, 200, &parent));
+        opened = list->GetSafeHwnd();
         Pump();
-        CClientDC dc(list->GetMenuBar());
-        CFont* font = dc.SelectObject(&GetGlobalData().fontRegular);
-        for (int i = 0; i < (int)texts.size(); ++i) {
-            SCOPED_TRACE(i);
+        const int width = list->GetItem(1)->m_rect.Width();
+        if (c.minWidth > 0) {
+            EXPECT_GE(width, c.least - 8) << "items fill the bar";
+            CRect bar;
+            list->GetMenuBar()->GetWindowRect(&bar);
+            EXPECT_GE(bar.Width(), c.least);
+        } else {
+            CClientDC dc(list->GetMenuBar());
+            CFont* font = dc.SelectObject(&GetGlobalData().fontRegular);
             CRect drawn(0, 0, 0, 0);
-            dc.DrawText(texts[i], drawn, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
-            EXPECT_GE(list->GetItem(i)->m_rect.Width(), drawn.Width() + 2 * 6);
+            dc.DrawText(texts[1], drawn, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+            dc.SelectObject(font);
+            EXPECT_LT(width, drawn.Width() + 2 * 6) << "not widened to the text drawn";
         }
-        dc.SelectObject(font);
+        ::DestroyWindow(opened);
+        Pump();
     }
 }
 

@@ -124,7 +124,7 @@ TEST_F(MaskEditTest, EnableMaskRefusesUnequalLengthsAndNulDefault) {
         EXPECT_EQ(maskEdit.EnableMask(c.mask, c.templ, c.defaultChar), c.accepted)
             << (c.mask ? c.mask : _T("(null)")) << " / " << (c.templ ? c.templ : _T("(null)"));
         if (!c.accepted) {
-            EXPECT_EQ(maskEdit.GetValueText(), CString(_T("x"))) << "a refused set-up changed the value";
+            EXPECT_EQ(maskEdit.GetValueText(), CString(_T("_"))) << "a refused set-up changed the value";
         }
     }
 }
@@ -145,34 +145,45 @@ TEST_F(MaskEditTest, ModelReadsStayInsideTheTemplate) {
         }
     }
     EXPECT_FALSE(maskEdit.ApplyText(_T("123"), TRUE));
-    EXPECT_EQ(maskEdit.GetValueText(), CString(_T("  ")));
+    EXPECT_EQ(maskEdit.GetValueText(), CString(_T("__")));
 }
 
 // ---- creation ------------------------------------------------------------------
 
-TEST_F(MaskEditTest, ValueFilledWithDefaultAndShownOnCreation) {
+// The value starts as the template itself; creation puts it into the window
+// through WM_SETTEXT, so it shows only where the template passes as a text
+// (a default character of "_"). The caller sets the text afterwards.
+TEST_F(MaskEditTest, ValueStartsAsTheTemplateAndShowsOnlyWhenItPasses) {
     struct Case {
         TCHAR defaultChar;
-        LPCTSTR shown;
+        LPCTSTR shownOnCreation;
+        LPCTSTR afterEmptyText;
     };
-    const Case cases[] = {{_T('_'), _T("(___) ___-____")}, {_T(' '), _T("(   )    -    ")}, {_T('#'), _T("(###) ###-####")}};
+    const Case cases[] = {{_T('_'), _T("(___) ___-____"), _T("(___) ___-____")},
+                          {_T(' '), _T(""), _T("(   )    -    ")},
+                          {_T('#'), _T(""), _T("(###) ###-####")}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (char)c.defaultChar);
         CProbeMaskEdit fresh;
         ASSERT_TRUE(fresh.EnableMask(kPhoneMask, kPhoneTemplate, c.defaultChar));
-        EXPECT_EQ(fresh.GetValueText(), CString(c.shown));
+        EXPECT_EQ(fresh.GetValueText(), CString(kPhoneTemplate));
         ASSERT_TRUE(fresh.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 20), &parent, 101));
-        EXPECT_EQ(fresh.Native(), CString(c.shown));
-        fresh.m_bReadEnteredOnly = FALSE;
-        CString text;
-        fresh.GetWindowText(text);
-        EXPECT_EQ(text, CString(c.shown));
+        EXPECT_EQ(fresh.Native(), CString(c.shownOnCreation));
+        EXPECT_EQ(fresh.GetValueText(), CString(kPhoneTemplate));
+        EXPECT_TRUE(fresh.SendMessage(WM_SETTEXT, 0, (LPARAM)_T("")));
+        EXPECT_EQ(fresh.GetValueText(), CString(c.afterEmptyText));
+        EXPECT_EQ(fresh.Native(), CString(c.afterEmptyText));
         fresh.DestroyWindow();
     }
 }
 
-TEST_F(MaskEditTest, MaskEnabledOnALiveWindowIsShownAtOnce) {
+TEST_F(MaskEditTest, MaskEnabledOnALiveWindowLeavesItsText) {
     CreateEdit();
+    ASSERT_TRUE(SetText(_T("12")));
     ASSERT_TRUE(edit.EnableMask(kPhoneMask, kPhoneTemplate, _T(' ')));
+    EXPECT_EQ(edit.Native(), CString(_T("12")));
+    EXPECT_EQ(edit.GetValueText(), CString(kPhoneTemplate));
+    ASSERT_TRUE(SetText(_T("")));
     EXPECT_EQ(edit.Native(), CString(_T("(   )    -    ")));
     ExpectConsistent();
 }
@@ -378,6 +389,7 @@ TEST_F(MaskEditTest, UppercaseStyleConvertsBeforeTheMaskIsChecked) {
     // "C" takes letters; valid characters allow only upper case.
     ASSERT_TRUE(edit.EnableMask(_T("CCC"), _T("___"), _T(' '), _T("ABCXYZ")));
     CreateEdit(ES_UPPERCASE);
+    ASSERT_TRUE(SetText(_T("")));
     edit.SetSel(0, 0);
     TavTypeText(_T("abq"));
     Pump();
@@ -408,6 +420,7 @@ TEST_F(MaskEditTest, InputMethodLettersMeetTheMaskClasses) {
         CProbeMaskEdit fresh;
         ASSERT_TRUE(fresh.EnableMask(c.mask, _T("___"), _T(' ')));
         ASSERT_TRUE(fresh.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 20), &parent, 102));
+        fresh.SendMessage(WM_SETTEXT, 0, (LPARAM)_T(""));
         fresh.SetFocus();
         Pump();
         fresh.SetSel(0, 0);

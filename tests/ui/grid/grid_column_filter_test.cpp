@@ -334,9 +334,9 @@ TEST_F(GridColumnFilterTest, TheDropDownNeverOutlivesItsRecordOrGrid) {
     }
 }
 
-// The value list lines up with the items' text right of the image gutter;
-// without items no gutter is kept empty beside it.
-TEST_F(GridColumnFilterTest, TheValueListKeepsTheGutterOnlyUnderItems) {
+// The value list lines up with the items' text right of the image gutter,
+// below the item bar, with items or without.
+TEST_F(GridColumnFilterTest, TheValueListKeepsTheGutterAndTheBarAboveIt) {
     for (const BOOL items : {TRUE, FALSE}) {
         HMENU menu = ::CreatePopupMenu();
         if (items) ::AppendMenu(menu, MF_STRING, 7001, _T("Sort A to Z"));
@@ -353,7 +353,10 @@ TEST_F(GridColumnFilterTest, TheValueListKeepsTheGutterOnlyUnderItems) {
         popup->ClientToScreen(rectPopup);
         Dlg().GetWindowRect(rectDlg);
         const int border = popup->GetBorderSize();
-        EXPECT_EQ(rectDlg.left, rectPopup.left + border + (items ? gutter : 0)) << items;
+        EXPECT_EQ(rectDlg.left, rectPopup.left + border + gutter) << items;
+        CRect rectBar;
+        popup->GetFilterBar().GetWindowRect(rectBar);
+        EXPECT_EQ(rectDlg.top, rectPopup.top + border + rectBar.Height()) << items;
         popup->SendMessage(WM_CLOSE);
         Pump();
     }
@@ -391,7 +394,6 @@ TEST_F(GridColumnFilterTest, MenuItemsAboveTheDialogAndKeysBetweenThem) {
     ASSERT_TRUE(grid.ShowFilterPopupMenu(NULL, 102, 0, NULL, values, 300, 150));
     Pump();
     EXPECT_TRUE(Dlg().HasNoMenuItems());
-    EXPECT_FALSE(OpenPopup()->GetFilterBar().IsWindowVisible());
     Key(VK_UP);
     EXPECT_EQ(::GetFocus(), Dlg().GetSearchBox().GetSafeHwnd());
 }

@@ -160,6 +160,35 @@ TEST_F(GridDragTest, CellsGoToAnotherGridMovedOrCopied) {
     EXPECT_EQ(Block(4, 2, 5, 3), (std::vector<CString>{_T(""), _T(""), _T(""), _T("")})) << "a move empties the source";
 }
 
+// Over the place already checked the stored effect stays: Ctrl pressed
+// there changes it only once the drag reaches another place.
+TEST_F(GridDragTest, CtrlPressedOverTheSamePlaceKeepsTheCheckedEffect) {
+    MakeOther();
+    SelectCells(0, 0, 1, 1);
+    TavAdvanceClock(1000);
+    const CPoint s = Screen(grid, At(0, 0));
+    const CPoint t = Screen(other, AtOf(other, 2, 1));
+    const CPoint u = Screen(other, AtOf(other, 4, 1));
+    TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, s.x, s.y);
+    TavMouseInput(MOUSEEVENTF_MOVE, s.x + 4, s.y + 3);
+    TavMouseInput(MOUSEEVENTF_MOVE, s.x + 8, s.y + 6);
+    TavMouseInput(MOUSEEVENTF_MOVE, t.x, t.y);
+    TavKeyInput(VK_CONTROL, TRUE);
+    TavMouseInput(MOUSEEVENTF_MOVE, t.x + 1, t.y);
+    TavMouseInput(MOUSEEVENTF_MOVE, u.x, u.y);
+    TavKeyInput(VK_ESCAPE, TRUE);
+    TavKeyInput(VK_ESCAPE, FALSE);
+    TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, u.x, u.y);
+    TavKeyInput(VK_CONTROL, FALSE);
+    Pump();
+    ASSERT_GE(other.effects.size(), 3u);
+    const size_t n = other.effects.size();
+    EXPECT_EQ(other.effects[n - 3], (DROPEFFECT)DROPEFFECT_MOVE) << "first over the place";
+    EXPECT_EQ(other.effects[n - 2], (DROPEFFECT)DROPEFFECT_MOVE) << "Ctrl over the same place";
+    EXPECT_EQ(other.effects[n - 1], (DROPEFFECT)DROPEFFECT_COPY) << "Ctrl over another place";
+    EXPECT_EQ(Label(0, 0), _T("r0c0")) << "cancelled";
+}
+
 // As asked: the source is emptied only when its own last answer as a drop
 // target was copy or move; a drag that leaves it before it answered keeps
 // the cells there.

@@ -142,18 +142,17 @@ TEST_F(PlannerAppointmentTest, PiecesMergeOnOneRowAndMidnightFinishJoinsTheDayBe
     EXPECT_EQ(CRect(1, 2, 3, 4), oneDay.GetRectDraw());
 }
 
-TEST_F(PlannerAppointmentTest, MidnightFinishWithoutThePreviousDayMakesAnOrdinaryPiece) {
+TEST_F(PlannerAppointmentTest, MidnightFinishWithoutThePreviousDayMakesNoPiece) {
     // A view that laid out Monday and then skipped Tuesday: Wednesday (the
-    // midnight finish day) has no previous-day piece to join.
+    // midnight finish day) has no previous-day piece to join, and gets none
+    // of its own.
     CRuzaAppointment app;
     app.SetInterval(PlannerDate(2024, 3, 4, 10, 0), PlannerDate(2024, 3, 6, 0, 0));
     app.SetRectDraw(CRect(0, 10, 100, 30), PlannerDate(2024, 3, 4));
     app.SetRectDraw(CRect(0, 40, 100, 60), PlannerDate(2024, 3, 6));
-    ASSERT_EQ(2, app.GetDSDraw().GetCount());
-    const CRuzaAppointmentDrawStruct* last = app.GetDSDraw().Get(PlannerDate(2024, 3, 6));
-    ASSERT_NE(nullptr, last);
-    EXPECT_EQ(CRect(0, 40, 100, 60), last->GetRect());
-    EXPECT_EQ(2u, last->GetBorder() & 2u);
+    ASSERT_EQ(1, app.GetDSDraw().GetCount());
+    EXPECT_EQ(nullptr, app.GetDSDraw().Get(PlannerDate(2024, 3, 6)));
+    EXPECT_EQ(CRect(0, 10, 100, 30), app.GetDSDraw().Get(PlannerDate(2024, 3, 4))->GetRect());
     EXPECT_EQ(1u, app.GetDSDraw().Get(PlannerDate(2024, 3, 4))->GetBorder());
 }
 

@@ -196,7 +196,7 @@ TEST(PlannerRuleKinds, KeptAsAskedTheFirstOccurrenceComesWithCountZeroOrAnEarlyE
     EXPECT_EQ((std::vector<std::string>{"2024-01-01"}), PlannerWalkIso(early, 10));
 }
 
-TEST(PlannerRuleMended, IntervalsBelowOneCountAsOne) {
+TEST(PlannerRuleMended, DailyAndWeeklyIntervalsBelowOneCountAsOne) {
     for (int bad : {0, -5}) {
         SCOPED_TRACE(bad);
         CRuzaRecurrenceRuleDaily daily;
@@ -207,14 +207,29 @@ TEST(PlannerRuleMended, IntervalsBelowOneCountAsOne) {
         weekly.SetSpanWeeks(bad);
         weekly.SetDateStart(PlannerDate(2024, 1, 1));
         EXPECT_EQ((std::vector<std::string>{"2024-01-01", "2024-01-08", "2024-01-15"}), PlannerWalkIso(weekly, 3));
-        CRuzaRecurrenceRuleMonthly monthly;
-        monthly.SetSpanMonths(bad);
-        monthly.SetDateStart(PlannerDate(2024, 1, 1));
-        monthly.SetLimitType(1);
-        monthly.SetLimitCount(3);
-        EXPECT_EQ((std::vector<std::string>{"2024-01-01", "2024-02-01", "2024-03-01"}), PlannerWalkIso(monthly, 10));
         // The first-occurrence search ends too.
         EXPECT_EQ("2024-01-22", PlannerIso(weekly.GetFirstOccurrence(PlannerDate(2024, 1, 20))));
+    }
+}
+
+// A monthly interval below 1 advances no month and takes day 0: the next
+// occurrence is an invalid date, under a count limit too, and the walk ends.
+TEST(PlannerRuleKinds, MonthlyIntervalBelowOneEndsTheSeries) {
+    for (int bad : {0, -5}) {
+        for (int type : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << bad << " kind " << type);
+            CRuzaRecurrenceRuleMonthly monthly;
+            monthly.SetType(type);
+            if (type == 0)
+                monthly.SetSpanMonths(bad);
+            else
+                monthly.SetSpanMonthsType(bad);
+            monthly.SetDateStart(PlannerDate(2024, 1, 1));
+            monthly.SetLimitType(1);
+            monthly.SetLimitCount(3);
+            EXPECT_EQ(COleDateTime::invalid, monthly.GetNextOccurrence(PlannerDate(2024, 1, 1)).GetStatus());
+            EXPECT_EQ((std::vector<std::string>{"2024-01-01"}), PlannerWalkIso(monthly, 10));
+        }
     }
 }
 

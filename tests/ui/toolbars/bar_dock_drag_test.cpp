@@ -277,10 +277,10 @@ TEST_F(BarDockDrag, DraggedAlongItsRowTheBarMovesAndStaysDocked) {
     EXPECT_EQ(TopDockBar(), bar->GetParentDockBar());
     EXPECT_EQ(before.TopLeft() + CSize(100, 0), WindowRectOf(bar.get()).TopLeft())
         << "only the move along the row counts";
-    // The moved place is the bar's preferred one now.
+    // The preferred place went with the cursor, across the row too.
     CRect preferred;
     bar->GetVirtualRect(preferred);
-    EXPECT_EQ(WindowRectOf(bar.get()).TopLeft(), preferred.TopLeft());
+    EXPECT_EQ(before.TopLeft() + CSize(100, 3), preferred.TopLeft());
 }
 
 TEST_F(BarDockDrag, DraggedIntoItsNeighbourTheBarPushesIt) {

@@ -152,6 +152,27 @@ TEST_F(ToolbarDrag, AltDragMovesOutsideCustomizeModeOnlyWhenAllowed) {
     EXPECT_TRUE(Commands().empty());
 }
 
+// On a locked bar, or one that takes no drops, an Alt-press starts the
+// Alt-drag (the button becomes the selection) and runs the plain press: the
+// command goes out and the Alt-drag ends with the press.
+TEST_F(ToolbarDrag, AltPressOnABarThatTakesNoDragIsAPlainPress) {
+    CRuzaToolBar::SetAltCustomization(TRUE);
+    bar.DisableDrops(TRUE);
+    TavKeyInput(VK_MENU, TRUE);
+    const CPoint at = Screen(bar, CentreOf(bar, 1));
+    QueuePress(at);
+    QueueRelease(at);
+    ctltest::Pump();
+    TavKeyInput(VK_MENU, FALSE);
+    ctltest::Pump();
+    EXPECT_EQ(Ids(bar), (std::vector<UINT>{40001, 40002, 40003}));
+    EXPECT_EQ(Commands(), (std::vector<WPARAM>{40002}));
+    EXPECT_EQ(bar.GetSelectedIndex(), 1) << "the Alt-drag selected it";
+    EXPECT_FALSE(CRuzaToolBar::IsAltDragging());
+    EXPECT_FALSE(CRuzaToolBar::IsCustomizeMode());
+    EXPECT_EQ(CRuzaToolBar::GetSelectedToolBar(), nullptr);
+}
+
 // ---------------------------------------------------------------- faults mended
 
 namespace {

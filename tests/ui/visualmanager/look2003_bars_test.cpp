@@ -907,9 +907,26 @@ TEST_F(Look2003Bars, OutlookBarParts) {
 
     canvas.Clear();
     m_look->OnFillOutlookCaption(canvas.DC(), rect, text);
-    EXPECT_EQ(GetGlobalData().colorBarHighlight, text);
+    const COLORREF light = GetGlobalData().colorBarHighlight;
+    if (CRuzaVisualManager::ContrastOnGradient(light, m_look->m_clrCaptionBarFrom, m_look->m_clrCaptionBarTo) >= 3.0) {
+        EXPECT_EQ(light, text);
+    } else {
+        const double contrast =
+            CRuzaVisualManager::ContrastOnGradient(text, m_look->m_clrCaptionBarFrom, m_look->m_clrCaptionBarTo);
+        EXPECT_GE(contrast, 3.0);
+        EXPECT_LT(contrast, 3.5);
+    }
     EXPECT_EQ(GradientAt(rect, m_look->m_clrCaptionBarFrom, m_look->m_clrCaptionBarTo, TRUE, CPoint(50, 19)),
               canvas.At(50, 19));
+    // On a light band the light text darkens only as far as 3:1.
+    m_look->m_clrCaptionBarFrom = RGB(170, 170, 170);
+    m_look->m_clrCaptionBarTo = RGB(210, 210, 210);
+    ASSERT_LT(CRuzaVisualManager::ContrastRatio(light, RGB(210, 210, 210)), 3.0);
+    m_look->OnFillOutlookCaption(canvas.DC(), rect, text);
+    const double worse = std::min(CRuzaVisualManager::ContrastRatio(text, RGB(170, 170, 170)),
+                                  CRuzaVisualManager::ContrastRatio(text, RGB(210, 210, 210)));
+    EXPECT_GE(worse, 3.0);
+    EXPECT_LT(worse, 3.3);
 }
 
 TEST_F(Look2003Bars, AutoHideButtonOfAnActiveBarIsHot) {

@@ -140,8 +140,8 @@ LRESULT CRuzaComboBox::OnSetControlVMMode(WPARAM wParam, LPARAM) {
 
 void CRuzaComboBox::OnNcPaint() {
     // The frame is drawn by OnDraw; a Windows 9x system paints its own, and a
-    // simple combo keeps the platform's painting whole (our own choice: the
-    // non-client part of it too).
+    // simple combo paints exactly as the platform's, its frame included
+    // (left unpainted, the frame would show whatever lay there before).
     if (GetGlobalData().isWindows9x || IsSimple()) Default();
 }
 
@@ -245,7 +245,7 @@ void CRuzaComboBox::DrawDropButton(CDC& dc, const CRect& client) {
 }
 
 // On glass the draw manager keeps the alpha; elsewhere plain GDI gives the
-// same pixels for less (our own choice).
+// same pixels.
 void CRuzaComboBox::FillArea(CDC& dc, const CRect& rect, COLORREF clrFill, COLORREF clrBorder) {
     if (m_bOnGlass) {
         CRuzaDrawManager(dc).DrawRect(rect, clrFill, clrBorder);

@@ -29,8 +29,8 @@ CRuzaDlgPopupMenu::CRuzaDlgPopupMenu(CWnd* parentEdit, CRuntimeClass* dialogClas
     : m_pParentEditPtr(new CRuzaParentEditPtr(parentEdit)), m_pDlg(nullptr), m_nDlgTemplateId(templateId) {
     CObject* object = dialogClass != nullptr ? dialogClass->CreateObject() : nullptr;
     m_pDlg = DYNAMIC_DOWNCAST(CRuzaDialog, object);
-    // Our choice: a class that makes something else is not kept, and not
-    // leaked either.
+    // A class that makes something else is not kept; what it made is
+    // freed, not leaked.
     if (m_pDlg == nullptr) delete object;
     SetLogoArea(0, kLogoBottom, FALSE);
 }
@@ -65,10 +65,11 @@ int CRuzaDlgPopupMenu::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     m_nLogoWidth = rectDlg.Height();
     RecalcLayout(TRUE);
     if (m_bIsResizable) {
-        // The first size is also the smallest. Our choice: measured from the
-        // first layout (which holds the dialog), and counted the way the
-        // resize loop counts, without the gripper it adds once the width is
-        // resizable too.
+        // The first size is also the smallest: measured from the first
+        // layout that holds the dialog, and counted the way the resize loop
+        // counts, without the gripper it adds once the width is resizable
+        // too. Measured before the dialog, the popup could be shrunk below
+        // its first size and the dialog cut.
         const int content = m_FinalSize.cy - gripper;
         EnableResize(CSize(std::max<int>(m_FinalSize.cx, rectDlg.Width()), content - kCornerGripperHeight));
         RecalcLayout(TRUE);

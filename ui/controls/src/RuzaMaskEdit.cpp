@@ -119,10 +119,8 @@ BOOL CRuzaMaskEdit::EnableMask(LPCTSTR mask, LPCTSTR inputTemplate, TCHAR defaul
     m_chDefault = defaultChar;
     m_strValidChars = validChars != nullptr ? validChars : _T("");
     m_bKeepInGroup = HasMask();
-    // Our own choice: the value holds the default character at every
-    // editable position from the start, and the window shows it.
-    m_strValue = DefaultValue();
-    if (GetSafeHwnd() != NULL) ShowValue();
+    // The template as it stands; the window is left to the caller.
+    m_strValue = m_strTemplate;
     return TRUE;
 }
 
@@ -303,9 +301,9 @@ BOOL CRuzaMaskEdit::CheckWindowText(BOOL restore, int selStart, int selEnd) {
 
 int CRuzaMaskEdit::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     if (CRuzaEdit::OnCreate(lpCreateStruct) == -1) return -1;
-    // Our own choice: the value is shown whatever it holds, so that value
-    // and window text agree from the start.
-    ShowValue();
+    // Shown only where the value passes as a text of its own.
+    const CString value = m_strValue;
+    SendMessage(WM_SETTEXT, 0, (LPARAM)(LPCTSTR)value);
     return 0;
 }
 

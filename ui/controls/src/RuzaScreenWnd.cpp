@@ -18,8 +18,9 @@ BOOL CRuzaScreenWnd::Create(CRuzaColorDialog* dialog) {
     desktop->GetWindowRect(&rect);
     HCURSOR cursor = dialog != NULL ? dialog->GetDropperCursor() : NULL;
     LPCTSTR cls = AfxRegisterWndClass(CS_SAVEBITS, cursor, (HBRUSH)(COLOR_BTNFACE + 1), NULL);
-    // Our choice for staying out of the picture: a layered window of no
-    // opacity, so that the screen under the cursor is what lies behind it.
+    // The window paints nothing, but the screen here is composed from the
+    // windows' own surfaces, so an opaque one would be read instead of what
+    // lies under it: a layered window of no opacity lets that through.
     if (!CreateEx(WS_EX_TOOLWINDOW | WS_EX_LAYERED, cls, _T(""), WS_POPUP | WS_VISIBLE, rect, NULL, 0)) return FALSE;
     ::SetLayeredWindowAttributes(GetSafeHwnd(), 0, 0, LWA_ALPHA);
     return TRUE;

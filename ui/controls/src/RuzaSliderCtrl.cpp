@@ -89,9 +89,9 @@ CRect CRuzaSliderCtrl::GetSelectionRect() const {
     // The start gets the extra half thumb, the end does not (as asked for).
     const int startOffset = (int)((start - low) * scale + 0.5 + halfThumb);
     const int endOffset = (int)((end - low) * scale + 0.5);
-    // Our own choice: the rectangle keeps the channel's thickness. The look
-    // shrinks it by a pixel across the channel itself; shrinking here too
-    // would leave nothing of a 4-pixel channel to fill.
+    // The rectangle keeps the channel's thickness: the look shrinks it by a
+    // pixel across the channel itself, and shrinking here too would leave
+    // nothing of a 4-pixel channel to fill.
     rect = channel;
     int* startEdge;
     int* endEdge;

@@ -131,8 +131,8 @@ BOOL CRuzaGridCheckItem::OnClickValue(UINT uiMsg, CPoint point) {
     const BOOL bPress = uiMsg == WM_LBUTTONDOWN || uiMsg == WM_RBUTTONDOWN;
     if (!bPress || GetEditWnd() != NULL || pGrid == NULL || !pGrid->IsEditable() || IsReadOnlyEdit())
         return CRuzaGridItem::OnClickValue(uiMsg, point);
-    // Our own choice: a disabled box is disabled for the mouse too, as it
-    // is for the space bar.
+    // A disabled box refuses the mouse as it refuses the space bar: a click
+    // must not change a disabled value.
     if (!IsEnabled()) return FALSE;
     const CRect& rectItem = GetItemRect();
     const CRect rectBox(rectItem.left, rectItem.top, rectItem.left + pGrid->GetButtonWidth(), rectItem.bottom);

@@ -173,9 +173,8 @@ BOOL CRuzaGridCtrl::DoDragOver(COleDataObject* pDataObject, DWORD dwKeyState, CP
     const int nInsert = GetInsertPosition(point, pRow);
     const DROPEFFECT effect = (dwKeyState & MK_CONTROL) ? DROPEFFECT_COPY : DROPEFFECT_MOVE;
     if (m_idDragTarget == idOldTarget && nInsert == m_nInsertPosition) {
-        // Same place: the data was checked there already. Ctrl pressed or
-        // let go meanwhile still changes the effect (our own choice).
-        if (m_dropEffect != DROPEFFECT_NONE) m_dropEffect = effect;
+        // Same place: the data was checked there already; the stored
+        // effect stays.
         return TRUE;
     }
     CFile* pFile = pDataObject->GetFileData(cf);

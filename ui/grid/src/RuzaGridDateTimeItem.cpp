@@ -79,8 +79,8 @@ void CRuzaGridDateTimeItem::OnDrawValue(CDC* pDC, CRect rect) { CRuzaGridItem::O
 CString CRuzaGridDateTimeItem::FormatItem() {
     const double dValue = ValueAsDouble(GetValue());
     SYSTEMTIME st = {};
-    // Our own choice: a value no calendar can show (NaN, out of range, from
-    // an archive or a paste) shows nothing rather than an unset time.
+    // A value no calendar can show (NaN, out of range, from an archive or a
+    // paste) converts to no time at all: it shows nothing, not an unset one.
     if (std::isnan(dValue) || !::VariantTimeToSystemTime(dValue, &st)) return CString();
     const CString strDate = LocaleText(&GetDateFormatW, DATE_SHORTDATE, st);
     const CString strTime = LocaleText(&GetTimeFormatW, TIME_NOSECONDS, st);
@@ -145,9 +145,9 @@ void CRuzaGridDateTimeItem::AdjustInPlaceEditRect(CRect& rectEdit, CRect& rectSp
 }
 
 DATE CRuzaGridDateTimeItem::KeepHiddenPart(const COleDateTime& dateOld, DATE dateEdited) const {
-    // Our own choice: the control answers midnight for a date it edits
-    // without its time, and today for a time without its date; the part it
-    // did not show keeps the value it had.
+    // The control answers midnight for a date it edits without its time,
+    // and today for a time without its date: the part it did not show keeps
+    // the value it had, which would otherwise be lost.
     const COleDateTime edited(dateEdited);
     if (dateOld.GetStatus() != COleDateTime::valid || edited.GetStatus() != COleDateTime::valid) return dateEdited;
     DWORD dwParts = m_dwDateTimeParts & (kPartDate | kPartTime);

@@ -20,7 +20,7 @@ constexpr UINT kFilterListDialogId = 17295;
 // The logo strip at the bottom, over the full width, holds the dialog.
 constexpr int kFilterLogoBottom = 3;
 // What the base adds to the minimum height of a popup resizable in width.
-constexpr int kFilterCornerGripperHeight = 12;
+constexpr int kFilterGripperHeight = 9;
 
 // Every grid filter popup alive, so that a record or a grid that goes can
 // close the popups bound to it.
@@ -56,6 +56,7 @@ CRuzaBaseFilterPopupMenu::~CRuzaBaseFilterPopupMenu() = default;
 
 int CRuzaBaseFilterPopupMenu::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     if (CRuzaPopupMenu::OnCreate(lpCreateStruct) == -1) return -1;
+    const CSize laidOut = m_FinalSize;  // the first layout, without the dialog
     // One owner: on failure the popup only answers -1 and whoever called
     // Create deletes it.
     if (!m_wndDlg.Create(kFilterListDialogId, this)) {
@@ -71,10 +72,7 @@ int CRuzaBaseFilterPopupMenu::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     const int width = rectDlg.Width() + m_wndFilterBar.GetGutterWidth();
     m_wndFilterBar.m_nMinWidth = width;
     m_nLogoWidth = rectDlg.Height();
-    RecalcLayout(TRUE);
-    // Our choice: the first size, dialog included, is also the smallest
-    // (the base adds its gripper allowance to the height we give).
-    EnableResize(CSize(std::max<int>(m_FinalSize.cx, width), m_FinalSize.cy - kFilterCornerGripperHeight));
+    EnableResize(CSize(std::max<int>(laidOut.cx, width), laidOut.cy + rectDlg.Height() - kFilterGripperHeight));
     RecalcLayout(TRUE);
     return 0;
 }
@@ -104,21 +102,13 @@ void CRuzaBaseFilterPopupMenu::RecalcLayout(BOOL notify) {
         rect.right -= shadow;
     const BOOL bNoItems = GetMenuItemCount() == 0;
     if (m_wndFilterBar.GetSafeHwnd() != NULL) {
-        // Our choice: without items the bar is not shown at all, so that
-        // nothing of it stays above the dialog.
-        if (bNoItems) {
-            m_wndFilterBar.ShowWindow(SW_HIDE);
-        } else {
-            CRect rectBar;
-            m_wndFilterBar.GetWindowRect(rectBar);
-            rect.top += rectBar.Height();
-        }
+        CRect rectBar;
+        m_wndFilterBar.GetWindowRect(rectBar);
+        rect.top += rectBar.Height();
     }
     rect.bottom -= shadow;
-    // Under items the list lines up with their text, right of the image
-    // gutter; our choice: alone it takes the gutter's width too, so that no
-    // empty strip stays beside it.
-    if (!bNoItems) rect.left += m_wndFilterBar.GetGutterWidth();
+    // The list lines up with the items' text, right of the image gutter.
+    rect.left += m_wndFilterBar.GetGutterWidth();
     if (!m_rectResize.IsRectEmpty()) {
         if (m_bIsResizeBarOnTop)
             rect.top += m_rectResize.Height();

@@ -359,13 +359,14 @@ void CRuzaAppointment::SetRectPieces(CRuzaAppointmentDSMap& map, CRect& ownRect,
         if (!first) {
             if (onFinishDay) {
                 p = map.Get(RuzaRuleAddDays(date, -1));
-                // Our choice: without a piece for the day before (a view
-                // that skipped it), the date gets an ordinary piece below.
+                // Without a piece for the day before (a view that skipped
+                // it) there is nothing to extend, and the finish day gets
+                // no piece of its own either.
                 if (p != NULL) {
                     const CRect previous = p->GetRect();
                     map.Add(date, previous);
-                    handled = TRUE;
                 }
+                handled = TRUE;
             } else {
                 map.Add(date, rect);
                 p = map.Get(date);

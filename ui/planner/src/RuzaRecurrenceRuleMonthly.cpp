@@ -78,10 +78,16 @@ void CRuzaRecurrenceRuleMonthly::CorrectStart() {
 
 COleDateTime CRuzaRecurrenceRuleMonthly::GetNextOccurrence(const COleDateTime& date) const {
     if (date < m_dtStart) return COleDateTime();
-    // Our choice: an interval below 1 counts as 1 (0 would divide by zero in
-    // the count limit); a large one is added in one step.
+    // An interval below 1 advances no month and takes day 0: an invalid
+    // date, which ends the walk. It is answered before the count limit,
+    // which would divide by it. A large interval is added in one step.
     const int span = m_nType == TypeDay ? m_nSpanMonths : m_nSpanMonthsType;
-    const long long k = span < 1 ? 1 : span;
+    if (span < 1) {
+        COleDateTime invalid;
+        invalid.SetStatus(COleDateTime::invalid);
+        return invalid;
+    }
+    const long long k = span;
     const long long months = (long long)date.GetYear() * 12 + (date.GetMonth() - 1) + k;
     const long long y = months / 12;
     const int m = (int)(months % 12) + 1;

@@ -47,8 +47,8 @@ void CRuzaRecurrenceRuleWeekly::SetProperties(const CRuzaAppointmentPropertyList
 }
 
 void CRuzaRecurrenceRuleWeekly::SetDays(DWORD mask) {
-    // Our choice: bits beyond Sunday are dropped, so that the count of
-    // selected days the count limit divides by is never 0.
+    // Bits beyond Sunday are dropped: a mask of those alone would select
+    // no day, and the count limit divides by the number of selected days.
     mask &= kRuzaWeeklyAllDays;
     if (mask == 0 || mask == m_dwDays) return;
     m_dwDays = mask;

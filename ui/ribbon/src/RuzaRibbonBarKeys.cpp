@@ -331,7 +331,8 @@ BOOL CRuzaRibbonBar::OnSysKeyUp(CFrameWnd* frame, UINT key, UINT) {
     KillTimer(kKeyTipTimer);
     if (key != VK_MENU) return FALSE;
     if (m_bKeyTipsByHeldAlt) {
-        // Our choice: the key tips that a held Alt showed stay for typing.
+        // The key tips that a held Alt showed stay for typing: taking the
+        // focus back here would remove them the moment they can be used.
         m_bKeyTipsByHeldAlt = FALSE;
         if (m_nKeyTipLevel >= 0) return TRUE;
     }

@@ -562,10 +562,11 @@ BOOL CRuzaRibbonCategory::OnScrollHorz(BOOL left, int step) {
     m_nScrollOffset += left ? -step : step;
     m_nScrollOffset = std::min(m_nScrollOffset, m_nMinWidth - GetScrollArea().Width());
     m_nScrollOffset = std::max(0, m_nScrollOffset);
-    // Our choice: the limit moves with the buttons shown (the area between
-    // them widens when the right one goes), so a step to the right could
-    // land left of where it started and the next one right again; a step
-    // never goes against its direction.
+    // The limit moves with the buttons shown (the area between them widens
+    // when the right one goes), so a step to the right could land left of
+    // where it started and the next one right again, and a walk that scrolls
+    // while the offset changes would swing for ever: a step never goes
+    // against its direction.
     if (!left) m_nScrollOffset = std::max(m_nScrollOffset, oldOffset);
     if (left) m_nScrollOffset = std::min(m_nScrollOffset, oldOffset);
     CWnd* wnd = GetDrawWnd();

@@ -140,8 +140,8 @@ UINT CRuzaAcceleratorManager::TranslateCharToUpper(UINT uiVirtKey) {
     const BOOL bAlt = AccelKeyDown(VK_MENU);
     if (uiVirtKey >= VK_NUMPAD0 && uiVirtKey <= VK_NUMPAD9 && !bAlt) {
         WCHAR chars[kAccelCharBuffer + 1];
-        // Our choice: a key the layout makes no character of (Num Lock
-        // off) is answered with the key itself, never a stale character.
+        // A key the layout makes no character of (Num Lock off) leaves the
+        // buffer unset: the key itself is answered, never a stale character.
         if (AccelKeyChars(uiVirtKey, kAccelToUnicodeNoMenu, chars) <= 0 || chars[0] == 0)
             return uiVirtKey;
         ::CharUpperW(chars);

@@ -206,8 +206,9 @@ CString CRuzaBaseControlBar::BuildStateKey(LPCTSTR path, LPCTSTR name, int index
     if (index == -1)
         index = defaultIndex;
     CString key;
-    // Our choice: a '-' between the decimal index and the hexadecimal id,
-    // so that different pairs never share a key.
+    // A '-' between the decimal index and the hexadecimal id: glued, two
+    // different pairs could share one key (1 and 0x23, 12 and 3) and one
+    // bar's state overwrite the other's.
     if (id == (UINT)-1)
         key.Format(_T("%s%s-%d"), path, name, index);
     else
@@ -237,7 +238,7 @@ BOOL CRuzaBaseControlBar::SaveState(LPCTSTR profile, int index, UINT id) {
     const CString key = BuildStateKey(path, kBarStateKeyName, index, id, (int)GetDlgCtrlID());
     CRuzaRegistryHolder holder;
     CRuzaRegistry& registry = holder.Create(FALSE, FALSE);
-    // Our choice: a state that was not written is reported.
+    // A state that was not written is a failure, not a success.
     return registry.CreateKey(key) && registry.WriteInt(kBarValueIsVisible, IsVisible());
 }
 
@@ -250,8 +251,8 @@ void CRuzaBaseControlBar::Serialize(CArchive& ar) {
     DWORD alignment = 0;
     DWORD visible = 0;
     ar >> alignment >> visible;
-    // Our choice: the stored alignment replaces the bar's; OR-ing it in
-    // would leave the bar on two sides at once.
+    // The stored alignment replaces the bar's: OR-ed in, it would leave the
+    // bar on two sides at once.
     SetBarAlignment(alignment);
     m_bRecentVisibleState = visible != 0;
 }

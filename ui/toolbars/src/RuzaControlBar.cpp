@@ -301,9 +301,9 @@ BOOL CRuzaControlBar::GetTooltipText(int id, CString& text) {
 BOOL CRuzaControlBar::IsNearDockBar(CPoint point, const CRect& rectDock, const CRect& rectWindow, int sensitivity) {
     if (rectDock.PtInRect(point))
         return TRUE;
-    // Our choice: the part of the bar beyond the grab point scales the gap
-    // in floating point; a bar without width or height docks only with the
-    // cursor inside (there is no part to scale by).
+    // The part of the bar beyond the grab point scales the gap, in floating
+    // point; a bar without width or height has no part to scale by (the
+    // division would be by zero): it docks only with the cursor inside.
     const double width = rectWindow.Width();
     const double height = rectWindow.Height();
     double limit = 0;

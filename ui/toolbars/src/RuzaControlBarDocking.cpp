@@ -440,13 +440,8 @@ void CRuzaControlBar::OnLButtonUp(UINT flags, CPoint point) {
         }
     }
     m_bCancelNextButtonUp = FALSE;
-    if (m_pDockBarRow != NULL) {
+    if (m_pDockBarRow != NULL)
         m_pDockBarRow->RepositionRowBars(FALSE, NULL);
-        // Our choice: the cursor's moves across the row during the drag
-        // do not stay in the bar's preferred place.
-        if (wasDragging)
-            UpdateVirtualRect();
-    }
     CRuzaBaseControlBar::OnLButtonUp(flags, point);
 }
 
@@ -464,8 +459,8 @@ void CRuzaControlBar::OnDestroy() {
     // A bar destroyed in the middle of a drag gives the mouse back.
     if (m_bDragging)
         EndDrag(TRUE);
-    // Our choice: a bar leaves its dock bar and row as it dies, so that
-    // neither keeps a pointer to it.
+    // A bar leaves its dock bar and row as it dies, so that neither keeps
+    // a pointer to it.
     if (m_pParentDockBar != NULL && m_pParentDockBar->GetEdgeBar()->GetSafeHwnd() != NULL)
         m_pParentDockBar->RemoveEdgeBar(this, TRUE);
     m_pParentDockBar = NULL;

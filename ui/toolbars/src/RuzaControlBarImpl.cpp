@@ -68,8 +68,8 @@ void CRuzaControlBarImpl::GetGripperRect(CRect& rect, BOOL clientCoords) {
 void CRuzaControlBarImpl::SelectUpdateRegion(CDC& dc, HRGN update, const CRect& window) {
     if (update == NULL || update == kNcWholeWindow)
         return;
-    // Our choice: the region belongs to the sender, so a copy is moved
-    // into window coordinates.
+    // The region belongs to the sender: a copy is moved into window
+    // coordinates, leaving the sender's as it was.
     CRgn copy;
     copy.CreateRectRgn(0, 0, 0, 0);
     ::CombineRgn((HRGN)copy.GetSafeHandle(), update, NULL, RGN_COPY);

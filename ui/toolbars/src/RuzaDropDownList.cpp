@@ -85,8 +85,8 @@ CRuzaToolbarButton* CRuzaDropDownList::GetItem(int index) const {
 }
 
 void CRuzaDropDownList::GetText(int index, CString& text) const {
-    // Our choice: the text of a shown item comes whole from the list's own
-    // menu; the bar's item keeps at most its first 1024 characters.
+    // The text of a shown item comes whole from the list's own menu: the
+    // bar's item keeps at most its first 1024 characters.
     if (GetItem(index) != nullptr) m_Menu.GetMenuString(ItemCommand(index), text, MF_BYCOMMAND);
 }
 
@@ -109,8 +109,6 @@ int CRuzaDropDownList::GetCurSel() {
 
 void CRuzaDropDownList::SelectItem(int index) {
     if (index < 0) return;
-    // Our choice: remembered, so that a list not shown yet opens with it.
-    m_nCurSel = index;
     CRuzaPopupMenuBar& bar = m_wndMenuBar;
     if (GetSafeHwnd() == NULL || bar.GetSafeHwnd() == NULL) return;
 
@@ -159,7 +157,7 @@ BOOL CRuzaDropDownList::Track(int x, int y, CWnd* owner) {
     m_phwndTracked = nullptr;
     const CRuzaWindowGuard guard(this);
 
-    const int minWidth = std::max(m_nMinWidth, WidestItemWidth());
+    const int minWidth = m_nMinWidth;
     if (minWidth > 0) {
         m_wndMenuBar.SetWidthLimits(std::max(minWidth, m_nMinMenuWidth), m_nMaxWidth);
         RecalcLayout(TRUE);
@@ -173,25 +171,6 @@ BOOL CRuzaDropDownList::Track(int x, int y, CWnd* owner) {
     RemoveShadow(&rectWindow);
     RegisterWithDialog(owner);
     return TRUE;
-}
-
-// Our choice: the bar sizes an item as a menu item (its text without the
-// '&' marks plus a small gap), narrower than OnDrawItem draws it (every
-// '&' shown, 6 pixels in on each side), which cut off the end of the
-// widest item. The list is at least as wide as its widest text drawn.
-int CRuzaDropDownList::WidestItemWidth() const {
-    CClientDC dc(const_cast<CRuzaPopupMenuBar*>(&m_wndMenuBar));
-    CFont* oldFont = dc.SelectObject(&GetGlobalData().fontRegular);
-    int widest = 0;
-    for (int i = 0; i < GetCount(); ++i) {
-        CString text;
-        m_Menu.GetMenuString((UINT)i, text, MF_BYPOSITION);
-        CRect rect(0, 0, 0, 0);
-        dc.DrawText(text, rect, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
-        widest = std::max(widest, rect.Width());
-    }
-    dc.SelectObject(oldFont);
-    return widest > 0 ? widest + 2 * kDropDownItemMargin : 0;
 }
 
 void CRuzaDropDownList::RegisterWithDialog(CWnd* owner) {
@@ -219,9 +198,9 @@ void CRuzaDropDownList::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
         CRuzaPopupMenu::OnKeyDown(nChar, nRepCnt, nFlags);
         return;
     }
-    // Our choice: the dialogs and frames that give an open list its keys
-    // let a key go on to the list's edit when that edit has the focus;
-    // passing it on here as well would act on the edit twice.
+    // The dialogs and frames that give an open list its keys let a key go
+    // on to the list's edit when that edit has the focus; passing it on
+    // here as well would act on the edit twice.
     if (::GetFocus() == m_edit.GetHwnd()) return;
     edit->SendMessage(WM_KEYDOWN, nChar, MAKELPARAM(nRepCnt, nFlags));
 }

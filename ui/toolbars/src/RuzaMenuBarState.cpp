@@ -181,8 +181,8 @@ HMENU CRuzaMenuBar::ReloadTemplateMenus(CMultiDocTemplate*& activeTemplate) {
     activeTemplate = GetActiveTemplate();
     HMENU shown = NULL;
     for (CMultiDocTemplate* docTemplate : MenuTemplates()) {
-        // Our choice: a template whose resource cannot be loaded keeps its
-        // menu (it would otherwise be left with none).
+        // A template whose resource cannot be loaded keeps its menu: it
+        // would otherwise be left with none.
         HMENU fresh = ::LoadMenu(::AfxGetResourceHandle(), MAKEINTRESOURCE(docTemplate->m_nIDResource));
         if (fresh == NULL)
             continue;
@@ -256,12 +256,9 @@ BOOL CRuzaMenuBar::RestoreOriginalState() {
     const HMENU defaultMenu = ReloadDefaultMenu();
     if (shown == NULL)
         shown = defaultMenu;
-    BOOL result = TRUE;
-    if (shown == NULL) {
-        // Neither templates nor a default menu resource: the shown menu's
-        // own items (our choice, so that a reset never does nothing).
-        result = RebuildShownMenu();
-    } else if (g_RuzaMenuHash.LoadMenuBar(shown, this)) {
+    const BOOL result = TRUE;
+    // Neither templates nor a default menu resource: nothing to load.
+    if (shown != NULL && g_RuzaMenuHash.LoadMenuBar(shown, this)) {
         m_hMenu = shown;
         if (!wasMaximized && GetSafeHwnd() != NULL) {
             if (CFrameWnd* frame = GetParentFrame())

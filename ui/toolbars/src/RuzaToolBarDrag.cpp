@@ -103,10 +103,10 @@ BOOL CRuzaToolBar::CustomizePress(UINT flags, CPoint point, int hit) {
         return FALSE;
     }
     CRuzaToolbarButton::m_bAltCustomizing = FALSE;
-    // Our own choice: an Alt-drag starts only where buttons may be dropped,
-    // so that it never falls through to a plain press.
-    const BOOL altDrag = m_bAltCustomization && AllowAltCustomization() && !m_bCustomizeMode && !m_bLocked &&
-                        !m_bNoDropTarget && ::GetAsyncKeyState(VK_MENU) < 0;
+    // On a locked bar or one without drops the Alt-drag runs the plain
+    // press; OnLButtonDown ends it afterwards.
+    const BOOL altDrag = m_bAltCustomization && AllowAltCustomization() && !m_bCustomizeMode &&
+                        ::GetAsyncKeyState(VK_MENU) < 0;
     if (altDrag) {
         CRuzaToolbarButton::m_bAltCustomizing = TRUE;
         m_iSelected = hit;

@@ -168,6 +168,20 @@ void CRuzaToolBar::OnLButtonDown(UINT flags, CPoint point) {
     // Customize-mode selection, stretch and drag, and the Alt-drag.
     if (CustomizePress(flags, point, hit))
         return;
+    // An Alt-drag started on a bar that takes no drag ends once the plain
+    // press is done.
+    struct AltDragEnd {
+        CRuzaToolBar* bar;
+        HWND hwnd;
+        ~AltDragEnd() {
+            if (bar == NULL)
+                return;
+            bar->EndAltDrag();
+            CRuzaToolBar::SetCustomizeMode(FALSE);
+            if (CWnd::FromHandlePermanent(hwnd) == bar)
+                bar->RedrawBar();
+        }
+    } const altDragEnd{hit >= 0 && CRuzaToolbarButton::m_bAltCustomizing ? this : NULL, m_hWnd};
     if (!m_bCustomizeMode) {
         CWnd* parent = GetParent();
         if (parent != NULL && parent->IsKindOf(RUNTIME_CLASS(CRuzaControlBar)))

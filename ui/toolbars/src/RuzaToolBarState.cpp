@@ -200,10 +200,10 @@ void CRuzaToolBar::LoadToolbarPart(CArchive& ar) {
     // it made.
     COwnedList loaded;
     if (ReadButtonList(ar, loaded.list, TRUE) == ListRead::Unusable) {
-        // Our choice: an unusable list is corrupt data, reported as such,
-        // so that LoadState restores the resource's bar (without carrying
-        // stored resource changes into it) and the menu hash imports the
-        // menu anew.
+        // An unusable list is corrupt data, reported as such: LoadState
+        // then restores the resource's bar without applying the stored
+        // resource changes to it (the buttons added since would be added a
+        // second time), and the menu hash imports the menu anew.
         loaded.Clear();
         AfxThrowArchiveException(CArchiveException::badClass, NULL);
     }
@@ -286,7 +286,7 @@ BOOL CRuzaToolBar::SaveState(LPCTSTR profile, int index, UINT id) {
         }
     }
     const BOOL baseWritten = CRuzaControlBar::SaveState(profile, index, id);
-    // Our choice: a "Buttons" value that was not written is reported.
+    // A "Buttons" value that was not written is a failure, not a success.
     return buttonsWritten && baseWritten;
 }
 
@@ -480,8 +480,8 @@ int CRuzaToolBar::InsertIntoResetButtons(const CRuzaToolbarButton& button, int i
 BOOL CRuzaToolBar::RestoreOriginalState() {
     if (m_uiOriginalResID == 0)
         return FALSE;
-    // Our choice: a locked bar reloads as locked, so that its own sizes,
-    // not the class-wide ones, take the resource's image size.
+    // A locked bar reloads as locked: reloaded unlocked, its images would go
+    // to the shared strips and its sizes to the class-wide ones.
     const BOOL result = LoadToolBar(m_uiOriginalResID, 0, 0, m_bLocked, 0, 0, 0);
     AdjustLayout();
     if (GetSafeHwnd() == NULL)

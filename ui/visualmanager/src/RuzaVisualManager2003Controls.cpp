@@ -417,14 +417,22 @@ void CRuzaVisualManager2003::OnFillOutlookCaption(CDC* pDC, CRect rect, COLORREF
         return;
     }
     look2003::Gradient(pDC, rect, m_clrCaptionBarFrom, m_clrCaptionBarTo, TRUE);
-    // Light text, unless the gradient is too light for it at one end: then
-    // whichever of light and dark reads better at its worse end.
-    const CRuzaSystemData& sys = GetGlobalData();
-    constexpr double kLightTextContrast = 3.0;
-    const double lightContrast = ContrastOnGradient(sys.colorBarHighlight, m_clrCaptionBarFrom, m_clrCaptionBarTo);
-    const BOOL light = lightContrast >= kLightTextContrast ||
-                       lightContrast >= ContrastOnGradient(sys.colorBarText, m_clrCaptionBarFrom, m_clrCaptionBarTo);
-    clrText = light ? sys.colorBarHighlight : sys.colorBarText;
+    // Light text; where the gradient leaves it below 3:1 at either end, it
+    // moves toward black or white (whichever reads better on the whole
+    // gradient) just far enough to reach 3:1 on both ends.
+    const COLORREF light = GetGlobalData().colorBarHighlight;
+    const COLORREF from = m_clrCaptionBarFrom, to = m_clrCaptionBarTo;
+    constexpr double kReadable = baselook::kLeastTextContrast;
+    clrText = light;
+    if (ContrastOnGradient(light, from, to) >= kReadable) return;
+    const COLORREF toward =
+        ContrastOnGradient(RGB(0, 0, 0), from, to) >= ContrastOnGradient(RGB(255, 255, 255), from, to)
+            ? RGB(0, 0, 0)
+            : RGB(255, 255, 255);
+    for (int percent = 1; percent <= 100; ++percent) {
+        clrText = CRuzaDrawManager::MixColors(toward, light, percent);
+        if (ContrastOnGradient(clrText, from, to) >= kReadable) return;
+    }
 }
 
 void CRuzaVisualManager2003::OnFillAutoHideButton(CDC* pDC, CRect rect, CRuzaAutoHideButton* button) {

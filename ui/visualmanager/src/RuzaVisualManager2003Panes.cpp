@@ -366,8 +366,9 @@ void CRuzaVisualManager2003::DrawSlantedTabOutline(CDC* pDC, const RUZA_TAB_DRAW
     }
     pDC->ExcludeClipRect(r, t - 2, std::max(r, (int)rectPages.right) + 2, b + 2);
     if (m_bGradientTabs && draw.m_bTabsAbove) {
-        // Cut with the outline, so that the light line ends at the cut too
-        // (our choice: it would otherwise run on past the cut edge).
+        // Cut with the outline: uncut, the light line would run on past the
+        // tab's cut edge into the strip beyond the page area, a stray line
+        // over what lies there.
         std::vector<POINT> inner = {{l + 1, b}, {l + draw.m_rect.Height(), t + 1}, {r - 1, t + 1}};
         look2003::CutAt(inner, rectPages.right);
         look2003::PolylineWithPen(pDC, inner, dark ? sys.colorBarDarkShadow : sys.colorBarHighlight);
@@ -448,9 +449,9 @@ void CRuzaVisualManager2003::OnDrawTasksPaneGroupCaption(CDC* pDC, CRuzaTasksPan
         clrText = highlighted && canCollapse ? group->GetTextHotColor() : group->GetTextColor();
         if (clrText == kNoColor) {
             clrText = group->IsSpecial() ? m_clrGroupFrame : m_clrTaskHotText;
-            // Our own choice: where the look's colour would leave the text
-            // below 3:1 on the end of the gradient it stands out least
-            // from, it darkens or lightens just enough to reach 3:1. Once
+            // Where the look's colour would leave the text below 3:1 on the
+            // end of the gradient it stands out least from, it darkens or
+            // lightens just enough to reach 3:1. Once
             // moved, the other end may be the one it stands out least from:
             // it moves on against that end.
             const COLORREF from = group->IsSpecial() ? m_clrSpecialCaptionFrom : m_clrGroupCaptionFrom;

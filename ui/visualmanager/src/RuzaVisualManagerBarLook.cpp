@@ -120,7 +120,7 @@ void CRuzaVisualManager::OnDrawBarBorder(CDC* pDC, CRuzaBaseControlBar* bar, CRe
         clrDark = kBlack;
     }
     // One line for each side whose bit is set, placed from the rectangle's
-    // own corner (our choice: the callers pass the bar's window rectangle).
+    // own corner: the callers pass the bar's window rectangle.
     const int width = rect.Width();
     const COLORREF clrBack = pDC->GetBkColor();
     DrawBorderStrips(pDC, rect, style, clrLight, clrDark);
