@@ -212,6 +212,23 @@ TEST(PlannerRuleMended, DailyAndWeeklyIntervalsBelowOneCountAsOne) {
     }
 }
 
+// The mask is stored as given; bits past Sunday select no day. A mask of
+// those alone under a count limit has nothing to count: no occurrence.
+TEST(PlannerRuleMended, WeeklyMaskKeepsBitsPastSunday) {
+    CRuzaRecurrenceRuleWeekly weekly;
+    weekly.SetDays(CRuzaRecurrenceRuleWeekly::Tuesday | 0x100);
+    EXPECT_EQ((DWORD)(CRuzaRecurrenceRuleWeekly::Tuesday | 0x100), weekly.GetDays());
+    EXPECT_EQ(1u, weekly.GetDaysCount());
+    CRuzaRecurrenceRuleWeekly none;
+    none.SetDays(0x180);
+    EXPECT_EQ(0x180u, none.GetDays());
+    EXPECT_EQ(0u, none.GetDaysCount());
+    none.SetDateStart(PlannerDate(2024, 1, 1));
+    none.SetLimitType(CRuzaRecurrenceBaseRule::LimitCount);
+    none.SetLimitCount(3);
+    EXPECT_TRUE(OleDateTimeEquals(COleDateTime(), none.GetNextOccurrence(PlannerDate(2024, 1, 1))));
+}
+
 // A monthly interval below 1 advances no month and takes day 0: the next
 // occurrence is an invalid date, under a count limit too, and the walk ends.
 TEST(PlannerRuleKinds, MonthlyIntervalBelowOneEndsTheSeries) {
@@ -235,10 +252,7 @@ TEST(PlannerRuleKinds, MonthlyIntervalBelowOneEndsTheSeries) {
 
 TEST(PlannerRuleMended, MasksMonthsCountsAndLongIntervalsStayInRange) {
     CRuzaRecurrenceRuleWeekly weekly;
-    weekly.SetDays(128);  // no weekday bit: ignored
-    EXPECT_EQ((DWORD)CRuzaRecurrenceRuleWeekly::Monday, weekly.GetDays());
-    weekly.SetDays(128 | CRuzaRecurrenceRuleWeekly::Wednesday);  // the seven bits kept
-    EXPECT_EQ((DWORD)CRuzaRecurrenceRuleWeekly::Wednesday, weekly.GetDays());
+    weekly.SetDays(CRuzaRecurrenceRuleWeekly::Wednesday);
     weekly.SetDateStart(PlannerDate(2024, 1, 3));
     weekly.SetLimitType(1);
     weekly.SetLimitCount(0x7FFFFFFF);

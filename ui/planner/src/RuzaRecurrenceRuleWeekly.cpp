@@ -7,7 +7,6 @@
 IMPLEMENT_SERIAL(CRuzaRecurrenceRuleWeekly, CRuzaRecurrenceBaseRule, VERSIONABLE_SCHEMA | 2)
 
 namespace {
-constexpr DWORD kRuzaWeeklyAllDays = 0x7F;
 
 // The rules' weekday number (Monday 1 .. Sunday 7) of a day bit.
 int RuzaWeeklyBitWeekday(DWORD bit) {
@@ -47,9 +46,6 @@ void CRuzaRecurrenceRuleWeekly::SetProperties(const CRuzaAppointmentPropertyList
 }
 
 void CRuzaRecurrenceRuleWeekly::SetDays(DWORD mask) {
-    // Bits beyond Sunday are dropped: a mask of those alone would select
-    // no day, and the count limit divides by the number of selected days.
-    mask &= kRuzaWeeklyAllDays;
     if (mask == 0 || mask == m_dwDays) return;
     m_dwDays = mask;
     m_dwFirstDay = GetFirstDay();
@@ -136,6 +132,8 @@ COleDateTime CRuzaRecurrenceRuleWeekly::GetNextOccurrence(const COleDateTime& da
     if (m_nLimitType == LimitCount) {
         // 64 bits and unsigned division, as the count is kept.
         const unsigned long long k = GetDaysCount();
+        // A mask of bits past Sunday alone selects no day: nothing to count.
+        if (k == 0) return COleDateTime();
         const unsigned long long count = (unsigned int)m_nLimitCount;
         unsigned long long lim = (count / k) * 7ull * (unsigned long long)weeks;
         const unsigned long long rest = count % k;
