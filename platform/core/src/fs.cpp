@@ -693,10 +693,31 @@ BOOL CopyFileW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, BOOL bFailIfEx
         return FALSE;
     }
     int in = TavFileDescriptor(src), out = TavFileDescriptor(dst);
-    std::vector<char> buf(1 << 20);
     bool ok = true;
     DWORD err = ERROR_SUCCESS;
+    // The system copies the bytes itself where it can: no buffer of ours is
+    // filled (a fresh megabyte's pages cost long on a loaded machine). Where
+    // it copies nothing (another file system, a file whose bytes only
+    // reading shows), they go through a buffer.
+    off_t total = 0;
+    bool viaBuffer = false;
     for (;;) {
+        const ssize_t n = copy_file_range(in, nullptr, out, nullptr, (size_t)1 << 30, 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n > 0) {
+            total += n;
+            continue;
+        }
+        if (total == 0 && (n == 0 || errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) {
+            viaBuffer = true;
+        } else if (n < 0) {
+            ok = false;
+            err = TavErrorFromErrno(errno);
+        }
+        break;
+    }
+    std::vector<char> buf(viaBuffer ? 1 << 20 : 0);
+    while (viaBuffer) {
         ssize_t n = read(in, buf.data(), buf.size());
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {

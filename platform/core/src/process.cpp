@@ -682,23 +682,43 @@ const LifeLine& TheLifeLine() {
 // Starts the program under a guard: the guard leads a new session, runs the
 // program as its own child and mirrors its end; when this process ends first
 // it ends the whole session group. Answers the guard's pid (0 and errno set
-// on failure). Only async-signal-safe calls happen after the fork.
+// on failure). Only async-signal-safe calls happen after the fork, but for
+// the guard's start of the program: it shares the guard's memory until it
+// runs the program, as posix_spawn does, instead of copying all of it once
+// more (a large caller waits long for a second copy on a loaded machine).
 pid_t SpawnGuarded(const char* program, char* const argv[], const std::string& cwd) {
     const int life = TheLifeLine().read, lifeWrite = TheLifeLine().write;
     if (life < 0) {
         errno = EMFILE;
         return 0;
     }
-    int report[2];  // the program's exec failure, as its errno
+    int report[2];  // the program's start failure, as its errno
     if (pipe2(report, O_CLOEXEC) != 0) return 0;
     static char sh[] = "/bin/sh";
     std::vector<char*> shellArgv;
     shellArgv.push_back(sh);
     for (char* const* a = argv; *a != nullptr; ++a) shellArgv.push_back(*a);
     shellArgv.push_back(nullptr);
+    // Made before the fork: they take memory. Every descriptor of ours is
+    // closed on exec (the life line too), the input is empty, the signals
+    // are the defaults.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    if (!cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t none, all;
+    sigemptyset(&none);
+    sigfillset(&all);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setsigdefault(&attr, &all);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     const pid_t guard = fork();
     if (guard < 0) {
         const int e = errno;
+        posix_spawn_file_actions_destroy(&actions);
+        posix_spawnattr_destroy(&attr);
         close(report[0]);
         close(report[1]);
         errno = e;
@@ -708,32 +728,17 @@ pid_t SpawnGuarded(const char* program, char* const argv[], const std::string& c
         close(report[0]);
         close(lifeWrite);  // only the caller keeps the line open
         setsid();
-        sigset_t none;
-        sigemptyset(&none);
         for (int sig = 1; sig < NSIG; ++sig) signal(sig, SIG_DFL);
         sigprocmask(SIG_SETMASK, &none, nullptr);
-        const pid_t child = fork();
-        if (child == 0) {
-            close(life);
-            int in = open("/dev/null", O_RDONLY);
-            if (in >= 0 && in != 0) {
-                dup2(in, 0);
-                close(in);
-            }
-            if (!cwd.empty() && chdir(cwd.c_str()) != 0) {
-                int e = errno;
-                (void)!write(report[1], &e, sizeof e);
-                _exit(127);
-            }
-            execve(program, argv, environ);
-            // A script without an interpreter line runs under the shell.
-            if (errno == ENOEXEC) execve(sh, shellArgv.data(), environ);
-            int e = errno;
+        pid_t child = 0;
+        int e = posix_spawn(&child, program, &actions, &attr, argv, environ);
+        // A script without an interpreter line runs under the shell.
+        if (e == ENOEXEC) e = posix_spawn(&child, sh, &actions, &attr, shellArgv.data(), environ);
+        if (e != 0) {
             (void)!write(report[1], &e, sizeof e);
             _exit(127);
         }
         close(report[1]);
-        if (child < 0) _exit(127);
         for (;;) {
             int status = 0;
             const pid_t r = waitpid(child, &status, WNOHANG);
@@ -752,6 +757,8 @@ pid_t SpawnGuarded(const char* program, char* const argv[], const std::string& c
             }
         }
     }
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attr);
     close(report[1]);
     int e = 0;
     ssize_t n;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <sys/mman.h>
 #include <utility>
 #include <vector>
 
@@ -248,15 +249,42 @@ void EncodeRow(const DibFormat& f, const uint32_t* s, uint8_t* d, bool keepAlpha
 }
 
 // ---------------------------------------------------------------- pixel memory
+namespace {
+// From this size on a store has pages of its own. A fork (a program
+// started under a guard) would otherwise share them with the child until
+// the child ends: every first write to one afterwards, as the next paint
+// clears its buffer, copies the page first, which takes seconds on a
+// loaded machine for a window-sized buffer.
+constexpr size_t kOwnPagesBytes = 64 * 1024;
+
+bool OwnPages(size_t count) { return count >= kOwnPagesBytes / sizeof(uint32_t); }
+}  // namespace
+
+uint32_t* PixelStore::Allocate(size_t count) {
+    if (!OwnPages(count)) return static_cast<uint32_t*>(calloc(count, sizeof(uint32_t)));
+    if (count > SIZE_MAX / sizeof(uint32_t)) return nullptr;
+    void* p = mmap(nullptr, count * sizeof(uint32_t), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) return nullptr;
+    // A forked child gets zeroed pages here instead of sharing these.
+    madvise(p, count * sizeof(uint32_t), MADV_WIPEONFORK);
+    return static_cast<uint32_t*>(p);
+}
+
+void PixelStore::Release(uint32_t* p, size_t count) {
+    if (p == nullptr) return;
+    if (OwnPages(count)) munmap(p, count * sizeof(uint32_t));
+    else free(p);
+}
+
 bool PixelStore::AssignZeroed(size_t count, bool zero) {
     if (count <= cap_) {
         if (zero && count > 0) memset(p_, 0, count * sizeof(uint32_t));
         size_ = count;
         return true;
     }
-    auto* p = static_cast<uint32_t*>(calloc(count, sizeof(uint32_t)));
+    uint32_t* p = Allocate(count);
     if (p == nullptr) return false;
-    free(p_);
+    Release(p_, cap_);
     p_ = p;
     size_ = cap_ = count;
     return true;
@@ -268,10 +296,10 @@ bool PixelStore::Resize(size_t count) {
         size_ = count;
         return true;
     }
-    auto* p = static_cast<uint32_t*>(calloc(count, sizeof(uint32_t)));
+    uint32_t* p = Allocate(count);
     if (p == nullptr) return false;
     if (size_ > 0) memcpy(p, p_, size_ * sizeof(uint32_t));
-    free(p_);
+    Release(p_, cap_);
     p_ = p;
     size_ = cap_ = count;
     return true;

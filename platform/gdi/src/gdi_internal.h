@@ -147,23 +147,25 @@ struct Font : Object {
 // The LOGFONT of each stock font (SYSTEM_FONT, DEFAULT_GUI_FONT …).
 LOGFONTW StockFontLogFont(int index);
 
-// The 32-bit pixels of a device bitmap. Fresh memory comes from calloc,
-// whose large blocks are new pages the system hands out zeroed, so they are
-// not filled a second time; kept memory is cleared with one memset.
+// The 32-bit pixels of a device bitmap. Fresh memory comes zeroed from the
+// system, so it is not filled a second time; kept memory is cleared with one
+// memset. Large blocks are pages of their own that a child process started
+// by fork does not share (it sees them zeroed): painting after a program was
+// started copies no page of them.
 class PixelStore {
 public:
     PixelStore() = default;
     PixelStore(PixelStore&& o) noexcept { Take(o); }
     PixelStore& operator=(PixelStore&& o) noexcept {
         if (this != &o) {
-            std::free(p_);
+            Release(p_, cap_);
             Take(o);
         }
         return *this;
     }
     PixelStore(const PixelStore&) = delete;
     PixelStore& operator=(const PixelStore&) = delete;
-    ~PixelStore() { std::free(p_); }
+    ~PixelStore() { Release(p_, cap_); }
 
     uint32_t* data() const { return p_; }
     size_t size() const { return size_; }
@@ -179,6 +181,9 @@ public:
     bool Resize(size_t count);
 
 private:
+    // `count` zeroed pixels, or null; given back with their count.
+    static uint32_t* Allocate(size_t count);
+    static void Release(uint32_t* p, size_t count);
     void Take(PixelStore& o) {
         p_ = o.p_;
         size_ = o.size_;

@@ -329,6 +329,31 @@ TEST_F(FsTest, SymbolicLinksAreReparsePoints) {
     EXPECT_EQ(links, (std::set<std::wstring>{L"dangling", L"to-d", L"to-f"}));
 }
 
+// A copy is whole: a file of several megabytes, an empty one, and a file on
+// another file system whose size reads 0 while reading shows its bytes.
+TEST_F(FsTest, CopiesAreWholeForLargeEmptyAndOtherFileSystemsFiles) {
+    std::string large(2u << 20, '\0');
+    for (size_t i = 0; i < large.size(); ++i) large[i] = (char)(i * 131 + i / 4096);
+    Touch("large.bin", large);
+    Touch("empty.bin", "");
+    struct Case {
+        std::wstring from;
+        std::string content;
+    } cases[] = {
+        {P(L"large.bin"), large},
+        {P(L"empty.bin"), ""},
+        {TavPathFromPosix("/proc/self/mounts"), Slurp("/proc/self/mounts")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.from));
+        ASSERT_FALSE(c.content.empty() && c.from.find(L"proc") != std::wstring::npos);
+        EXPECT_TRUE(CopyFileW(c.from.c_str(), P(L"copy.bin").c_str(), FALSE));
+        const std::string copy = Slurp(H("copy.bin"));
+        EXPECT_EQ(copy.size(), c.content.size());
+        EXPECT_TRUE(copy == c.content);
+    }
+}
+
 TEST_F(FsTest, CopyMoveAndFolders) {
     Touch("a.txt", "alpha");
     Touch("b.txt", "beta");

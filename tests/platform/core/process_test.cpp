@@ -370,6 +370,36 @@ TEST_F(ShellTest, TerminationTakesTheChildrenAndTiedProgramsKeepTheirExitCodes) 
     EXPECT_EQ(info.hProcess, nullptr);
 }
 
+// A script without an interpreter line runs under the shell, in the folder
+// given, with an empty input and its arguments, started either way.
+TEST_F(ShellTest, AScriptWithoutAnInterpreterLineRunsInTheFolderGiven) {
+    const std::string script = dir_ + "/plain script";
+    std::ofstream(script) << "pwd > \"$1\"\nread line && echo \"input: $line\" >> \"$1\"\necho \"arg: $2\" >> \"$1\"\nexit 3\n";
+    ASSERT_EQ(chmod(script.c_str(), 0755), 0);
+    ASSERT_EQ(mkdir((dir_ + "/work").c_str(), 0755), 0);
+    const std::wstring file = TavPathFromPosix(script), folder = TavPathFromPosix(dir_ + "/work");
+    for (ULONG extra : {(ULONG)0, (ULONG)TAV_SEE_MASK_END_WITH_CALLER}) {
+        SCOPED_TRACE(extra);
+        const std::string out = dir_ + (extra ? "/tied.txt" : "/plain.txt");
+        const std::wstring params = L"\"" + TavWidenUtf8(out) + L"\" two";
+        SHELLEXECUTEINFOW info{};
+        info.cbSize = sizeof info;
+        info.fMask = SEE_MASK_NOCLOSEPROCESS | extra;
+        info.lpFile = file.c_str();
+        info.lpParameters = params.c_str();
+        info.lpDirectory = folder.c_str();
+        ASSERT_TRUE(ShellExecuteExW(&info));
+        ASSERT_EQ(WaitForSingleObject(info.hProcess, 10000), WAIT_OBJECT_0);
+        DWORD code = 0;
+        GetExitCodeProcess(info.hProcess, &code);
+        EXPECT_EQ(code, 3u);
+        CloseHandle(info.hProcess);
+        std::ifstream in(out);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(text, dir_ + "/work\narg: two\n");
+    }
+}
+
 TEST_F(ShellTest, MissingAndNonExecutableTargetsFailCleanly) {
     std::ofstream(dir_ + "/doc.pdf") << "%PDF";
     // No desktop opener on PATH: documents, folders and addresses have no program.

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -307,4 +310,40 @@ TEST(BitmapMemory, NewBitmapsStartClearedWhenTheyReuseAFreedBitmapsPixels) {
             DeleteObject(fresh);
         }
     }
+}
+
+// A program started by fork shares the caller's memory while it lives, and
+// each page the caller writes first is copied. A window-sized bitmap's
+// pixels are not shared: repainting one while such a child lives copies
+// none of its pages (over a thousand here, seconds on a loaded machine).
+TEST(BitmapMemory, RepaintingWhileAForkedChildLivesCopiesNoPixelPage) {
+    constexpr int kSide = 1024;  // 4 MB, 1024 pages
+    HBITMAP bmp = CreateBitmap(kSide, kSide, 1, 32, nullptr);
+    ASSERT_NE(bmp, nullptr);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, bmp);
+    PatBlt(dc, 0, 0, kSide, kSide, WHITENESS);  // every page there
+    int hold[2];
+    ASSERT_EQ(pipe(hold), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        // Lives until the parent is done.
+        close(hold[1]);
+        char c;
+        (void)!read(hold[0], &c, 1);
+        _exit(0);
+    }
+    close(hold[0]);
+    rusage before{}, after{};
+    getrusage(RUSAGE_THREAD, &before);
+    PatBlt(dc, 0, 0, kSide, kSide, BLACKNESS);
+    getrusage(RUSAGE_THREAD, &after);
+    close(hold[1]);
+    waitpid(child, nullptr, 0);
+    EXPECT_LT(after.ru_minflt - before.ru_minflt, 64);
+    for (const POINT p : {POINT{0, 0}, POINT{kSide - 1, kSide / 2}, POINT{kSide / 3, kSide - 1}})
+        EXPECT_EQ(GetPixel(dc, p.x, p.y), RGB(0, 0, 0)) << p.x << "," << p.y;
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(bmp);
 }
