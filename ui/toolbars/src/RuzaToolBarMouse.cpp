@@ -166,8 +166,16 @@ void CRuzaToolBar::ReleaseCaptureToPrevious() {
 void CRuzaToolBar::OnLButtonDown(UINT flags, CPoint point) {
     const int hit = HitTest(point);
     // Customize-mode selection, stretch and drag, and the Alt-drag.
-    if (CustomizePress(flags, point, hit))
+    BOOL altDrag = FALSE;
+    if (CustomizePress(flags, point, hit, altDrag))
         return;
+    const HWND hwnd = m_hWnd;
+    PressButton(flags, point, hit);
+    if (altDrag)
+        EndAltDragPress(hwnd);
+}
+
+void CRuzaToolBar::PressButton(UINT flags, CPoint point, int hit) {
     if (!m_bCustomizeMode) {
         CWnd* parent = GetParent();
         if (parent != NULL && parent->IsKindOf(RUNTIME_CLASS(CRuzaControlBar)))
@@ -316,7 +324,9 @@ void CRuzaToolBar::OnMouseMove(UINT flags, CPoint point) {
 }
 
 void CRuzaToolBar::OnLButtonUp(UINT flags, CPoint point) {
-    if ((m_bCustomizeMode && !m_bLocked) || IsInDragMode()) {
+    // A bar that takes no drops pressed its button as outside customize
+    // mode: it is released the same way.
+    if ((m_bCustomizeMode && !m_bLocked && m_iButtonCapture < 0) || IsInDragMode()) {
         if (m_bCustomizeMode && !m_bLocked && m_bStretchButton) {
             const CRuzaWindowGuard guard(this);
             EndStretch(point);
