@@ -260,9 +260,9 @@ TEST_F(ToolbarPaint, AStripThatCannotBeDrawnIsLeftAtTheNextStrip) {
     EXPECT_EQ(canvas.At(ImageCentre(4).x + 1, ImageCentre(4).y + 1), RGB(240, 140, 20));
 }
 
-// A bar too narrow for its buttons, in customize mode too: the buttons past
-// the room before the chevron go into its list and none of them draws, cut,
-// under the chevron; the last one shown draws whole, in every look.
+// A bar too narrow for its buttons: the buttons past the room before the
+// chevron go into its list and none of them draws, cut, under the chevron;
+// the last one shown draws whole, in every look. Customize mode hides none.
 TEST_F(ToolbarPaint, ButtonsPastTheChevronGoIntoItsListInEveryLook) {
     bar.EnableCustomizeButton(TRUE, 100, _T("Options"));
     bar.AdjustLocations();
@@ -285,6 +285,11 @@ TEST_F(ToolbarPaint, ButtonsPastTheChevronGoIntoItsListInEveryLook) {
             bar.AdjustLocations();
             const char* mode = customize ? " customizing" : "";
             CCustomizeButton* chevron = bar.GetCustomizeButton();
+            if (customize) {
+                EXPECT_TRUE(chevron->m_lstInvisibleButtons.IsEmpty()) << l.name << mode;
+                for (int i = 0; i < (int)colours.size(); ++i) EXPECT_FALSE(bar.GetButton(i)->m_bIsHidden) << i;
+                continue;
+            }
             ASSERT_FALSE(chevron->m_lstInvisibleButtons.IsEmpty()) << l.name << mode;
             int firstHidden = -1;
             for (int i = 0; i < (int)colours.size() && firstHidden < 0; ++i)
