@@ -570,8 +570,13 @@ protected:
 
 private:
     // The customize side of a press (src/RuzaToolBarDrag.cpp): FALSE when
-    // the normal press runs.
-    BOOL CustomizePress(UINT flags, CPoint point, int hit);
+    // the normal press runs (inside an Alt-drag when altDragStarted).
+    BOOL CustomizePress(UINT flags, CPoint point, int hit, BOOL& altDragStarted);
+    // Ends the Alt-drag of a press: customize mode off for all bars and,
+    // when the bar still lives, a full redraw.
+    void EndAltDragPress(HWND hwnd);
+    // The normal press of a button (src/RuzaToolBarMouse.cpp).
+    void PressButton(UINT flags, CPoint point, int hit);
     // The steps of a customize press: selection, stretch, drag.
     void SelectForCustomize(int hit);
     void StartStretch(CRuzaToolbarButton* button);

@@ -2,6 +2,8 @@
 #include "ui/toolbars/RuzaToolbarButton.h"
 
 #include "../foundation/StripTestSupport.h"
+#include "ui/foundation/RuzaMenuGlyphImages.h"
+#include "ui/toolbars/CustomizeButton.h"
 #include "ui/toolbars/RuzaToolBar.h"
 #include "ui/foundation/RuzaVisualManager.h"
 
@@ -352,3 +354,82 @@ TEST(ButtonModel, StandardAndProtectedCommandsAreNotEditable) {
 }
 
 }  // namespace
+
+namespace {
+// Looks that leave the chevron's background alone, with dark or light text.
+class CBareChevronLook : public CRuzaVisualManager {
+    DECLARE_DYNCREATE(CBareChevronLook)
+public:
+    void OnDrawButtonBorder(CDC*, CRuzaToolbarButton*, CRect, int) override {}
+    void OnFillButtonInterior(CDC*, CRuzaToolbarButton*, CRect, int) override {}
+};
+IMPLEMENT_DYNCREATE(CBareChevronLook, CRuzaVisualManager)
+
+class CLightTextChevronLook : public CBareChevronLook {
+    DECLARE_DYNCREATE(CLightTextChevronLook)
+public:
+    COLORREF GetToolbarButtonTextColor(CRuzaToolbarButton*, int) override { return RGB(200, 220, 193); }
+};
+IMPLEMENT_DYNCREATE(CLightTextChevronLook, CBareChevronLook)
+}  // namespace
+
+// The chevron draws the arrow of its customize command at the bottom (left
+// on a vertical bar) and the double chevron of its hidden buttons at the top
+// (right), one pixel further while pushed, twice as large with large icons
+// and white under a light text colour: pixel for pixel the glyphs drawn
+// centred in those places.
+TEST_F(ButtonDraw, TheChevronPlacesItsGlyphs) {
+    struct Case {
+        const char* name;
+        BOOL command, hidden, horz, pushed, large, light;
+    };
+    const Case cases[] = {
+        {"arrow, horizontal", TRUE, FALSE, TRUE, FALSE, FALSE, FALSE},
+        {"arrow, vertical", TRUE, FALSE, FALSE, FALSE, FALSE, FALSE},
+        {"chevron, horizontal", FALSE, TRUE, TRUE, FALSE, FALSE, FALSE},
+        {"chevron, vertical", FALSE, TRUE, FALSE, FALSE, FALSE, FALSE},
+        {"both, pushed, horizontal", TRUE, TRUE, TRUE, TRUE, FALSE, FALSE},
+        {"both, pushed, vertical", TRUE, TRUE, FALSE, TRUE, FALSE, FALSE},
+        {"both, large icons", TRUE, TRUE, TRUE, FALSE, TRUE, FALSE},
+        {"both, light text", TRUE, TRUE, TRUE, FALSE, FALSE, TRUE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CRuzaVisualManager::SetDefaultManager(c.light ? RUNTIME_CLASS(CLightTextChevronLook)
+                                                      : RUNTIME_CLASS(CBareChevronLook));
+        CRuzaToolBar::SetLargeIcons(c.large);
+        CCustomizeButton chevron(c.command ? 100 : 0, _T("Customize"));
+        CRuzaToolbarButton hidden(5, 0);
+        if (c.hidden) chevron.m_lstInvisibleButtons.AddTail(&hidden);
+        if (c.pushed) chevron.m_nStyle = CRuzaToolbarButton::kStylePressed;
+        const int margin = CRuzaVisualManager::GetInstance()->GetToolbarCustomizeButtonMargin();
+        CSize glyph = CRuzaMenuGlyphImages::GetSize();
+        if (c.large) glyph = CSize(glyph.cx * 2, glyph.cy * 2);
+        const CRect rect = c.horz ? CRect(5, 5, 5 + glyph.cx + 2 * margin, 45)
+                                  : CRect(5, 5, 45, 5 + glyph.cy + 2 * margin);
+        Canvas drawn(60, 60), expected(60, 60);
+        chevron.OnDraw(drawn.Dc(), rect, NULL, c.horz);
+        const int state = c.light ? CRuzaMenuGlyphImages::stateWhite : CRuzaMenuGlyphImages::stateBlack;
+        const CSize push = c.pushed ? CSize(1, 1) : CSize(0, 0);
+        if (c.command) {
+            CRect place = rect;
+            if (c.horz) place.top = place.bottom - glyph.cy - 2 * margin;
+            else place.right = place.left + glyph.cx + 2 * margin;
+            CRuzaMenuGlyphImages::DrawCentered(expected.Dc(), c.horz ? 0 : 9, place + push, state, glyph);
+        }
+        if (c.hidden) {
+            CRect place = rect;
+            if (c.horz) place.bottom = place.top + glyph.cy + 2 * margin;
+            else place.left = place.right - glyph.cx - 2 * margin;
+            CRuzaMenuGlyphImages::DrawCentered(expected.Dc(), c.horz ? 11 : 8, place + push, state, glyph);
+        }
+        int differing = 0;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 60; ++x) differing += drawn.At(x, y) != expected.At(x, y) ? 1 : 0;
+        EXPECT_EQ(differing, 0);
+        EXPECT_GT(InkIn(expected, CRect(0, 0, 60, 60)), 0);
+        chevron.m_lstInvisibleButtons.RemoveAll();
+    }
+    CRuzaToolBar::SetLargeIcons(FALSE);
+    CRuzaVisualManager::SetDefaultManager(NULL);
+}

@@ -132,6 +132,25 @@ TEST_F(ToolbarDrag, OutsideCustomizeModeNothingIsDraggedOrTaken) {
     EXPECT_EQ(Ids(other), (std::vector<UINT>{50001, 50002}));
 }
 
+// In customize mode a locked bar, or one that takes no drops, presses and
+// releases its buttons as outside it: the command goes out and neither the
+// pressed look nor the capture stays behind.
+TEST_F(ToolbarDrag, BarsThatTakeNoDropsClickTheirButtonsInCustomizeMode) {
+    CCustomizeModeScope customize;
+    other.DisableDrops(TRUE);
+    bar.SetLockedFlag(TRUE);
+    for (CRuzaToolBar* target : {static_cast<CRuzaToolBar*>(&bar), static_cast<CRuzaToolBar*>(&other)}) {
+        owner.notices.clear();
+        ctltest::MouseDown(*target, CentreOf(*target, 0));
+        ctltest::MouseUp(*target, CentreOf(*target, 0));
+        EXPECT_EQ(Commands(), (std::vector<WPARAM>{target->GetItemID(0)}));
+        EXPECT_EQ(target->GetButtonStyle(0) & CRuzaToolbarButton::kStylePressed, 0u);
+        EXPECT_NE(::GetCapture(), target->GetSafeHwnd());
+    }
+    bar.SetLockedFlag(FALSE);
+    other.DisableDrops(FALSE);
+}
+
 TEST_F(ToolbarDrag, AltDragMovesOutsideCustomizeModeOnlyWhenAllowed) {
     auto altDrag = [&](int index, CPoint to) {
         TavKeyInput(VK_MENU, TRUE);
@@ -171,6 +190,48 @@ TEST_F(ToolbarDrag, AltPressOnABarThatTakesNoDragIsAPlainPress) {
     EXPECT_FALSE(CRuzaToolBar::IsAltDragging());
     EXPECT_FALSE(CRuzaToolBar::IsCustomizeMode());
     EXPECT_EQ(CRuzaToolBar::GetSelectedToolBar(), nullptr);
+}
+
+namespace {
+// Notes the Alt-drag state while the bar presses it.
+class CAltSeeingButton : public CRuzaToolbarButton {
+public:
+    explicit CAltSeeingButton(UINT id) : CRuzaToolbarButton(id, -1, _T("A"), FALSE, TRUE) {}
+    BOOL OnClick(CWnd*, BOOL) override {
+        altDragging = CRuzaToolBar::IsAltDragging();
+        selectedBar = CRuzaToolBar::GetSelectedToolBar();
+        return FALSE;
+    }
+    BOOL altDragging = FALSE;
+    CRuzaToolBar* selectedBar = nullptr;
+};
+}  // namespace
+
+// With Alt on a locked bar, or one that takes no drops, the Alt-drag starts
+// and the plain press runs inside it; it ends with the press.
+TEST_F(ToolbarDrag, AltOnABarThatTakesNoDropsPressesInsideTheAltDrag) {
+    CRuzaToolBar::SetAltCustomization(TRUE);
+    bar.SetLockedFlag(TRUE);
+    other.DisableDrops(TRUE);
+    for (tbtest::CProbeToolBar* target : {&bar, &other}) {
+        auto* seeing = static_cast<CAltSeeingButton*>(target->AddButton(new CAltSeeingButton(41000)));
+        target->AdjustLocations();
+        const int index = target->ButtonToIndex(seeing);
+        owner.notices.clear();
+        TavKeyInput(VK_MENU, TRUE);
+        ctltest::MouseDown(*target, CentreOf(*target, index));
+        EXPECT_TRUE(seeing->altDragging);
+        EXPECT_EQ(seeing->selectedBar, target);
+        EXPECT_FALSE(CRuzaToolBar::IsAltDragging()) << "ended with the press";
+        EXPECT_EQ(CRuzaToolBar::GetSelectedToolBar(), nullptr);
+        ctltest::MouseUp(*target, CentreOf(*target, index));
+        TavKeyInput(VK_MENU, FALSE);
+        ctltest::Pump();
+        EXPECT_EQ(Commands(), (std::vector<WPARAM>{41000}));
+        EXPECT_FALSE(CRuzaToolBar::IsCustomizeMode());
+    }
+    bar.SetLockedFlag(FALSE);
+    other.DisableDrops(FALSE);
 }
 
 // ---------------------------------------------------------------- faults mended

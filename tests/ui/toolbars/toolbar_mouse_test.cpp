@@ -5,6 +5,7 @@
 // and the accessibility timer of menu-mode bars.
 #include "ToolbarTestSupport.h"
 
+#include "ui/toolbars/RuzaToolbarMenuButton.h"
 #include "ui/toolbars/RuzaUserToolsManager.h"
 
 using tbtest::CCountingButton;
@@ -252,6 +253,40 @@ TEST_F(ToolbarMouse, AccessibilityTimerStopsOnABarWithoutItsHandler) {
     // The timer fired once and was stopped: there is none left to kill.
     EXPECT_FALSE(::KillTimer(bar.GetSafeHwnd(), 20));
     data.accessibilitySupport = accessibility;
+}
+
+// Hovering a menu-mode item waits 500 ms before its focus event, an item
+// with a sub-menu 1300 ms; the timer starts again only for another item.
+TEST_F(ToolbarMouse, AccessibilityTimerWaitsLongerOnASubMenuItem) {
+    CRuzaSystemData& data = GetGlobalData();
+    const BOOL accessibility = data.accessibilitySupport;
+    data.accessibilitySupport = TRUE;
+    bar.SetMenuModeFlag(TRUE);
+    HMENU sub = ::CreatePopupMenu();
+    ::AppendMenu(sub, MF_STRING, 40009, _T("X"));
+    AddTextButtons({40001});
+    bar.AddButton(new CRuzaToolbarMenuButton((UINT)-1, sub, -1, _T("Sub")));
+    AddTextButtons({40003});
+    const HWND hwnd = bar.GetSafeHwnd();
+    Move(Centre(0));
+    EXPECT_EQ(bar.AccTimerIndex(), 0);
+    ctltest::Advance(490);
+    EXPECT_TRUE(::KillTimer(hwnd, 20)) << "a plain item: still waiting at 490 ms";
+    Move(Centre(2));
+    EXPECT_EQ(bar.AccTimerIndex(), 2);
+    ctltest::Advance(510);
+    EXPECT_FALSE(::KillTimer(hwnd, 20)) << "a plain item: done at 510 ms";
+    Move(Centre(1));
+    EXPECT_EQ(bar.AccTimerIndex(), 1);
+    ctltest::Advance(1200);
+    EXPECT_TRUE(::KillTimer(hwnd, 20)) << "a sub-menu item: still waiting at 1200 ms";
+    Move(Centre(1) + CSize(1, 0));
+    EXPECT_FALSE(::KillTimer(hwnd, 20)) << "the same item starts nothing";
+    data.accessibilitySupport = FALSE;
+    Move(Centre(2));
+    EXPECT_FALSE(::KillTimer(hwnd, 20)) << "accessibility support off";
+    data.accessibilitySupport = accessibility;
+    ::DestroyMenu(sub);
 }
 
 TEST_F(ToolbarMouse, EachButtonKeepsOneTooltipToolAsTheBarChanges) {

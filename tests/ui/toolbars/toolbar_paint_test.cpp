@@ -138,6 +138,46 @@ TEST_F(ToolbarPaint, DisabledButtonsDrawFromTheDisabledStrip) {
     EXPECT_NE(canvas.At(ImageCentre(1).x, ImageCentre(1).y), kDisabledShape);
 }
 
+// A menu-mode bar draws from its menu strips, never the cold one: the menu
+// strip, the menu disabled strip for a disabled item, else the disabled and
+// the normal strips.
+class ToolbarMenuModePaint : public ToolbarWindowTest {};
+
+TEST_F(ToolbarMenuModePaint, MenuModeDrawsFromTheMenuStrips) {
+    constexpr COLORREF kMenu0 = RGB(250, 230, 40);  // the second bar's first image
+    struct Case {
+        const char* name;
+        UINT menu, menuDisabled;
+        COLORREF enabled;
+    };
+    const Case cases[] = {{"menu strips", IDR_TEST_BAR_SECOND, IDB_TEST_BAR_DISABLED, kMenu0},
+                          {"no menu strips", 0, 0, kNormal0}};
+    for (const Case& c : cases) {
+        tbtest::CProbeToolBar menuBar;
+        ASSERT_TRUE(menuBar.Create(&parent, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0x1240));
+        ::MoveWindow(menuBar.GetSafeHwnd(), 10, 60, 300, 40, TRUE);
+        CRuzaToolBarImageIds ids;
+        ids.m_uiResID = IDR_TEST_BAR;
+        ids.m_uiColdResID = IDB_TEST_BAR_COLD;
+        ids.m_uiDisabledResID = IDB_TEST_BAR_DISABLED;
+        ids.m_uiMenuResID = c.menu;
+        ids.m_uiMenuDisabledResID = c.menuDisabled;
+        ASSERT_TRUE(menuBar.LoadToolBarEx(IDR_TEST_BAR, ids, TRUE)) << c.name;
+        menuBar.SetMenuModeFlag(TRUE);
+        menuBar.SetButtonStyle(1, CRuzaToolbarButton::kStyleDisabled);
+        menuBar.AdjustLocations();
+        CRect client;
+        menuBar.GetClientRect(&client);
+        ProbeCanvas canvas(client.Width(), client.Height());
+        menuBar.DoPaint(canvas.DC());
+        const CPoint first = menuBar.GetButton(0)->m_rect.CenterPoint();
+        const CPoint second = menuBar.GetButton(1)->m_rect.CenterPoint();
+        EXPECT_EQ(canvas.At(first.x, first.y), c.enabled) << c.name;
+        EXPECT_EQ(canvas.At(second.x, second.y), kDisabledShape) << c.name;
+        menuBar.DestroyWindow();
+    }
+}
+
 TEST_F(ToolbarPaint, PressedImageMovesOnePixel) {
     const CSize size = ClientSize();
     ProbeCanvas idle(size.cx, size.cy);
@@ -260,9 +300,9 @@ TEST_F(ToolbarPaint, AStripThatCannotBeDrawnIsLeftAtTheNextStrip) {
     EXPECT_EQ(canvas.At(ImageCentre(4).x + 1, ImageCentre(4).y + 1), RGB(240, 140, 20));
 }
 
-// A bar too narrow for its buttons, in customize mode too: the buttons past
-// the room before the chevron go into its list and none of them draws, cut,
-// under the chevron; the last one shown draws whole, in every look.
+// A bar too narrow for its buttons: the buttons past the room before the
+// chevron go into its list and none of them draws, cut, under the chevron;
+// the last one shown draws whole, in every look. Customize mode hides none.
 TEST_F(ToolbarPaint, ButtonsPastTheChevronGoIntoItsListInEveryLook) {
     bar.EnableCustomizeButton(TRUE, 100, _T("Options"));
     bar.AdjustLocations();
@@ -285,6 +325,11 @@ TEST_F(ToolbarPaint, ButtonsPastTheChevronGoIntoItsListInEveryLook) {
             bar.AdjustLocations();
             const char* mode = customize ? " customizing" : "";
             CCustomizeButton* chevron = bar.GetCustomizeButton();
+            if (customize) {
+                EXPECT_TRUE(chevron->m_lstInvisibleButtons.IsEmpty()) << l.name << mode;
+                for (int i = 0; i < (int)colours.size(); ++i) EXPECT_FALSE(bar.GetButton(i)->m_bIsHidden) << i;
+                continue;
+            }
             ASSERT_FALSE(chevron->m_lstInvisibleButtons.IsEmpty()) << l.name << mode;
             int firstHidden = -1;
             for (int i = 0; i < (int)colours.size() && firstHidden < 0; ++i)

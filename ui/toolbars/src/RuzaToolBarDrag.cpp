@@ -89,7 +89,8 @@ void CRuzaToolBar::EndAltDrag() {
 
 // ---------------------------------------------------------------- the press
 
-BOOL CRuzaToolBar::CustomizePress(UINT flags, CPoint point, int hit) {
+BOOL CRuzaToolBar::CustomizePress(UINT flags, CPoint point, int hit, BOOL& altDragStarted) {
+    altDragStarted = FALSE;
     if (m_bCustomizeMode)
         TakeCustomizeSelection();
     if (hit < 0) {
@@ -103,18 +104,21 @@ BOOL CRuzaToolBar::CustomizePress(UINT flags, CPoint point, int hit) {
         return FALSE;
     }
     CRuzaToolbarButton::m_bAltCustomizing = FALSE;
-    // On a locked bar or one without drops the Alt-drag runs the plain
-    // press; OnLButtonDown ends it afterwards.
     const BOOL altDrag = m_bAltCustomization && AllowAltCustomization() && !m_bCustomizeMode &&
-                        ::GetAsyncKeyState(VK_MENU) < 0;
+                         ::GetAsyncKeyState(VK_MENU) < 0;
     if (altDrag) {
         CRuzaToolbarButton::m_bAltCustomizing = TRUE;
         m_iSelected = hit;
         m_iHighlighted = -1;
         m_pSelToolbar = this;
     }
-    if ((!m_bCustomizeMode && !altDrag) || m_bLocked || m_bNoDropTarget)
+    // A locked bar, or one that takes no drops, presses the button as
+    // outside customize mode; an Alt-drag started here ends after that
+    // press (EndAltDragPress).
+    if ((!m_bCustomizeMode && !altDrag) || m_bLocked || m_bNoDropTarget) {
+        altDragStarted = altDrag;
         return FALSE;
+    }
 
     const HWND hwnd = m_hWnd;
     SelectForCustomize(hit);
@@ -127,13 +131,16 @@ BOOL CRuzaToolBar::CustomizePress(UINT flags, CPoint point, int hit) {
         }
         DragButton(button, hit, point, altDrag);
     }
-    if (!altDrag)
-        return TRUE;
+    if (altDrag)
+        EndAltDragPress(hwnd);
+    return TRUE;
+}
+
+void CRuzaToolBar::EndAltDragPress(HWND hwnd) {
     EndAltDrag();
     SetCustomizeMode(FALSE);
     if (CWnd::FromHandlePermanent(hwnd) == this)
         RedrawBar();
-    return TRUE;
 }
 
 void CRuzaToolBar::SelectForCustomize(int hit) {

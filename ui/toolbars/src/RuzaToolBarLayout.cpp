@@ -365,9 +365,8 @@ void CRuzaToolBar::AdjustLocations() {
         if (horz)
             rowLength += size.cx;
         const BOOL nextIsCustomize = pos != NULL && m_Buttons.GetAt(pos) == m_pCustomizeBtn;
-        // In customize mode too: a button past the room before the chevron
-        // goes into its list rather than lying cut under it.
-        if (m_pCustomizeBtn != NULL && docked) {
+        // Customize mode hides nothing: every button stays reachable.
+        if (m_pCustomizeBtn != NULL && docked && !m_bCustomizeMode) {
             const BOOL noRoomNeeded = m_pCustomizeBtn->m_iCustomizeCmdId <= 0 &&
                                       m_pCustomizeBtn->m_lstInvisibleButtons.IsEmpty() && nextIsCustomize;
             const CSize need = noRoomNeeded ? CSize(0, 0) : reserve;

@@ -166,22 +166,16 @@ void CRuzaToolBar::ReleaseCaptureToPrevious() {
 void CRuzaToolBar::OnLButtonDown(UINT flags, CPoint point) {
     const int hit = HitTest(point);
     // Customize-mode selection, stretch and drag, and the Alt-drag.
-    if (CustomizePress(flags, point, hit))
+    BOOL altDrag = FALSE;
+    if (CustomizePress(flags, point, hit, altDrag))
         return;
-    // An Alt-drag started on a bar that takes no drag ends once the plain
-    // press is done.
-    struct AltDragEnd {
-        CRuzaToolBar* bar;
-        HWND hwnd;
-        ~AltDragEnd() {
-            if (bar == NULL)
-                return;
-            bar->EndAltDrag();
-            CRuzaToolBar::SetCustomizeMode(FALSE);
-            if (CWnd::FromHandlePermanent(hwnd) == bar)
-                bar->RedrawBar();
-        }
-    } const altDragEnd{hit >= 0 && CRuzaToolbarButton::m_bAltCustomizing ? this : NULL, m_hWnd};
+    const HWND hwnd = m_hWnd;
+    PressButton(flags, point, hit);
+    if (altDrag)
+        EndAltDragPress(hwnd);
+}
+
+void CRuzaToolBar::PressButton(UINT flags, CPoint point, int hit) {
     if (!m_bCustomizeMode) {
         CWnd* parent = GetParent();
         if (parent != NULL && parent->IsKindOf(RUNTIME_CLASS(CRuzaControlBar)))
@@ -330,7 +324,9 @@ void CRuzaToolBar::OnMouseMove(UINT flags, CPoint point) {
 }
 
 void CRuzaToolBar::OnLButtonUp(UINT flags, CPoint point) {
-    if ((m_bCustomizeMode && !m_bLocked) || IsInDragMode()) {
+    // A bar that takes no drops pressed its button as outside customize
+    // mode: it is released the same way.
+    if ((m_bCustomizeMode && !m_bLocked && m_iButtonCapture < 0) || IsInDragMode()) {
         if (m_bCustomizeMode && !m_bLocked && m_bStretchButton) {
             const CRuzaWindowGuard guard(this);
             EndStretch(point);
