@@ -20,6 +20,8 @@
 #include "ui/toolbars/RuzaShadowWnd.h"
 #include "ui/toolbars/RuzaShowAllButton.h"
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
+#include "ui/toolbars/RuzaUserTool.h"
+#include "ui/toolbars/RuzaUserToolsManager.h"
 #include "ui/foundation/RuzaVisualManager.h"
 #include "user/display.h"
 
@@ -1451,6 +1453,69 @@ TEST_F(PopupMenuTest, AnElementsPopupClosesTheMiniToolbarOnlyInContextMenuMode) 
         ctltest::Pump();
     }
     EXPECT_EQ(nullptr, CRuzaRibbonFloaty::GetActive());
+}
+
+}  // namespace
+
+namespace {
+
+// Tools menus with the user-tools placeholder: the tools take its place
+// between separators; a menu in customization mode keeps the placeholders.
+TEST_F(PopupMenuTest, UserToolsReplaceTheirPlaceholder) {
+    constexpr UINT kToolsEntry = 0x8100, kFirstTool = 0x8200;
+    auto manager = std::make_unique<CRuzaUserToolsManager>(kToolsEntry, kFirstTool, kFirstTool + 9);
+    ASSERT_EQ(manager.get(), GetUserToolsManager());
+    auto items = [](std::initializer_list<UINT> ids) {
+        HMENU menu = ::CreatePopupMenu();
+        for (UINT id : ids) ::AppendMenu(menu, id == 0 ? MF_SEPARATOR : MF_STRING, id, id == 0 ? NULL : _T("Item"));
+        return menu;
+    };
+    const UINT a = kFirstCommand, b = kFirstCommand + 1;
+    CRuzaPopupMenu* popup = Open(200, 200, items({a, kToolsEntry, b}));
+    ASSERT_NE(nullptr, popup);
+    EXPECT_EQ((std::vector<UINT>{a, b}), ItemIds(popup)) << "no tools: the placeholder goes";
+    popup->DestroyWindow();
+
+    CRuzaUserTool* alpha = manager->CreateNewTool();
+    alpha->m_strLabel = _T("Alpha");
+    CRuzaUserTool* beta = manager->CreateNewTool();
+    beta->m_strLabel = _T("Beta");
+    const UINT ta = alpha->GetCommandId(), tb = beta->GetCommandId();
+    struct Case {
+        std::initializer_list<UINT> menu;
+        std::vector<UINT> expected;
+    };
+    const Case cases[] = {
+        {{a, kToolsEntry, b}, {a, 0, ta, tb, 0, b}},
+        {{a, 0, kToolsEntry, 0, b}, {a, 0, ta, tb, 0, b}},
+        // The placeholder last, after a separator (a tools menu's usual end).
+        {{a, 0, kToolsEntry}, {a, 0, ta, tb}},
+        {{a, kToolsEntry}, {a, 0, ta, tb}},
+    };
+    for (const Case& c : cases) {
+        popup = Open(200, 200, items(c.menu));
+        ASSERT_NE(nullptr, popup);
+        EXPECT_EQ(c.expected, ItemIds(popup)) << c.menu.size() << " items";
+        if (ItemIds(popup) == c.expected) {
+            const int first = (int)c.expected.size() - (c.expected.back() == b ? 4 : 2);
+            EXPECT_EQ(CString(_T("Alpha")), popup->GetMenuBar()->GetButtonText(first));
+            EXPECT_EQ(CString(_T("Beta")), popup->GetMenuBar()->GetButtonText(first + 1));
+        }
+        popup->DestroyWindow();
+    }
+
+    CRecentFileList list(0, _T("Recent File List"), _T("File%d"), 4);
+    list.m_arrNames[0] = _T("/tmp/papers/a.pdf");
+    theApp.m_pRecentFileList = &list;
+    CRuzaToolBar::SetCustomizeMode(TRUE);
+    popup = Open(200, 200, items({a, kToolsEntry, b}));
+    CRuzaPopupMenu* files = Open(200, 200, MakeFileMenu());
+    CRuzaToolBar::SetCustomizeMode(FALSE);
+    theApp.m_pRecentFileList = NULL;
+    ASSERT_NE(nullptr, popup);
+    ASSERT_NE(nullptr, files);
+    EXPECT_EQ((std::vector<UINT>{a, kToolsEntry, b}), ItemIds(popup));
+    EXPECT_EQ((std::vector<UINT>{kFirstCommand, 0, 0xE110, 0, kFirstCommand + 1}), ItemIds(files));
 }
 
 }  // namespace

@@ -124,6 +124,13 @@ void CRuzaPopupMenu::InsertUserTools() {
         Bar().RemoveButton(index);
         if (inserted) continue;
         inserted = TRUE;
+        // A last placeholder takes a trailing separator with it: the tools
+        // go in at the end, after the separator they lost.
+        if (index > Bar().GetCount()) {
+            index = Bar().GetCount();
+            CRuzaToolbarButton* before = index > 0 ? Bar().GetButton(index - 1) : NULL;
+            previousSeparator = before != NULL && (before->m_nStyle & TBBS_SEPARATOR) != 0;
+        }
         if (!previousSeparator && !list.IsEmpty() && Bar().GetCount() > 0) {
             Bar().InsertSeparator(index++);
             previousSeparator = TRUE;
