@@ -22,6 +22,7 @@
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
 #include "ui/toolbars/RuzaUserTool.h"
 #include "ui/toolbars/RuzaUserToolsManager.h"
+#include "ui/foundation/RuzaDrawManager.h"
 #include "ui/foundation/RuzaVisualManager.h"
 #include "user/display.h"
 
@@ -1516,6 +1517,65 @@ TEST_F(PopupMenuTest, UserToolsReplaceTheirPlaceholder) {
     ASSERT_NE(nullptr, files);
     EXPECT_EQ((std::vector<UINT>{a, kToolsEntry, b}), ItemIds(popup));
     EXPECT_EQ((std::vector<UINT>{kFirstCommand, 0, 0xE110, 0, kFirstCommand + 1}), ItemIds(files));
+}
+
+}  // namespace
+namespace {
+
+// A fading menu has its full size from the start and shows the screen under
+// it blended with the finished menu, ten percent more of the menu a tick.
+TEST_F(PopupShadowTest, AFadingMenuBlendsTheScreenUnderItWithTheMenu) {
+    CRuzaPopupMenu::SetAnimationType(CRuzaPopupMenu::FADE);
+    CRuzaPopupMenu* popup = Open(200, 200, MakeMenu(6), nullptr, &ground);
+    ASSERT_NE(nullptr, popup);
+    popup->UpdateWindow();
+    const int d = popup->GetShadowDepth();
+    ASSERT_GT(d, 0);
+    const CRect window = WindowRect(popup);
+    EXPECT_EQ(popup->GetFinalSize() + CSize(d, d), window.Size()) << "the window is not uncovered by its size";
+    const CRect menu(window.left, window.top, window.right - d, window.bottom - d);
+    // Inside the menu, on its frame, and on both shadow strips.
+    const CPoint probes[] = {CPoint(menu.right - 6, menu.top + 5), menu.TopLeft(),
+                             CPoint(menu.right + 2, menu.CenterPoint().y), CPoint(menu.CenterPoint().x, menu.bottom + 2)};
+    std::vector<std::vector<COLORREF>> seen;
+    std::vector<int> percents;
+    for (int tick = 0; tick < 3; ++tick) {
+        percents.push_back(popup->GetFadePercent());
+        seen.emplace_back();
+        for (CPoint p : probes) seen.back().push_back(TavGetScreenPixel(p.x, p.y));
+        ctltest::Advance(15, 15);
+    }
+    for (int i = 0; i < 20 && !popup->IsAnimationDone(); ++i) ctltest::Advance(15, 15);
+    ASSERT_TRUE(popup->IsAnimationDone());
+    popup->UpdateWindow();
+    EXPECT_EQ((std::vector<int>{0, 10, 20}), percents);
+    for (size_t k = 0; k < std::size(probes); ++k) {
+        const COLORREF finished = TavGetScreenPixel(probes[k].x, probes[k].y);
+        EXPECT_NE(kGround, finished) << k;
+        for (size_t t = 0; t < percents.size(); ++t)
+            EXPECT_EQ(CRuzaDrawManager::MixColors(kGround, finished, 100 - percents[t]), seen[t][k])
+                << "probe " << k << " at " << percents[t] << "%";
+    }
+}
+
+
+// A sliding menu uncovers its rows from the top; below them the screen
+// under the menu still shows.
+TEST_F(PopupShadowTest, ASlidingMenuShowsTheScreenUnderThePartNotYetUncovered) {
+    CRuzaPopupMenu::SetAnimationType(CRuzaPopupMenu::SLIDE);
+    CRuzaPopupMenu* popup = Open(200, 200, MakeMenu(10), nullptr, &ground);
+    ASSERT_NE(nullptr, popup);
+    popup->UpdateWindow();
+    const int d = popup->GetShadowDepth();
+    const CRect window = WindowRect(popup);
+    EXPECT_EQ(popup->GetFinalSize() + CSize(d, d), window.Size());
+    TavAdvanceClock(45);
+    ctltest::Pump();
+    const int row = popup->GetMenuBar()->GetRowHeight();
+    ASSERT_EQ(4 * row, popup->GetAnimatedSize().cy);
+    EXPECT_EQ(GetGlobalData().colorBarLight, TavGetScreenPixel(window.left, window.top)) << "the frame is uncovered";
+    for (int y : {4 * row + 2, window.Height() - d - 3})
+        EXPECT_EQ(kGround, TavGetScreenPixel(window.CenterPoint().x, window.top + y)) << y;
 }
 
 }  // namespace
