@@ -194,35 +194,34 @@ TEST_F(PopupMenuTest, MaximumHeightCutsToWholeRowsAndScrolls) {
     EXPECT_TRUE(popup->GetScrollUpRect().IsRectEmpty());
 }
 
-// A menu cut to its maximum height shows whole rows above its scroll-down
-// button: no letters of a half-shown item between the last whole row and
-// the button, at the top and scrolled to the middle.
-TEST_F(PopupMenuTest, ScrolledMenuShowsWholeRowsAboveTheScrollButton) {
-    CRuzaPopupMenu* popup = Open(200, 150, MakeMenu(30), [](CRuzaPopupMenu& p) { p.SetMaxHeight(150); });
+// The scroll buttons lie inside the border, the up button one border lower
+// still; the menu bar fills the room between them to a border's distance,
+// whatever part of a row that leaves showing.
+TEST_F(PopupMenuTest, ScrollButtonsAndTheBarShareTheMenuInsideItsBorder) {
+    CRuzaPopupMenu* popup = Open(200, 200, MakeMenu(40), [](CRuzaPopupMenu& p) { p.SetMaxHeight(200); });
     ASSERT_NE(nullptr, popup);
-    CRuzaPopupMenuBar* bar = popup->GetMenuBar();
-    const int row = bar->GetRowHeight();
-    ASSERT_GT(row, 0);
-    for (int offset : {0, 3}) {
-        if (offset > 0) popup->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)(short)(-120 * offset)), 0);
-        popup->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-        ctltest::Pump();
-        CRect down = popup->GetScrollDownRect();
-        ASSERT_FALSE(down.IsRectEmpty()) << offset;
-        popup->ClientToScreen(&down);
-        CRect client;
-        bar->GetClientRect(&client);
-        // Rows start one pixel down the bar.
-        CPoint whole(client.left, client.top + 1 + (client.Height() - 1) / row * row);
-        bar->ClientToScreen(&whole);
-        int ink = 0;
-        for (int y = whole.y; y < down.top; ++y)
-            for (int x = down.left; x < down.right; ++x) {
-                const COLORREF pixel = TavGetScreenPixel(x, y);
-                ink += GetRValue(pixel) < 96 && GetGValue(pixel) < 96 && GetBValue(pixel) < 96;
-            }
-        EXPECT_EQ(0, ink) << "offset " << offset;
-    }
+    ASSERT_TRUE(popup->IsScrollable());
+    const int b = CRuzaVisualManager::GetInstance()->GetMenuBorderSize();
+    const int d = popup->GetShadowDepth();
+    CRect client;
+    popup->GetClientRect(&client);
+    const CRect inside(b, b, client.right - d - b, client.bottom - d - b);
+    auto barRect = [&] {
+        CRect rect;
+        popup->GetMenuBar()->GetWindowRect(&rect);
+        popup->ScreenToClient(&rect);
+        return rect;
+    };
+    const CRect down = popup->GetScrollDownRect();
+    const int h = down.Height();
+    ASSERT_GT(h, 0);
+    EXPECT_EQ(CRect(inside.left, inside.bottom - h, inside.right, inside.bottom), down);
+    EXPECT_TRUE(popup->GetScrollUpRect().IsRectEmpty());
+    EXPECT_EQ(CRect(inside.left, inside.top, inside.right, down.top - b), barRect());
+    // Scrolled one row: the up button appears.
+    popup->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)(short)-120), 0);
+    EXPECT_EQ(CRect(inside.left, inside.top + b, inside.right, inside.top + b + h), popup->GetScrollUpRect());
+    EXPECT_EQ(CRect(inside.left, inside.top + h + b, inside.right, down.top - b), barRect());
 }
 
 TEST_F(PopupMenuTest, WidthLimitsReachTheMenuBar) {

@@ -478,10 +478,9 @@ BOOL CRuzaPopupMenu::AdjustScroll(BOOL force) {
             rect.bottom -= m_rectResize.Height();
     }
 
-    const CRect oldUp = m_rectScrollUp, oldDown = m_rectScrollDn, oldBelow = m_rectBelowRows;
+    const CRect oldUp = m_rectScrollUp, oldDown = m_rectScrollDn;
     m_rectScrollUp.SetRectEmpty();
     m_rectScrollDn.SetRectEmpty();
-    m_rectBelowRows.SetRectEmpty();
     UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
     if (m_bScrollable) {
         if (m_bDropDownListMode) {
@@ -494,14 +493,6 @@ BOOL CRuzaPopupMenu::AdjustScroll(BOOL force) {
             if (IsScrollDownAvailable()) {
                 m_rectScrollDn.SetRect(rect.left, rect.bottom - m_iScrollBtnHeight, rect.right, rect.bottom);
                 rect.bottom -= m_iScrollBtnHeight + b;
-            }
-            // The rows start one pixel down: the bar ends after the last
-            // whole row, so that no row shows cut by a scroll button.
-            const int row = Bar().GetRowHeight();
-            if (row > 0 && rect.Height() > row + 1) {
-                const int bottom = rect.bottom;
-                rect.bottom = rect.top + 1 + (rect.Height() - 1) / row * row;
-                m_rectBelowRows.SetRect(rect.left, rect.bottom, rect.right, bottom);
             }
         }
     } else if (!m_bAnimationIsDone) {
@@ -524,7 +515,6 @@ BOOL CRuzaPopupMenu::AdjustScroll(BOOL force) {
         InvalidateRect(oldDown);
         InvalidateRect(m_rectScrollDn);
     }
-    if (oldBelow != m_rectBelowRows) InvalidateRect(m_rectBelowRows);
     if (changed) UpdateWindow();
     return changed;
 }

@@ -241,16 +241,6 @@ void CRuzaPopupMenu::DrawScrollButtons(CDC* pDC) {
         look->OnFillBarBackground(pDC, &Bar(), gap, gap);
         look->OnDrawMenuScrollButton(pDC, m_rectScrollDn, TRUE, m_iScrollMode > 0, FALSE, FALSE);
     }
-    if (!m_rectBelowRows.IsRectEmpty() && Bar().GetSafeHwnd() != NULL) {
-        // Filled as the bar would fill it, were it that much taller.
-        CRect bar;
-        Bar().GetWindowRect(&bar);
-        ScreenToClient(&bar);
-        bar.bottom = m_rectBelowRows.bottom;
-        const CRuzaDCStateScope scope(pDC);
-        pDC->IntersectClipRect(m_rectBelowRows);
-        look->OnFillBarBackground(pDC, &Bar(), bar, m_rectBelowRows);
-    }
 }
 
 // ---------------------------------------------------------------- animation
