@@ -203,17 +203,12 @@ void CRuzaPopupMenu::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
         }
         break;
     case VK_LEFT: {
-        CRuzaToolBar* parentBar = GetParentToolBar();
-        BOOL handled = FALSE;
-        if (parentBar != NULL) {
+        if (CRuzaToolBar* parentBar = GetParentToolBar()) {
             CRuzaDisableMenuAnimation noAnimation;
-            handled = parentBar->PrevMenu();
-        }
-        // Our choice: a bar that cannot move to its previous menu still
-        // lets the key close this sub-menu, as a holder that is no bar does.
-        if (!handled && guard.IsAlive() && m_pParentBtn != NULL && m_pParentBtn->IsDroppedDown() &&
-            GetParentPopupMenu() != NULL)
+            parentBar->PrevMenu();
+        } else if (m_pParentBtn != NULL && m_pParentBtn->IsDroppedDown()) {
             CloseMenu(FALSE);
+        }
         return;
     }
     case VK_RIGHT: OnRightKey(); return;
