@@ -231,7 +231,6 @@ protected:
     BOOL m_bScrollable = FALSE;
     CRect m_rectScrollUp;
     CRect m_rectScrollDn;
-    CRect m_rectBelowRows;  // left under the last whole row by a scroll layout
     int m_iScrollMode = 0;  // -1 scrolling up, 1 down, 0 idle
     int m_iScrollBtnHeight;
 

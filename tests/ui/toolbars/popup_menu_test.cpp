@@ -20,6 +20,9 @@
 #include "ui/toolbars/RuzaShadowWnd.h"
 #include "ui/toolbars/RuzaShowAllButton.h"
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
+#include "ui/toolbars/RuzaUserTool.h"
+#include "ui/toolbars/RuzaUserToolsManager.h"
+#include "ui/foundation/RuzaDrawManager.h"
 #include "ui/foundation/RuzaVisualManager.h"
 #include "user/display.h"
 
@@ -191,35 +194,34 @@ TEST_F(PopupMenuTest, MaximumHeightCutsToWholeRowsAndScrolls) {
     EXPECT_TRUE(popup->GetScrollUpRect().IsRectEmpty());
 }
 
-// A menu cut to its maximum height shows whole rows above its scroll-down
-// button: no letters of a half-shown item between the last whole row and
-// the button, at the top and scrolled to the middle.
-TEST_F(PopupMenuTest, ScrolledMenuShowsWholeRowsAboveTheScrollButton) {
-    CRuzaPopupMenu* popup = Open(200, 150, MakeMenu(30), [](CRuzaPopupMenu& p) { p.SetMaxHeight(150); });
+// The scroll buttons lie inside the border, the up button one border lower
+// still; the menu bar fills the room between them to a border's distance,
+// whatever part of a row that leaves showing.
+TEST_F(PopupMenuTest, ScrollButtonsAndTheBarShareTheMenuInsideItsBorder) {
+    CRuzaPopupMenu* popup = Open(200, 200, MakeMenu(40), [](CRuzaPopupMenu& p) { p.SetMaxHeight(200); });
     ASSERT_NE(nullptr, popup);
-    CRuzaPopupMenuBar* bar = popup->GetMenuBar();
-    const int row = bar->GetRowHeight();
-    ASSERT_GT(row, 0);
-    for (int offset : {0, 3}) {
-        if (offset > 0) popup->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)(short)(-120 * offset)), 0);
-        popup->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-        ctltest::Pump();
-        CRect down = popup->GetScrollDownRect();
-        ASSERT_FALSE(down.IsRectEmpty()) << offset;
-        popup->ClientToScreen(&down);
-        CRect client;
-        bar->GetClientRect(&client);
-        // Rows start one pixel down the bar.
-        CPoint whole(client.left, client.top + 1 + (client.Height() - 1) / row * row);
-        bar->ClientToScreen(&whole);
-        int ink = 0;
-        for (int y = whole.y; y < down.top; ++y)
-            for (int x = down.left; x < down.right; ++x) {
-                const COLORREF pixel = TavGetScreenPixel(x, y);
-                ink += GetRValue(pixel) < 96 && GetGValue(pixel) < 96 && GetBValue(pixel) < 96;
-            }
-        EXPECT_EQ(0, ink) << "offset " << offset;
-    }
+    ASSERT_TRUE(popup->IsScrollable());
+    const int b = CRuzaVisualManager::GetInstance()->GetMenuBorderSize();
+    const int d = popup->GetShadowDepth();
+    CRect client;
+    popup->GetClientRect(&client);
+    const CRect inside(b, b, client.right - d - b, client.bottom - d - b);
+    auto barRect = [&] {
+        CRect rect;
+        popup->GetMenuBar()->GetWindowRect(&rect);
+        popup->ScreenToClient(&rect);
+        return rect;
+    };
+    const CRect down = popup->GetScrollDownRect();
+    const int h = down.Height();
+    ASSERT_GT(h, 0);
+    EXPECT_EQ(CRect(inside.left, inside.bottom - h, inside.right, inside.bottom), down);
+    EXPECT_TRUE(popup->GetScrollUpRect().IsRectEmpty());
+    EXPECT_EQ(CRect(inside.left, inside.top, inside.right, down.top - b), barRect());
+    // Scrolled one row: the up button appears.
+    popup->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)(short)-120), 0);
+    EXPECT_EQ(CRect(inside.left, inside.top + b, inside.right, inside.top + b + h), popup->GetScrollUpRect());
+    EXPECT_EQ(CRect(inside.left, inside.top + h + b, inside.right, down.top - b), barRect());
 }
 
 TEST_F(PopupMenuTest, WidthLimitsReachTheMenuBar) {
@@ -1451,6 +1453,128 @@ TEST_F(PopupMenuTest, AnElementsPopupClosesTheMiniToolbarOnlyInContextMenuMode) 
         ctltest::Pump();
     }
     EXPECT_EQ(nullptr, CRuzaRibbonFloaty::GetActive());
+}
+
+}  // namespace
+
+namespace {
+
+// Tools menus with the user-tools placeholder: the tools take its place
+// between separators; a menu in customization mode keeps the placeholders.
+TEST_F(PopupMenuTest, UserToolsReplaceTheirPlaceholder) {
+    constexpr UINT kToolsEntry = 0x8100, kFirstTool = 0x8200;
+    auto manager = std::make_unique<CRuzaUserToolsManager>(kToolsEntry, kFirstTool, kFirstTool + 9);
+    ASSERT_EQ(manager.get(), GetUserToolsManager());
+    auto items = [](std::initializer_list<UINT> ids) {
+        HMENU menu = ::CreatePopupMenu();
+        for (UINT id : ids) ::AppendMenu(menu, id == 0 ? MF_SEPARATOR : MF_STRING, id, id == 0 ? NULL : _T("Item"));
+        return menu;
+    };
+    const UINT a = kFirstCommand, b = kFirstCommand + 1;
+    CRuzaPopupMenu* popup = Open(200, 200, items({a, kToolsEntry, b}));
+    ASSERT_NE(nullptr, popup);
+    EXPECT_EQ((std::vector<UINT>{a, b}), ItemIds(popup)) << "no tools: the placeholder goes";
+    popup->DestroyWindow();
+
+    CRuzaUserTool* alpha = manager->CreateNewTool();
+    alpha->m_strLabel = _T("Alpha");
+    CRuzaUserTool* beta = manager->CreateNewTool();
+    beta->m_strLabel = _T("Beta");
+    const UINT ta = alpha->GetCommandId(), tb = beta->GetCommandId();
+    struct Case {
+        std::initializer_list<UINT> menu;
+        std::vector<UINT> expected;
+    };
+    const Case cases[] = {
+        {{a, kToolsEntry, b}, {a, 0, ta, tb, 0, b}},
+        {{a, 0, kToolsEntry, 0, b}, {a, 0, ta, tb, 0, b}},
+        // The placeholder last, after a separator (a tools menu's usual end).
+        {{a, 0, kToolsEntry}, {a, 0, ta, tb}},
+        {{a, kToolsEntry}, {a, 0, ta, tb}},
+    };
+    for (const Case& c : cases) {
+        popup = Open(200, 200, items(c.menu));
+        ASSERT_NE(nullptr, popup);
+        EXPECT_EQ(c.expected, ItemIds(popup)) << c.menu.size() << " items";
+        if (ItemIds(popup) == c.expected) {
+            const int first = (int)c.expected.size() - (c.expected.back() == b ? 4 : 2);
+            EXPECT_EQ(CString(_T("Alpha")), popup->GetMenuBar()->GetButtonText(first));
+            EXPECT_EQ(CString(_T("Beta")), popup->GetMenuBar()->GetButtonText(first + 1));
+        }
+        popup->DestroyWindow();
+    }
+
+    CRecentFileList list(0, _T("Recent File List"), _T("File%d"), 4);
+    list.m_arrNames[0] = _T("/tmp/papers/a.pdf");
+    theApp.m_pRecentFileList = &list;
+    CRuzaToolBar::SetCustomizeMode(TRUE);
+    popup = Open(200, 200, items({a, kToolsEntry, b}));
+    CRuzaPopupMenu* files = Open(200, 200, MakeFileMenu());
+    CRuzaToolBar::SetCustomizeMode(FALSE);
+    theApp.m_pRecentFileList = NULL;
+    ASSERT_NE(nullptr, popup);
+    ASSERT_NE(nullptr, files);
+    EXPECT_EQ((std::vector<UINT>{a, kToolsEntry, b}), ItemIds(popup));
+    EXPECT_EQ((std::vector<UINT>{kFirstCommand, 0, 0xE110, 0, kFirstCommand + 1}), ItemIds(files));
+}
+
+}  // namespace
+namespace {
+
+// A fading menu has its full size from the start and shows the screen under
+// it blended with the finished menu, ten percent more of the menu a tick.
+TEST_F(PopupShadowTest, AFadingMenuBlendsTheScreenUnderItWithTheMenu) {
+    CRuzaPopupMenu::SetAnimationType(CRuzaPopupMenu::FADE);
+    CRuzaPopupMenu* popup = Open(200, 200, MakeMenu(6), nullptr, &ground);
+    ASSERT_NE(nullptr, popup);
+    popup->UpdateWindow();
+    const int d = popup->GetShadowDepth();
+    ASSERT_GT(d, 0);
+    const CRect window = WindowRect(popup);
+    EXPECT_EQ(popup->GetFinalSize() + CSize(d, d), window.Size()) << "the window is not uncovered by its size";
+    const CRect menu(window.left, window.top, window.right - d, window.bottom - d);
+    // Inside the menu, on its frame, and on both shadow strips.
+    const CPoint probes[] = {CPoint(menu.right - 6, menu.top + 5), menu.TopLeft(),
+                             CPoint(menu.right + 2, menu.CenterPoint().y), CPoint(menu.CenterPoint().x, menu.bottom + 2)};
+    std::vector<std::vector<COLORREF>> seen;
+    std::vector<int> percents;
+    for (int tick = 0; tick < 3; ++tick) {
+        percents.push_back(popup->GetFadePercent());
+        seen.emplace_back();
+        for (CPoint p : probes) seen.back().push_back(TavGetScreenPixel(p.x, p.y));
+        ctltest::Advance(15, 15);
+    }
+    for (int i = 0; i < 20 && !popup->IsAnimationDone(); ++i) ctltest::Advance(15, 15);
+    ASSERT_TRUE(popup->IsAnimationDone());
+    popup->UpdateWindow();
+    EXPECT_EQ((std::vector<int>{0, 10, 20}), percents);
+    for (size_t k = 0; k < std::size(probes); ++k) {
+        const COLORREF finished = TavGetScreenPixel(probes[k].x, probes[k].y);
+        EXPECT_NE(kGround, finished) << k;
+        for (size_t t = 0; t < percents.size(); ++t)
+            EXPECT_EQ(CRuzaDrawManager::MixColors(kGround, finished, 100 - percents[t]), seen[t][k])
+                << "probe " << k << " at " << percents[t] << "%";
+    }
+}
+
+
+// A sliding menu uncovers its rows from the top; below them the screen
+// under the menu still shows.
+TEST_F(PopupShadowTest, ASlidingMenuShowsTheScreenUnderThePartNotYetUncovered) {
+    CRuzaPopupMenu::SetAnimationType(CRuzaPopupMenu::SLIDE);
+    CRuzaPopupMenu* popup = Open(200, 200, MakeMenu(10), nullptr, &ground);
+    ASSERT_NE(nullptr, popup);
+    popup->UpdateWindow();
+    const int d = popup->GetShadowDepth();
+    const CRect window = WindowRect(popup);
+    EXPECT_EQ(popup->GetFinalSize() + CSize(d, d), window.Size());
+    TavAdvanceClock(45);
+    ctltest::Pump();
+    const int row = popup->GetMenuBar()->GetRowHeight();
+    ASSERT_EQ(4 * row, popup->GetAnimatedSize().cy);
+    EXPECT_EQ(GetGlobalData().colorBarLight, TavGetScreenPixel(window.left, window.top)) << "the frame is uncovered";
+    for (int y : {4 * row + 2, window.Height() - d - 3})
+        EXPECT_EQ(kGround, TavGetScreenPixel(window.CenterPoint().x, window.top + y)) << y;
 }
 
 }  // namespace

@@ -618,7 +618,9 @@ void CRuzaPopupMenu::FitTop(Placement& p) {
 }
 
 void CRuzaPopupMenu::MoveToPlacement(Placement& p) {
-    if (GetAnimationType() == NO_ANIMATION || m_bAnimationIsDone || CRuzaToolBar::IsCustomizeMode()) {
+    // An animating menu takes its full size too: the animation uncovers it
+    // inside its own client area.
+    {
         int width = p.width, height = p.height;
         if (!CRuzaToolBar::IsCustomizeMode()) {
             width += m_iShadowSize;

@@ -124,6 +124,13 @@ void CRuzaPopupMenu::InsertUserTools() {
         Bar().RemoveButton(index);
         if (inserted) continue;
         inserted = TRUE;
+        // A last placeholder takes a trailing separator with it: the tools
+        // go in at the end, after the separator they lost.
+        if (index > Bar().GetCount()) {
+            index = Bar().GetCount();
+            CRuzaToolbarButton* before = index > 0 ? Bar().GetButton(index - 1) : NULL;
+            previousSeparator = before != NULL && (before->m_nStyle & TBBS_SEPARATOR) != 0;
+        }
         if (!previousSeparator && !list.IsEmpty() && Bar().GetCount() > 0) {
             Bar().InsertSeparator(index++);
             previousSeparator = TRUE;
@@ -196,8 +203,7 @@ void CRuzaPopupMenu::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
         }
         break;
     case VK_LEFT: {
-        CRuzaToolBar* parentBar = GetParentToolBar();
-        if (parentBar != NULL) {
+        if (CRuzaToolBar* parentBar = GetParentToolBar()) {
             CRuzaDisableMenuAnimation noAnimation;
             parentBar->PrevMenu();
         } else if (m_pParentBtn != NULL && m_pParentBtn->IsDroppedDown()) {
@@ -467,10 +473,9 @@ BOOL CRuzaPopupMenu::AdjustScroll(BOOL force) {
             rect.bottom -= m_rectResize.Height();
     }
 
-    const CRect oldUp = m_rectScrollUp, oldDown = m_rectScrollDn, oldBelow = m_rectBelowRows;
+    const CRect oldUp = m_rectScrollUp, oldDown = m_rectScrollDn;
     m_rectScrollUp.SetRectEmpty();
     m_rectScrollDn.SetRectEmpty();
-    m_rectBelowRows.SetRectEmpty();
     UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
     if (m_bScrollable) {
         if (m_bDropDownListMode) {
@@ -483,14 +488,6 @@ BOOL CRuzaPopupMenu::AdjustScroll(BOOL force) {
             if (IsScrollDownAvailable()) {
                 m_rectScrollDn.SetRect(rect.left, rect.bottom - m_iScrollBtnHeight, rect.right, rect.bottom);
                 rect.bottom -= m_iScrollBtnHeight + b;
-            }
-            // The rows start one pixel down: the bar ends after the last
-            // whole row, so that no row shows cut by a scroll button.
-            const int row = Bar().GetRowHeight();
-            if (row > 0 && rect.Height() > row + 1) {
-                const int bottom = rect.bottom;
-                rect.bottom = rect.top + 1 + (rect.Height() - 1) / row * row;
-                m_rectBelowRows.SetRect(rect.left, rect.bottom, rect.right, bottom);
             }
         }
     } else if (!m_bAnimationIsDone) {
@@ -513,7 +510,6 @@ BOOL CRuzaPopupMenu::AdjustScroll(BOOL force) {
         InvalidateRect(oldDown);
         InvalidateRect(m_rectScrollDn);
     }
-    if (oldBelow != m_rectBelowRows) InvalidateRect(m_rectBelowRows);
     if (changed) UpdateWindow();
     return changed;
 }

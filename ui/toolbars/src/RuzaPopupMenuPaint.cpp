@@ -115,12 +115,13 @@ void CRuzaPopupMenu::CaptureScreenUnder(const CRect* rectWindow) {
     // The platform composes the screen from the windows' own surfaces, so
     // the screen under the shadow is taken while the popup does not cover
     // it: before it is shown, and while RemoveShadow has it shrunk. Only
-    // the two strips are kept; a fade keeps the whole window's screen.
+    // the two strips are kept; an opening animation keeps the whole
+    // window's screen.
     m_bmpScreenUnder.DeleteObject();
     m_bmpUnderSide.DeleteObject();
     m_bmpUnderBottom.DeleteObject();
-    const BOOL fade = !m_bAnimationIsDone && GetAnimationType() == FADE;
-    if ((m_iShadowSize == 0 && !fade) || GetSafeHwnd() == NULL) return;
+    const BOOL animating = !m_bAnimationIsDone && GetAnimationType() != NO_ANIMATION;
+    if ((m_iShadowSize == 0 && !animating) || GetSafeHwnd() == NULL) return;
     CRect window;
     if (rectWindow != NULL)
         window = *rectWindow;
@@ -132,7 +133,7 @@ void CRuzaPopupMenu::CaptureScreenUnder(const CRect* rectWindow) {
                                       : CRect(window.right - d, window.top, window.right, window.bottom);
     m_rectUnderBottom = CRect(window.left, window.bottom - d, window.right, window.bottom);
     // The screen DC reads the last composed screen: compose those parts now.
-    if (fade) {
+    if (animating) {
         TavComposeScreen(&window);
     } else {
         TavComposeScreen(&m_rectUnderSide);
@@ -140,7 +141,7 @@ void CRuzaPopupMenu::CaptureScreenUnder(const CRect* rectWindow) {
     }
     CDC screen;
     if (!screen.CreateDC(_T("DISPLAY"), NULL, NULL, NULL)) return;
-    if (fade && CaptureScreenPart(screen, window, m_bmpScreenUnder)) m_rectScreenUnder = window;
+    if (animating && CaptureScreenPart(screen, window, m_bmpScreenUnder)) m_rectScreenUnder = window;
     if (d == 0) return;
     CaptureScreenPart(screen, m_rectUnderSide, m_bmpUnderSide);
     CaptureScreenPart(screen, m_rectUnderBottom, m_bmpUnderBottom);
@@ -240,16 +241,6 @@ void CRuzaPopupMenu::DrawScrollButtons(CDC* pDC) {
         look->OnFillBarBackground(pDC, &Bar(), gap, gap);
         look->OnDrawMenuScrollButton(pDC, m_rectScrollDn, TRUE, m_iScrollMode > 0, FALSE, FALSE);
     }
-    if (!m_rectBelowRows.IsRectEmpty() && Bar().GetSafeHwnd() != NULL) {
-        // Filled as the bar would fill it, were it that much taller.
-        CRect bar;
-        Bar().GetWindowRect(&bar);
-        ScreenToClient(&bar);
-        bar.bottom = m_rectBelowRows.bottom;
-        const CRuzaDCStateScope scope(pDC);
-        pDC->IntersectClipRect(m_rectBelowRows);
-        look->OnFillBarBackground(pDC, &Bar(), bar, m_rectBelowRows);
-    }
 }
 
 // ---------------------------------------------------------------- animation
@@ -320,6 +311,13 @@ void CRuzaPopupMenu::DrawAnimation(CDC* pDC) {
     }
     const int x = m_bAnimateFromLeft ? client.left : client.right - m_AnimSize.cx;
     const int y = m_bAnimateFromTop ? client.top : client.bottom - m_AnimSize.cy;
+    // A window keeps no screen of its own: the part not yet uncovered shows
+    // the screen taken from under it.
+    if (m_bmpScreen.GetSafeHandle() != NULL) {
+        CBitmap* oldScreen = mem.SelectObject(&m_bmpScreen);
+        pDC->BitBlt(client.left, client.top, w, h, &mem, 0, 0, SRCCOPY);
+        mem.SelectObject(oldScreen);
+    }
     CBitmap* old = mem.SelectObject(&m_bmpMenu);
     pDC->BitBlt(x, y, m_AnimSize.cx, m_AnimSize.cy, &mem, 0, 0, SRCCOPY);
     mem.SelectObject(old);
