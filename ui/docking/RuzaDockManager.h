@@ -322,6 +322,8 @@ public:
     BOOL ProcessControlBarsMenuCommand(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info);
     // A popup menu of the frame closed: the bars menu is no longer shown.
     void OnClosePopupMenu() { m_bControlBarsMenuIsShown = FALSE; }
+    // A frame filled a menu of its own with the bars menu.
+    void MarkControlBarsMenuShown() { m_bControlBarsMenuIsShown = TRUE; }
     BOOL IsControlBarsMenuShown() const { return m_bControlBarsMenuIsShown; }
     // The floating frames hide while the backstage view is open (FALSE)
     // and come back when it closes (TRUE).
