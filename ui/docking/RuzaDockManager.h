@@ -364,6 +364,8 @@ public:
     // The smart docking manager of the dock site, made on first use and
     // made again after the look changed.
     CRuzaSmartDockingManager* GetSmartDockingManager();
+    // A smart-docking drag runs (its markers are made and it has started).
+    BOOL IsSmartDockingActive() const;
     // The frame's window updates are locked: no roll-up, no button hits.
     BOOL IsWindowUpdateLocked() const { return m_bLockUpdate; }
     // Auto-hidden panes report their auto-hide button's visibility (else

@@ -19,6 +19,7 @@
 #include "ui/toolbars/RuzaBarGlobals.h"
 #include "ui/toolbars/RuzaMenuBar.h"
 #include "ui/docking/RuzaDockManager.h"
+#include "ui/docking/RuzaSmartDockingManager.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
 #include "ui/toolbars/RuzaPopupMenuBar.h"
 #include "ui/toolbars/RuzaToolBar.h"
@@ -419,8 +420,9 @@ TEST_F(FrameInput, UserToolbarsUpToTheLimitThenAMessageAndDeletingDockedAndFloat
 
 // A menu that holds the frame's bars command shows the frame's toolbars
 // in place of its own items (and the bars' checks follow); in customize
-// mode it is not shown; other menus keep their items.
-TEST_F(FrameInput, TheBarsCommandsMenuListsTheToolbarsAndIsRefusedInCustomizeMode) {
+// mode it is not shown, nor is any menu during a smart-docking drag;
+// other menus keep their items.
+TEST_F(FrameInput, TheBarsCommandsMenuListsTheToolbarsAndMenusWaitForCustomizeModeAndDrags) {
     constexpr UINT kBarsCommand = 0x8400;
     frame->EnableDocking(CBRS_ALIGN_ANY);
     CRuzaToolBar bar;
@@ -457,6 +459,16 @@ TEST_F(FrameInput, TheBarsCommandsMenuListsTheToolbarsAndIsRefusedInCustomizeMod
     CRuzaToolBar::SetCustomizeMode(FALSE);
     EXPECT_EQ(refused, nullptr);
     if (refused != nullptr) refused->SendMessage(WM_CLOSE);
+
+    // Nor while a smart-docking drag runs.
+    CRuzaSmartDockingManager* smart = frame->GetDockManager()->GetSmartDockingManager();
+    ASSERT_NE(smart, nullptr);
+    smart->Start(&bar);
+    ASSERT_TRUE(smart->IsStarted());
+    CRuzaPopupMenu* duringDrag = open(0x8402);
+    smart->Stop();
+    EXPECT_EQ(duringDrag, nullptr);
+    if (duringDrag != nullptr) duringDrag->SendMessage(WM_CLOSE);
 
     CRuzaPopupMenu* plain = open(0x8402);
     ASSERT_NE(plain, nullptr);

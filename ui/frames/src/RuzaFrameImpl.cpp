@@ -126,6 +126,7 @@ void RuzaRecalcDockSiteLayout(CFrameWnd* frame, CRuzaDockManager& manager, HDWP 
 
 BOOL CRuzaFrameImpl::OnShowPopupMenu(CRuzaPopupMenu* menu) {
     CRuzaFrameImpl* owner = menu != NULL ? FindImpl(menu->GetPopupFrame()) : NULL;
+    if (owner != NULL && owner->m_pDockManager != NULL && owner->m_pDockManager->IsSmartDockingActive()) return FALSE;
     // The menu that holds the bars command lists the frame's toolbars
     // instead of its own items.
     CRuzaPopupMenuBar* items = menu != NULL ? menu->GetMenuBar() : NULL;
