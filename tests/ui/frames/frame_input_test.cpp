@@ -804,8 +804,8 @@ TEST(FrameInputMDI, CancelModeSendsTheWindowItsCancelMessage) {
 }
 
 // A docked menu bar whose menu the mouse opens takes the focus from the
-// window that had it.
-TEST(FrameInputMenuBar, TheBarThatOpensAMenuTakesTheFocus) {
+// window that had it; a press elsewhere gives it to the frame.
+TEST(FrameInputMenuBar, TheBarThatOpensAMenuTakesTheFocusAndAPressElsewhereGivesItToTheFrame) {
     ASSERT_TRUE(TavRegisterControlClasses());
     CRuzaPopupMenu::SetAnimationType(CRuzaPopupMenu::NO_ANIMATION);
     HMENU menu = ::CreateMenu();
@@ -833,7 +833,12 @@ TEST(FrameInputMenuBar, TheBarThatOpensAMenuTakesTheFocus) {
     ctltest::Click(bar, item);
     ASSERT_NE(CRuzaPopupMenu::GetActiveMenu(), nullptr);
     EXPECT_EQ(::GetFocus(), bar.GetSafeHwnd());
-    CRuzaPopupMenu::GetActiveMenu()->SendMessage(WM_CLOSE);
+    // A press elsewhere in the frame closes the menu; the frame takes the
+    // focus the bar had.
+    ctltest::Click(*frame, CPoint(300, 300));
+    EXPECT_EQ(CRuzaPopupMenu::GetActiveMenu(), nullptr);
+    EXPECT_EQ(::GetFocus(), frame->GetSafeHwnd());
+    if (CRuzaPopupMenu* open = CRuzaPopupMenu::GetActiveMenu()) open->SendMessage(WM_CLOSE);
     ctltest::Pump();
     bar.DestroyWindow();
     frame->m_hMenuDefault = NULL;

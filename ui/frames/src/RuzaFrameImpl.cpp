@@ -336,7 +336,10 @@ BOOL CRuzaFrameImpl::ProcessActivePopupClick(UINT msg, CPoint point, HWND target
     if (rootBar != NULL && rootBar->GetSafeHwnd() == target) return FALSE;
     if (active->IsSendingCommand()) return FALSE;
     const BOOL passOn = active->DefaultMouseClickOnClose();
+    // A toolbar that had the focus for its menu gives it to the frame.
+    const BOOL barFocused = DYNAMIC_DOWNCAST(CRuzaToolBar, CWnd::FromHandlePermanent(::GetFocus())) != NULL;
     active->SendMessage(WM_CLOSE);
+    if (barFocused && LiveFrame() != NULL) m_pFrame->SetFocus();
     return !passOn;
 }
 
