@@ -322,6 +322,8 @@ public:
     BOOL ProcessControlBarsMenuCommand(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info);
     // A popup menu of the frame closed: the bars menu is no longer shown.
     void OnClosePopupMenu() { m_bControlBarsMenuIsShown = FALSE; }
+    // A frame filled a menu of its own with the bars menu.
+    void MarkControlBarsMenuShown() { m_bControlBarsMenuIsShown = TRUE; }
     BOOL IsControlBarsMenuShown() const { return m_bControlBarsMenuIsShown; }
     // The floating frames hide while the backstage view is open (FALSE)
     // and come back when it closes (TRUE).
@@ -362,6 +364,8 @@ public:
     // The smart docking manager of the dock site, made on first use and
     // made again after the look changed.
     CRuzaSmartDockingManager* GetSmartDockingManager();
+    // A smart-docking drag runs (its markers are made and it has started).
+    BOOL IsSmartDockingActive() const;
     // The frame's window updates are locked: no roll-up, no button hits.
     BOOL IsWindowUpdateLocked() const { return m_bLockUpdate; }
     // Auto-hidden panes report their auto-hide button's visibility (else

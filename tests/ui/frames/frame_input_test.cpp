@@ -17,6 +17,9 @@
 #include "ui/frames/RuzaFrameWnd.h"
 #include "ui/frames/RuzaMDIFrameWnd.h"
 #include "ui/toolbars/RuzaBarGlobals.h"
+#include "ui/toolbars/RuzaMenuBar.h"
+#include "ui/docking/RuzaDockManager.h"
+#include "ui/docking/RuzaSmartDockingManager.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
 #include "ui/toolbars/RuzaPopupMenuBar.h"
 #include "ui/toolbars/RuzaToolBar.h"
@@ -415,6 +418,66 @@ TEST_F(FrameInput, UserToolbarsUpToTheLimitThenAMessageAndDeletingDockedAndFloat
     TavSetMessageBoxProc(previous);
 }
 
+// A menu that holds the frame's bars command shows the frame's toolbars
+// in place of its own items (and the bars' checks follow); in customize
+// mode it is not shown, nor is any menu during a smart-docking drag;
+// other menus keep their items.
+TEST_F(FrameInput, TheBarsCommandsMenuListsTheToolbarsAndMenusWaitForCustomizeModeAndDrags) {
+    constexpr UINT kBarsCommand = 0x8400;
+    frame->EnableDocking(CBRS_ALIGN_ANY);
+    CRuzaToolBar bar;
+    ASSERT_TRUE(bar.Create(frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0x7003));
+    bar.SetWindowText(_T("Standard"));
+    bar.EnableDocking(CBRS_ALIGN_ANY);
+    frame->DockControlBar(&bar);
+    CRuzaFrameTestPeer::Impl(*frame).m_uiControlbarsMenuEntryID = kBarsCommand;
+    auto texts = [](CRuzaPopupMenu* menu) {
+        std::vector<std::wstring> texts;
+        for (int i = 0; i < menu->GetMenuBar()->GetCount(); ++i)
+            texts.push_back((LPCTSTR)menu->GetMenuBar()->GetButton(i)->m_strText);
+        return texts;
+    };
+    auto open = [&](UINT first) {
+        HMENU items = ::CreatePopupMenu();
+        ::AppendMenu(items, MF_STRING, first, _T("Bars"));
+        ::AppendMenu(items, MF_STRING, 0x8401, _T("Other"));
+        auto* menu = new CRuzaPopupMenu;
+        const BOOL shown = menu->Create(frame, 200, 200, items, FALSE, FALSE);
+        ::DestroyMenu(items);
+        ctltest::Pump();
+        return shown ? menu : nullptr;
+    };
+    CRuzaPopupMenu* menu = open(kBarsCommand);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(texts(menu), std::vector<std::wstring>{L"Standard"});
+    EXPECT_TRUE(frame->GetDockManager()->IsControlBarsMenuShown());
+    menu->SendMessage(WM_CLOSE);
+    ctltest::Pump();
+
+    CRuzaToolBar::SetCustomizeMode(TRUE);
+    CRuzaPopupMenu* refused = open(kBarsCommand);
+    CRuzaToolBar::SetCustomizeMode(FALSE);
+    EXPECT_EQ(refused, nullptr);
+    if (refused != nullptr) refused->SendMessage(WM_CLOSE);
+
+    // Nor while a smart-docking drag runs.
+    CRuzaSmartDockingManager* smart = frame->GetDockManager()->GetSmartDockingManager();
+    ASSERT_NE(smart, nullptr);
+    smart->Start(&bar);
+    ASSERT_TRUE(smart->IsStarted());
+    CRuzaPopupMenu* duringDrag = open(0x8402);
+    smart->Stop();
+    EXPECT_EQ(duringDrag, nullptr);
+    if (duringDrag != nullptr) duringDrag->SendMessage(WM_CLOSE);
+
+    CRuzaPopupMenu* plain = open(0x8402);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(texts(plain), (std::vector<std::wstring>{L"Bars", L"Other"}));
+    plain->SendMessage(WM_CLOSE);
+    ctltest::Pump();
+    bar.DestroyWindow();
+}
+
 TEST_F(FrameInput, ViewCommandsToggleTheirBar) {
     frame->EnableDocking(CBRS_ALIGN_ANY);
     CRuzaToolBar bar;
@@ -738,4 +801,49 @@ TEST(FrameInputMDI, CancelModeSendsTheWindowItsCancelMessage) {
     probe.DestroyWindow();
     frame->DestroyWindow();
     ctltest::Pump();
+}
+
+// A docked menu bar whose menu the mouse opens takes the focus from the
+// window that had it; a press elsewhere gives it to the frame.
+TEST(FrameInputMenuBar, TheBarThatOpensAMenuTakesTheFocusAndAPressElsewhereGivesItToTheFrame) {
+    ASSERT_TRUE(TavRegisterControlClasses());
+    CRuzaPopupMenu::SetAnimationType(CRuzaPopupMenu::NO_ANIMATION);
+    HMENU menu = ::CreateMenu();
+    HMENU file = ::CreatePopupMenu();
+    ::AppendMenu(file, MF_STRING, 0x8601, _T("&New"));
+    ::AppendMenu(menu, MF_POPUP, (UINT_PTR)file, _T("&File"));
+    auto* frame = new CRuzaFrameWnd;  // deletes itself with its window
+    frame->m_hMenuDefault = menu;
+    ASSERT_TRUE(frame->Create(NULL, _T("frame"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(50, 50, 650, 450)));
+    ::SetMenu(frame->GetSafeHwnd(), menu);
+    frame->EnableDocking(CBRS_ALIGN_ANY);
+    CRuzaMenuBar bar;
+    ASSERT_TRUE(bar.Create(frame));
+    bar.EnableDocking(CBRS_ALIGN_ANY);
+    frame->DockControlBar(&bar);
+    frame->RecalcLayout();
+    CEdit edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, CRect(10, 200, 100, 220), frame, 7));
+    frame->SetActiveWindow();
+    edit.SetFocus();
+    ctltest::Pump();
+    ASSERT_EQ(::GetFocus(), edit.GetSafeHwnd());
+    const CPoint item = bar.GetButton(0)->GetRect().CenterPoint();
+    ctltest::MouseMove(bar, item);
+    ctltest::Click(bar, item);
+    ASSERT_NE(CRuzaPopupMenu::GetActiveMenu(), nullptr);
+    EXPECT_EQ(::GetFocus(), bar.GetSafeHwnd());
+    // A press elsewhere in the frame closes the menu; the frame takes the
+    // focus the bar had.
+    ctltest::Click(*frame, CPoint(300, 300));
+    EXPECT_EQ(CRuzaPopupMenu::GetActiveMenu(), nullptr);
+    EXPECT_EQ(::GetFocus(), frame->GetSafeHwnd());
+    if (CRuzaPopupMenu* open = CRuzaPopupMenu::GetActiveMenu()) open->SendMessage(WM_CLOSE);
+    ctltest::Pump();
+    bar.DestroyWindow();
+    frame->m_hMenuDefault = NULL;
+    frame->DestroyWindow();
+    ::DestroyMenu(menu);
+    ctltest::Pump();
+    CRuzaPopupMenu::SetAnimationType(CRuzaPopupMenu::SYSTEM_DEFAULT_ANIMATION);
 }

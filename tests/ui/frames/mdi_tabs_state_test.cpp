@@ -430,4 +430,61 @@ TEST_F(MDITabsState, WindowRecordsReadBackWholeUnlessAnOlderVersionLeftOutTheBar
     SetAppWorkspace(oldWorkspace, oldAuto);
 }
 
+// Each tab entry, of the main tab window and of a group, closes with its
+// bar id from version 9.20 on; older data has none and reads back whole.
+TEST_F(MDITabsState, TabEntriesOfBothTabModesHaveTheBarIdFromVersion920On) {
+    for (int groups = 0; groups < 2; ++groups) {
+        SCOPED_TRACE(groups ? "groups" : "tabs");
+        if (groups) frame->m_wndClientArea.EnableMDITabbedGroups(TRUE, CRuzaMDITabOptions());
+        else frame->EnableMDITabs(TRUE, CRuzaMDITabOptions());
+        ctltest::Pump();
+        Open(_T("A"));
+        CRuzaTabWnd* tabs = groups ? static_cast<CRuzaTabWnd*>(Client().GetTabGroups().GetHead()) : &Tabs();
+        tabs->SetTabBkColor(0, RGB(10, 200, 30));
+        ASSERT_TRUE(Client().SaveState(kMDITabsStateProfile, 7));
+        const std::vector<BYTE> current = ReadValue(7);
+        // The tab's colour, then its bar id (none: -1).
+        const BYTE pattern[] = {10, 200, 30, 0, 0xFF, 0xFF, 0xFF, 0xFF};
+        auto at = std::search(current.begin(), current.end(), std::begin(pattern), std::end(pattern));
+        ASSERT_NE(at, current.end());
+        ASSERT_EQ(std::search(at + 1, current.end(), std::begin(pattern), std::end(pattern)), current.end());
+        std::vector<BYTE> older(current.begin(), at + 4);
+        older.insert(older.end(), at + 8, current.end());
+        struct Case {
+            const char* name;
+            int major, minor;
+            const std::vector<BYTE>* value;
+        } cases[] = {
+            {"version 9.20 (0x90200)", 9, 20, &current},
+            {"version 9.10 (0x90100), no bar id", 9, 10, &older},
+        };
+        CRuzaAppWorkspace* const oldWorkspace = GetAppWorkspace();
+        const BOOL oldAuto = IsAppWorkspaceAutoDeleted();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            CRuzaAppWorkspace workspace;
+            workspace.m_nMajorVersion = c.major;
+            workspace.m_nMinorVersion = c.minor;
+            SetAppWorkspace(&workspace);
+            WriteValue(7, *c.value);
+            Client().CloseAllWindows(NULL);
+            ctltest::Pump();
+            EXPECT_TRUE(Client().LoadState(kMDITabsStateProfile, 7));
+            ctltest::Pump();
+            SetAppWorkspace(nullptr);
+            EXPECT_EQ(Children(), std::vector<std::wstring>{L"A"});
+            CRuzaTabWnd* back = &Tabs();
+            if (groups)
+                back = Client().GetTabGroups().IsEmpty() ? nullptr
+                                                         : static_cast<CRuzaTabWnd*>(Client().GetTabGroups().GetHead());
+            ASSERT_NE(back, nullptr);
+            ASSERT_EQ(back->GetTabsNum(), 1);
+            EXPECT_EQ(back->GetTabBkColor(0), RGB(10, 200, 30));
+        }
+        SetAppWorkspace(oldWorkspace, oldAuto);
+        Client().CloseAllWindows(NULL);
+        ctltest::Pump();
+    }
+}
+
 }  // namespace

@@ -1189,6 +1189,10 @@ CRuzaSmartDockingManager* CRuzaDockManager::GetSmartDockingManager() {
     return m_pSDManager;
 }
 
+BOOL CRuzaDockManager::IsSmartDockingActive() const {
+    return m_pSDManager != NULL && m_pSDManager->IsCreated() && m_pSDManager->IsStarted();
+}
+
 // What the drag frame asks while a bar is dragged
 void CRuzaDockManager::LockUpdate(BOOL lock) {
     if (lock) {

@@ -25,6 +25,8 @@
 #include "ui/toolbars/RuzaAcceleratorManager.h"
 #include "ui/toolbars/RuzaMenuBar.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
+#include "ui/toolbars/RuzaPopupMenuBar.h"
+#include "ui/docking/RuzaDockManager.h"
 #include "ui/toolbars/RuzaToolBar.h"
 #include "ui/toolbars/RuzaToolbarButton.h"
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
@@ -123,9 +125,35 @@ void RuzaRecalcDockSiteLayout(CFrameWnd* frame, CRuzaDockManager& manager, HDWP 
 }
 
 BOOL CRuzaFrameImpl::OnShowPopupMenu(CRuzaPopupMenu* menu) {
+    CRuzaFrameImpl* owner = menu != NULL ? FindImpl(menu->GetPopupFrame()) : NULL;
+    if (owner != NULL && owner->m_pDockManager != NULL && owner->m_pDockManager->IsSmartDockingActive()) return FALSE;
+    // The menu that holds the bars command lists the frame's toolbars
+    // instead of its own items.
+    CRuzaPopupMenuBar* items = menu != NULL ? menu->GetMenuBar() : NULL;
+    if (owner != NULL && owner->m_pDockManager != NULL && owner->m_uiControlbarsMenuEntryID != 0 && items != NULL &&
+        items->CommandToIndex(owner->m_uiControlbarsMenuEntryID) >= 0) {
+        if (CRuzaToolBar::IsCustomizeMode()) return FALSE;
+        items->RemoveAllButtons();
+        CMenu bars;
+        if (bars.CreatePopupMenu()) {
+            owner->m_pDockManager->BuildControlBarsMenu(bars, TRUE);
+            items->ImportFromMenu(bars.GetSafeHmenu());
+            bars.DestroyMenu();
+        }
+        owner->m_pDockManager->MarkControlBarsMenuShown();
+    }
     CRuzaPopupMenu::m_pActivePopupMenu = menu;
     if (IsCustomizePane(menu))
         if (CRuzaFrameImpl* impl = FindImpl(menu->GetPopupFrame())) impl->ShowAddRemoveButtonsMenu(menu);
+    // The docked bar that opened the chain of menus takes the focus.
+    if (menu != NULL && !CRuzaToolBar::IsCustomizeMode()) {
+        CRuzaPopupMenu* first = menu;
+        while (first->GetParentPopupMenu() != NULL) first = first->GetParentPopupMenu();
+        CRuzaToolBar* opener = first->GetParentToolBar();
+        if (opener != NULL && opener->GetSafeHwnd() != NULL && !opener->IsKindOf(RUNTIME_CLASS(CRuzaPopupMenuBar)) &&
+            opener->IsDocked() && ::GetFocus() != opener->GetSafeHwnd())
+            opener->SetFocus();
+    }
     return TRUE;
 }
 
@@ -308,7 +336,10 @@ BOOL CRuzaFrameImpl::ProcessActivePopupClick(UINT msg, CPoint point, HWND target
     if (rootBar != NULL && rootBar->GetSafeHwnd() == target) return FALSE;
     if (active->IsSendingCommand()) return FALSE;
     const BOOL passOn = active->DefaultMouseClickOnClose();
+    // A toolbar that had the focus for its menu gives it to the frame.
+    const BOOL barFocused = DYNAMIC_DOWNCAST(CRuzaToolBar, CWnd::FromHandlePermanent(::GetFocus())) != NULL;
     active->SendMessage(WM_CLOSE);
+    if (barFocused && LiveFrame() != NULL) m_pFrame->SetFocus();
     return !passOn;
 }
 

@@ -507,7 +507,8 @@ void CRuzaMainClientAreaWnd::OnStyleChanging(int nStyleType, LPSTYLESTRUCT lpSty
 }
 
 LRESULT CRuzaMainClientAreaWnd::OnMDICreate(WPARAM, LPARAM) {
-    // Our choice: a child made through the client gets its tab at once.
+    // A child made through the client gets its tab at once: one made
+    // without a document has no title update to bring it one.
     const CRuzaWindowGuard guard(this);
     const LRESULT result = Default();
     if (result != 0 && guard.IsAlive()) UpdateTabs(FALSE);

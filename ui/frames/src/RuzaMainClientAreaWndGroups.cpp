@@ -192,8 +192,8 @@ void CRuzaMainClientAreaWnd::UpdateTabGroups(BOOL ensureActiveVisible) {
         if (group == NULL) {
             if (child->IsBeingDestroyed() || !shows) continue;
             if (m_lstGroups.IsEmpty()) {
-                // Our choice: without a group no window could be made, the
-                // child stays untabbed until one can.
+                // No group window could be made: the child goes on without
+                // a tab until one can.
                 CRuzaTabWnd* first = CreateTabWnd(NULL);
                 if (first == NULL) continue;
                 m_lstGroups.AddTail(first);
