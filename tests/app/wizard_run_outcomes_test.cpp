@@ -205,7 +205,7 @@ TEST_F(WizardRunOutcomesTest, GridScrollsSelectsAndCopiesWhileTheEngineWorks) {
         return false;
     };
     RunProbe probe([&] {
-        if (!view->IsBusy() || step > 4 || !engineWorks()) return;
+        if (!view->IsBusy() || step > 5 || !engineWorks()) return;
         CRect rect;
         grid.GetWindowRect(&rect);
         CScrollBar* bar = grid.GetScrollBarCtrl(SB_VERT);
@@ -223,20 +223,26 @@ TEST_F(WizardRunOutcomesTest, GridScrollsSelectsAndCopiesWhileTheEngineWorks) {
         case 1:
             wheelTo = position();
             barFrom = wheelTo;
-            // The bar's track just above its lower arrow: a page down.
-            TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, rectBar.CenterPoint().x,
-                          rectBar.bottom - rectBar.Width() - 3);
-            TavMouseInput(MOUSEEVENTF_LEFTUP, rectBar.CenterPoint().x, rectBar.bottom - rectBar.Width() - 3);
+            // To the bar's track just above its lower arrow. The mouse may
+            // rest on a cut-off cell whose tip holds the mouse: as a hand
+            // does, it moves first and presses once the move is taken.
+            TavMouseInput(MOUSEEVENTF_MOVE, rectBar.CenterPoint().x, rectBar.bottom - rectBar.Width() - 3);
             ++step;
             break;
         case 2:
+            // A page down.
+            TavMouseInput(MOUSEEVENTF_LEFTDOWN, 0, 0);
+            TavMouseInput(MOUSEEVENTF_LEFTUP, 0, 0);
+            ++step;
+            break;
+        case 3:
             barTo = position();
             // A click on a cell of the source column.
             TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, rect.left + 60, rect.top + 60);
             TavMouseInput(MOUSEEVENTF_LEFTUP, rect.left + 60, rect.top + 60);
             ++step;
             break;
-        case 3:
+        case 4:
             if (CRuzaGridRow* row = grid.GetCurSel()) selected = (LPCWSTR)row->GetItem(0)->GetLabel();
             TavKeyInput(VK_CONTROL, TRUE);
             TavKeyInput('C', TRUE);
@@ -244,7 +250,7 @@ TEST_F(WizardRunOutcomesTest, GridScrollsSelectsAndCopiesWhileTheEngineWorks) {
             TavKeyInput(VK_CONTROL, FALSE);
             ++step;
             break;
-        case 4:
+        case 5:
             if (::OpenClipboard(NULL)) {
                 TavReadClipboardText((HGLOBAL)::GetClipboardData(CF_UNICODETEXT), &copied);
                 ::CloseClipboard();
@@ -256,7 +262,7 @@ TEST_F(WizardRunOutcomesTest, GridScrollsSelectsAndCopiesWhileTheEngineWorks) {
         }
     });
     Repair(files);
-    ASSERT_EQ(step, 5);
+    ASSERT_EQ(step, 6);
     EXPECT_EQ(wheelFrom, 0);
     EXPECT_GT(wheelTo, wheelFrom);
     EXPECT_GT(barTo, barFrom);

@@ -41,8 +41,10 @@ public:
             dup2(null, 1);
             dup2(null, 2);
             const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen, "-nolisten", "tcp",
-                   (char*)nullptr);
+            // Without GLX: nothing here draws through it, and loading its
+            // software renderer is most of the server's start.
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen, "-nolisten", "tcp", "-extension",
+                   "GLX", (char*)nullptr);
             _exit(127);
         }
         close(fds[1]);
