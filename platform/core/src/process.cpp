@@ -679,6 +679,22 @@ const LifeLine& TheLifeLine() {
     return line;
 }
 
+// The spawn settings of a started program: empty input, the folder given,
+// no blocked signals and every signal at its default.
+void PrepareSpawn(posix_spawn_file_actions_t& actions, posix_spawnattr_t& attr, const std::string& cwd,
+                  short extraFlags) {
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    if (!cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
+    posix_spawnattr_init(&attr);
+    sigset_t none, all;
+    sigemptyset(&none);
+    sigfillset(&all);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setsigdefault(&attr, &all);
+    posix_spawnattr_setflags(&attr, extraFlags | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+}
+
 // Starts the program under a guard: the guard leads a new session, runs the
 // program as its own child and mirrors its end; when this process ends first
 // it ends the whole session group. Answers the guard's pid (0 and errno set
@@ -703,17 +719,10 @@ pid_t SpawnGuarded(const char* program, char* const argv[], const std::string& c
     // closed on exec (the life line too), the input is empty, the signals
     // are the defaults.
     posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    if (!cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
     posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
-    sigset_t none, all;
+    PrepareSpawn(actions, attr, cwd, 0);
+    sigset_t none;
     sigemptyset(&none);
-    sigfillset(&all);
-    posix_spawnattr_setsigmask(&attr, &none);
-    posix_spawnattr_setsigdefault(&attr, &all);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     const pid_t guard = fork();
     if (guard < 0) {
         const int e = errno;
@@ -813,17 +822,8 @@ Launch Spawn(const std::string& program, const std::vector<std::wstring>& args, 
         return out;
     }
     posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    if (!cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
     posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
-    sigset_t none, all;
-    sigemptyset(&none);
-    sigfillset(&all);
-    posix_spawnattr_setsigmask(&attr, &none);
-    posix_spawnattr_setsigdefault(&attr, &all);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    PrepareSpawn(actions, attr, cwd, POSIX_SPAWN_SETSID);
     pid_t pid = 0;
     int err = posix_spawn(&pid, program.c_str(), &actions, &attr, argv.data(), environ);
     if (err == ENOEXEC) {
