@@ -445,7 +445,9 @@ TEST_F(FrameInput, TheBarsCommandsMenuListsTheToolbarsAndMenusWaitForCustomizeMo
         const BOOL shown = menu->Create(frame, 200, 200, items, FALSE, FALSE);
         ::DestroyMenu(items);
         ctltest::Pump();
-        return shown ? menu : nullptr;
+        if (shown) return menu;
+        delete menu;  // a refused menu is the caller's to delete
+        return static_cast<CRuzaPopupMenu*>(nullptr);
     };
     CRuzaPopupMenu* menu = open(kBarsCommand);
     ASSERT_NE(menu, nullptr);
