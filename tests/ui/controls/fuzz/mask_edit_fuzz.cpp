@@ -119,6 +119,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     edit.m_bReadEnteredOnly = (shape & 0x40) != 0;
     edit.m_bWriteEnteredOnly = (shape & 0x80) != 0;
     if (!edit.Create(WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, CRect(0, 0, 300, 24), Parent(), 1)) return 0;
+    // The window shows the template only when it passes as a value; the
+    // caller sets the text after creating it, as the grid does.
+    edit.SetWindowText(_T(""));
     edit.SetFocus();
     Check(edit, templ, masked);
 
