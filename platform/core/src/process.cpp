@@ -3,6 +3,7 @@
 #include "core/codepage.h"
 #include "core/memory.h"
 #include "core/path.h"
+#include "tav_guard_program.h"
 
 #include <cctype>
 #include <cerrno>
@@ -695,80 +696,55 @@ void PrepareSpawn(posix_spawn_file_actions_t& actions, posix_spawnattr_t& attr, 
     posix_spawnattr_setflags(&attr, extraFlags | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 }
 
-// Starts the program under a guard: the guard leads a new session, runs the
+// The guard program (guard_loop.h): beside this executable, as it is beside
+// the wizard, or where the build put it.
+std::string GuardProgram() {
+    std::string exe = TavPathToPosix(ExecutableWindowsPath().c_str());
+    if (size_t slash = exe.rfind('/'); slash != std::string::npos) {
+        const std::string beside = exe.substr(0, slash + 1) + kGuardProgramName;
+        if (access(beside.c_str(), X_OK) == 0) return beside;
+    }
+    return kGuardProgramBuilt;
+}
+
+// Starts the program under a guard that leads a new session, runs the
 // program as its own child and mirrors its end; when this process ends first
-// it ends the whole session group. Answers the guard's pid (0 and errno set
-// on failure). Only async-signal-safe calls happen after the fork, but for
-// the guard's start of the program: it shares the guard's memory until it
-// runs the program, as posix_spawn does, instead of copying all of it once
-// more (a large caller waits long for a second copy on a loaded machine).
+// the guard ends the whole session group. The guard is a small program of
+// its own, started without copying this process: a forked guard would share
+// a large caller's memory for the program's whole run, and every page the
+// caller wrote meanwhile would be copied. Answers the guard's pid (0 and
+// errno set on failure, also the program's own start failure).
 pid_t SpawnGuarded(const char* program, char* const argv[], const std::string& cwd) {
-    const int life = TheLifeLine().read, lifeWrite = TheLifeLine().write;
+    const int life = TheLifeLine().read;
     if (life < 0) {
         errno = EMFILE;
         return 0;
     }
     int report[2];  // the program's start failure, as its errno
     if (pipe2(report, O_CLOEXEC) != 0) return 0;
-    static char sh[] = "/bin/sh";
-    std::vector<char*> shellArgv;
-    shellArgv.push_back(sh);
-    for (char* const* a = argv; *a != nullptr; ++a) shellArgv.push_back(*a);
-    shellArgv.push_back(nullptr);
-    // Made before the fork: they take memory. Every descriptor of ours is
-    // closed on exec (the life line too), the input is empty, the signals
-    // are the defaults.
+    const std::string guardProgram = GuardProgram(), lifeText = std::to_string(life),
+                      reportText = std::to_string(report[1]);
+    std::vector<char*> guardArgv{const_cast<char*>(guardProgram.c_str()), const_cast<char*>(lifeText.c_str()),
+                                 const_cast<char*>(reportText.c_str())};
+    for (char* const* a = argv; *a != nullptr; ++a) guardArgv.push_back(*a);
+    guardArgv.push_back(nullptr);
+    // The guard alone keeps the two descriptors across its start (a
+    // descriptor given as its own number loses close-on-exec).
     posix_spawn_file_actions_t actions;
     posix_spawnattr_t attr;
-    PrepareSpawn(actions, attr, cwd, 0);
-    sigset_t none;
-    sigemptyset(&none);
-    const pid_t guard = fork();
-    if (guard < 0) {
-        const int e = errno;
-        posix_spawn_file_actions_destroy(&actions);
-        posix_spawnattr_destroy(&attr);
-        close(report[0]);
-        close(report[1]);
-        errno = e;
-        return 0;
-    }
-    if (guard == 0) {
-        close(report[0]);
-        close(lifeWrite);  // only the caller keeps the line open
-        setsid();
-        for (int sig = 1; sig < NSIG; ++sig) signal(sig, SIG_DFL);
-        sigprocmask(SIG_SETMASK, &none, nullptr);
-        pid_t child = 0;
-        int e = posix_spawn(&child, program, &actions, &attr, argv, environ);
-        // A script without an interpreter line runs under the shell.
-        if (e == ENOEXEC) e = posix_spawn(&child, sh, &actions, &attr, shellArgv.data(), environ);
-        if (e != 0) {
-            (void)!write(report[1], &e, sizeof e);
-            _exit(127);
-        }
-        close(report[1]);
-        for (;;) {
-            int status = 0;
-            const pid_t r = waitpid(child, &status, WNOHANG);
-            if (r == child) {
-                if (WIFEXITED(status)) _exit(WEXITSTATUS(status));
-                const int sig = WIFSIGNALED(status) ? WTERMSIG(status) : SIGKILL;
-                signal(sig, SIG_DFL);
-                kill(getpid(), sig);
-                _exit(128 + sig);
-            }
-            struct pollfd pfd = {life, POLLIN, 0};
-            if (poll(&pfd, 1, 50) > 0 && (pfd.revents & (POLLIN | POLLHUP | POLLERR))) {
-                // The caller is gone: the program and all it started go too.
-                kill(-getpid(), SIGKILL);
-                _exit(137);
-            }
-        }
-    }
+    PrepareSpawn(actions, attr, cwd, POSIX_SPAWN_SETSID);
+    posix_spawn_file_actions_adddup2(&actions, life, life);
+    posix_spawn_file_actions_adddup2(&actions, report[1], report[1]);
+    pid_t guard = 0;
+    const int spawned = posix_spawn(&guard, guardProgram.c_str(), &actions, &attr, guardArgv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attr);
     close(report[1]);
+    if (spawned != 0) {
+        close(report[0]);
+        errno = spawned;
+        return 0;
+    }
     int e = 0;
     ssize_t n;
     do {

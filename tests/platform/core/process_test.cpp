@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -368,6 +369,30 @@ TEST_F(ShellTest, TerminationTakesTheChildrenAndTiedProgramsKeepTheirExitCodes) 
     EXPECT_FALSE(ShellExecuteExW(&info));
     EXPECT_EQ((INT_PTR)info.hInstApp, (INT_PTR)SE_ERR_FNF);
     EXPECT_EQ(info.hProcess, nullptr);
+}
+
+// Starting a program tied to the caller copies nothing of the caller: while
+// the program runs, the caller writes its memory without a page copied for
+// anyone (a forked guard would share all of it until the program ends).
+TEST_F(ShellTest, ATiedProgramLeavesTheCallersMemoryItsOwn) {
+    const size_t size = 64u << 20;
+    std::vector<char> memory(size, 1);
+    const std::wstring file = TavPathFromPosix("/bin/sleep");
+    SHELLEXECUTEINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = SEE_MASK_NOCLOSEPROCESS | TAV_SEE_MASK_END_WITH_CALLER;
+    info.lpFile = file.c_str();
+    info.lpParameters = L"30";
+    ASSERT_TRUE(ShellExecuteExW(&info));
+    struct rusage before, after;
+    getrusage(RUSAGE_SELF, &before);
+    for (size_t i = 0; i < size; i += 4096) memory[i] = 2;
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_EQ(WaitForSingleObject(info.hProcess, 0), (DWORD)WAIT_TIMEOUT);
+    EXPECT_LT(after.ru_minflt - before.ru_minflt, (long)(size / 4096 / 8)) << "pages copied";
+    EXPECT_TRUE(TerminateProcess(info.hProcess, 1));
+    EXPECT_EQ(WaitForSingleObject(info.hProcess, 10000), WAIT_OBJECT_0);
+    CloseHandle(info.hProcess);
 }
 
 // A script without an interpreter line runs under the shell, in the folder
