@@ -7,6 +7,7 @@
 // a click selects.
 #include "bench/pdf/PdfGenerator.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/SessionBus.h"
 #include "tests/TestPaths.h"
 #include "tools/xvfb/XvfbServer.h"
 
@@ -112,25 +113,8 @@ struct Group {
 
 // A private session bus: its address, or "" when it did not start.
 std::string StartBus(Group& group) {
-    int fds[2];
-    if (pipe(fds) != 0) return "";
-    group.pid = fork();
-    if (group.pid == 0) {
-        setpgid(0, 0);
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        close(fds[0]);
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, 2);
-        const std::string fd = "--print-address=" + std::to_string(fds[1]);
-        execlp("dbus-daemon", "dbus-daemon", "--session", "--nofork", fd.c_str(), (char*)nullptr);
-        _exit(127);
-    }
-    close(fds[1]);
     std::string address;
-    pollfd p{fds[0], POLLIN, 0};
-    char c;
-    while (poll(&p, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') address += c;
-    close(fds[0]);
+    group.pid = testbus::Start(address);
     return address;
 }
 

@@ -7,6 +7,7 @@
 #include "a11y/atspi.h"
 #include "controls/controls.h"
 #include "ole/oleacc.h"
+#include "tests/SessionBus.h"
 
 #include <gtest/gtest.h>
 
@@ -38,24 +39,7 @@ struct Bus {
     pid_t pid = -1;
     std::string address;
     bool Start() {
-        int fds[2];
-        if (pipe(fds) != 0) return false;
-        pid = fork();
-        if (pid == 0) {
-            setpgid(0, 0);
-            prctl(PR_SET_PDEATHSIG, SIGKILL);
-            close(fds[0]);
-            const int null = open("/dev/null", O_WRONLY);
-            dup2(null, 2);
-            const std::string fd = "--print-address=" + std::to_string(fds[1]);
-            execlp("dbus-daemon", "dbus-daemon", "--session", "--nofork", fd.c_str(), (char*)nullptr);
-            _exit(127);
-        }
-        close(fds[1]);
-        pollfd p{fds[0], POLLIN, 0};
-        char c;
-        while (poll(&p, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') address += c;
-        close(fds[0]);
+        pid = testbus::Start(address);
         return !address.empty();
     }
     ~Bus() {
