@@ -15,7 +15,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
-#include <poll.h>
 #include <iterator>
 #include <spawn.h>
 #include <sys/file.h>
@@ -696,7 +695,7 @@ void PrepareSpawn(posix_spawn_file_actions_t& actions, posix_spawnattr_t& attr, 
     posix_spawnattr_setflags(&attr, extraFlags | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 }
 
-// The guard program (guard_loop.h): beside this executable, as it is beside
+// The guard program (platform/core/guard): beside this executable, as beside
 // the wizard, or where the build put it.
 std::string GuardProgram() {
     std::string exe = TavPathToPosix(ExecutableWindowsPath().c_str());
