@@ -203,6 +203,15 @@ protected:
         dir_ = tmpl;
     }
     void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
+    // Starts a program that ends with this process; its handle in `info`.
+    static BOOL StartTied(SHELLEXECUTEINFOW& info, const std::wstring& file, LPCWSTR parameters) {
+        info = SHELLEXECUTEINFOW{};
+        info.cbSize = sizeof info;
+        info.fMask = SEE_MASK_NOCLOSEPROCESS | TAV_SEE_MASK_END_WITH_CALLER;
+        info.lpFile = file.c_str();
+        info.lpParameters = parameters;
+        return ShellExecuteExW(&info);
+    }
     std::string dir_;
 };
 
@@ -351,12 +360,8 @@ TEST_F(ShellTest, TerminationTakesTheChildrenAndTiedProgramsKeepTheirExitCodes) 
     }
 
     const std::wstring helper = TavPathFromPosix(kHelper);
-    SHELLEXECUTEINFOW info{};
-    info.cbSize = sizeof info;
-    info.fMask = SEE_MASK_NOCLOSEPROCESS | TAV_SEE_MASK_END_WITH_CALLER;
-    info.lpFile = helper.c_str();
-    info.lpParameters = L"exit 7 0";
-    ASSERT_TRUE(ShellExecuteExW(&info));
+    SHELLEXECUTEINFOW info;
+    ASSERT_TRUE(StartTied(info, helper, L"exit 7 0"));
     ASSERT_EQ(WaitForSingleObject(info.hProcess, 10000), WAIT_OBJECT_0);
     DWORD code = 0;
     GetExitCodeProcess(info.hProcess, &code);
@@ -377,13 +382,8 @@ TEST_F(ShellTest, TerminationTakesTheChildrenAndTiedProgramsKeepTheirExitCodes) 
 TEST_F(ShellTest, ATiedProgramLeavesTheCallersMemoryItsOwn) {
     const size_t size = 64u << 20;
     std::vector<char> memory(size, 1);
-    const std::wstring file = TavPathFromPosix("/bin/sleep");
-    SHELLEXECUTEINFOW info{};
-    info.cbSize = sizeof info;
-    info.fMask = SEE_MASK_NOCLOSEPROCESS | TAV_SEE_MASK_END_WITH_CALLER;
-    info.lpFile = file.c_str();
-    info.lpParameters = L"30";
-    ASSERT_TRUE(ShellExecuteExW(&info));
+    SHELLEXECUTEINFOW info;
+    ASSERT_TRUE(StartTied(info, TavPathFromPosix("/bin/sleep"), L"30"));
     struct rusage before, after;
     getrusage(RUSAGE_SELF, &before);
     for (size_t i = 0; i < size; i += 4096) memory[i] = 2;
