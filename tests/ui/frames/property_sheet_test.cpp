@@ -19,6 +19,8 @@
 #include "ui/toolbars/RuzaPopupMenu.h"
 #include "ui/foundation/RuzaVisualManager.h"
 #include "user/dwmapi.h"
+#include "registry/registry.h"
+#include "user/sysparams.h"
 #include "user/user.h"
 
 #include <gtest/gtest.h>
@@ -329,6 +331,80 @@ TEST_F(PropertySheetTest, AResizableSheetGrowsItsNavigationAndPageWithItself) {
         EXPECT_EQ(ok.bottom, client.bottom - 5) << "the buttons follow the bottom edge";
         EXPECT_GE(ok.top, pageAfter.bottom);
     }
+}
+
+// A sheet class of its own keeps its window placement.
+class CPropSheetPlacedSheet : public CRuzaPropertySheet {
+    DECLARE_DYNAMIC(CPropSheetPlacedSheet)
+public:
+    CPropSheetPlacedSheet() : CRuzaPropertySheet(_T("placed")) {}
+};
+IMPLEMENT_DYNAMIC(CPropSheetPlacedSheet, CRuzaPropertySheet)
+
+// A placement of another size restored at the first show: the tab window
+// and the page grow with the client once, whether the layout object or
+// the show handling makes up the difference; a side navigation grows in
+// height. A sheet without a saved placement keeps its places.
+TEST_F(PropertySheetTest, ARestoredPlacementOfAnotherSizeGrowsTheTabWindowAndThePageOnce) {
+    const RECT monitor = {0, 0, 1600, 1000};
+    TavSetMonitors(1, &monitor, nullptr);
+    struct Case {
+        int look;
+        BOOL styled, layout, maximize;
+    };
+    const Case cases[] = {{CRuzaPropertySheet::PropSheetLook_Tabs, TRUE, TRUE, FALSE},
+                          {CRuzaPropertySheet::PropSheetLook_PointerTabs, TRUE, TRUE, TRUE},
+                          {CRuzaPropertySheet::PropSheetLook_OneNoteTabs, FALSE, FALSE, TRUE},
+                          {CRuzaPropertySheet::PropSheetLook_Tree, TRUE, TRUE, FALSE}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "look " << c.look << (c.layout ? " laid out" : "")
+                                        << (c.maximize ? " maximized" : ""));
+        ::RegDeleteKeyW(HKEY_CURRENT_USER, L"RuzaDialog-CPropSheetPlacedSheet");
+        for (BOOL saved : {FALSE, TRUE}) {
+            CPropSheetPlacedSheet placed;
+            CPropSheetTestPage first(L"General"), second(L"Layout");
+            placed.SetLook(c.look);
+            if (c.styled) placed.EnableVisualManagerStyle(TRUE);
+            if (c.layout) placed.GetImpl().EnableLayout(TRUE, NULL, FALSE);
+            placed.AddPage(&first);
+            placed.AddPage(&second);
+            placed.GetImpl().SetSavePlacement(TRUE);
+            ASSERT_TRUE(placed.Create(nullptr, WS_POPUP | WS_CAPTION | WS_SYSMENU, 0));
+            placed.SetActivePage(1);
+            CWnd* nav = placed.GetTab().GetSafeHwnd() != NULL ? static_cast<CWnd*>(&placed.GetTab())
+                                                               : static_cast<CWnd*>(&placed.GetTree());
+            CRect client;
+            placed.GetClientRect(client);
+            const CRect navBefore = PropSheetTestRectIn(*nav, placed);
+            const CRect pageBefore = PropSheetTestRectIn(second, placed);
+            placed.ShowWindow(SW_SHOW);
+            PropSheetTestPump();
+            EXPECT_EQ(saved, placed.GetImpl().IsPlacementRestored());
+            CRect clientAfter;
+            placed.GetClientRect(clientAfter);
+            const CSize growth = clientAfter.Size() - client.Size();
+            EXPECT_EQ(saved, growth != CSize(0, 0));
+            EXPECT_EQ(PropSheetTestRectIn(second, placed).Size(), pageBefore.Size() + growth);
+            if (nav == &placed.GetTab()) {
+                EXPECT_EQ(PropSheetTestRectIn(*nav, placed).Size(), navBefore.Size() + growth);
+                EXPECT_EQ(1, placed.GetTab().GetActiveTab());
+            } else {
+                EXPECT_EQ(PropSheetTestRectIn(*nav, placed).Size(), navBefore.Size() + CSize(0, growth.cy));
+            }
+            if (!saved) {
+                // Kept for the next sheet: larger, or maximized.
+                CRect window;
+                placed.GetWindowRect(window);
+                placed.SetWindowPos(NULL, 40, 30, window.Width() + 80, window.Height() + 50,
+                                    SWP_NOZORDER | SWP_NOACTIVATE);
+                if (c.maximize) placed.ShowWindow(SW_MAXIMIZE);
+            } else {
+                placed.GetImpl().SetSavePlacement(FALSE);
+            }
+            placed.DestroyWindow();
+        }
+    }
+    TavSetMonitors(0, nullptr, nullptr);
 }
 
 TEST_F(PropertySheetTest, BackstageModeReachesTheListAndThePagesAndDropsTheSeparator) {
@@ -1322,18 +1398,26 @@ TEST_F(PropertySheetTest, ActivationEnablingCompositionAndStaticColoursReachTheD
     EXPECT_EQ(0, sheet->SendMessage(WM_DWMCOMPOSITIONCHANGED));
     EXPECT_EQ(1, child.lookChanges);
 
-    // Static controls take the implementation's colours only with the page
-    // header in the sheet's header.
-    CWnd label;
+    // Static controls take the implementation's colours (a transparent
+    // label on the null brush) only with the page header in the sheet's
+    // header; otherwise, and for what the implementation leaves (an edit),
+    // the platform's colours.
+    CWnd label, edit;
     ASSERT_TRUE(label.CreateEx(0, L"Static", L"label", WS_CHILD | WS_VISIBLE, CRect(0, 0, 40, 12), sheet.get(), 0x7A02));
+    ASSERT_TRUE(edit.CreateEx(0, L"Edit", L"", WS_CHILD | WS_VISIBLE, CRect(0, 20, 40, 32), sheet.get(), 0x7A03));
     CClientDC dc(sheet.get());
     for (BOOL inHeader : {FALSE, TRUE}) {
         SCOPED_TRACE(inHeader);
         sheet->SetPageHeaderInHeader(inHeader);
         ::SetBkMode(dc.GetSafeHdc(), OPAQUE);
-        sheet->SendMessage(WM_CTLCOLORSTATIC, (WPARAM)dc.GetSafeHdc(), (LPARAM)label.GetSafeHwnd());
+        const LRESULT brush =
+            sheet->SendMessage(WM_CTLCOLORSTATIC, (WPARAM)dc.GetSafeHdc(), (LPARAM)label.GetSafeHwnd());
         EXPECT_EQ(inHeader ? TRANSPARENT : OPAQUE, ::GetBkMode(dc.GetSafeHdc()));
+        EXPECT_EQ(inHeader ? (LRESULT)::GetStockObject(NULL_BRUSH) : (LRESULT)::GetSysColorBrush(COLOR_3DFACE), brush);
+        EXPECT_EQ((LRESULT)::GetSysColorBrush(COLOR_WINDOW),
+                  sheet->SendMessage(WM_CTLCOLOREDIT, (WPARAM)dc.GetSafeHdc(), (LPARAM)edit.GetSafeHwnd()));
     }
+    edit.DestroyWindow();
     label.DestroyWindow();
     child.DestroyWindow();
     sheet->DestroyWindow();

@@ -813,8 +813,10 @@ void CRuzaPropertySheet::AdjustLayout() {
         side->GetWindowRect(rect);
         side->SetWindowPos(NULL, 0, 0, rect.Width(), rect.Height() + dy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
+    // The tab window's own visibility: a placement restored at the first
+    // show resizes the sheet while it is still hidden.
     CWnd* host = GetTabControl();
-    if (m_wndTab.GetSafeHwnd() != NULL && m_wndTab.IsWindowVisible()) host = &m_wndTab;
+    if (m_wndTab.GetSafeHwnd() != NULL && (m_wndTab.GetStyle() & WS_VISIBLE)) host = &m_wndTab;
     const BOOL locked = LockWindowUpdate();
     CPropertyPage* active = GetActivePage();
     if (active != nullptr && (GetStyle() & WS_CHILD)) m_bIsInitialized = FALSE;
