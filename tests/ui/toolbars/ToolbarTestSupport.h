@@ -52,6 +52,7 @@ public:
     int AccTimerIndex() const { return m_iAccHotItem; }
     void SetDragButton(CRuzaToolbarButton* button) { m_pDragButton = button; }
     CRuzaToolbarButton* DragButton() const { return m_pDragButton; }
+    CRect StretchRect() const { return m_rectTrack; }
     void SetDropMarker(int index, const CRect& rect) {
         m_iDragIndex = index;
         m_rectDrag = rect;

@@ -12,7 +12,9 @@
 #include <utility>
 #include "ui/toolbars/RuzaPopupMenu.h"
 #include "ui/toolbars/RuzaPopupMenuBar.h"
+#include "ui/toolbars/RuzaToolbarComboBoxButton.h"
 #include "ui/toolbars/RuzaToolbarDropSource.h"
+#include "user/display.h"
 #include "user/menu.h"
 
 using tbtest::CCustomizeModeScope;
@@ -493,6 +495,156 @@ TEST_F(ToolbarDrag, StretchingTheRightEdgeResizesOnlyForALargeEnoughMove) {
         ctltest::MouseUp(bar, CPoint(x, edge.y));
     }
     EXPECT_EQ(wide->sizes.size(), 1u);
+}
+
+namespace {
+// The pixels of a bar's client area as its top-level window last drew them.
+struct CBarPixels {
+    int cx = 0, cy = 0;
+    std::vector<COLORREF> px;
+    COLORREF At(int x, int y) const { return px[y * cx + x]; }
+};
+
+CBarPixels ReadBarPixels(const CWnd& bar) {
+    CBarPixels s;
+    CRect client;
+    bar.GetClientRect(&client);
+    s.cx = client.Width();
+    s.cy = client.Height();
+    CWnd* top = bar.GetTopLevelParent();
+    CPoint origin(0, 0);
+    ::ClientToScreen(bar.GetSafeHwnd(), &origin);
+    CRect topRect;
+    top->GetWindowRect(&topRect);
+    origin -= topRect.TopLeft();
+    CDC surface;
+    surface.CreateCompatibleDC(nullptr);
+    CBitmap* old = surface.SelectObject(CBitmap::FromHandle(TavGetWindowSurface(top->GetSafeHwnd())));
+    for (int y = 0; y < s.cy; ++y)
+        for (int x = 0; x < s.cx; ++x) s.px.push_back(surface.GetPixel(origin.x + x, origin.y + y));
+    surface.SelectObject(old);
+    return s;
+}
+
+bool InDragFrame(const CRect& r, CPoint p) {
+    CRect inner = r;
+    inner.DeflateRect(2, 2);
+    return r.PtInRect(p) && !inner.PtInRect(p);
+}
+
+// `after` is `before` with the halftone band of DrawDragRect(a, 2 x 2, b,
+// 2 x 2) inverted: the pixels of one 2-pixel frame and not the other, every
+// other one of them (a checkerboard); nothing else changed.
+void ExpectDragBand(const CBarPixels& before, const CBarPixels& after, const CRect& a, const CRect& b,
+                    const char* what) {
+    int changedOutside = 0, notInverted = 0, inverted = 0, conflicts = 0;
+    int parityInverts[2] = {-1, -1};
+    for (int y = 0; y < before.cy; ++y)
+        for (int x = 0; x < before.cx; ++x) {
+            const COLORREF was = before.At(x, y), now = after.At(x, y);
+            if (InDragFrame(a, CPoint(x, y)) == InDragFrame(b, CPoint(x, y))) {
+                changedOutside += was != now;
+                continue;
+            }
+            const int inv = now == (~was & 0xFFFFFF) && now != was ? 1 : 0;
+            if (!inv && now != was) ++notInverted;
+            inverted += inv;
+            int& seen = parityInverts[(x + y) & 1];
+            if (seen == -1)
+                seen = inv;
+            else if (seen != inv)
+                ++conflicts;
+        }
+    EXPECT_EQ(changedOutside, 0) << what << ": outside the band";
+    EXPECT_EQ(notInverted, 0) << what << ": band pixels that are neither kept nor inverted";
+    EXPECT_GT(inverted, 0) << what;
+    EXPECT_EQ(conflicts, 0) << what << ": not a checkerboard";
+    EXPECT_NE(parityInverts[0], parityInverts[1]) << what << ": every other pixel";
+}
+}  // namespace
+
+// A combo box's band starts 2 pixels around its box; each move inverts the
+// difference between the last band and the new one; the release repaints.
+TEST_F(ToolbarDrag, AStretchDrawsItsBandWithTheSizeCursor) {
+    CCustomizeModeScope customize;
+    CRuzaToolbarButton* combo = bar.AddButton(new CRuzaToolbarComboBoxButton(40020, -1, CBS_DROPDOWNLIST, 100));
+    bar.AdjustLocations();
+    ctltest::Pump();
+    ASSERT_NE(combo->GetHwnd(), (HWND)NULL);
+    const CRect r = combo->m_rect;
+    const int y = r.CenterPoint().y;
+    ctltest::MouseDown(bar, CPoint(r.right - 6, y));
+    ASSERT_TRUE(bar.IsStretching());
+    const CRect start(r.left - 2, r.top - 2, r.right + 2, r.bottom + 2);
+    EXPECT_EQ(bar.StretchRect(), start);
+    ASSERT_NE(GetGlobalData().cursorSplitHorz, (HCURSOR)NULL);
+    EXPECT_EQ(::GetCursor(), GetGlobalData().cursorSplitHorz);
+    const CBarPixels pressed = ReadBarPixels(bar);
+
+    ::SetCursor(::LoadCursor(NULL, IDC_ARROW));
+    CRect band1 = start;
+    band1.right = r.right + 20;
+    ctltest::MouseMove(bar, CPoint(band1.right, y));
+    EXPECT_EQ(bar.StretchRect(), band1);
+    EXPECT_EQ(::GetCursor(), GetGlobalData().cursorSplitHorz) << "on every move";
+    const CBarPixels moved1 = ReadBarPixels(bar);
+    ExpectDragBand(pressed, moved1, band1, start, "first move");
+
+    CRect band2 = start;
+    band2.right = r.right + 45;
+    ctltest::MouseMove(bar, CPoint(band2.right, y));
+    const CBarPixels moved2 = ReadBarPixels(bar);
+    ExpectDragBand(moved1, moved2, band2, band1, "second move");
+    ExpectDragBand(pressed, moved2, band2, start, "the first band erased");
+
+    ctltest::MouseMove(bar, CPoint(r.left + 4, y));
+    EXPECT_EQ(bar.StretchRect(), band2) << "not beyond the left edge";
+    EXPECT_TRUE(ReadBarPixels(bar).px == moved2.px);
+
+    ctltest::MouseUp(bar, CPoint(band2.right, y));
+    EXPECT_EQ(combo->m_rect.Width(), band2.right - r.left);
+    EXPECT_TRUE(bar.StretchRect().IsRectEmpty());
+    const CBarPixels released = ReadBarPixels(bar);
+    bar.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_FRAME | RDW_ALLCHILDREN);
+    ctltest::Pump();
+    EXPECT_TRUE(ReadBarPixels(bar).px == released.px) << "no band left after the release";
+
+    // Still selected: its right edge shows the same cursor under the pointer.
+    ::SetCursor(::LoadCursor(NULL, IDC_ARROW));
+    ctltest::MouseMove(bar, CPoint(combo->m_rect.right - 3, y));
+    EXPECT_EQ(::GetCursor(), GetGlobalData().cursorSplitHorz) << "over the selected button's edge";
+}
+
+// The window that held the capture before the stretch gets it back, at the
+// release and when WM_CANCELMODE abandons the stretch (width unchanged).
+TEST_F(ToolbarDrag, CancelModeAbandonsAStretchAndTheCaptureGoesBack) {
+    CCustomizeModeScope customize;
+    auto* wide = static_cast<CStretchButton*>(bar.AddButton(new CStretchButton(40010)));
+    bar.AdjustLocations();
+    ctltest::Pump();
+    const CRect r = wide->m_rect;
+    const int y = r.CenterPoint().y;
+    for (BOOL cancel : {FALSE, TRUE}) {
+        ::SetCapture(parent.GetSafeHwnd());
+        bar.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(r.right - 2, y));
+        ASSERT_TRUE(bar.IsStretching());
+        EXPECT_EQ(::GetCapture(), bar.GetSafeHwnd());
+        bar.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(r.left + 10, y));
+        const CBarPixels banded = ReadBarPixels(bar);
+        if (cancel)
+            bar.SendMessage(WM_CANCELMODE);
+        else
+            bar.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(r.left + 10, y));
+        ctltest::Pump();
+        EXPECT_FALSE(bar.IsStretching()) << cancel;
+        EXPECT_TRUE(bar.StretchRect().IsRectEmpty()) << cancel;
+        EXPECT_EQ(bar.DragButton(), nullptr) << cancel;
+        EXPECT_EQ(::GetCapture(), parent.GetSafeHwnd()) << cancel;
+        EXPECT_TRUE(ReadBarPixels(bar).px != banded.px) << cancel << ": the band is painted over";
+        ::ReleaseCapture();
+    }
+    bar.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(r.left + 30, y));
+    EXPECT_EQ(wide->sizes, (std::vector<int>{10})) << "only the released stretch sized the button";
 }
 
 // ---------------------------------------------------------------- the drag source and a refusing target

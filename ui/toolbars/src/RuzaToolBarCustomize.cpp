@@ -532,7 +532,7 @@ BOOL CRuzaToolBar::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
                         abs(cursor.x - selected->m_rect.right) <= kCustGroupDistance;
     }
     if (stretchCursor) {
-        ::SetCursor(::LoadCursor(NULL, IDC_SIZEWE));
+        ::SetCursor(GetGlobalData().cursorSplitHorz);
         return TRUE;
     }
     CRect gripper;

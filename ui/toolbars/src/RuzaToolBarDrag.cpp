@@ -169,7 +169,7 @@ void CRuzaToolBar::StartStretch(CRuzaToolbarButton* button) {
     if (m_pWndLastCapture == this)
         m_pWndLastCapture = NULL;
     SetCapture();
-    ::SetCursor(::LoadCursor(NULL, IDC_SIZEWE));
+    ::SetCursor(GetGlobalData().cursorSplitHorz);
 }
 
 void CRuzaToolBar::DragButton(CRuzaToolbarButton* button, int hit, CPoint point, BOOL altDrag) {
@@ -254,7 +254,7 @@ void CRuzaToolBar::TrackStretch(CPoint point) {
         dc.DrawDragRect(next, CSize(2, 2), m_rectTrack, CSize(2, 2));
         m_rectTrack = next;
     }
-    ::SetCursor(::LoadCursor(NULL, IDC_SIZEWE));
+    ::SetCursor(GetGlobalData().cursorSplitHorz);
 }
 
 void CRuzaToolBar::EndStretch(CPoint point) {
