@@ -274,6 +274,13 @@ private:
     BOOL ProcessActivePopupKey(UINT vk);
     BOOL PreTranslateMenuKey(tagMSG* pMsg);
     BOOL ProcessActivePopupClick(UINT msg, CPoint screen, HWND target);
+    // The open backstage view's window among the frame's children; NULL.
+    CWnd* GetBackstageViewWnd() const;
+    // A press on the ribbon while the backstage view is open: TRUE when
+    // consumed.
+    BOOL ProcessBackstageClick(CPoint screen, HWND target);
+    // The focus is on the active popup menu's window or inside it.
+    static BOOL IsFocusInMenu(const CRuzaPopupMenu* menu);
     BOOL ShowCaptionSystemMenu(UINT msg, CPoint screen, HWND target);
     void ProcessMenuBarMouse(UINT msg, HWND target);
     CSize GetBorderSize(BOOL forCaption) const;

@@ -4,6 +4,7 @@
 // from this and answers through its own members.
 #pragma once
 
+#include "core/geometry.h"
 #include "core/types.h"
 
 class CFrameWnd;
@@ -14,6 +15,14 @@ struct tagMSG;
 
 class CRuzaFrameRibbon {
 public:
+    // What a press on the bar hits while the backstage view is open.
+    enum class BackstageHit {
+        None,           // no element
+        CaptionButton,  // a caption button: the view stays open
+        Closer,         // the application button: closes the view, the press goes no further
+        Other,          // any other element: closes the view, the press goes on
+    };
+
     // The ribbon bar this is.
     virtual CRuzaRibbonBar* FrameRibbonBar() = 0;
     virtual CWnd* FrameRibbonWnd() = 0;
@@ -30,6 +39,8 @@ public:
     // The print preview's page-number toggle on the active category, found
     // once into button: it shows the one-page image (one) or the two-page one.
     virtual void FrameRibbonUpdatePreviewNumPage(CRuzaRibbonButton*& button, BOOL one) = 0;
+    // The bar's element under the screen point, by its kind.
+    virtual BackstageHit FrameRibbonBackstageHit(CPoint screen) = 0;
 
 protected:
     CRuzaFrameRibbon() = default;

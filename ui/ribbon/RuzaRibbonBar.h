@@ -246,6 +246,7 @@ public:
     void FrameRibbonUpdateCaptionButtons(CWnd* mdiChild) override { UpdateCaptionButtonsMDIChild(mdiChild); }
     void FrameRibbonSetPrintPreviewMode(BOOL on) override { SetPrintPreviewMode(on); }
     void FrameRibbonUpdatePreviewNumPage(CRuzaRibbonButton*& button, BOOL one) override;
+    BackstageHit FrameRibbonBackstageHit(CPoint screen) override;
 
     // ---- frame services
     void SetFrameActive(BOOL active);

@@ -849,3 +849,121 @@ TEST(FrameInputMenuBar, TheBarThatOpensAMenuTakesTheFocusAndAPressElsewhereGives
     ctltest::Pump();
     CRuzaPopupMenu::SetAnimationType(CRuzaPopupMenu::SYSTEM_DEFAULT_ANIMATION);
 }
+
+namespace {
+
+// A frame with a docked menu bar in auto-hide mode and an edit.
+class FrameInputAutoHideMenuBar : public ctltest::ControlsTest {
+protected:
+    void SetUp() override {
+        ControlsTest::SetUp();
+        saved = CRuzaPopupMenu::GetAnimationType(TRUE);
+        CRuzaPopupMenu::SetAnimationType(CRuzaPopupMenu::NO_ANIMATION);
+        menu = ::CreateMenu();
+        for (LPCTSTR title : {_T("&File"), _T("&View")}) {
+            HMENU items = ::CreatePopupMenu();
+            ::AppendMenu(items, MF_STRING, 0x8700 + title[1], _T("&Item"));
+            ::AppendMenu(menu, MF_POPUP, (UINT_PTR)items, title);
+        }
+        frame = new CRuzaFrameWnd;  // deletes itself with its window
+        frame->m_hMenuDefault = menu;
+        ASSERT_TRUE(frame->Create(NULL, _T("frame"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(50, 50, 650, 450)));
+        hwnd = frame->GetSafeHwnd();
+        ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, CRect(10, 200, 100, 220), frame, 7));
+        ASSERT_TRUE(bar.Create(frame));
+        bar.EnableDocking(CBRS_ALIGN_ANY);
+        frame->EnableDocking(CBRS_ALIGN_ANY);
+        frame->DockControlBar(&bar);
+        frame->RecalcLayout();
+        ASSERT_TRUE(inBar.Create(WS_CHILD | WS_VISIBLE, CRect(300, 2, 340, 18), &bar, 8));
+        bar.SetAutoHideMode(TRUE);
+        frame->SetActiveWindow();
+        edit.SetFocus();
+        ctltest::Pump();
+    }
+    void TearDown() override {
+        if (::IsWindow(hwnd)) frame->DestroyWindow();
+        ctltest::Pump();
+        CRuzaPopupMenu::SetAnimationType(saved);
+        ControlsTest::TearDown();
+    }
+    CRuzaFrameImpl& Impl() { return *CRuzaFrameImpl::FindImpl(frame); }
+
+    CRuzaPopupMenu::ANIMATION_TYPE saved = CRuzaPopupMenu::NO_ANIMATION;
+    HMENU menu = NULL;
+    CRuzaFrameWnd* frame = nullptr;
+    HWND hwnd = NULL;
+    CEdit edit, inBar;
+    CRuzaMenuBar bar;
+};
+
+}  // namespace
+
+// The bar that Alt showed for the moment hides again on a non-client left
+// press or release anywhere, and on any other press or release outside its
+// window (its children are inside), unless one of its menus is dropped
+// down. The presses are handed to the frame directly: a real one on the
+// caption would start the move loop.
+TEST_F(FrameInputAutoHideMenuBar, AClickOutsideOrANonClientLeftClickHidesTheBarShownForTheMoment) {
+    enum class Where { Caption, Edit, Bar, InBar };
+    const struct {
+        const char* what;
+        UINT message;
+        Where where;
+        bool hides;
+    } cases[] = {
+        {"non-client left press on the caption", WM_NCLBUTTONDOWN, Where::Caption, true},
+        {"non-client left release on the caption", WM_NCLBUTTONUP, Where::Caption, true},
+        {"non-client right press on the caption", WM_NCRBUTTONDOWN, Where::Caption, true},
+        {"left press on the edit", WM_LBUTTONDOWN, Where::Edit, true},
+        {"right release on the edit", WM_RBUTTONUP, Where::Edit, true},
+        {"middle release on the edit", WM_MBUTTONUP, Where::Edit, true},
+        {"left press on the bar", WM_LBUTTONDOWN, Where::Bar, false},
+        {"left press on the bar's child", WM_LBUTTONDOWN, Where::InBar, false},
+        {"non-client left press on the bar", WM_NCLBUTTONDOWN, Where::Bar, true},
+    };
+    CRect window;
+    frame->GetWindowRect(window);
+    for (const auto& c : cases) {
+        edit.SetFocus();
+        ctltest::Key(VK_MENU);
+        ASSERT_TRUE(bar.IsWindowVisible()) << c.what;
+        ASSERT_TRUE(bar.IsShownTemporarily()) << c.what;
+        CPoint at;
+        HWND target = NULL;
+        switch (c.where) {
+        case Where::Caption:
+            at = CPoint(window.left + 100, window.top + 8);
+            target = hwnd;
+            break;
+        case Where::Edit:
+            at = ctltest::ToScreen(edit, CPoint(5, 5));
+            target = edit.GetSafeHwnd();
+            break;
+        case Where::Bar:
+            at = ctltest::ToScreen(bar, bar.GetButton(1)->GetRect().CenterPoint());
+            target = bar.GetSafeHwnd();
+            break;
+        case Where::InBar:
+            at = ctltest::ToScreen(inBar, CPoint(5, 5));
+            target = inBar.GetSafeHwnd();
+            break;
+        }
+        EXPECT_FALSE(Impl().ProcessMouseClick(c.message, at, target)) << c.what;
+        ctltest::Pump();
+        EXPECT_EQ(!bar.IsWindowVisible(), c.hides) << c.what;
+        if (bar.IsWindowVisible()) bar.HideAfterTemporaryShow();
+        ctltest::Pump();
+    }
+    // With a menu dropped down a press elsewhere leaves the bar shown.
+    edit.SetFocus();
+    ctltest::Key(VK_MENU);
+    ASSERT_TRUE(bar.IsWindowVisible());
+    ctltest::Click(bar, bar.GetButton(0)->GetRect().CenterPoint());
+    ASSERT_NE(bar.GetDroppedDownMenu(), nullptr);
+    Impl().ProcessMouseClick(WM_RBUTTONDOWN, ctltest::ToScreen(edit, CPoint(5, 5)), edit.GetSafeHwnd());
+    ctltest::Pump();
+    EXPECT_TRUE(bar.IsWindowVisible());
+    if (CRuzaPopupMenu* open = CRuzaPopupMenu::GetActiveMenu()) open->SendMessage(WM_CLOSE);
+    ctltest::Pump();
+}

@@ -6,6 +6,7 @@
 #include "res/ruza_customize_art.h"
 #include "ui/frames/RuzaPrintPreviewView.h"
 #include "ui/foundation/RuzaWindowGuard.h"
+#include "ui/controls/RuzaBackstageViewQuery.h"
 #include "ui/toolbars/RuzaFrameSite.h"
 
 #include "afx/docview.h"
@@ -225,6 +226,12 @@ void CRuzaFrameImpl::SendFullScreenCommand() {
     if (command != (UINT)-1 && LiveFrame() != NULL) m_pFrame->SendMessage(WM_COMMAND, command);
 }
 
+BOOL CRuzaFrameImpl::IsFocusInMenu(const CRuzaPopupMenu* menu) {
+    const HWND focus = ::GetFocus();
+    const HWND hwndMenu = menu->GetSafeHwnd();
+    return focus != NULL && (focus == hwndMenu || ::IsChild(hwndMenu, focus));
+}
+
 // The key goes to the active popup menu. The menu may close, and delete
 // itself, on the key: what is needed of it is read before, and afterwards
 // only the active menu fetched again is looked at.
@@ -232,7 +239,7 @@ BOOL CRuzaFrameImpl::ProcessActivePopupKey(UINT vk) {
     CRuzaPopupMenu* menu = CRuzaPopupMenu::GetActiveMenu();
     const HWND focus = ::GetFocus();
     const HWND hwndMenu = menu->GetSafeHwnd();
-    const BOOL focusInMenu = focus != NULL && (focus == hwndMenu || ::IsChild(hwndMenu, focus));
+    const BOOL focusInMenu = IsFocusInMenu(menu);
     if (menu->IsFloatyMode()) {
         if (!focusInMenu) menu->SendMessage(WM_CLOSE);
         return FALSE;
@@ -275,6 +282,16 @@ BOOL CRuzaFrameImpl::ProcessKeyboard(UINT vk, BOOL* processed) {
         if (CRuzaAcceleratorManager::IsKeyHandled((WORD)vk, flags, frame, TRUE) ||
             (active != NULL && active != frame && CRuzaAcceleratorManager::IsKeyHandled((WORD)vk, flags, active, FALSE)))
             return FALSE;
+    }
+    if (m_pBackstageView != NULL) {
+        // The open backstage view takes every key: Escape closes it.
+        if (CWnd* view = GetBackstageViewWnd()) {
+            if (vk == VK_ESCAPE)
+                view->SendMessage(WM_CLOSE);
+            else if (auto* bar = DYNAMIC_DOWNCAST(CRuzaToolBar, view))
+                bar->OnKey(vk);
+            return TRUE;
+        }
     }
     if (alt && !ctrl && !shift) {
         if (OnMenuChar(vk)) return TRUE;
@@ -343,23 +360,37 @@ BOOL CRuzaFrameImpl::ProcessActivePopupClick(UINT msg, CPoint point, HWND target
     return !passOn;
 }
 
-void CRuzaFrameImpl::ProcessMenuBarMouse(UINT msg, HWND target) {
-    switch (msg) {
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN:
-    case WM_NCLBUTTONDOWN:
-        break;
-    default:
-        return;
+CWnd* CRuzaFrameImpl::GetBackstageViewWnd() const {
+    if (m_pBackstageView == NULL || LiveFrame() == NULL) return NULL;
+    for (HWND child = ::GetWindow(m_pFrame->GetSafeHwnd(), GW_CHILD); child != NULL;
+         child = ::GetWindow(child, GW_HWNDNEXT)) {
+        CWnd* wnd = CWnd::FromHandlePermanent(child);
+        if (RuzaIsBackstageView(wnd)) return wnd;
     }
+    return NULL;
+}
+
+BOOL CRuzaFrameImpl::ProcessBackstageClick(CPoint screen, HWND target) {
+    if (m_pBackstageView == NULL || m_pRibbonBar == NULL) return FALSE;
+    CWnd* ribbon = m_pRibbonBar->FrameRibbonWnd();
+    if (!CRuzaWindowGuard::HasLiveWindow(ribbon) || ribbon->GetSafeHwnd() != target) return FALSE;
+    using Hit = CRuzaFrameRibbon::BackstageHit;
+    const Hit hit = m_pRibbonBar->FrameRibbonBackstageHit(screen);
+    if (hit == Hit::None || hit == Hit::CaptionButton) return FALSE;
+    if (CWnd* view = GetBackstageViewWnd()) view->SendMessage(WM_CLOSE);
+    return hit == Hit::Closer;
+}
+
+void CRuzaFrameImpl::ProcessMenuBarMouse(UINT msg, HWND target) {
     CRuzaMenuBar* bar = GetMenuBarWindow();
-    if (bar == NULL || target == bar->GetSafeHwnd())
+    if (bar == NULL)
         return;
     const HWND hwndBar = bar->GetSafeHwnd();
-    if (bar->IsAutoHideMode() && (msg == WM_NCLBUTTONDOWN || bar->GetDroppedDownMenu() == NULL))
+    const BOOL onBar = target == hwndBar || ::IsChild(hwndBar, target);
+    const BOOL ncLeft = msg == WM_NCLBUTTONDOWN || msg == WM_NCLBUTTONUP;
+    if (bar->IsAutoHideMode() && (ncLeft || (!onBar && bar->GetDroppedDownMenu() == NULL)))
         bar->HideAfterTemporaryShow();
-    if (!::IsWindow(hwndBar) || GetMenuBarWindow() == NULL)
+    if (onBar || !::IsWindow(hwndBar) || GetMenuBarWindow() == NULL)
         return;
     if (::GetFocus() == hwndBar && !CRuzaToolBar::IsCustomizeMode() && bar->GetDroppedDownMenu() == NULL)
         bar->Deactivate();
@@ -389,6 +420,7 @@ BOOL CRuzaFrameImpl::ShowCaptionSystemMenu(UINT msg, CPoint screen, HWND target)
 }
 
 BOOL CRuzaFrameImpl::ProcessMouseClick(UINT msg, CPoint screen, HWND target) {
+    if (ProcessBackstageClick(screen, target)) return TRUE;
     ProcessMenuBarMouse(msg, target);
     if (CRuzaPopupMenu::GetActiveMenu() != NULL && !CRuzaToolBar::IsCustomizeMode())
         return ProcessActivePopupClick(msg, screen, target);
@@ -418,7 +450,7 @@ BOOL CRuzaFrameImpl::ProcessMouseMove(CPoint screen) {
 BOOL CRuzaFrameImpl::ProcessMouseWheel(WPARAM wParam, LPARAM lParam) {
     if (CRuzaPopupMenu* active = CRuzaPopupMenu::GetActiveMenu()) {
         if (active->IsFloatyMode()) {
-            active->SendMessage(WM_CLOSE);
+            if (!IsFocusInMenu(active)) active->SendMessage(WM_CLOSE);
         } else if (active->IsScrollUpAvailable() || active->IsScrollDownAvailable()) {
             active->SendMessage(WM_MOUSEWHEEL, wParam, lParam);
         }

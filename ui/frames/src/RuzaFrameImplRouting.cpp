@@ -45,6 +45,8 @@ BOOL CRuzaFrameImpl::PreTranslateFrameMessage(MSG* pMsg, BOOL sdi) {
     case WM_SYSKEYUP:
         return ProcessSysKeyUp((UINT)pMsg->wParam, pMsg->lParam);
     case WM_SYSKEYDOWN:
+        // The open backstage view takes every other key: Alt+F4 still closes.
+        if (pMsg->wParam == VK_F4 && m_pBackstageView != NULL && m_pRibbonBar != NULL) return FALSE;
         if (CRuzaPopupMenu::GetActiveMenu() == NULL) CancelToolbarButtons();
         if (LiveFrame() == NULL || m_pFrame->GetSafeHwnd() != frameHwnd) return TRUE;
         return PreTranslateMenuKey(pMsg);

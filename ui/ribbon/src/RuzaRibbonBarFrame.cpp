@@ -97,6 +97,16 @@ void CRuzaRibbonBar::SetReplaceFrameCaption(BOOL replace) {
 
 // ---------------------------------------------------------------- frame services
 
+CRuzaFrameRibbon::BackstageHit CRuzaRibbonBar::FrameRibbonBackstageHit(CPoint screen) {
+    if (GetSafeHwnd() == NULL) return BackstageHit::None;
+    ScreenToClient(&screen);
+    const CRuzaBaseRibbonElement* hit = HitTest(screen);
+    if (hit == NULL) return BackstageHit::None;
+    if (hit->IsKindOf(RUNTIME_CLASS(CRuzaRibbonCaptionButton))) return BackstageHit::CaptionButton;
+    if (hit->IsKindOf(RUNTIME_CLASS(CRuzaRibbonMainButton))) return BackstageHit::Closer;
+    return BackstageHit::Other;
+}
+
 void CRuzaRibbonBar::SetFrameActive(BOOL active) {
     m_bIsFrameActive = active;
     if (GetSafeHwnd() != NULL) RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_FRAME);

@@ -1,0 +1,210 @@
+// The frame's input while the ribbon shows something over it: presses on
+// the ribbon and keys while the backstage view is open, keys and the wheel
+// while the mini toolbar is open.
+#include "../ribbon/RibbonTestSupport.h"
+
+#include "ui/frames/RuzaFrameImpl.h"
+#include "ui/ribbon/RuzaRibbonBackstageView.h"
+#include "ui/ribbon/RuzaRibbonCaptionButton.h"
+#include "ui/ribbon/RuzaRibbonFloaty.h"
+#include "ui/ribbon/RuzaRibbonMainButton.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// A window that keeps the system commands it gets.
+class CSysCommandTarget : public CWnd {
+public:
+    std::vector<UINT> commands;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_SYSCOMMAND) {
+            commands.push_back((UINT)wParam);
+            return 0;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+// A frame with a ribbon: the application button opens a backstage view
+// from 60 pixels below the bar's top; a caption button at the tab row's end
+// sends its command to a window of the test.
+class FrameRibbonInput : public ribbontest::RibbonFrameTest<CRuzaRibbonBar> {
+protected:
+    void SetUp() override {
+        ControlsTest::SetUp();
+        OpenFrame(CRect(40, 40, 1040, 740));
+        if (HasFatalFailure()) return;
+        CRuzaRibbonCategory* file = ribbontest::AddHomeAndFile(bar, main);
+        auto* panel = new CRuzaRibbonBackstageViewPanel;
+        ASSERT_TRUE(panel->AddCommand(new CRuzaRibbonButton(4001, L"Save")));
+        ASSERT_TRUE(panel->AddCommand(new CRuzaRibbonButton(4002, L"Print")));
+        file->AddPanel(panel);
+        bar.SetBackstageCategory(file);
+        bar.SetBackstageTopOffset(60);
+        ASSERT_TRUE(target.CreateEx(0, AfxRegisterWndClass(0), L"", WS_POPUP, CRect(0, 0, 10, 10), NULL, 0));
+        caption = new CRuzaRibbonCaptionButton(SC_MINIMIZE, target.GetSafeHwnd());
+        ASSERT_TRUE(bar.AddToTabs(caption));
+        Relayout();
+    }
+    void TearDown() override {
+        for (INT_PTR i = 0; i < elements.GetSize(); ++i) delete elements[i];
+        if (CRuzaRibbonFloaty* floaty = CRuzaRibbonFloaty::GetActive()) floaty->DestroyWindow();
+        if (CRuzaRibbonBackstageView* open = View()) open->DestroyWindow();
+        ctltest::Pump();
+        if (target.GetSafeHwnd() != NULL) target.DestroyWindow();
+        RibbonFrameTest::TearDown();
+    }
+    CRuzaFrameImpl& Impl() { return *CRuzaFrameImpl::FindImpl(&frame); }
+    // The view among the frame's children; NULL when none is open.
+    CRuzaRibbonBackstageView* View() {
+        if (frame.GetSafeHwnd() == NULL) return NULL;
+        for (HWND child = ::GetWindow(frame.GetSafeHwnd(), GW_CHILD); child != NULL;
+             child = ::GetWindow(child, GW_HWNDNEXT))
+            if (auto* view = DYNAMIC_DOWNCAST(CRuzaRibbonBackstageView, CWnd::FromHandlePermanent(child))) return view;
+        return NULL;
+    }
+    BOOL OpenBackstage() {
+        ctltest::MouseMove(bar, main->GetRect().CenterPoint());
+        ctltest::Click(bar, main->GetRect().CenterPoint());
+        return View() != NULL && Impl().GetBackstageView() != NULL;
+    }
+    CRuzaRibbonFloaty* OpenMiniToolbar() {
+        if (elements.GetSize() == 0) {
+            elements.Add(new CRuzaRibbonButton(601, L"Bold", 0, -1));
+            elements.Add(new CRuzaRibbonButton(602, L"Italic", 1, -1));
+            for (INT_PTR i = 0; i < elements.GetSize(); ++i) elements[i]->SetParentCategory(bar.GetActiveCategory());
+        }
+        auto* floaty = new CRuzaRibbonFloaty;
+        if (!floaty->Show(&bar, elements, &frame, 300, 300)) {
+            delete floaty;
+            return NULL;
+        }
+        ctltest::Pump();
+        return floaty;
+    }
+
+    CRuzaRibbonMainButton* main = NULL;
+    CRuzaRibbonCaptionButton* caption = NULL;
+    CSysCommandTarget target;
+    CArray<CRuzaBaseRibbonElement*, CRuzaBaseRibbonElement*> elements;
+};
+
+}  // namespace
+
+// A press on an element of the ribbon closes the open view, except on a
+// caption button; the application button's press goes no further, so it
+// does not open the view again.
+TEST_F(FrameRibbonInput, APressOnTheRibbonClosesTheBackstageViewButACaptionButtonsDoesNot) {
+    const CRect tabs = bar.GetTabsRect();
+    const struct {
+        const char* what;
+        CPoint client;
+        UINT message;
+        BOOL consumed;
+        bool closes;
+    } cases[] = {
+        {"application button", main->GetRect().CenterPoint(), WM_LBUTTONDOWN, TRUE, true},
+        {"application button, right", main->GetRect().CenterPoint(), WM_RBUTTONDOWN, TRUE, true},
+        {"a category's tab", bar.GetCategory(0)->GetTab().GetRect().CenterPoint(), WM_LBUTTONDOWN, FALSE, true},
+        {"a caption button", caption->GetRect().CenterPoint(), WM_LBUTTONDOWN, FALSE, false},
+        {"no element", CPoint((tabs.left + tabs.right) / 2, tabs.CenterPoint().y), WM_LBUTTONDOWN, FALSE, false},
+    };
+    ASSERT_EQ(bar.HitTest(cases[4].client), nullptr);
+    for (const auto& c : cases) {
+        ASSERT_TRUE(OpenBackstage()) << c.what;
+        EXPECT_EQ(Impl().ProcessMouseClick(c.message, ctltest::ToScreen(bar, c.client), bar.GetSafeHwnd()),
+                  c.consumed)
+            << c.what;
+        ctltest::Pump();
+        EXPECT_EQ(View() == NULL, c.closes) << c.what;
+        EXPECT_EQ(Impl().GetBackstageView() == NULL, c.closes) << c.what;
+        if (CRuzaRibbonBackstageView* open = View()) open->SendMessage(WM_CLOSE);
+        ctltest::Pump();
+    }
+    // The same through the mouse: the tab closes the view, the caption
+    // button sends its command with the view open.
+    ASSERT_TRUE(OpenBackstage());
+    ctltest::MouseMove(bar, caption->GetRect().CenterPoint());
+    ctltest::Click(bar, caption->GetRect().CenterPoint());
+    ctltest::Pump();
+    EXPECT_NE(View(), nullptr);
+    EXPECT_EQ(target.commands, std::vector<UINT>{SC_MINIMIZE});
+    const CPoint tab = bar.GetCategory(0)->GetTab().GetRect().CenterPoint();
+    ctltest::MouseMove(bar, tab);
+    ctltest::Click(bar, tab);
+    EXPECT_EQ(View(), nullptr);
+    // A press on a window other than the ribbon leaves the view open.
+    ASSERT_TRUE(OpenBackstage());
+    EXPECT_FALSE(Impl().ProcessMouseClick(WM_LBUTTONDOWN, ctltest::ToScreen(*View(), CPoint(5, 5)),
+                                          View()->GetSafeHwnd()));
+    EXPECT_NE(View(), nullptr);
+}
+
+// With the view open, a key the frame gets goes to the view; Escape closes
+// it; Alt+F4 still closes the frame.
+TEST_F(FrameRibbonInput, TheBackstageViewTakesTheFramesKeysEscapeClosesItAltF4TheFrame) {
+    ASSERT_TRUE(OpenBackstage());
+    frame.SetFocus();
+    auto* panel = DYNAMIC_DOWNCAST(CRuzaRibbonBackstageViewPanel, View()->GetPanel());
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(Impl().ProcessKeyboard(VK_DOWN));
+    EXPECT_NE(View(), nullptr);
+    EXPECT_TRUE(Impl().ProcessKeyboard('Q'));
+    EXPECT_NE(View(), nullptr);
+    ctltest::Key(VK_ESCAPE);
+    EXPECT_EQ(View(), nullptr);
+    EXPECT_EQ(Impl().GetBackstageView(), nullptr);
+
+    ASSERT_TRUE(OpenBackstage());
+    frame.SetFocus();
+    const HWND hwnd = frame.GetSafeHwnd();
+    TavKeyInput(VK_MENU, TRUE);
+    ctltest::Pump();
+    ctltest::Key(VK_F4);
+    TavKeyInput(VK_MENU, FALSE);
+    ctltest::Pump();
+    EXPECT_FALSE(::IsWindow(hwnd));
+}
+
+// An open mini toolbar closes on a key or the wheel unless the focus is on
+// it or inside it; the key goes on, the wheel goes no further.
+TEST_F(FrameRibbonInput, AKeyOrTheWheelClosesTheMiniToolbarUnlessTheFocusIsInIt) {
+    enum class Focus { Frame, Toolbar, Inside };
+    const struct {
+        const char* what;
+        bool wheel;
+        Focus focus;
+        bool closes;
+    } cases[] = {
+        {"key, focus on the frame", false, Focus::Frame, true},
+        {"key, focus on the toolbar", false, Focus::Toolbar, false},
+        {"key, focus inside the toolbar", false, Focus::Inside, false},
+        {"wheel, focus on the frame", true, Focus::Frame, true},
+        {"wheel, focus on the toolbar", true, Focus::Toolbar, false},
+        {"wheel, focus inside the toolbar", true, Focus::Inside, false},
+    };
+    for (const auto& c : cases) {
+        CRuzaRibbonFloaty* floaty = OpenMiniToolbar();
+        ASSERT_NE(floaty, nullptr) << c.what;
+        ASSERT_EQ(CRuzaPopupMenu::GetActiveMenu(), floaty) << c.what;
+        const HWND hwnd = floaty->GetSafeHwnd();
+        const HWND inner = ::GetWindow(hwnd, GW_CHILD);
+        ASSERT_NE(inner, nullptr) << c.what;
+        ::SetFocus(c.focus == Focus::Frame ? frame.GetSafeHwnd() : c.focus == Focus::Toolbar ? hwnd : inner);
+        if (c.wheel) {
+            const CPoint at = ctltest::ToScreen(frame, CPoint(600, 500));
+            EXPECT_TRUE(Impl().ProcessMouseWheel(MAKEWPARAM(0, WHEEL_DELTA), MAKELPARAM(at.x, at.y))) << c.what;
+        } else {
+            EXPECT_FALSE(Impl().ProcessKeyboard('B')) << c.what;
+        }
+        ctltest::Pump();
+        EXPECT_EQ(!::IsWindow(hwnd), c.closes) << c.what;
+        if (::IsWindow(hwnd)) ::DestroyWindow(hwnd);
+        ctltest::Pump();
+    }
+}
