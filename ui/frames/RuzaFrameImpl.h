@@ -276,6 +276,8 @@ private:
     BOOL ProcessActivePopupClick(UINT msg, CPoint screen, HWND target);
     // The open backstage view's window among the frame's children; NULL.
     CWnd* GetBackstageViewWnd() const;
+    // The ribbon's window while it is visible; NULL.
+    CWnd* GetVisibleRibbonWnd() const;
     // A press on the ribbon while the backstage view is open: TRUE when
     // consumed.
     BOOL ProcessBackstageClick(CPoint screen, HWND target);

@@ -39,6 +39,9 @@ public:
     // The print preview's page-number toggle on the active category, found
     // once into button: it shows the one-page image (one) or the two-page one.
     virtual void FrameRibbonUpdatePreviewNumPage(CRuzaRibbonButton*& button, BOOL one) = 0;
+    // Ends key-tip mode and keyboard navigation; with setFocus the frame
+    // takes the focus.
+    virtual void FrameRibbonDeactivateKeyboardFocus(BOOL setFocus) = 0;
     // The bar's element under the screen point, by its kind.
     virtual BackstageHit FrameRibbonBackstageHit(CPoint screen) = 0;
 

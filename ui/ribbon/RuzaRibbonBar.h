@@ -246,6 +246,7 @@ public:
     void FrameRibbonUpdateCaptionButtons(CWnd* mdiChild) override { UpdateCaptionButtonsMDIChild(mdiChild); }
     void FrameRibbonSetPrintPreviewMode(BOOL on) override { SetPrintPreviewMode(on); }
     void FrameRibbonUpdatePreviewNumPage(CRuzaRibbonButton*& button, BOOL one) override;
+    void FrameRibbonDeactivateKeyboardFocus(BOOL setFocus) override { DeactivateKeyboardFocus(setFocus); }
     BackstageHit FrameRibbonBackstageHit(CPoint screen) override;
 
     // ---- frame services

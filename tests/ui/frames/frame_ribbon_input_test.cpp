@@ -3,6 +3,7 @@
 // while the mini toolbar is open.
 #include "../ribbon/RibbonTestSupport.h"
 
+#include "ui/foundation/RuzaAppWorkspace.h"
 #include "ui/frames/RuzaFrameImpl.h"
 #include "ui/ribbon/RuzaRibbonBackstageView.h"
 #include "ui/ribbon/RuzaRibbonCaptionButton.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 namespace {
@@ -30,10 +32,27 @@ protected:
     }
 };
 
+// A ribbon bar that keeps the wheel turns it gets and answers them with
+// `wheelAnswer`.
+class CWheelRibbonBar : public CRuzaRibbonBar {
+public:
+    std::vector<short> wheel;
+    LRESULT wheelAnswer = TRUE;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_MOUSEWHEEL) {
+            wheel.push_back((short)HIWORD(wParam));
+            return wheelAnswer;
+        }
+        return CRuzaRibbonBar::WindowProc(message, wParam, lParam);
+    }
+};
+
 // A frame with a ribbon: the application button opens a backstage view
 // from 60 pixels below the bar's top; a caption button at the tab row's end
 // sends its command to a window of the test.
-class FrameRibbonInput : public ribbontest::RibbonFrameTest<CRuzaRibbonBar> {
+class FrameRibbonInput : public ribbontest::RibbonFrameTest<CWheelRibbonBar> {
 protected:
     void SetUp() override {
         ControlsTest::SetUp();
@@ -207,4 +226,92 @@ TEST_F(FrameRibbonInput, AKeyOrTheWheelClosesTheMiniToolbarUnlessTheFocusIsInIt)
         if (::IsWindow(hwnd)) ::DestroyWindow(hwnd);
         ctltest::Pump();
     }
+}
+
+// A press anywhere ends the ribbon's key tips; only one on the ribbon
+// gives the frame the focus back. The frame going inactive ends them too,
+// leaving the focus where it is.
+TEST_F(FrameRibbonInput, APressOrTheFrameGoingInactiveEndsTheRibbonsKeyTips) {
+    const CRect tabs = bar.GetTabsRect();
+    const CPoint onRibbon = ctltest::ToScreen(bar, CPoint((tabs.left + tabs.right) / 2, tabs.CenterPoint().y));
+    const CPoint onFrame = ctltest::ToScreen(frame, CPoint(500, 600));
+    const struct {
+        const char* what;
+        UINT message;  // 0: the frame goes inactive
+        bool ribbon;
+    } cases[] = {
+        {"left press on the frame", WM_LBUTTONDOWN, false},
+        {"middle press on the frame", WM_MBUTTONDOWN, false},
+        {"non-client left press", WM_NCLBUTTONDOWN, false},
+        {"left press on the ribbon", WM_LBUTTONDOWN, true},
+        {"right release on the ribbon", WM_RBUTTONUP, true},
+        {"the frame goes inactive", 0, false},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(bar.ShowKeyTips(NULL, TRUE)) << c.what;
+        ASSERT_EQ(bar.GetKeyTipLevel(), 0) << c.what;
+        ASSERT_GT(bar.GetKeyTips().GetSize(), 0) << c.what;
+        bar.SetFocus();
+        if (c.message == 0)
+            Impl().DeactivateMenu();
+        else
+            Impl().ProcessMouseClick(c.message, c.ribbon ? onRibbon : onFrame,
+                                     c.ribbon ? bar.GetSafeHwnd() : frame.GetSafeHwnd());
+        ctltest::Pump();
+        EXPECT_EQ(bar.GetKeyTipLevel(), -1) << c.what;
+        EXPECT_EQ(bar.GetKeyTips().GetSize(), 0) << c.what;
+        EXPECT_EQ(::GetFocus(), c.ribbon ? frame.GetSafeHwnd() : bar.GetSafeHwnd()) << c.what;
+    }
+}
+
+// Without a menu, the wheel goes to the window under the cursor when the
+// workspace says so; else to the open backstage view or the visible
+// ribbon, whose answer is the frame's.
+TEST_F(FrameRibbonInput, TheWheelGoesToTheBackstageViewOrTheRibbonAndTheirAnswerIsTheFrames) {
+    CRuzaAppWorkspace* installed = GetAppWorkspace();
+    const BOOL autoDeleted = IsAppWorkspaceAutoDeleted();
+    SetAppWorkspace(nullptr);
+    const struct {
+        const char* what;
+        bool forward;      // a workspace that forwards the wheel, the cursor on the ribbon
+        bool backstage;    // the view is open (it scrolls: it answers TRUE)
+        bool hidden;       // the ribbon is hidden
+        bool disabled;     // the frame is disabled
+        LRESULT answer;    // the ribbon's
+        BOOL consumed;
+        size_t toRibbon;
+    } cases[] = {
+        {"the ribbon answers TRUE", false, false, false, false, TRUE, TRUE, 1},
+        {"the ribbon answers FALSE", false, false, false, false, FALSE, FALSE, 1},
+        {"the view is open", false, true, false, false, FALSE, TRUE, 0},
+        {"the ribbon is hidden", false, false, true, false, TRUE, FALSE, 0},
+        {"the frame is disabled", false, false, false, true, TRUE, FALSE, 0},
+        {"forwarded to the ribbon under the cursor", true, false, false, false, FALSE, TRUE, 1},
+    };
+    // Commands enough for the view to scroll.
+    auto* commands = DYNAMIC_DOWNCAST(CRuzaRibbonBackstageViewPanel, bar.GetBackstageCategory()->GetPanel(0));
+    ASSERT_NE(commands, nullptr);
+    for (UINT id = 4100; id < 4140; ++id) ASSERT_TRUE(commands->AddCommand(new CRuzaRibbonButton(id, L"More")));
+    const CPoint at = ctltest::ToScreen(frame, CPoint(500, 600));
+    for (const auto& c : cases) {
+        std::optional<CRuzaAppWorkspace> workspace;
+        if (c.forward) {
+            workspace.emplace();
+            workspace->m_bForwardMouseWheel = TRUE;
+            ctltest::MouseMove(bar, bar.GetTabsRect().CenterPoint());
+        }
+        if (c.backstage) ASSERT_TRUE(OpenBackstage()) << c.what;
+        if (c.hidden) bar.ShowWindow(SW_HIDE);
+        if (c.disabled) frame.EnableWindow(FALSE);
+        bar.wheel.clear();
+        bar.wheelAnswer = c.answer;
+        EXPECT_EQ(Impl().ProcessMouseWheel(MAKEWPARAM(0, -WHEEL_DELTA), MAKELPARAM(at.x, at.y)), c.consumed)
+            << c.what;
+        EXPECT_EQ(bar.wheel, std::vector<short>(c.toRibbon, -WHEEL_DELTA)) << c.what;
+        frame.EnableWindow(TRUE);
+        bar.ShowWindow(SW_SHOW);
+        if (CRuzaRibbonBackstageView* open = View()) open->SendMessage(WM_CLOSE);
+        ctltest::Pump();
+    }
+    SetAppWorkspace(installed, autoDeleted);
 }

@@ -370,6 +370,12 @@ CWnd* CRuzaFrameImpl::GetBackstageViewWnd() const {
     return NULL;
 }
 
+CWnd* CRuzaFrameImpl::GetVisibleRibbonWnd() const {
+    if (m_pRibbonBar == NULL || !m_pRibbonBar->FrameRibbonIsVisible()) return NULL;
+    CWnd* ribbon = m_pRibbonBar->FrameRibbonWnd();
+    return CRuzaWindowGuard::HasLiveWindow(ribbon) ? ribbon : NULL;
+}
+
 BOOL CRuzaFrameImpl::ProcessBackstageClick(CPoint screen, HWND target) {
     if (m_pBackstageView == NULL || m_pRibbonBar == NULL) return FALSE;
     CWnd* ribbon = m_pRibbonBar->FrameRibbonWnd();
@@ -420,6 +426,13 @@ BOOL CRuzaFrameImpl::ShowCaptionSystemMenu(UINT msg, CPoint screen, HWND target)
 }
 
 BOOL CRuzaFrameImpl::ProcessMouseClick(UINT msg, CPoint screen, HWND target) {
+    // Any press ends the ribbon's key tips; one on the ribbon gives the
+    // frame the focus back.
+    if (CWnd* ribbon = GetVisibleRibbonWnd()) {
+        CRect rect;
+        ribbon->GetWindowRect(rect);
+        m_pRibbonBar->FrameRibbonDeactivateKeyboardFocus(rect.PtInRect(screen));
+    }
     if (ProcessBackstageClick(screen, target)) return TRUE;
     ProcessMenuBarMouse(msg, target);
     if (CRuzaPopupMenu::GetActiveMenu() != NULL && !CRuzaToolBar::IsCustomizeMode())
@@ -461,7 +474,9 @@ BOOL CRuzaFrameImpl::ProcessMouseWheel(WPARAM wParam, LPARAM lParam) {
     CRuzaAppWorkspace* workspace = GetAppWorkspace();
     if (workspace != NULL && workspace->m_bForwardMouseWheel && CRuzaGlobalUtils::ForwardMouseWheel(wParam, lParam))
         return TRUE;
-    return FALSE;
+    CWnd* target = GetBackstageViewWnd();
+    if (target == NULL) target = GetVisibleRibbonWnd();
+    return target != NULL && target->SendMessage(WM_MOUSEWHEEL, wParam, lParam) != 0;
 }
 
 void CRuzaFrameImpl::DeactivateMenu() {
@@ -469,6 +484,7 @@ void CRuzaFrameImpl::DeactivateMenu() {
     if (CRuzaPopupMenu::GetActiveMenu() != NULL) {
         if (CRuzaMenuBar* bar = GetMenuBarWindow()) bar->Deactivate();
     }
+    if (GetVisibleRibbonWnd() != NULL) m_pRibbonBar->FrameRibbonDeactivateKeyboardFocus(FALSE);
 }
 
 void CRuzaFrameImpl::AddTearOffBar(CWnd* bar) {
