@@ -281,6 +281,9 @@ private:
     // A press on the ribbon while the backstage view is open: TRUE when
     // consumed.
     BOOL ProcessBackstageClick(CPoint screen, HWND target);
+    // A left press on a toolbar button's control that drags the button:
+    // TRUE when its toolbar took it.
+    BOOL ProcessControlDragClick(UINT msg, CPoint screen, HWND target);
     // The focus is on the active popup menu's window or inside it.
     static BOOL IsFocusInMenu(const CRuzaPopupMenu* menu);
     BOOL ShowCaptionSystemMenu(UINT msg, CPoint screen, HWND target);

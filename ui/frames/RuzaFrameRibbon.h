@@ -33,6 +33,8 @@ public:
     // caption to match, at once.
     virtual void FrameRibbonSetFrameActive(BOOL active) = 0;
     virtual BOOL FrameRibbonPreTranslateKey(CFrameWnd* frame, const tagMSG* msg) = 0;
+    // Ctrl+F1: minimizes or restores the bar.
+    virtual void FrameRibbonToggleMinimized() = 0;
     virtual void FrameRibbonSetMaximizeMode(BOOL maximized, CWnd* mdiChild) = 0;
     virtual void FrameRibbonUpdateCaptionButtons(CWnd* mdiChild) = 0;
     virtual void FrameRibbonSetPrintPreviewMode(BOOL on) = 0;

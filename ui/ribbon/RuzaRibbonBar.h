@@ -242,6 +242,7 @@ public:
     BOOL FrameRibbonPreTranslateKey(CFrameWnd* frame, const MSG* msg) override {
         return PreTranslateFrameKey(frame, msg);
     }
+    void FrameRibbonToggleMinimized() override { ToggleMinimized(); }
     void FrameRibbonSetMaximizeMode(BOOL maximized, CWnd* mdiChild) override { SetMaximizeMode(maximized, mdiChild); }
     void FrameRibbonUpdateCaptionButtons(CWnd* mdiChild) override { UpdateCaptionButtonsMDIChild(mdiChild); }
     void FrameRibbonSetPrintPreviewMode(BOOL on) override { SetPrintPreviewMode(on); }

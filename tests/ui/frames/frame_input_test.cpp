@@ -16,6 +16,7 @@
 #include "ui/frames/RuzaFrameImpl.h"
 #include "ui/frames/RuzaFrameWnd.h"
 #include "ui/frames/RuzaMDIFrameWnd.h"
+#include "ui/frames/RuzaPrintPreviewView.h"
 #include "ui/toolbars/RuzaBarGlobals.h"
 #include "ui/toolbars/RuzaMenuBar.h"
 #include "ui/docking/RuzaDockManager.h"
@@ -290,6 +291,120 @@ TEST_F(FrameInput, EscapeInFullScreenSendsTheFullScreenCommand) {
     EXPECT_EQ(frame->commands, std::vector<UINT>{kFrameInputFullScreen});
     CRuzaFrameTestPeer::Impl(*frame).GetFullScreen().RestoreState(frame);
     EXPECT_FALSE(frame->GetFrameImpl().IsFullScreen());
+}
+
+namespace {
+
+// A toolbar that keeps the left presses it gets instead of handling them.
+class CFrameInputPressBar : public CRuzaToolBar {
+public:
+    std::vector<CPoint> presses;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_LBUTTONDOWN) {
+            presses.emplace_back(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+            return 0;
+        }
+        return CRuzaToolBar::WindowProc(message, wParam, lParam);
+    }
+};
+
+}  // namespace
+
+// A letter with Alt alone runs the button of a visible toolbar of the frame
+// that carries it; in print preview only the preview's own bars are asked.
+TEST_F(FrameInput, ALetterWithAltRunsAVisibleToolbarsButtonInPreviewOnlyThePreviewsBars) {
+    CRuzaToolBar plain;
+    CRuzaPrintPreviewToolBar preview;
+    const struct {
+        CRuzaToolBar* bar;
+        UINT id;
+        LPCTSTR text;
+    } bars[] = {{&plain, 0x7003, _T("&Go")}, {&preview, 0x7004, _T("&Print")}};
+    for (const auto& b : bars) {
+        ASSERT_TRUE(b.bar->Create(frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, b.id));
+        CRuzaToolbarButton button(kFrameInputCommand, -1, b.text);
+        button.m_bText = TRUE;
+        b.bar->InsertButton(button);
+        b.bar->CalcFixedLayout(FALSE, TRUE);
+    }
+    ctltest::Pump();
+    const struct {
+        const char* what;
+        UINT key;
+        bool ctrl, hidden, inPreview;
+        BOOL consumed;
+    } cases[] = {
+        {"Alt+G", 'G', false, false, false, TRUE},
+        {"Alt+P", 'P', false, false, false, TRUE},
+        {"Alt+Q, no button carries it", 'Q', false, false, false, FALSE},
+        {"Ctrl+Alt+G", 'G', true, false, false, FALSE},
+        {"Alt+G, the toolbar hidden", 'G', false, true, false, FALSE},
+        {"Alt+G in print preview", 'G', false, false, true, FALSE},
+        {"Alt+P in print preview", 'P', false, false, true, TRUE},
+    };
+    for (const auto& c : cases) {
+        edit.SetFocus();
+        if (c.hidden) plain.ShowWindow(SW_HIDE);
+        if (c.inPreview) frame->GetDockManager()->SetPrintPreviewMode(TRUE, NULL);
+        frame->commands.clear();
+        TavKeyInput(VK_MENU, TRUE);
+        if (c.ctrl) TavKeyInput(VK_CONTROL, TRUE);
+        EXPECT_EQ(CRuzaFrameTestPeer::Impl(*frame).ProcessKeyboard(c.key), c.consumed) << c.what;
+        if (c.ctrl) TavKeyInput(VK_CONTROL, FALSE);
+        TavKeyInput(VK_MENU, FALSE);
+        ctltest::Pump();
+        // (the frame in preview routes no commands of its own)
+        if (!c.inPreview) EXPECT_EQ(frame->commands.size(), c.consumed ? 1u : 0u) << c.what;
+        frame->GetDockManager()->SetPrintPreviewMode(FALSE, NULL);
+        plain.ShowWindow(SW_SHOW);
+        ctltest::Pump();
+    }
+    plain.DestroyWindow();
+    preview.DestroyWindow();
+}
+
+// A left press on a toolbar button's control, in customize mode or with
+// Alt down, goes to the toolbar at the same point, so that the button can
+// be dragged, and no further.
+TEST_F(FrameInput, ALeftPressOnAToolbarControlInCustomizeModeOrWithAltGoesToItsToolbar) {
+    CFrameInputPressBar bar;
+    ASSERT_TRUE(bar.Create(frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0x7003));
+    ::MoveWindow(bar.GetSafeHwnd(), 0, 0, 400, 40, TRUE);
+    auto* combo = new CRuzaToolbarComboBoxButton(0x8401, -1, CBS_DROPDOWN, 110);
+    ASSERT_GE(bar.InsertButtonObject(combo), 0);
+    bar.AdjustLocations();
+    ctltest::Pump();
+    ASSERT_NE(combo->GetComboBox(), nullptr);
+    const HWND control = combo->GetComboBox()->GetSafeHwnd();
+    const CPoint inButton = combo->GetRect().CenterPoint();
+    const struct {
+        const char* what;
+        UINT message;
+        bool customize, alt, onControl;
+        BOOL toBar;
+    } cases[] = {
+        {"left press", WM_LBUTTONDOWN, false, false, true, FALSE},
+        {"left press in customize mode", WM_LBUTTONDOWN, true, false, true, TRUE},
+        {"left press with Alt", WM_LBUTTONDOWN, false, true, true, TRUE},
+        {"right press in customize mode", WM_RBUTTONDOWN, true, false, true, FALSE},
+        {"left press in customize mode, on the toolbar itself", WM_LBUTTONDOWN, true, false, false, FALSE},
+    };
+    for (const auto& c : cases) {
+        bar.presses.clear();
+        if (c.customize) CRuzaToolBar::SetCustomizeMode(TRUE);
+        if (c.alt) TavKeyInput(VK_MENU, TRUE);
+        EXPECT_EQ(CRuzaFrameTestPeer::Impl(*frame).ProcessMouseClick(c.message, ctltest::ToScreen(bar, inButton),
+                                                                     c.onControl ? control : bar.GetSafeHwnd()),
+                  c.toBar)
+            << c.what;
+        if (c.alt) TavKeyInput(VK_MENU, FALSE);
+        if (c.customize) CRuzaToolBar::SetCustomizeMode(FALSE);
+        ctltest::Pump();
+        EXPECT_EQ(bar.presses, c.toBar ? std::vector<CPoint>{inButton} : std::vector<CPoint>{}) << c.what;
+    }
+    bar.DestroyWindow();
 }
 
 namespace {
@@ -966,4 +1081,48 @@ TEST_F(FrameInputAutoHideMenuBar, AClickOutsideOrANonClientLeftClickHidesTheBarS
     EXPECT_TRUE(bar.IsWindowVisible());
     if (CRuzaPopupMenu* open = CRuzaPopupMenu::GetActiveMenu()) open->SendMessage(WM_CLOSE);
     ctltest::Pump();
+}
+
+// Alt and a letter of the hidden bar show it for the moment with that menu
+// open, except in full screen; in print preview the bar takes no letters.
+TEST_F(FrameInputAutoHideMenuBar, AltAndALetterShowTheBarWithItsMenuOpenExceptInFullScreenOrPreview) {
+    const struct {
+        const char* what;
+        WORD letter;
+        bool fullScreen, preview;
+        bool opens;
+    } cases[] = {
+        {"Alt+F", 'F', false, false, true},
+        {"Alt+V", 'V', false, false, true},
+        {"Alt+Q, no menu carries it", 'Q', false, false, false},
+        {"Alt+F in full screen", 'F', true, false, false},
+        {"Alt+F in print preview", 'F', false, true, false},
+    };
+    CRect placed;
+    frame->GetWindowRect(placed);
+    for (const auto& c : cases) {
+        if (c.fullScreen) Impl().GetFullScreen().SetFullScreen(0x8102, placed, placed, _T(""));
+        if (c.preview) frame->GetDockManager()->SetPrintPreviewMode(TRUE, NULL);
+        edit.SetFocus();
+        ctltest::Pump();
+        TavKeyInput(VK_MENU, TRUE);
+        ctltest::Pump();
+        ctltest::Key(c.letter);
+        TavKeyInput(VK_MENU, FALSE);
+        ctltest::Pump();
+        EXPECT_EQ(bar.IsWindowVisible() != FALSE, c.opens) << c.what;
+        EXPECT_EQ(bar.IsShownTemporarily() != FALSE, c.opens) << c.what;
+        CRuzaPopupMenu* open = CRuzaPopupMenu::GetActiveMenu();
+        EXPECT_EQ(open != nullptr, c.opens) << c.what;
+        if (open != nullptr && c.opens) {
+            ASSERT_NE(bar.GetDroppedDownMenu(), nullptr) << c.what;
+            EXPECT_EQ(bar.GetDroppedDownMenu()->m_strText[1], (TCHAR)c.letter) << c.what;
+        }
+        if (open != nullptr) open->SendMessage(WM_CLOSE);
+        ctltest::Pump();
+        if (bar.IsWindowVisible()) bar.HideAfterTemporaryShow();
+        if (c.preview) frame->GetDockManager()->SetPrintPreviewMode(FALSE, NULL);
+        if (c.fullScreen) Impl().GetFullScreen().RestoreState(frame);
+        ctltest::Pump();
+    }
 }

@@ -9,6 +9,7 @@
 #include "ui/ribbon/RuzaRibbonCaptionButton.h"
 #include "ui/ribbon/RuzaRibbonFloaty.h"
 #include "ui/ribbon/RuzaRibbonMainButton.h"
+#include "ui/toolbars/RuzaToolBar.h"
 
 #include <gtest/gtest.h>
 
@@ -314,4 +315,57 @@ TEST_F(FrameRibbonInput, TheWheelGoesToTheBackstageViewOrTheRibbonAndTheirAnswer
         ctltest::Pump();
     }
     SetAppWorkspace(installed, autoDeleted);
+}
+
+// Ctrl+F1 minimizes or restores the ribbon only when nothing before it
+// takes the key: an open popup menu gets it, customize mode and an
+// accelerator of the frame let it go on, and the flags must be Ctrl alone.
+TEST_F(FrameRibbonInput, CtrlF1TogglesTheRibbonOnlyAloneAndWhenNothingBeforeItTakesTheKey) {
+    enum class With { Nothing, Menu, Customize, Accelerator };
+    const struct {
+        const char* what;
+        std::vector<WORD> held;
+        With with;
+        BOOL consumed;
+        bool toggles;
+    } cases[] = {
+        {"Ctrl+F1", {VK_CONTROL}, With::Nothing, TRUE, true},
+        {"Ctrl+Shift+F1", {VK_CONTROL, VK_SHIFT}, With::Nothing, FALSE, false},
+        {"Ctrl+Alt+F1", {VK_CONTROL, VK_MENU}, With::Nothing, FALSE, false},
+        {"F1", {}, With::Nothing, FALSE, false},
+        {"Ctrl+F1 with a popup menu open", {VK_CONTROL}, With::Menu, TRUE, false},
+        {"Ctrl+F1 in customize mode", {VK_CONTROL}, With::Customize, FALSE, false},
+        {"Ctrl+F1, an accelerator of the frame", {VK_CONTROL}, With::Accelerator, FALSE, false},
+    };
+    for (const auto& c : cases) {
+        frame.SetFocus();
+        ctltest::Pump();
+        ASSERT_EQ(bar.GetHideFlags(), 0u) << c.what;
+        HWND menu = NULL;
+        if (c.with == With::Menu) {
+            HMENU items = ::CreatePopupMenu();
+            ::AppendMenu(items, MF_STRING, 0x8201, _T("&First"));
+            auto* popup = new CRuzaPopupMenu;
+            ASSERT_TRUE(popup->Create(&frame, 300, 300, items, FALSE, FALSE)) << c.what;
+            ::DestroyMenu(items);
+            ctltest::Pump();
+            menu = popup->GetSafeHwnd();
+        }
+        if (c.with == With::Customize) CRuzaToolBar::SetCustomizeMode(TRUE);
+        if (c.with == With::Accelerator) {
+            ACCEL accel = {FVIRTKEY | FCONTROL, VK_F1, 0x8101};
+            frame.m_hAccelTable = ::CreateAcceleratorTable(&accel, 1);
+        }
+        for (WORD vk : c.held) TavKeyInput(vk, TRUE);
+        EXPECT_EQ(Impl().ProcessKeyboard(VK_F1), c.consumed) << c.what;
+        for (WORD vk : c.held) TavKeyInput(vk, FALSE);
+        ctltest::Pump();
+        EXPECT_EQ(bar.GetHideFlags() == (DWORD)CRuzaRibbonBar::kHideMinimized, c.toggles) << c.what;
+        if (c.with == With::Customize) CRuzaToolBar::SetCustomizeMode(FALSE);
+        if (frame.m_hAccelTable != NULL) ::DestroyAcceleratorTable(frame.m_hAccelTable);
+        frame.m_hAccelTable = NULL;
+        if (::IsWindow(menu)) ::SendMessage(menu, WM_CLOSE, 0, 0);
+        if (bar.GetHideFlags() != 0) bar.ToggleMinimized();
+        ctltest::Pump();
+    }
 }

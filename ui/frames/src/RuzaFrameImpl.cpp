@@ -283,6 +283,13 @@ BOOL CRuzaFrameImpl::ProcessKeyboard(UINT vk, BOOL* processed) {
             (active != NULL && active != frame && CRuzaAcceleratorManager::IsKeyHandled((WORD)vk, flags, active, FALSE)))
             return FALSE;
     }
+    // Ctrl alone with F1 minimizes or restores the ribbon.
+    if (vk == VK_F1 && flags == (FVIRTKEY | FCONTROL)) {
+        if (GetVisibleRibbonWnd() != NULL) {
+            m_pRibbonBar->FrameRibbonToggleMinimized();
+            return TRUE;
+        }
+    }
     if (m_pBackstageView != NULL) {
         // The open backstage view takes every key: Escape closes it.
         if (CWnd* view = GetBackstageViewWnd()) {
@@ -425,6 +432,28 @@ BOOL CRuzaFrameImpl::ShowCaptionSystemMenu(UINT msg, CPoint screen, HWND target)
     return TRUE;
 }
 
+// A left press in customize mode, or with Alt down, on a control of a
+// toolbar button goes to its toolbar, so that the button can be dragged.
+// Only the first toolbar with a button under the point is asked.
+BOOL CRuzaFrameImpl::ProcessControlDragClick(UINT msg, CPoint screen, HWND target) {
+    if (msg != WM_LBUTTONDOWN || target == NULL) return FALSE;
+    if (!CRuzaToolBar::IsCustomizeMode() && (::GetAsyncKeyState(VK_MENU) & 0x8000) == 0) return FALSE;
+    const CObList& bars = CRuzaToolBar::GetAllToolbars();
+    for (POSITION pos = bars.GetHeadPosition(); pos != NULL;) {
+        auto* bar = static_cast<CRuzaToolBar*>(bars.GetNext(pos));
+        if (bar == NULL || bar->GetSafeHwnd() == NULL || !::IsWindow(bar->GetSafeHwnd())) continue;
+        CPoint client = screen;
+        bar->ScreenToClient(&client);
+        const int index = bar->HitTest(client);
+        if (index < 0) continue;
+        CRuzaToolbarButton* button = bar->GetButton(index);
+        if (button == NULL || button->GetHwnd() != target || !button->GetRect().PtInRect(client)) return FALSE;
+        bar->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(client.x, client.y));
+        return TRUE;
+    }
+    return FALSE;
+}
+
 BOOL CRuzaFrameImpl::ProcessMouseClick(UINT msg, CPoint screen, HWND target) {
     // Any press ends the ribbon's key tips; one on the ribbon gives the
     // frame the focus back.
@@ -435,6 +464,7 @@ BOOL CRuzaFrameImpl::ProcessMouseClick(UINT msg, CPoint screen, HWND target) {
     }
     if (ProcessBackstageClick(screen, target)) return TRUE;
     ProcessMenuBarMouse(msg, target);
+    if (ProcessControlDragClick(msg, screen, target)) return TRUE;
     if (CRuzaPopupMenu::GetActiveMenu() != NULL && !CRuzaToolBar::IsCustomizeMode())
         return ProcessActivePopupClick(msg, screen, target);
     return ShowCaptionSystemMenu(msg, screen, target);

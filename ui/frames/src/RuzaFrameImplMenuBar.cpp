@@ -5,7 +5,9 @@
 
 #include "afx/docview.h"
 #include "afx/wnd.h"
+#include "ui/docking/RuzaDockManager.h"
 #include "ui/foundation/RuzaSystemData.h"
+#include "ui/frames/RuzaPrintPreviewView.h"
 #include "ui/toolbars/RuzaMenuBar.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
 
@@ -85,7 +87,9 @@ BOOL CRuzaFrameImpl::ProcessSysKeyUp(UINT vk, LPARAM) {
 }
 
 BOOL CRuzaFrameImpl::OnMenuChar(UINT ch) {
-    if (CRuzaMenuBar* bar = GetMenuBarWindow()) {
+    // In print preview only the preview's own bars take letters.
+    const BOOL preview = m_pDockManager != NULL && m_pDockManager->IsPrintPreviewMode();
+    if (CRuzaMenuBar* bar = preview ? NULL : GetMenuBarWindow()) {
         if (bar->IsWindowVisible()) {
             if (bar->TranslateChar(ch))
                 return TRUE;
@@ -97,6 +101,7 @@ BOOL CRuzaFrameImpl::OnMenuChar(UINT ch) {
                     bar->SetShownTemporarily(TRUE);
                 }
             }
+            // Taken: asking on would let the key close the menu it opened.
             return TRUE;
         }
     }
@@ -114,6 +119,8 @@ BOOL CRuzaFrameImpl::OnMenuChar(UINT ch) {
     for (HWND hwnd : bars) {
         auto* toolbar = DYNAMIC_DOWNCAST(CRuzaToolBar, CWnd::FromHandlePermanent(hwnd));
         if (toolbar == NULL || !::IsWindow(hwnd) || !toolbar->IsWindowVisible())
+            continue;
+        if (preview && !toolbar->IsKindOf(RUNTIME_CLASS(CRuzaPrintPreviewToolBar)))
             continue;
         CWnd* top = toolbar->GetTopLevelFrame();
         if (top == NULL || top->GetSafeHwnd() != frame)

@@ -381,8 +381,7 @@ void CRuzaFrameWnd::ShowControlBars(BOOL show) {
 }
 
 BOOL CRuzaFrameWnd::PreTranslateMessage(MSG* pMsg) {
-    // ---- ribbon: system keys, F10 and Alt, go to the ribbon bar first; Ctrl+F1
-    // minimizes or restores it
+    // ---- ribbon: system keys, F10 and Alt, go to the ribbon bar first
     if (Impl().m_pRibbonBar != NULL && Impl().m_pRibbonBar->FrameRibbonPreTranslateKey(this, pMsg))
         return TRUE;
     // ---- end ribbon

@@ -179,7 +179,7 @@ void CRuzaMDIFrameWnd::OnContextHelpCommand() {
 }
 
 BOOL CRuzaMDIFrameWnd::PreTranslateMessage(MSG* pMsg) {
-    // ---- ribbon: system keys and Ctrl+F1 go to the ribbon bar first
+    // ---- ribbon: system keys go to the ribbon bar first
     if (Impl().m_pRibbonBar != NULL && Impl().m_pRibbonBar->FrameRibbonPreTranslateKey(this, pMsg))
         return TRUE;
     // ---- end ribbon

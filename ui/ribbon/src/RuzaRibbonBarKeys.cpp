@@ -352,11 +352,6 @@ BOOL CRuzaRibbonBar::PreTranslateFrameKey(CFrameWnd* frame, const MSG* msg) {
     const UINT flags = (UINT)msg->lParam;
     if (msg->message == WM_SYSKEYDOWN) return OnSysKeyDown(frame, key, flags);
     if (msg->message == WM_SYSKEYUP) return OnSysKeyUp(frame, key, flags);
-    // Ctrl alone with F1: Ctrl+Shift+F1 is another key.
-    if (msg->message == WM_KEYDOWN && key == VK_F1 && ::GetKeyState(VK_CONTROL) < 0 && ::GetKeyState(VK_SHIFT) >= 0) {
-        ToggleMinimized();
-        return TRUE;
-    }
     // F1 while a command's tip shows asks the frame for that command's help.
     if (msg->message == WM_KEYDOWN && key == VK_F1 && m_nToolTipHelpID != 0 && frame != NULL &&
         ::GetKeyState(VK_SHIFT) >= 0 && ::GetKeyState(VK_MENU) >= 0) {
