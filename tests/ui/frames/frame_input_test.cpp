@@ -1126,3 +1126,59 @@ TEST_F(FrameInputAutoHideMenuBar, AltAndALetterShowTheBarWithItsMenuOpenExceptIn
         ctltest::Pump();
     }
 }
+
+namespace {
+
+// A menu that asks that the press closing it reach no view.
+class CFrameInputKeepMenu : public CRuzaPopupMenu {
+public:
+    BOOL DefaultMouseClickOnClose() const override { return FALSE; }
+};
+
+}  // namespace
+
+// A press outside an open popup menu closes it and goes on, except to a
+// view when the menu keeps its closing press from the view.
+TEST_F(FrameInput, APressOutsideAMenuClosesItAndReachesAllButAViewTheMenuKeepsItFrom) {
+    auto* view = new CFrameInputView;  // deletes itself with its window
+    ASSERT_TRUE(view->Create(NULL, _T("view"), WS_CHILD | WS_VISIBLE, CRect(300, 200, 400, 300), frame, 9, NULL));
+    const struct {
+        const char* what;
+        bool keeping, onView;
+        BOOL consumed;
+    } cases[] = {
+        {"a menu on the edit", false, false, FALSE},
+        {"a menu on the view", false, true, FALSE},
+        {"a keeping menu on the edit", true, false, FALSE},
+        {"a keeping menu on the view", true, true, TRUE},
+    };
+    for (const auto& c : cases) {
+        OpenMenu(c.keeping ? new CFrameInputKeepMenu : new CRuzaPopupMenu, CPoint(100, 100));
+        ASSERT_NE(CRuzaPopupMenu::GetActiveMenu(), nullptr) << c.what;
+        CWnd& target = c.onView ? static_cast<CWnd&>(*view) : static_cast<CWnd&>(edit);
+        EXPECT_EQ(CRuzaFrameTestPeer::Impl(*frame).ProcessMouseClick(
+                      WM_LBUTTONDOWN, ctltest::ToScreen(target, CPoint(5, 5)), target.GetSafeHwnd()),
+                  c.consumed)
+            << c.what;
+        ctltest::Pump();
+        EXPECT_EQ(CRuzaPopupMenu::GetActiveMenu(), nullptr) << c.what;
+        if (CRuzaPopupMenu* open = CRuzaPopupMenu::GetActiveMenu()) open->SendMessage(WM_CLOSE);
+        ctltest::Pump();
+    }
+}
+
+// A press on the menu bar's button whose menu is open closes the menu and
+// goes no further.
+TEST_F(FrameInputAutoHideMenuBar, APressOnTheButtonThatOpenedTheMenuClosesItAndGoesNoFurther) {
+    bar.SetAutoHideMode(FALSE);
+    ctltest::Pump();
+    ASSERT_TRUE(bar.IsWindowVisible());
+    const CPoint onFile = bar.GetButton(0)->GetRect().CenterPoint();
+    ctltest::Click(bar, onFile);
+    ASSERT_NE(CRuzaPopupMenu::GetActiveMenu(), nullptr);
+    EXPECT_TRUE(Impl().ProcessMouseClick(WM_LBUTTONDOWN, ctltest::ToScreen(bar, onFile), bar.GetSafeHwnd()));
+    ctltest::Pump();
+    EXPECT_EQ(CRuzaPopupMenu::GetActiveMenu(), nullptr);
+    if (CRuzaPopupMenu* open = CRuzaPopupMenu::GetActiveMenu()) open->SendMessage(WM_CLOSE);
+    ctltest::Pump();
+}

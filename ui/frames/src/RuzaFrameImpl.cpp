@@ -346,20 +346,34 @@ BOOL CRuzaFrameImpl::ProcessActivePopupClick(UINT msg, CPoint point, HWND target
         if (LiveFrame() != NULL) m_pFrame->SetFocus();
         return TRUE;
     }
-    CRuzaPopupMenu* outermost = active;
     for (CRuzaPopupMenu* menu = active; menu != NULL; menu = menu->GetParentPopupMenu()) {
         const int hit = menu->HitTestArea(point);
         if (hit != CRuzaPopupMenu::OUTSIDE && hit != CRuzaPopupMenu::SHADOW_RIGHT &&
             hit != CRuzaPopupMenu::SHADOW_BOTTOM)
             return FALSE;
-        outermost = menu;
     }
-    // A press on the item that opened the chain is the bar's to handle.
-    CRuzaToolbarMenuButton* root = outermost->GetParentButton();
-    CWnd* rootBar = root != NULL ? root->GetParentWnd() : NULL;
-    if (rootBar != NULL && rootBar->GetSafeHwnd() == target) return FALSE;
+    // A press on the button that opened the menu goes no further; it closes
+    // the menu unless a popup menu bar that drops its parent clicks opened
+    // it, or the menu is sending its command.
+    CRect parentRect;
+    CWnd* parent = active->GetParentArea(parentRect);
+    if (parent != NULL && parent->GetSafeHwnd() != NULL) {
+        parent->ClientToScreen(parentRect);
+        if (parentRect.PtInRect(point)) {
+            auto* parentBar = DYNAMIC_DOWNCAST(CRuzaPopupMenuBar, parent);
+            if ((parentBar != NULL && !parentBar->IsParentClickKept()) || active->IsSendingCommand()) {
+                // A right press on a ribbon element's menu goes on.
+                return !(msg == WM_RBUTTONDOWN && active->GetParentRibbonElement() != NULL);
+            }
+            active->SendMessage(WM_CLOSE);
+            return TRUE;
+        }
+    }
     if (active->IsSendingCommand()) return FALSE;
-    const BOOL passOn = active->DefaultMouseClickOnClose();
+    // Only a view under the point misses the press that closes the menu.
+    const HWND under = ::WindowFromPoint(point);
+    const BOOL onView = DYNAMIC_DOWNCAST(CView, CWnd::FromHandlePermanent(under)) != NULL;
+    const BOOL passOn = active->DefaultMouseClickOnClose() || !onView;
     // A toolbar that had the focus for its menu gives it to the frame.
     const BOOL barFocused = DYNAMIC_DOWNCAST(CRuzaToolBar, CWnd::FromHandlePermanent(::GetFocus())) != NULL;
     active->SendMessage(WM_CLOSE);
