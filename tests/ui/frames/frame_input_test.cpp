@@ -1182,3 +1182,60 @@ TEST_F(FrameInputAutoHideMenuBar, APressOnTheButtonThatOpenedTheMenuClosesItAndG
     if (CRuzaPopupMenu* open = CRuzaPopupMenu::GetActiveMenu()) open->SendMessage(WM_CLOSE);
     ctltest::Pump();
 }
+
+// With a popup menu open a move elsewhere goes no further; one over the
+// menu, or with no menu or in customize mode, goes on.
+TEST_F(FrameInput, AMoveAwayFromAnOpenMenuGoesNoFurther) {
+    const CPoint away = ctltest::ToScreen(edit, CPoint(5, 5));
+    EXPECT_FALSE(CRuzaFrameTestPeer::Impl(*frame).ProcessMouseMove(away)) << "no menu";
+    OpenMenu(new CRuzaPopupMenu, CPoint(300, 100));
+    CRuzaPopupMenu* menu = CRuzaPopupMenu::GetActiveMenu();
+    ASSERT_NE(menu, nullptr);
+    CRect rect;
+    menu->GetWindowRect(rect);
+    EXPECT_FALSE(CRuzaFrameTestPeer::Impl(*frame).ProcessMouseMove(rect.CenterPoint())) << "over the menu";
+    EXPECT_TRUE(CRuzaFrameTestPeer::Impl(*frame).ProcessMouseMove(away)) << "away";
+    CRuzaToolBar::SetCustomizeMode(TRUE);
+    EXPECT_FALSE(CRuzaFrameTestPeer::Impl(*frame).ProcessMouseMove(away)) << "customize mode";
+    CRuzaToolBar::SetCustomizeMode(FALSE);
+    menu->SendMessage(WM_CLOSE);
+    ctltest::Pump();
+}
+
+// The first steps of a key: a disabled frame takes none and leaves the
+// processed flag alone; an iconic one takes every key; customize mode
+// takes none; a toolbar control with the focus clears the flag.
+TEST_F(FrameInput, ADisabledFrameTakesNoKeyAnIconicOneEveryKeyAFocusedToolbarControlClearsTheFlag) {
+    CRuzaFrameImpl& impl = CRuzaFrameTestPeer::Impl(*frame);
+    BOOL processed = 7;
+    frame->EnableWindow(FALSE);
+    EXPECT_FALSE(impl.ProcessKeyboard('A', &processed));
+    EXPECT_EQ(processed, 7) << "disabled";
+    frame->EnableWindow(TRUE);
+    EXPECT_FALSE(impl.ProcessKeyboard('A', &processed));
+    EXPECT_EQ(processed, TRUE);
+    CRuzaToolBar::SetCustomizeMode(TRUE);
+    EXPECT_FALSE(impl.ProcessKeyboard(VK_ESCAPE)) << "customize mode";
+    CRuzaToolBar::SetCustomizeMode(FALSE);
+    frame->ShowWindow(SW_MINIMIZE);
+    ctltest::Pump();
+    ASSERT_TRUE(frame->IsIconic());
+    EXPECT_TRUE(impl.ProcessKeyboard('A')) << "iconic";
+    frame->ShowWindow(SW_RESTORE);
+    ctltest::Pump();
+
+    CRuzaToolBar bar;
+    ASSERT_TRUE(bar.Create(frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0x7003));
+    ::MoveWindow(bar.GetSafeHwnd(), 0, 0, 400, 40, TRUE);
+    auto* combo = new CRuzaToolbarComboBoxButton(0x8401, -1, CBS_DROPDOWN, 110);
+    ASSERT_GE(bar.InsertButtonObject(combo), 0);
+    bar.AdjustLocations();
+    ctltest::Pump();
+    combo->GetComboBox()->SetFocus();
+    ctltest::Pump();
+    ASSERT_TRUE(combo->HasFocus());
+    processed = 7;
+    EXPECT_FALSE(impl.ProcessKeyboard('A', &processed));
+    EXPECT_EQ(processed, FALSE) << "a toolbar control has the focus";
+    bar.DestroyWindow();
+}
