@@ -510,3 +510,27 @@ TEST_F(FrameCaption, AMaximizedFrameLeavesTheAutoHideTaskbarsEdgeFree) {
     GetGlobalData().UpdateTaskbarAutoHideEdges();
     TavSetMonitors(0, nullptr, nullptr);
 }
+
+// The caption's system menu offers Restore only to a maximized or iconic
+// frame and Maximize only to one that is not maximized; a menu left
+// without a choice lets the release go on.
+TEST_F(FrameCaption, TheCaptionsSystemMenuOffersRestoreOrMaximizeByTheFramesStateAndNothingChosenGoesOn) {
+    for (const bool maximized : {false, true}) {
+        if (frame == nullptr || !::IsWindow(hwnd)) Open(WS_OVERLAPPEDWINDOW);
+        frame->ShowWindow(maximized ? SW_MAXIMIZE : SW_RESTORE);
+        Pump();
+        ASSERT_EQ(frame->IsZoomed() != FALSE, maximized);
+        commands.clear();
+        // Queued before the menu opens: its loop takes it and closes.
+        TavKeyInput(VK_ESCAPE, TRUE);
+        TavKeyInput(VK_ESCAPE, FALSE);
+        EXPECT_FALSE(CRuzaFrameImpl::FindImpl(frame)->ProcessMouseClick(
+            WM_NCRBUTTONUP, ToScreen(CPoint(150, CRuzaFrameImpl::kThinBorder + 5)), hwnd))
+            << maximized;
+        Pump();
+        EXPECT_TRUE(commands.empty()) << maximized;
+        const HMENU menu = ::GetSystemMenu(hwnd, FALSE);
+        EXPECT_EQ((::GetMenuState(menu, SC_MAXIMIZE, MF_BYCOMMAND) & MF_GRAYED) != 0, maximized) << maximized;
+        EXPECT_EQ((::GetMenuState(menu, SC_RESTORE, MF_BYCOMMAND) & MF_GRAYED) != 0, !maximized) << maximized;
+    }
+}
