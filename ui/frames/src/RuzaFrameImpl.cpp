@@ -35,6 +35,20 @@
 
 #include <vector>
 
+namespace {
+// Calls fn for each toolbar with a live window until it answers true;
+// answers whether one did.
+template <typename Fn>
+bool AnyLiveToolbar(Fn fn) {
+    const CObList& bars = CRuzaToolBar::GetAllToolbars();
+    for (POSITION pos = bars.GetHeadPosition(); pos != NULL;) {
+        auto* bar = static_cast<CRuzaToolBar*>(bars.GetNext(pos));
+        if (bar != NULL && bar->GetSafeHwnd() != NULL && ::IsWindow(bar->GetSafeHwnd()) && fn(bar)) return true;
+    }
+    return false;
+}
+}  // namespace
+
 // The frame list is made with the bar layer's shared objects.
 CList<CFrameWnd*, CFrameWnd*>& CRuzaFrameImpl::m_lstFrames = CRuzaFrameSite::m_lstFrames;
 
@@ -263,16 +277,13 @@ BOOL CRuzaFrameImpl::ProcessKeyboard(UINT vk, BOOL* processed) {
     if (CRuzaToolBar::IsCustomizeMode()) return FALSE;
 
     // A button control of one of the toolbars with the focus.
-    BOOL buttonFocused = FALSE;
-    const CObList& bars = CRuzaToolBar::GetAllToolbars();
-    for (POSITION pos = bars.GetHeadPosition(); pos != NULL && !buttonFocused;) {
-        auto* bar = static_cast<CRuzaToolBar*>(bars.GetNext(pos));
-        if (bar == NULL || bar->GetSafeHwnd() == NULL || !::IsWindow(bar->GetSafeHwnd())) continue;
-        for (int i = 0; i < bar->GetCount() && !buttonFocused; ++i) {
+    const BOOL buttonFocused = AnyLiveToolbar([](CRuzaToolBar* bar) {
+        for (int i = 0; i < bar->GetCount(); ++i) {
             CRuzaToolbarButton* button = bar->GetButton(i);
-            if (button != NULL && button->HasFocus()) buttonFocused = TRUE;
+            if (button != NULL && button->HasFocus()) return true;
         }
-    }
+        return false;
+    });
     const BOOL ctrl = ::GetAsyncKeyState(VK_CONTROL) & 0x8000;
     const BOOL alt = ::GetAsyncKeyState(VK_MENU) & 0x8000;
     const BOOL shift = ::GetAsyncKeyState(VK_SHIFT) & 0x8000;
@@ -452,20 +463,20 @@ BOOL CRuzaFrameImpl::ShowCaptionSystemMenu(UINT msg, CPoint screen, HWND target)
 BOOL CRuzaFrameImpl::ProcessControlDragClick(UINT msg, CPoint screen, HWND target) {
     if (msg != WM_LBUTTONDOWN || target == NULL) return FALSE;
     if (!CRuzaToolBar::IsCustomizeMode() && (::GetAsyncKeyState(VK_MENU) & 0x8000) == 0) return FALSE;
-    const CObList& bars = CRuzaToolBar::GetAllToolbars();
-    for (POSITION pos = bars.GetHeadPosition(); pos != NULL;) {
-        auto* bar = static_cast<CRuzaToolBar*>(bars.GetNext(pos));
-        if (bar == NULL || bar->GetSafeHwnd() == NULL || !::IsWindow(bar->GetSafeHwnd())) continue;
+    BOOL taken = FALSE;
+    AnyLiveToolbar([&](CRuzaToolBar* bar) {
         CPoint client = screen;
         bar->ScreenToClient(&client);
         const int index = bar->HitTest(client);
-        if (index < 0) continue;
+        if (index < 0) return false;
         CRuzaToolbarButton* button = bar->GetButton(index);
-        if (button == NULL || button->GetHwnd() != target || !button->GetRect().PtInRect(client)) return FALSE;
-        bar->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(client.x, client.y));
-        return TRUE;
-    }
-    return FALSE;
+        if (button != NULL && button->GetHwnd() == target && button->GetRect().PtInRect(client)) {
+            bar->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(client.x, client.y));
+            taken = TRUE;
+        }
+        return true;  // only the first bar with a button under the point
+    });
+    return taken;
 }
 
 BOOL CRuzaFrameImpl::ProcessMouseClick(UINT msg, CPoint screen, HWND target) {
