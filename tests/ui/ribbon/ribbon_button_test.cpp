@@ -665,3 +665,64 @@ TEST(RibbonButtonBackstage, TheFirstSubItemIsThePageOnlyInBackstageMode) {
     EXPECT_EQ(view.GetBackstageAttachedItem(), page);
     EXPECT_FALSE(view.HasMenu());
 }
+
+// A small image beside the text sits at the left of the shrunk rectangle,
+// half the padding in, also when no text is drawn (compact mode) in a
+// rectangle wider than the image.
+TEST(RibbonButtonDraw, ASmallImageSitsAtTheLeftHalfThePaddingIn) {
+    FontCanvas canvas(200, 60);
+    CDC* dc = canvas.DC();
+    CRuzaRibbonCategory category;
+    FillCategory(category);
+    const COLORREF first = RGB(40, 90, 200);  // the strip's image 0
+    const struct {
+        BOOL compact;
+        int padding;
+    } cases[] = {{TRUE, 0}, {TRUE, 10}, {FALSE, 10}};
+    for (const auto& c : cases) {
+        CRuzaRibbonButton button(1, L"Bold", 0, -1);
+        button.SetParentCategory(&category);
+        button.SetPadding(CSize(c.padding, 0));
+        button.SetInitialMode(TRUE);
+        if (!c.compact) button.SetCompactMode(FALSE);
+        ASSERT_EQ(button.IsCompactMode(), c.compact);
+        button.OnCalcTextSize(dc);
+        const CRect rect(10, 10, 110, 36);
+        button.SetRect(rect);
+        button.OnAfterChangeRect(dc);
+        canvas.Clear();
+        button.OnDraw(dc);
+        int left = -1;
+        for (int x = 0; x < canvas.Width() && left < 0; ++x)
+            if (canvas.At(x, rect.CenterPoint().y) == first) left = x;
+        EXPECT_EQ(left, rect.left + button.GetMargin().cx + c.padding / 2) << c.compact << " " << c.padding;
+    }
+}
+
+// The collapsed-panel button's text sits under an image of the category's
+// large image height.
+TEST(RibbonButtonDraw, TheCollapsedPanelButtonsTextFollowsTheCategorysLargeImageHeight) {
+    for (const int side : {32, 48}) {
+        FontCanvas canvas(120, 140);
+        CDC* dc = canvas.DC();
+        CRuzaRibbonCategory category;
+        ribbontest::FillStrip(category.GetSmallImages(), CSize(16, 16), 2);
+        ribbontest::FillStrip(category.GetLargeImages(), CSize(side, side), 2);
+        auto* panel = new CRuzaRibbonPanel(L"Clipboard");
+        ASSERT_TRUE(category.AddPanel(panel));
+        CRuzaRibbonButton& button = panel->GetDefaultButton();
+        button.OnCalcTextSize(dc);
+        const CRect rect(10, 10, 110, 130);
+        button.SetRect(rect);
+        canvas.Clear();
+        dc->SetTextColor(RGB(0, 0, 0));
+        button.DrawBottomText(dc, FALSE);
+        int top = -1;
+        for (int y = 0; y < canvas.Height() && top < 0; ++y)
+            for (int x = 0; x < canvas.Width() && top < 0; ++x)
+                if (canvas.At(x, y) == RGB(0, 0, 0)) top = y;
+        const int textTop = rect.top + side + 6 + 2;
+        EXPECT_GE(top, textTop) << side;
+        EXPECT_LT(top, textTop + dc->GetTextExtent(CString(L"C")).cy) << side;
+    }
+}

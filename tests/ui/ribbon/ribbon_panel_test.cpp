@@ -524,6 +524,30 @@ TEST_F(RibbonPanelOnBar, TheCollapsedButtonsIconKeepsItsSidesOnARightToLeftBar) 
     bar.ModifyStyleEx(WS_EX_LAYOUTRTL, 0);
 }
 
+// A button's icon on a right-to-left bar, into a mirrored DC, keeps its
+// sides too.
+TEST_F(RibbonPanelOnBar, AButtonsIconKeepsItsSidesOnARightToLeftBar) {
+    CRuzaRibbonButton button(4001, PanelTestTwoToneIcon(), L"Icon", TRUE);
+    button.SetParentCategory(category);
+    button.SetParentRibbonBar(&bar);
+    vmtest::ProbeCanvas canvas(64, 64);
+    for (BOOL rtl : {FALSE, TRUE}) {
+        SCOPED_TRACE(rtl);
+        bar.ModifyStyleEx(rtl ? 0 : WS_EX_LAYOUTRTL, rtl ? WS_EX_LAYOUTRTL : 0);
+        canvas.Clear();
+        if (rtl) ::SetLayout(canvas.DC()->GetSafeHdc(), LAYOUT_RTL);
+        button.DrawImage(canvas.DC(), 1, CRect(10, 10, 26, 26));
+        ::SetLayout(canvas.DC()->GetSafeHdc(), 0);
+        std::vector<COLORREF> drawn;
+        for (int x = 0; x < canvas.Width(); ++x)
+            if (canvas.At(x, 18) != vmtest::kSentinel) drawn.push_back(canvas.At(x, 18));
+        ASSERT_EQ(drawn.size(), 16u);
+        EXPECT_EQ(drawn.front(), RGB(255, 0, 0));
+        EXPECT_EQ(drawn.back(), RGB(0, 0, 255));
+    }
+    bar.ModifyStyleEx(WS_EX_LAYOUTRTL, 0);
+}
+
 // A gallery popup made taller than its icons keeps its scroll bar, shown
 // with both arrows disabled.
 TEST_F(RibbonPanelOnBar, AGalleryPopupWhoseIconsFitShowsItsScrollBarDisabled) {

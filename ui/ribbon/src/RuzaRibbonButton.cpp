@@ -478,7 +478,11 @@ void CRuzaRibbonButton::DrawImage(CDC* pDC, int nType, CRect rectImage) {
             }
             return;
         }
-        ::DrawIconEx(pDC->GetSafeHdc(), at.x, at.y, hIcon, nSide, nSide, 0, NULL, DI_NORMAL);
+        CWnd* pWndParent = GetParentWnd();
+        const BOOL bRTL = pWndParent != NULL && pWndParent->GetSafeHwnd() != NULL &&
+                          (pWndParent->GetExStyle() & WS_EX_LAYOUTRTL) != 0;
+        ::DrawIconEx(pDC->GetSafeHdc(), at.x, at.y, hIcon, nSide, nSide, 0, NULL,
+                     DI_NORMAL | (bRTL ? DI_NOMIRROR : 0));
         return;
     }
     if (m_bIsCustom) {

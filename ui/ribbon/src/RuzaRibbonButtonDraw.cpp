@@ -217,9 +217,6 @@ CRect CRuzaRibbonButton::PlaceDrawnImage(const CSize& sizeImage, BOOL bHasArrow,
                           sizeImage);
     } else if (bTextBeside) {
         rectImage.OffsetRect(m_sizePadding.cx / 2, (rectInner.Height() - sizeImage.cy) / 2);
-        if (!bDrawText || m_strText.IsEmpty()) {
-            rectImage.OffsetRect((rectInner.Width() - sizeImage.cx) / 2 - (bHasArrow ? GetDropDownImageWidth() / 2 : 0), 0);
-        }
     } else {
         rectImage.OffsetRect((rectInner.Width() - sizeImage.cx) / 2, m_szMargin.cy + 1);
         if (!bDrawText) rectImage.OffsetRect(0, (rectInner.Height() - sizeImage.cy) / 2 - m_szMargin.cy - 1);
@@ -324,10 +321,10 @@ CSize CRuzaRibbonButton::DrawBottomText(CDC* pDC, BOOL bCalcOnly) {
     CSize sizeImage;
     const BOOL bCommand = RibbonDrawHasCommand(m_nID);
     if (bCommand || !m_pParent->IsFixedLargeImageHeight()) {
-        if (IsDefaultPanelButton())
-            sizeImage = CSize(RibbonDrawScaled(32), RibbonDrawScaled(32));
-        else if (!m_bIsCustom && !m_pParent->IsFixedLargeImageHeight())
+        if (!m_bIsCustom && !m_pParent->IsFixedLargeImageHeight())
             sizeImage = m_pParent->GetImageSize(TRUE);
+        else if (IsDefaultPanelButton())
+            sizeImage = CSize(RibbonDrawScaled(32), RibbonDrawScaled(32));
         else
             sizeImage = GetImageSize(kRibbonDrawLargeType);
     } else {
