@@ -124,6 +124,26 @@ TEST_F(RibbonMiniToolbar, OpacityFollowsTheCursorAndFarAwayItCloses) {
     }
 }
 
+// Shown in its normal mode the mini toolbar is layered from the start, so
+// the timer's opacity reaches the screen: it fades in as the cursor nears.
+TEST_F(RibbonMiniToolbar, ItsTimersOpacityIsAppliedFromTheStart) {
+    CRuzaRibbonFloaty* floaty = Show();
+    ASSERT_NE(floaty, nullptr);
+    EXPECT_NE(floaty->GetExStyle() & WS_EX_LAYERED, 0u);
+    const CRect rect = WindowRect(floaty);
+    for (const auto& [dx, alpha] : {std::pair{30, 50}, std::pair{15, 100}, std::pair{5, 200}}) {
+        ::SetCursorPos(rect.right + dx, rect.top + 1);
+        ctltest::Advance(150);
+        ASSERT_TRUE(::IsWindow(floaty->GetSafeHwnd())) << dx;
+        BYTE shown = 0;
+        DWORD flags = 0;
+        ASSERT_TRUE(::GetLayeredWindowAttributes(floaty->GetSafeHwnd(), NULL, &shown, &flags)) << dx;
+        EXPECT_EQ(shown, alpha) << dx;
+    }
+    floaty->DestroyWindow();
+    ctltest::Pump();
+}
+
 TEST_F(RibbonMiniToolbar, OneAtATimeAndAContextMenuModeThatWaitsForAClick) {
     CRuzaRibbonFloaty* first = Show();
     ASSERT_NE(first, nullptr);
@@ -352,6 +372,23 @@ TEST_F(RibbonWindowList, NumbersTheChildrenChecksTheActiveOneAndKeepsTheApplicat
     ASSERT_NE(item, nullptr);
     EXPECT_TRUE(item->NotifyCommand(FALSE));
     EXPECT_EQ(frame->MDIGetActive(), second);
+}
+
+// A child's title is listed up to 255 characters.
+TEST_F(RibbonWindowList, TitlesKeepUpTo255Characters) {
+    const struct {
+        int length, kept;
+    } cases[] = {{254, 254}, {255, 255}, {300, 255}};
+    for (const auto& c : cases) {
+        const CString title(L'T', c.length);
+        CRuzaMDIChildWnd* child = AddChild(title);
+        ASSERT_NE(child, nullptr) << c.length;
+        button.FillWindowList();
+        ASSERT_EQ(button.GetSubItemCount(), 2) << c.length;
+        EXPECT_EQ(button.GetSubItem(1)->GetText(), L"&1 " + CString(L'T', c.kept)) << c.length;
+        child->DestroyWindow();
+        ctltest::Pump();
+    }
 }
 
 TEST_F(RibbonWindowList, NineChildrenAtMostThenTheWindowsDialogItem) {

@@ -157,7 +157,7 @@ void CRuzaRibbonButton::FillWindowList() {
                 delete pSeparator;
         }
         TCHAR szTitle[256] = {0};
-        ::GetWindowText(hwndChild, szTitle, 255);
+        ::GetWindowText(hwndChild, szTitle, 256);
         CString strText;
         strText.Format(_T("&%d %s"), nExamined, szTitle);
         auto* pItem = new CRuzaRibbonButton(kWindowListCommand, strText);

@@ -74,7 +74,12 @@ BOOL CRuzaRibbonFloaty::Show(CRuzaRibbonBar* pBar, const CRuzaRibbonElementArray
 
 int CRuzaRibbonFloaty::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     if (CRuzaRibbonPanelMenu::OnCreate(lpCreateStruct) == -1) return -1;
-    if (!m_bContextMenuMode) SetTimer(kOpacityTimer, kOpacityPeriod, NULL);
+    if (!m_bContextMenuMode) {
+        // Layered from the start: the timer's opacity reaches the screen.
+        ModifyStyleEx(0, WS_EX_LAYERED);
+        GetGlobalData().SetLayeredWindowAttributes(GetSafeHwnd(), 0, m_nOpacity, LWA_ALPHA);
+        SetTimer(kOpacityTimer, kOpacityPeriod, NULL);
+    }
     return 0;
 }
 
