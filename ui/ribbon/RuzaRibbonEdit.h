@@ -79,8 +79,7 @@ public:
     // ---- not virtual
     // Stores the text and shows it in the window; every edit with the id on
     // the bar and in the open mini toolbar, and the original of a copy,
-    // takes it too (without passing it on). The text is made fit for the
-    // one-line box first (CleanText).
+    // takes it too (without passing it on). The text is stored as given.
     void SetEditText(CString strText);
     const CString& GetEditText() const { return m_strEdit; }
     void SetWidth(int nWidth, BOOL bIsFloatyMode = FALSE);

@@ -164,3 +164,15 @@ TEST_F(RibbonEditTest, EditsWithTheIdOnTheBarAndInTheMiniToolbarShowTheSameText)
     ctltest::Pump();
     for (INT_PTR i = 0; i < elements.GetSize(); ++i) delete elements[i];
 }
+
+// An edit without a window stores the text it is given as it stands.
+TEST(RibbonEditText, ATextIsStoredAsGiven) {
+    CRuzaRibbonEdit edit(77, 120);
+    const std::wstring huge(CRuzaRibbonEdit::kMaxEditText + 10, L'w');
+    const std::wstring texts[] = {L"x\ty\x01z\r\nmore", L"  blanks  ", std::wstring(L"a\0b", 3), huge};
+    for (const std::wstring& text : texts) {
+        const CString given(text.c_str(), (int)text.size());
+        edit.SetEditText(given);
+        EXPECT_EQ(edit.GetEditText(), given) << text.size();
+    }
+}

@@ -404,7 +404,6 @@ void CRuzaRibbonEdit::OnSetFocus(BOOL bSet) {
 // ---------------------------------------------------------------- the text
 
 void CRuzaRibbonEdit::SetEditText(CString strText) {
-    strText = CleanText(strText);
     if (strText != m_strEdit) {
         m_strEdit = strText;
         if (IsRibbonEditWindow(m_pWndEdit)) m_pWndEdit->SetWindowText(strText);
