@@ -75,6 +75,22 @@ TEST_F(RibbonCategoryPopup, AClickOnACopyRunsTheOriginalsCommandAndClosesThePopu
     EXPECT_EQ(frame.commands[0], 2012u);
 }
 
+// In a category popup a point on a panel's caption finds that panel's
+// collapsed-panel button, as on the ribbon itself.
+TEST_F(RibbonCategoryPopup, APointOnAPanelsCaptionFindsThePanelsButton) {
+    CRuzaRibbonPanelMenu* menu = Open(1000);
+    ASSERT_NE(menu, nullptr);
+    CRuzaRibbonCategory* shown = Shown(menu);
+    ASSERT_NE(shown, nullptr);
+    for (int p = 0; p < shown->GetPanelCount(); ++p) {
+        CRuzaRibbonPanel* panel = shown->GetPanel(p);
+        ASSERT_FALSE(panel->GetCaptionRect().IsRectEmpty()) << p;
+        EXPECT_EQ(menu->GetRibbonMenuBar().HitTest(Centre(panel->GetCaptionRect())), &panel->GetDefaultButton()) << p;
+    }
+    menu->SendMessage(WM_CLOSE);
+    Drain();
+}
+
 TEST_F(RibbonCategoryPopup, TabWalksTheElementsAndEnterRunsTheFocusedOne) {
     CRuzaRibbonPanelMenu* menu = Open(1000);
     ASSERT_NE(menu, nullptr);

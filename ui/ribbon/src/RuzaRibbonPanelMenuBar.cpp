@@ -310,7 +310,7 @@ CRuzaRibbonButton* CRuzaRibbonPanelMenuBar::GetDroppedDownButton() const {
 }
 
 CRuzaBaseRibbonElement* CRuzaRibbonPanelMenuBar::HitTest(CPoint point) const {
-    if (m_pCategory != NULL) return m_pCategory->HitTest(point, FALSE);
+    if (m_pCategory != NULL) return m_pCategory->HitTest(point, TRUE);
     return m_pPanel != NULL ? m_pPanel->HitTest(point, FALSE) : NULL;
 }
 
