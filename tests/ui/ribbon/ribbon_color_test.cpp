@@ -460,3 +460,47 @@ TEST_F(RibbonColorTest, AHostedGalleryGivesItsColourToTheColourPickerButton) {
     EXPECT_EQ(color->GetColor(), (COLORREF)-1) << "nothing else changes";
     picker.DestroyWindow();
 }
+
+namespace {
+
+// A frame that, told a colour button's popup is about to open, gives the
+// button an "other colours" button.
+class CColorBeforeShowFrame : public ribbontest::CRibbonFrame {
+public:
+    int told = 0;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == RUZA_ON_BEFORE_SHOW_RIBBON_ITEM_MENU) {
+            ++told;
+            if (auto* button = DYNAMIC_DOWNCAST(CRuzaRibbonColorButton, (CObject*)lParam))
+                button->EnableOtherButton(L"More Colors...");
+            return 0;
+        }
+        return ribbontest::CRibbonFrame::WindowProc(message, wParam, lParam);
+    }
+};
+
+}  // namespace
+
+// The before-show notice goes out before the popup is built, so what its
+// handler changes shows in that very popup.
+TEST_F(RibbonColorTest, WhatTheBeforeShowHandlerChangesShowsInThatPopup) {
+    CColorBeforeShowFrame owner;
+    ASSERT_TRUE(owner.Create(NULL, _T("owner"), WS_POPUP | WS_VISIBLE, CRect(100, 100, 500, 400)));
+    CRuzaRibbonBar ownerBar;
+    ASSERT_TRUE(ownerBar.Create(AfxRegisterWndClass(0), _T("ribbon"), WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 120),
+                                &owner, 1));
+    CRuzaRibbonColorButton target(82, L"Fill", 0);
+    target.SetParentRibbonBar(&ownerBar);
+    target.SetRect(CRect(10, 10, 60, 90));
+    CRuzaRibbonPanelMenu* popup = Open(target);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(owner.told, 1);
+    EXPECT_NE(ExtraButton(popup, CRuzaRibbonColorMenuButton::kOtherColors), nullptr);
+    target.ClosePopupMenu();
+    ctltest::Pump();
+    ownerBar.DestroyWindow();
+    owner.DestroyWindow();
+    ctltest::Pump();
+}

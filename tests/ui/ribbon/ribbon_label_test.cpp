@@ -329,3 +329,48 @@ TEST_F(RibbonUndoList, ActionsKeepTextsAndItemsInStepAndRowsFitTheWidestText) {
     EXPECT_TRUE(rows.empty());
     EXPECT_NE(label, nullptr);
 }
+
+namespace {
+
+// A look whose ribbon button fill paints white and names green as the text
+// colour.
+class CUndoRowGreenLook : public CRuzaVisualManager {
+    DECLARE_DYNCREATE(CUndoRowGreenLook)
+public:
+    COLORREF OnFillRibbonButton(CDC* pDC, CRuzaRibbonButton* button) override {
+        pDC->FillSolidRect(button->GetLayoutRect(), RGB(255, 255, 255));
+        return RGB(0, 160, 0);
+    }
+};
+IMPLEMENT_DYNCREATE(CUndoRowGreenLook, CRuzaVisualManager)
+
+}  // namespace
+
+// A row given the text colour -1 draws its action in the DC's colour, not
+// in the one its fill names; a given colour is used as it is.
+TEST(RibbonUndoRows, TheTextColourMinusOneKeepsTheDCsColour) {
+    CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CUndoRowGreenLook));
+    CRuzaRibbonUndoButton undo(7, L"Undo");
+    undo.AddUndoAction(L"MMMM MMMM");
+    CRuzaRibbonPaletteIcon icon(&undo, 0);
+    const CRect rect(0, 0, 120, 24);
+    icon.SetRect(rect);
+    const struct {
+        COLORREF given, expected;
+    } cases[] = {{(COLORREF)-1, RGB(200, 0, 0)}, {RGB(0, 0, 200), RGB(0, 0, 200)}};
+    for (const auto& c : cases) {
+        LabelCanvas canvas(rect.Size(), RGB(255, 255, 255));
+        canvas.dc.SetTextColor(RGB(200, 0, 0));
+        undo.OnDrawPaletteIcon(&canvas.dc, rect, 0, &icon, c.given);
+        int expected = 0, green = 0;
+        for (int y = 0; y < rect.Height(); ++y)
+            for (int x = 0; x < rect.Width(); ++x) {
+                const COLORREF pixel = canvas.dc.GetPixel(x, y);
+                expected += pixel == c.expected;
+                green += pixel == RGB(0, 160, 0);
+            }
+        EXPECT_GT(expected, 0) << c.given;
+        EXPECT_EQ(green, 0) << c.given;
+    }
+    CRuzaVisualManager::SetDefaultManager(NULL);
+}

@@ -296,6 +296,11 @@ void CRuzaRibbonColorButton::AskDocumentColors() {
 
 void CRuzaRibbonColorButton::OnShowPopupMenu() {
     m_ColorHighlighted = (COLORREF)-1;
+    // The notice first: what its handler changes shows in this popup.
+    CWnd* pWndParent = GetParentWnd();
+    const CRuzaWindowGuard notified(pWndParent);
+    CRuzaBaseRibbonElement::OnShowPopupMenu();
+    if (pWndParent != NULL && !notified.IsAlive()) return;
     // The extra buttons of the last popup go; new ones are made below.
     for (int i = GetSubItemCount() - 1; i >= 0; --i) {
         CRuzaBaseRibbonElement* pItem = GetSubItem(i);

@@ -35,6 +35,7 @@ CRuzaRibbonPanelMenu::CRuzaRibbonPanelMenu(CRuzaRibbonCategory* pCategory, CSize
 
 CRuzaRibbonPanelMenu::CRuzaRibbonPanelMenu(CRuzaRibbonPaletteButton* pGallery)
     : m_wndRibbonBar(pGallery), m_bForceClose(FALSE), m_bInMouseWheel(FALSE) {
+    m_bDropDownListMode = TRUE;  // a scroll bar, never scroll buttons
     if (pGallery == NULL || !pGallery->IsMenuResizable() || m_wndRibbonBar.GetPanel() == NULL) return;
     CSize size = m_wndRibbonBar.GetPanel()->GetPaletteMenuSize();
     if (size.cx <= 0 || size.cy <= 0) return;

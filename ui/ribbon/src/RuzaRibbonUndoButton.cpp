@@ -151,8 +151,7 @@ void CRuzaRibbonUndoButton::OnDrawPaletteIcon(CDC* pDC, CRect rectIcon, int nIco
     const BOOL bWasHighlighted = pIcon->GetState(CRuzaBaseRibbonElement::StateHighlighted);
     pIcon->SetState(CRuzaBaseRibbonElement::StateChecked, FALSE);
     pIcon->SetState(CRuzaBaseRibbonElement::StateHighlighted, nIconIndex < m_nActionNumber);
-    const COLORREF clrFill = pIcon->OnFillBackground(pDC);
-    if (clrText == (COLORREF)-1) clrText = clrFill;
+    pIcon->OnFillBackground(pDC);
     if (nIconIndex >= 0 && nIconIndex < m_arLabels.GetSize()) {
         CRect rectText = rectIcon;
         rectText.DeflateRect(5, 0);
