@@ -78,6 +78,7 @@ public:
     // The category takes the panel (NULL or one it holds: refused, FALSE).
     BOOL AddPanel(CRuzaRibbonPanel* panel);
     int GetPanelCount() const { return (int)m_arPanels.GetSize(); }
+    // An index outside the panels raises the invalid-argument exception.
     CRuzaRibbonPanel* GetPanel(int index) const;
     int GetPanelIndex(const CRuzaRibbonPanel* panel) const;
     // The category owns elements kept outside the panels too.
@@ -131,8 +132,7 @@ public:
     // Panel indexes giving width first; -1 after an index collapses it at once.
     void SetCollapseOrder(const CArray<int, int>& order) { m_arCollapseOrder.Copy(order); }
 
-    // The image size of the large or small strip; (0, 0) while the strip
-    // is empty.
+    // The image size of the large or small strip, also while it is empty.
     CSize GetImageSize(BOOL bLarge) const;
     CRuzaToolBarImages& GetSmallImages() { return m_SmallImages; }
     CRuzaToolBarImages& GetLargeImages() { return m_LargeImages; }

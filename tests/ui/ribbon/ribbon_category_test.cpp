@@ -456,8 +456,18 @@ TEST(RibbonCategoryPanels, APanelIsAddedOnceAndPointsBackToItsCategory) {
     EXPECT_EQ(panel->GetParentCategory(), &category);
     EXPECT_EQ(panel->GetDefaultButton().GetParentCategory(), &category);
     EXPECT_EQ(category.GetPanelIndex(panel), 0);
-    EXPECT_EQ(category.GetPanel(1), nullptr);
-    EXPECT_EQ(category.GetPanel(-1), nullptr);
+    // An index outside the panels is an invalid argument.
+    for (const int index : {1, -1}) {
+        BOOL raised = FALSE;
+        try {
+            category.GetPanel(index);
+        } catch (CException* e) {
+            raised = e->IsKindOf(RUNTIME_CLASS(CInvalidArgException));
+            e->Delete();
+        }
+        EXPECT_TRUE(raised) << index;
+    }
+    EXPECT_EQ(category.GetPanel(0), panel);
     EXPECT_EQ(category.GetTab().GetParentCategory(), &category);
     EXPECT_EQ(category.GetScrollButton(TRUE).GetParentCategory(), &category);
 }
@@ -764,4 +774,34 @@ TEST(RibbonCategoryKeys, TheFocusMovesOnTheActiveCategoryWithOneNoticeEach) {
     EXPECT_EQ(first->gained, 1);
     EXPECT_EQ(first->lost, 1);
     EXPECT_EQ(second->gained, 1);
+}
+
+// A strip's image size stands whether or not it holds images; a scale
+// factor other than 1.0 resamples the 16 x 16 and 32 x 32 strips it loads.
+TEST(RibbonCategoryImages, StripSizesStandWithoutImagesAndScaleWithTheFactor) {
+    CRuzaRibbonCategory empty(NULL, L"Empty");
+    EXPECT_EQ(empty.GetImageSize(FALSE), CSize(16, 16));
+    EXPECT_EQ(empty.GetImageSize(TRUE), CSize(32, 32));
+    CRuzaRibbonCategory other(NULL, L"Other", 0, 0, CSize(20, 18), CSize(40, 36));
+    EXPECT_EQ(other.GetImageSize(FALSE), CSize(20, 18));
+    EXPECT_EQ(other.GetImageSize(TRUE), CSize(40, 36));
+
+    CRuzaSystemData& sys = GetGlobalData();
+    const double savedScale = sys.dpiScale;
+    const BOOL savedScaling = sys.imageScaling;
+    const struct {
+        double scale;
+        BOOL scaling;
+        CSize small, large;
+    } cases[] = {{1.5, TRUE, {24, 24}, {48, 48}}, {1.5, FALSE, {16, 16}, {32, 32}}, {1.0, TRUE, {16, 16}, {32, 32}}};
+    for (const auto& c : cases) {
+        sys.dpiScale = c.scale;
+        sys.imageScaling = c.scaling;
+        CRuzaRibbonCategory loaded(NULL, L"Loaded", 30200, 30201);
+        EXPECT_EQ(loaded.GetSmallImages().GetCount(), 2) << c.scale << c.scaling;
+        EXPECT_EQ(loaded.GetImageSize(FALSE), c.small) << c.scale << c.scaling;
+        EXPECT_EQ(loaded.GetImageSize(TRUE), c.large) << c.scale << c.scaling;
+    }
+    sys.dpiScale = savedScale;
+    sys.imageScaling = savedScaling;
 }

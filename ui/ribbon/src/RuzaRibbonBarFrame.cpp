@@ -233,7 +233,9 @@ void CRuzaRibbonBar::SetPrintPreviewMode(BOOL on) {
     m_bPrintPreviewMode = on;
     CRuzaRibbonCategory* preview = m_pPrintPreviewCategory;
     if (on) {
-        OnSetPrintPreviewKeys(preview->GetPanel(0), preview->GetPanel(1), preview->GetPanel(2));
+        const int panels = preview->GetPanelCount();
+        OnSetPrintPreviewKeys(panels > 0 ? preview->GetPanel(0) : NULL, panels > 1 ? preview->GetPanel(1) : NULL,
+                              panels > 2 ? preview->GetPanel(2) : NULL);
         m_arHiddenForPreview.RemoveAll();
         for (INT_PTR i = 0; i < m_arCategories.GetSize(); ++i) {
             CRuzaRibbonCategory* category = m_arCategories[i];

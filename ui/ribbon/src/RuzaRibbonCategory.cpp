@@ -90,6 +90,11 @@ void CRuzaRibbonCategory::CommonInit(CRuzaRibbonBar* bar, LPCTSTR name, UINT sma
     if (largeImageSize != CSize(0, 0)) m_LargeImages.SetImageSize(largeImageSize);
     if (smallImagesResId != 0) m_SmallImages.Load(smallImagesResId);
     if (largeImagesResId != 0) m_LargeImages.Load(largeImagesResId);
+    const double scale = GetGlobalData().GetImageScale();
+    if (scale != 1.0) {
+        if (m_SmallImages.GetImageSize() == CSize(16, 16)) m_SmallImages.SmoothResize(scale);
+        if (m_LargeImages.GetImageSize() == CSize(32, 32)) m_LargeImages.SmoothResize(scale);
+    }
     m_Tab.LinkToCategory(this);
     if (lineFeed >= 0) m_Tab.SetKeys(keys);
     m_ScrollLeft.LinkToCategory(this);
@@ -142,7 +147,8 @@ BOOL CRuzaRibbonCategory::AddPanel(CRuzaRibbonPanel* panel) {
 }
 
 CRuzaRibbonPanel* CRuzaRibbonCategory::GetPanel(int index) const {
-    return index >= 0 && index < GetPanelCount() ? m_arPanels[index] : NULL;
+    if (index < 0 || index >= GetPanelCount()) AfxThrowInvalidArgException();
+    return m_arPanels[index];
 }
 
 int CRuzaRibbonCategory::GetPanelIndex(const CRuzaRibbonPanel* panel) const {
@@ -373,8 +379,8 @@ BOOL CRuzaRibbonCategory::ReduceByOrder(int availableWidth) {
         if (CheckPanelsFit(availableWidth)) return TRUE;
         if (j == count) return FALSE;
         const int index = m_arCollapseOrder[j];
+        if (index < 0 || index >= GetPanelCount()) return FALSE;  // not a panel: the order fails
         CRuzaRibbonPanel* panel = GetPanel(index);
-        if (panel == NULL) return FALSE;  // not a panel: the order fails
         if (j + 1 < count && m_arCollapseOrder[j + 1] == -1) {
             panel->ForceCollapse();
             ++j;
@@ -728,7 +734,7 @@ BOOL CRuzaRibbonCategory::OnDrawImage(CDC* pDC, CRect rect, CRuzaBaseRibbonEleme
 
 CSize CRuzaRibbonCategory::GetImageSize(BOOL bLarge) const {
     const CRuzaToolBarImages& images = bLarge ? m_LargeImages : m_SmallImages;
-    return images.GetCount() > 0 ? images.GetImageSize() : CSize(0, 0);
+    return images.GetImageSize();
 }
 
 void CRuzaRibbonCategory::CopyFrom(const CRuzaRibbonCategory& src) {

@@ -204,7 +204,7 @@ BOOL CRuzaRibbonMainButton::ShowMainMenu() {
     if (category == backstage && bar->IsPrintPreviewMode()) return FALSE;
     CRuzaWindowGuard guard(bar);
     OnShowPopupMenu();
-    if (!guard.IsAlive()) return FALSE;
+    if (!guard.IsAlive() || category->GetPanelCount() == 0) return FALSE;
     CRect rect = m_rect;
     bar->ClientToScreen(&rect);
     const BOOL rtl = (bar->GetExStyle() & WS_EX_LAYOUTRTL) != 0;
