@@ -2149,3 +2149,37 @@ TEST_F(RibbonBarMainButton, TheDefaultRoundButtonFollowsTheCaptionTheBarDraws) {
     Relayout();
     EXPECT_EQ(main->GetLayoutRect().Height(), plain);
 }
+
+namespace {
+
+// An element that places its key tip and tells on what it was drawn.
+class CKeyTipPaintProbe : public CRuzaRibbonButton {
+public:
+    CKeyTipPaintProbe(CWnd* owner) : CRuzaRibbonButton(7001, L"Probe", 0), m_owner(owner) { SetKeys(L"P"); }
+    CWnd* GetParentWnd() override { return m_owner; }
+    CRect GetKeyTipRect(CDC*, BOOL) override { return CRect(10, 10, 40, 30); }
+    void OnDrawKeyTip(CDC* pDC, const CRect& rect, BOOL bIsMenu) override {
+        kinds.push_back(::GetObjectType(pDC->GetSafeHdc()));
+        CRuzaRibbonButton::OnDrawKeyTip(pDC, rect, bIsMenu);
+    }
+    std::vector<DWORD> kinds;
+
+private:
+    CWnd* m_owner;
+};
+
+}  // namespace
+
+// A key tip paints double-buffered, in a memory DC.
+TEST(RibbonKeyTipWindow, PaintsThroughAMemoryDC) {
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), L"", WS_POPUP | WS_VISIBLE, CRect(0, 0, 200, 100), NULL, 0));
+    CKeyTipPaintProbe element(&owner);
+    CRuzaRibbonKeyTip tip(&element, FALSE);
+    ASSERT_TRUE(tip.Show(TRUE));
+    tip.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+    ASSERT_FALSE(element.kinds.empty());
+    for (const DWORD kind : element.kinds) EXPECT_EQ(kind, (DWORD)OBJ_MEMDC);
+    tip.DestroyWindow();
+    owner.DestroyWindow();
+}

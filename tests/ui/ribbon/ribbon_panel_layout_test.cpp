@@ -535,3 +535,17 @@ TEST_F(RibbonPanelLayout, RectanglesOfNoSizeCollapseAndHugeOnesShowEveryElementI
         }
     }
 }
+
+// A floaty panel has no caption and no finishing step: it keeps the
+// rectangle it is given, wider or narrower than its row of elements.
+TEST_F(RibbonPanelLayout, AFloatyPanelKeepsTheRectangleItIsGiven) {
+    CRuzaRibbonPanel* panel = NewPanel(L"Floaty");
+    panel->SetFloatyMode(TRUE);
+    panel->Add(Small(101, L"One"));
+    panel->Add(Small(102, L"Two"));
+    for (const CRect rect : {CRect(10, 20, 400, 70), CRect(0, 0, 300, 40)}) {
+        panel->Reposition(DC(), rect);
+        EXPECT_EQ(panel->GetRect(), rect);
+        EXPECT_FALSE(panel->GetElement(1)->GetLayoutRect().IsRectEmpty());
+    }
+}

@@ -1,5 +1,6 @@
 #include "ui/ribbon/RuzaRibbonKeyTip.h"
 
+#include "ui/foundation/RuzaMemDC.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/ribbon/RuzaBaseRibbonElement.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
@@ -115,9 +116,9 @@ BOOL CRuzaRibbonKeyTip::Show(BOOL reposition, CDC* measure) {
 }
 
 void CRuzaRibbonKeyTip::OnPaint() {
-    // Small and drawn once: straight into the window, no buffer.
     CPaintDC paint(this);
-    CDC* pDC = &paint;
+    CRuzaMemDC memDC(paint, this);
+    CDC* pDC = &memDC.GetDC();
     CRect client;
     GetClientRect(client);
     CFont* old = pDC->SelectObject(&GetGlobalData().fontRegular);

@@ -419,7 +419,6 @@ BOOL CRuzaRibbonPanel::RepositionRow(CDC* pDC, const CRect& rect, int availableW
         const CRect& rectLast = last->GetLayoutRect();
         last->SetRect(CRect(rectLast.left, rectLast.top, rectLast.right, rectLast.top + rowHeight));
     }
-    if (m_bFloatyMode) m_rect.right = m_rect.left + m_nFullWidth + 2 * hm;
     return TRUE;
 }
 
