@@ -787,3 +787,52 @@ TEST_F(RibbonGalleryTest, ALargeIconGalleryAsksForThreeColumnsInAPopupAndSixInAC
         EXPECT_EQ(CRuzaRibbonPaletteButtonTestPeer::PanelColumns(target), c.columns) << c.name;
     }
 }
+
+// A gallery's popup runs in the popup menu's scroll-bar mode: a popup
+// taller than the screen gets a scroll bar, never scroll buttons.
+TEST_F(RibbonGalleryTest, ItsPopupRunsInTheScrollBarMode) {
+    for (const BOOL resizable : {FALSE, TRUE}) {
+        CRuzaRibbonPaletteButton tall(65, L"Tall");
+        Fill(tall, 4000, CSize(32, 32));
+        tall.SetButtonMode(TRUE);
+        tall.SetMenuColumns(1);
+        tall.EnableMenuResize(resizable);
+        Place(tall, CRect(10, 10, 60, 40));
+        CRuzaRibbonPanelMenu* popup = Open(tall);
+        ASSERT_NE(popup, nullptr) << resizable;
+        EXPECT_TRUE(popup->m_bDropDownListMode) << resizable;
+        EXPECT_TRUE(popup->GetScrollUpRect().IsRectEmpty()) << resizable;
+        EXPECT_TRUE(popup->GetScrollDownRect().IsRectEmpty()) << resizable;
+        tall.ClosePopupMenu();
+        ctltest::Pump();
+    }
+}
+
+// A key that moves the highlight onto an icon out of sight scrolls the
+// gallery to it; the scroll bar's position is left to the gallery's own
+// keyboard scrolling and the bar.
+TEST_F(RibbonGalleryTest, AKeyThatJumpsToAnIconOutOfSightScrollsTheGalleryToIt) {
+    Fill(gallery, 200, CSize(32, 32));
+    gallery.SetButtonMode(TRUE);
+    gallery.SetMenuColumns(4);
+    gallery.EnableMenuResize(TRUE);
+    Place(gallery, CRect(10, 10, 60, 40));
+    CRuzaRibbonPanelMenu* popup = Open(gallery);
+    ASSERT_NE(popup, nullptr);
+    CRuzaRibbonPanelMenuBar& menuBar = popup->GetRibbonMenuBar();
+    CRect client;
+    menuBar.GetClientRect(&client);
+    menuBar.SetWindowPos(NULL, 0, 0, client.Width(), 200, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    menuBar.InvalidateLayout();
+    menuBar.AdjustLocations();
+    CScrollBar* scroll = menuBar.GetPaletteScrollBar();
+    ASSERT_NE(scroll, nullptr);
+    ASSERT_EQ(menuBar.GetPanel()->GetPaletteScrollPos(), 0);
+    // Nothing highlighted: Up goes to the last icon, at the gallery's end.
+    popup->SendMessage(WM_KEYDOWN, VK_UP);
+    std::vector<CRuzaRibbonPaletteIcon*> items = Items(popup);
+    ASSERT_TRUE(items.back()->IsHighlighted());
+    EXPECT_GT(menuBar.GetPanel()->GetPaletteScrollPos(), 0);
+    EXPECT_LE(items.back()->GetLayoutRect().bottom, menuBar.GetPanel()->GetGalleryRect().bottom);
+    EXPECT_EQ(scroll->GetScrollPos(), 0);
+}

@@ -336,6 +336,33 @@ TEST_F(RibbonButtonPopup, TheOpenerHearsTheBarAndEachHighlightedElement) {
     ctltest::Pump();
 }
 
+// A highlight the keys move is told to the opener as a mouse highlight is.
+TEST_F(RibbonButtonPopup, TheOpenerHearsEachElementTheKeysHighlight) {
+    CHighlightWatchButton watched(6, L"Watched");
+    Place(watched, CRect(70, 10, 120, 100));
+    for (UINT id : {311u, 312u, 313u}) ASSERT_TRUE(watched.AddSubItem(new CRuzaRibbonButton(id, L"Item")));
+    watched.OnShowPopupMenu();
+    ctltest::Pump();
+    CRuzaRibbonPanelMenu* popup = RibbonPopupOf(watched);
+    ASSERT_NE(popup, nullptr);
+    CRuzaRibbonPanelMenuBar& bar = popup->GetRibbonMenuBar();
+    CRuzaRibbonPanel* shown = bar.GetPanel();
+    using Told = std::pair<CRuzaRibbonPanelMenuBar*, CRuzaBaseRibbonElement*>;
+    const struct {
+        UINT key;
+        int highlighted;
+    } steps[] = {{VK_DOWN, 0}, {VK_DOWN, 1}, {VK_UP, 0}, {VK_UP, 2}};
+    for (const auto& step : steps) {
+        watched.told.clear();
+        popup->SendMessage(WM_KEYDOWN, step.key);
+        ASSERT_TRUE(shown->GetElement(step.highlighted)->IsHighlighted()) << step.highlighted;
+        ASSERT_FALSE(watched.told.empty()) << step.highlighted;
+        EXPECT_EQ(watched.told.back(), Told(&bar, shown->GetElement(step.highlighted)));
+    }
+    watched.ClosePopupMenu();
+    ctltest::Pump();
+}
+
 TEST_F(RibbonButtonPopup, APopupOpenedUnderTheCursorHighlightsNothingUntilItMovedTenPixels) {
     // Where the first item will be: opened once to learn the place.
     CRuzaRibbonPanelMenu* probe = Open();

@@ -612,7 +612,9 @@ HRESULT CRuzaRibbonPanel::accNavigate(long navDir, VARIANT varStart, VARIANT* pv
     // From the panel itself: its neighbour in the category.
     auto panel = [&](int step) {
         const int index = m_pParent != NULL ? m_pParent->GetPanelIndex(this) : -1;
-        CRuzaRibbonPanel* next = index >= 0 ? m_pParent->GetPanel(index + step) : NULL;
+        const int to = index + step;
+        CRuzaRibbonPanel* next =
+            index >= 0 && to >= 0 && to < m_pParent->GetPanelCount() ? m_pParent->GetPanel(to) : NULL;
         if (next == NULL) return S_FALSE;
         pvarEndUpAt->vt = VT_DISPATCH;
         pvarEndUpAt->pdispVal = next->GetAccessible();
@@ -817,9 +819,15 @@ void CRuzaRibbonPanel::SetKeyboardTarget(CRuzaBaseRibbonElement* target) {
     target->OnSetFocus(TRUE);
     RedrawElement(target);
     if (m_pPaletteButton != NULL)
-        MakePaletteItemVisible(target, TRUE);
+        MakePaletteItemVisible(target, FALSE);
     else if (m_pParentMenuBar != NULL)
         m_pParentMenuBar->ScrollToElement(target);
+    // The popup's opener hears a highlight the keys moved, as one the mouse moved.
+    CRuzaRibbonPanelMenu* popup = m_pParentMenuBar != NULL && m_pParentMenuBar->GetSafeHwnd() != NULL
+                                      ? DYNAMIC_DOWNCAST(CRuzaRibbonPanelMenu, m_pParentMenuBar->GetParent())
+                                      : NULL;
+    if (popup != NULL && popup->GetParentRibbonElement() != NULL)
+        popup->GetParentRibbonElement()->OnPopupHighlightChanged(m_pParentMenuBar, target);
 }
 
 BOOL CRuzaRibbonPanel::ActivateHighlighted() {
