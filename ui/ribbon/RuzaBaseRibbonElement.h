@@ -58,6 +58,10 @@ public:
 
     ~CRuzaBaseRibbonElement() override;
 
+    // Sends the command to the element's target (or to the original of a
+    // copy); FALSE when there is no command or no target.
+    virtual BOOL NotifyCommand(BOOL bPost = FALSE);
+
     // ---- not virtual
     void SetDroppedDown(CRuzaPopupMenu* pMenu);
     void CloseParentPopup();
@@ -66,9 +70,6 @@ public:
     CRuzaRibbonBar* GetTopLevelRibbonBar() const;
     // Shown by a popup menu bar whose panel is in menu mode.
     BOOL IsMenuMode() const;
-    // Sends the command to the element's target (or to the original of a
-    // copy); FALSE when there is no command or no target.
-    BOOL NotifyCommand(BOOL bPost = FALSE);
     // A text without its mnemonic ampersands; "&&" stays one ampersand.
     static CString StripMnemonics(const CString& strText);
 

@@ -31,11 +31,11 @@ public:
     int GetDropDownImageWidth() const override;
     int DoDrawText(CDC* pDC, const CString& strText, CRect rectText, UINT uiDTFlags,
                    COLORREF clrText = (COLORREF)-1) override;
-    // A pinned entry opens its path instead of sending a command.
-    void OnClick(CPoint point) override;
     COLORREF OnFillBackground(CDC* pDC) override;
     void OnDrawBorder(CDC* pDC) override;
     void OnDrawMenuArrow(CDC* pDC, const CRect& rectMenuArrow) override;
+    // A pinned entry opens its path instead of sending a command.
+    BOOL NotifyCommand(BOOL bPost = FALSE) override;
 
 private:
     BOOL InPin(CPoint point) const { return m_bShowPin && GetMenuRect().PtInRect(point); }

@@ -197,3 +197,33 @@ TEST(RibbonRecentFilesLabel, UnderlineStartsAtTheHeadingsLeft) {
 }
 
 }  // namespace
+
+namespace {
+
+// An application that keeps the paths it is asked to open.
+class CPinOpeningApp : public CWinApp {
+public:
+    CPinOpeningApp() : CWinApp(_T("PinnedEntryTest")) {}
+    std::vector<CString> opened;
+    CDocument* OpenDocumentFile(LPCTSTR path) override {
+        opened.push_back(path);
+        return NULL;
+    }
+};
+
+// A pinned entry's command opens its path, whoever runs it: the entry, a
+// screen reader's default action, or a copy of the entry.
+TEST(RibbonRecentFileEntry, APinnedEntrysCommandOpensItsPath) {
+    ASSERT_EQ(AfxGetApp(), nullptr);
+    CPinOpeningApp app;
+    const CString path = L"C:\\docs\\kept.pdf";
+    CRuzaRecentFileButton entry(CRuzaRecentFileButton::kPinnedCommand, L"&1 kept.pdf", path, TRUE, TRUE);
+    EXPECT_TRUE(entry.NotifyCommand(TRUE));
+    entry.OnAccDefaultAction();
+    std::unique_ptr<CRuzaBaseRibbonElement> copy(entry.CreateQATCopy());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->NotifyCommand(FALSE));
+    EXPECT_EQ(app.opened, std::vector<CString>(3, path));
+}
+
+}  // namespace

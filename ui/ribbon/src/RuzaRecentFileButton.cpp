@@ -98,13 +98,9 @@ void CRuzaRecentFileButton::OnLButtonUp(CPoint point) {
     if (CRuzaAppWorkspace* workspace = GetAppWorkspace()) workspace->PinPath(TRUE, m_strToolTip, m_bIsPinned);
 }
 
-void CRuzaRecentFileButton::OnClick(CPoint point) {
-    if (m_nID != kPinnedCommand) {
-        CRuzaRibbonButton::OnClick(point);
-        return;
-    }
-    // The menu closes first; then the path opens.
-    const CString path = m_strToolTip;
-    CloseParentPopup();
-    if (CWinApp* app = AfxGetApp()) app->OpenDocumentFile(path);
+BOOL CRuzaRecentFileButton::NotifyCommand(BOOL bPost) {
+    if (m_nID != kPinnedCommand) return CRuzaRibbonButton::NotifyCommand(bPost);
+    CWinApp* app = AfxGetApp();
+    if (app != NULL) app->OpenDocumentFile(m_strToolTip);
+    return TRUE;
 }
