@@ -54,7 +54,6 @@ protected:
 private:
     CList<HWND, HWND> m_lstHiddenWindows;
     CRuzaScrollBar m_wndScrollBarHorz;
-    int m_nWheelRemainder = 0;
     BOOL m_bSelfDelete = FALSE;  // set once the window is made
 };
 

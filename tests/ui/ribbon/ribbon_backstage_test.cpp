@@ -184,8 +184,8 @@ TEST_F(RibbonBackstageTest, TheViewCoversThePanelsAndLeavesTheTabRowToTheBar) {
         CRect barRect, viewRect;
         bar.GetWindowRect(barRect);
         View()->GetWindowRect(viewRect);
-        // The whole bar's height means right below what the bar keeps.
-        EXPECT_EQ(viewRect.top, offset < before.Height() ? barRect.top + offset : barRect.bottom) << offset;
+        // The offset counts from the bar's top, also the whole bar's height.
+        EXPECT_EQ(viewRect.top, barRect.top + offset) << offset;
         CPoint tab = bar.GetCategory(0)->GetTab().GetLayoutRect().CenterPoint();
         bar.ClientToScreen(&tab);
         if (viewRect.top > tab.y) EXPECT_EQ(::WindowFromPoint(tab), bar.GetSafeHwnd()) << offset;
@@ -373,10 +373,12 @@ TEST_F(RibbonBackstageTest, ALargePageShowsBothScrollBarsAndTheWheelScrollsByLin
     const int line = GetGlobalData().textHeight;
     View()->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)(short)-120), 0);
     EXPECT_EQ(open->GetPageRect().top, top - line);
-    // Half notches add up to a line.
+    // A message short of a notch scrolls nothing, and nothing of it is kept.
     View()->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)(short)-60), 0);
     EXPECT_EQ(open->GetPageRect().top, top - line);
     View()->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)(short)-60), 0);
+    EXPECT_EQ(open->GetPageRect().top, top - line);
+    View()->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)(short)-180), 0);
     EXPECT_EQ(open->GetPageRect().top, top - 2 * line);
     View()->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)(short)240), 0);
     EXPECT_EQ(open->GetPageRect().top, top);
@@ -557,9 +559,9 @@ TEST_F(RibbonRecentPageTest, PinnedFilesAndFoldersAreListedOnceWithoutATrailingS
     places.GetText(0, text);
     EXPECT_EQ(text, CString(L"docs\nC:\\docs\\"));
     EXPECT_EQ(places.GetItemPath(0), CString(L"C:\\docs\\"));
-    // A root folder is named by its drive, not left without a name.
+    // A root folder keeps no separator once its last one is cut: no name.
     places.GetText(1, text);
-    EXPECT_EQ(text, CString(L"D:\nD:\\"));
+    EXPECT_EQ(text, CString(L"\nD:\\"));
     EXPECT_EQ(places.GetItemPath(1), CString(L"D:\\"));
     // Nothing was lost from the stored lists.
     EXPECT_EQ(files.GetSize(), 4);

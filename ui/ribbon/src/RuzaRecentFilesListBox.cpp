@@ -114,8 +114,8 @@ int CRuzaRecentFilesListBox::AddItem(const CString& path, UINT commandId, BOOL p
         while (!trimmed.IsEmpty() && (trimmed.Right(1) == L"\\" || trimmed.Right(1) == L"/"))
             trimmed = trimmed.Left(trimmed.GetLength() - 1);
         const int cut = std::max(trimmed.ReverseFind(L'\\'), trimmed.ReverseFind(L'/'));
-        // A root folder has no last part: it is named by its drive.
-        name = cut >= 0 ? trimmed.Mid(cut + 1) : trimmed;
+        // Without a separator left (a root folder) the name stays empty.
+        name = cut >= 0 ? trimmed.Mid(cut + 1) : CString();
     }
     const CString text = name + L"\n" + folder;
     if (FindStringExact(-1, text) != LB_ERR) return -1;

@@ -2,7 +2,6 @@
 // the frame's other children, Escape, the wheel and the scroll bars.
 #include "ui/ribbon/RuzaRibbonBackstageView.h"
 
-#include "controls/wheel.h"
 #include "ui/docking/RuzaDockManager.h"
 #include "ui/frames/RuzaFrameImpl.h"
 #include "ui/frames/RuzaFrameWnd.h"
@@ -63,13 +62,7 @@ void CRuzaRibbonBackstageView::GetViewRect(CRect& rect) const {
     CRect bar;
     m_pRibbonBar->GetWindowRect(bar);
     frame->ScreenToClient(bar);
-    // The bar gives the panels' place up to the view: an offset that reaches
-    // past the panels (the whole bar, measured before) starts the view right
-    // below what the bar keeps.
-    const int offset = m_pRibbonBar->GetBackstageTopOffset();
-    const int whole = m_pRibbonBar->GetCaptionHeight() + m_pRibbonBar->GetTabsHeight() +
-                      m_pRibbonBar->GetCategoryHeight();
-    rect.top = offset >= whole ? bar.bottom : bar.top + offset;
+    rect.top = bar.top + m_pRibbonBar->GetBackstageTopOffset();
 }
 
 void CRuzaRibbonBackstageView::Reposition(const CWnd* insertAfter) {
@@ -168,11 +161,11 @@ BOOL CRuzaRibbonBackstageView::OnEraseBkgnd(CDC*) { return TRUE; }
 BOOL CRuzaRibbonBackstageView::OnMouseWheel(UINT, short zDelta, CPoint) {
     if (m_wndScrollBarVert.GetSafeHwnd() == NULL || !m_wndScrollBarVert.IsWindowVisible()) return FALSE;
     if (CRuzaPopupMenu::GetActiveMenu() != NULL) return TRUE;
-    // A line a notch, what a fine wheel leaves short of a notch kept.
-    const int lines = tavctl::WheelScroll::Take(zDelta, 1, m_nWheelRemainder);
+    // A line per whole notch of this message; nothing of a part is kept.
+    const int lines = zDelta / WHEEL_DELTA;
     const CRuzaWindowGuard guard(this);
     for (int i = 0; i < std::abs(lines) && guard.IsAlive(); ++i)
-        OnVScroll(lines < 0 ? SB_LINEUP : SB_LINEDOWN, 0, &m_wndScrollBarVert);
+        OnVScroll(lines > 0 ? SB_LINEUP : SB_LINEDOWN, 0, &m_wndScrollBarVert);
     return TRUE;
 }
 
