@@ -2183,3 +2183,29 @@ TEST(RibbonKeyTipWindow, PaintsThroughAMemoryDC) {
     tip.DestroyWindow();
     owner.DestroyWindow();
 }
+
+namespace {
+
+// A look that moves the ribbon's button images.
+class CMainImageOffsetLook : public CRuzaVisualManager {
+    DECLARE_DYNCREATE(CMainImageOffsetLook)
+public:
+    CMainImageOffsetLook() { m_ptRibbonImageOffset = CPoint(4, 3); }
+};
+IMPLEMENT_DYNCREATE(CMainImageOffsetLook, CRuzaVisualManager)
+
+}  // namespace
+
+// The application button's image is moved by the look's image offset.
+TEST_F(RibbonBarMainButton, TheImageMovesByTheLooksImageOffset) {
+    ribbontest::FillStrip(main->GetImage(), CSize(16, 16), 1);
+    Relayout();
+    ASSERT_FALSE(main->GetLayoutRect().IsRectEmpty());
+    const COLORREF image = RGB(40, 90, 200);  // the strip's first image
+    const CRect plain = DrawnBox([&](COLORREF pixel) { return pixel == image; });
+    ASSERT_EQ(plain.Size(), CSize(16, 16));
+    CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CMainImageOffsetLook));
+    const CRect moved = DrawnBox([&](COLORREF pixel) { return pixel == image; });
+    CRuzaVisualManager::SetDefaultManager(NULL);
+    EXPECT_EQ(moved, plain + CPoint(4, 3));
+}

@@ -144,14 +144,16 @@ void CRuzaRibbonMainButton::OnDraw(CDC* pDC) {
     if (pDC == NULL || m_rect.IsRectEmpty()) return;
     CRuzaVisualManager::GetInstance()->OnFillRibbonMainButton(pDC, this);
     // The image's place: its size centred in the button less its margins,
-    // 0.8 of the scale when images are scaled.
+    // 0.8 of the scale when images are scaled, moved by the look's offset.
     CRect inner = m_rect;
     inner.DeflateRect(GetMargin().cx, GetMargin().cy);
     CSize size = GetImageSize(0);
     const double scale = GetGlobalData().GetImageScale();
     if (scale != 1.0 && m_sizeScenicText.cx <= 0)
         size = CSize((int)(size.cx * 0.8 * scale), (int)(size.cy * 0.8 * scale));
-    const CRect rectImage(CPoint(inner.CenterPoint().x - size.cx / 2, inner.CenterPoint().y - size.cy / 2), size);
+    const CRect rectImage =
+        CRect(CPoint(inner.CenterPoint().x - size.cx / 2, inner.CenterPoint().y - size.cy / 2), size) +
+        CRuzaVisualManager::GetInstance()->m_ptRibbonImageOffset;
     // An image larger than the button never draws over its neighbours.
     const int saved = pDC->SaveDC();
     pDC->IntersectClipRect(m_rect);
