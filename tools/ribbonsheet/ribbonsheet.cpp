@@ -288,8 +288,9 @@ public:
             m_floaty = NULL;
         } else {
             m_floatyHwnd = m_floaty->GetSafeHwnd();
-            // Fully opaque for the picture.
+            // Fully opaque for the picture: no timer, and its layer shown whole.
             m_floaty->KillTimer(CRuzaRibbonFloaty::kOpacityTimer);
+            GetGlobalData().SetLayeredWindowAttributes(m_floatyHwnd, 0, 255, LWA_ALPHA);
         }
         Invalidate();
         UpdateWindow();
@@ -835,10 +836,8 @@ public:
                 more->OnLButtonDown(more->GetLayoutRect().TopLeft());
             }
             if (i == 9) {
-                // The view covers the frame below the ribbon.
-                CRect ribbon;
-                bar->GetWindowRect(ribbon);
-                bar->SetBackstageTopOffset(ribbon.Height());
+                // The view covers the frame below the ribbon's tab row.
+                bar->SetBackstageTopOffset(bar->GetCaptionHeight() + bar->GetTabsHeight());
                 bar->GetApplicationButton()->ShowMainMenu();
             }
             if (i >= 7 && i <= 8 && bar->GetApplicationButton()->ShowMainMenu() && i == 8) {
