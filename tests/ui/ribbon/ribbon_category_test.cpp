@@ -785,6 +785,15 @@ TEST(RibbonCategoryImages, StripSizesStandWithoutImagesAndScaleWithTheFactor) {
     CRuzaRibbonCategory other(NULL, L"Other", 0, 0, CSize(20, 18), CSize(40, 36));
     EXPECT_EQ(other.GetImageSize(FALSE), CSize(20, 18));
     EXPECT_EQ(other.GetImageSize(TRUE), CSize(40, 36));
+    // So a category without images gives its panels the height of one with.
+    CRuzaRibbonCategory filled(NULL, L"Filled");
+    FillCategory(filled);
+    auto* bare = new CRuzaRibbonPanel(L"P");
+    auto* full = new CRuzaRibbonPanel(L"P");
+    ASSERT_TRUE(empty.AddPanel(bare));
+    ASSERT_TRUE(filled.AddPanel(full));
+    RegularFontCanvas canvas;
+    EXPECT_EQ(bare->GetHeight(canvas.DC()), full->GetHeight(canvas.DC()));
 
     CRuzaSystemData& sys = GetGlobalData();
     const double savedScale = sys.dpiScale;
