@@ -803,6 +803,9 @@ TEST_F(RibbonGalleryTest, ItsPopupRunsInTheScrollBarMode) {
         EXPECT_TRUE(popup->m_bDropDownListMode) << resizable;
         EXPECT_TRUE(popup->GetScrollUpRect().IsRectEmpty()) << resizable;
         EXPECT_TRUE(popup->GetScrollDownRect().IsRectEmpty()) << resizable;
+        // The mode's page keys leave the popup open and working.
+        for (const UINT key : {VK_NEXT, VK_PRIOR}) popup->SendMessage(WM_KEYDOWN, key);
+        EXPECT_EQ(PopupOf(tall), popup) << resizable;
         tall.ClosePopupMenu();
         ctltest::Pump();
     }
