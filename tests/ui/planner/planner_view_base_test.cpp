@@ -410,6 +410,16 @@ TEST_F(PlannerViewBaseFixture, TheWheelScrollsWholeNotchesOnlyWithSomethingToScr
         EXPECT_TRUE(view.OnMouseWheel(0, c.delta, CPoint(0, 0)));
         EXPECT_EQ(c.want, view.scrolls) << c.delta;
     }
+    // A time selection being swept scrolls (no appointment is captured).
+    view.scrollTotal = 10;
+    view.AdjustLayout(FALSE);
+    view.scrolls.clear();
+    ctrl->StartCapture();
+    ASSERT_TRUE(ctrl->IsCaptured());
+    ASSERT_EQ(nullptr, view.GetCapturedAppointment());
+    EXPECT_TRUE(view.OnMouseWheel(0, -120, CPoint(0, 0)));
+    EXPECT_EQ(std::vector<UINT>{SB_LINEDOWN}, view.scrolls);
+    ctrl->StopCapture();
     // Not while a popup menu of the layer is open.
     view.scrolls.clear();
     const CRuzaPopupMenu::ANIMATION_TYPE animation = CRuzaPopupMenu::m_AnimationType;

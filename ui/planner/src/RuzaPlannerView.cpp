@@ -494,7 +494,7 @@ BOOL CRuzaPlannerView::OnVScroll(UINT, UINT, CScrollBar* pScrollBar) {
 }
 
 BOOL CRuzaPlannerView::OnMouseWheel(UINT, short zDelta, CPoint) {
-    if (IsCaptured() || CRuzaPopupMenu::GetActiveMenu() != NULL) return FALSE;
+    if (m_pCapturedAppointment != NULL || CRuzaPopupMenu::GetActiveMenu() != NULL) return FALSE;
     if (m_nScrollTotal <= 0) return TRUE;
     const int steps = std::abs((int)zDelta) / 120;
     for (int i = 0; i < steps; ++i) {
