@@ -114,6 +114,7 @@ int CRuzaOutlookWnd::OnCreate(LPCREATESTRUCT lpcs) {
     m_wndToolBar.SetOwner(this);
     m_wndToolBar.EnableLargeIcons(FALSE);
     m_wndToolBar.SetRouteCommandsViaFrame(FALSE);
+    m_wndToolBar.SetDrawBorders(FALSE);
     m_wndToolBar.SetBarStyle(m_wndToolBar.GetBarStyle() & ~(CBRS_GRIPPER | CBRS_BORDER_ANY));
     return 0;
 }

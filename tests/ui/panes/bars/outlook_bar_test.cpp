@@ -1207,6 +1207,30 @@ TEST_P(OutlookWndPaintTest, BorderAndBottomStripInTheBarFace) {
     EXPECT_EQ(barFace, canvas.At(client.Width() / 2, client.Height() - 4)) << "bottom strip";
 }
 
+// The bottom toolbar draws its buttons without their border: the checked
+// page's icon gets no pushed frame in the base look.
+TEST_F(OutlookBarTest, TheBottomToolbarDrawsNoButtonBorder) {
+    struct Tags {
+        Tags() { vmtest::SysColorTags::Apply(); }
+        ~Tags() { vmtest::SysColorTags::Restore(); }
+    } tags;
+    Make(4, CSize(200, 420));
+    bar->SetMode2003(TRUE);
+    Wnd()->ShowFewerButtons();
+    CRuzaOutlookBarToolBar& toolbar = Wnd()->GetToolBar();
+    ASSERT_EQ(3, toolbar.GetPageOfButton(0));
+    ASSERT_TRUE(Wnd()->SetActiveTab(3));
+    toolbar.OnUpdateCmdUI(NULL, FALSE);
+    ASSERT_NE(0u, toolbar.GetButton(0)->m_nStyle & TBBS_CHECKED);
+    CRect client;
+    toolbar.GetClientRect(client);
+    vmtest::ProbeCanvas canvas(client.Width(), client.Height());
+    toolbar.SendMessage(WM_PRINTCLIENT, (WPARAM)canvas.DC()->GetSafeHdc(), PRF_CLIENT);
+    const CRect button = toolbar.GetButton(0)->GetRect();
+    for (int colour : {COLOR_BTNSHADOW, COLOR_3DDKSHADOW, COLOR_BTNHIGHLIGHT})
+        EXPECT_EQ(0, canvas.Count(button, vmtest::SysColorTags::Tag(colour))) << colour;
+}
+
 INSTANTIATE_TEST_SUITE_P(Looks, OutlookWndPaintTest, ::testing::Values(0, 1, 2));
 
 }  // namespace
