@@ -534,3 +534,37 @@ TEST_F(FrameCaption, TheCaptionsSystemMenuOffersRestoreOrMaximizeByTheFramesStat
         EXPECT_EQ((::GetMenuState(menu, SC_RESTORE, MF_BYCOMMAND) & MF_GRAYED) != 0, !maximized) << maximized;
     }
 }
+
+// A tool window's caption drawn by the look is as high as any other: the
+// client starts below the full caption height, where the caption rectangle
+// and the hit test put it.
+TEST_F(FrameCaption, AToolWindowsCaptionIsTheFullCaptionHeight) {
+    frame = new CFrameCaptionProbe;
+    frame->commands = &commands;
+    ASSERT_TRUE(frame->Create(NULL, _T("tool"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(100, 100, 500, 400), NULL,
+                              NULL, WS_EX_TOOLWINDOW));
+    hwnd = frame->GetSafeHwnd();
+    Pump();
+    CRect window, client;
+    frame->GetWindowRect(window);
+    frame->GetClientRect(client);
+    frame->ClientToScreen(client);
+    EXPECT_EQ(client.top - window.top, CRuzaFrameImpl::kThinBorder + ::GetSystemMetrics(SM_CYCAPTION));
+    EXPECT_EQ(frame->GetFrameImpl().GetCaptionRect().bottom, client.top - window.top);
+}
+
+// Going inactive switches the toolbars' underlined mnemonics off where the
+// system does not always show keyboard cues.
+TEST_F(FrameCaption, DeactivationHidesTheMnemonicsUnlessTheSystemAlwaysShowsThem) {
+    Open(WS_OVERLAPPEDWINDOW);
+    CRuzaSystemData& data = GetGlobalData();
+    const BOOL system = data.systemKeyboardCues;
+    for (BOOL always : {FALSE, TRUE}) {
+        data.systemKeyboardCues = always;
+        data.showKeyboardCues = TRUE;
+        frame->SendMessage(WM_ACTIVATEAPP, FALSE, 0);
+        EXPECT_EQ(always, data.showKeyboardCues) << always;
+    }
+    data.systemKeyboardCues = system;
+    data.showKeyboardCues = system;
+}

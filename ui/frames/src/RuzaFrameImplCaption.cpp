@@ -14,6 +14,7 @@
 #include "ui/foundation/RuzaShadowManager.h"
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
+#include "ui/toolbars/RuzaToolBar.h"
 #include "ui/foundation/RuzaVisualManager.h"
 #include "user/sysparams.h"
 
@@ -124,11 +125,9 @@ BOOL CRuzaFrameImpl::OnNcCalcSize(BOOL, NCCALCSIZE_PARAMS* params) {
         }
         return TRUE;
     }
-    // The caption the look draws: a tool window's is the small one.
-    if (ownerDraw && m_bHasCaption && !ribbonCaption) {
-        const BOOL tool = (m_pFrame->GetExStyle() & WS_EX_TOOLWINDOW) != 0;
-        rect.top += ::GetSystemMetrics(tool ? SM_CYSMCAPTION : SM_CYCAPTION);
-    }
+    // The caption the look draws, as high as its rectangle and hit test
+    // (a tool window's too).
+    if (ownerDraw && m_bHasCaption && !ribbonCaption) rect.top += ::GetSystemMetrics(SM_CYCAPTION);
     CRuzaVisualManager* manager = CRuzaVisualManager::GetInstance();
     const BOOL maximized = (m_pFrame->GetStyle() & WS_MAXIMIZE) != 0;
     if (ownerDraw && !manager->IsDwmCompositionEnabled() && manager->IsThinFrameBorders() && !maximized) {
@@ -355,6 +354,12 @@ void CRuzaFrameImpl::OnWindowPosChanging(int& cx, int& cy) {
 void CRuzaFrameImpl::OnActivateApp(BOOL active) {
     if (m_bIsOleInPlaceActive || LiveFrame() == NULL) return;
     CRuzaVisualManager::GetInstance()->OnActivateApp(m_pFrame, active);
+    if (LiveFrame() == NULL) return;
+    CRuzaSystemData& data = GetGlobalData();
+    if (!active && !data.systemKeyboardCues && data.showKeyboardCues) {
+        data.showKeyboardCues = FALSE;
+        CRuzaToolBar::RedrawUnderlinedButtons();
+    }
     UpdateShadow(active && m_pFrame->IsWindowEnabled());
 }
 
@@ -366,7 +371,8 @@ void CRuzaFrameImpl::OnSysCommand(UINT command) {
 
 void CRuzaFrameImpl::UpdateShadow(BOOL active) {
     if (m_pShadow == NULL || LiveFrame() == NULL) return;
-    m_pShadow->Enable(active && m_pFrame->IsWindowEnabled());
+    const BOOL stayActive = (CRuzaWndFlagsAccess::Of(*m_pFrame) & WF_STAYACTIVE) != 0;
+    m_pShadow->Enable((active || stayActive) && m_pFrame->IsWindowEnabled());
 }
 
 void CRuzaFrameImpl::DeleteShadow() {
