@@ -15,6 +15,7 @@
 #include "ui/foundation/RuzaVisualManager.h"
 #include "ui/ribbon/RuzaRibbonBar.h"
 #include "ui/ribbon/RuzaRibbonCategory.h"
+#include "ui/ribbon/ZOROZevuziRtatusBar.h"
 #include "user/display.h"
 #include "user/sysparams.h"
 #include "user/user.h"
@@ -41,6 +42,8 @@ public:
     static CSize buttonSize;
     BOOL IsOwnerDrawCaption() override { return TRUE; }
     BOOL IsThinFrameBorders() const override { return TRUE; }
+    static BOOL bottomDrawn;
+    BOOL IsFrameBottomBorderDrawn() override { return bottomDrawn; }
     CSize GetNcCaptionButtonSize(BOOL) override { return buttonSize; }
     BOOL OnNcActivate(CWnd*, BOOL isActive) override {
         active = isActive;
@@ -79,6 +82,7 @@ public:
 IMPLEMENT_DYNCREATE(CFrameCaptionLook, CRuzaVisualManager)
 BOOL CFrameCaptionLook::active = TRUE;
 CSize CFrameCaptionLook::buttonSize(25, 22);
+BOOL CFrameCaptionLook::bottomDrawn = FALSE;
 
 // A frame that keeps the system commands it gets.
 class CFrameCaptionProbe : public CRuzaFrameWnd {
@@ -567,4 +571,28 @@ TEST_F(FrameCaption, DeactivationHidesTheMnemonicsUnlessTheSystemAlwaysShowsThem
     }
     data.systemKeyboardCues = system;
     data.showKeyboardCues = system;
+}
+
+// A ribbon status bar covers the frame's bottom border where the look draws
+// that border: its bottom-frame flag is set and the client reaches 3 pixels
+// further down; elsewhere the flag stays clear.
+TEST_F(FrameCaption, ARibbonStatusBarTakesTheBottomBorderWhereTheLookDrawsIt) {
+    for (BOOL drawn : {FALSE, TRUE}) {
+        CFrameCaptionLook::bottomDrawn = drawn;
+        Open(WS_OVERLAPPEDWINDOW);
+        auto* status = new CZOROZevuziRtatusBar;
+        ASSERT_TRUE(status->Create(frame, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, 0xE801));
+        frame->SetWindowPos(NULL, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED);
+        CRect window, client;
+        frame->GetWindowRect(window);
+        frame->GetClientRect(client);
+        frame->ClientToScreen(client);
+        EXPECT_EQ(drawn, status->IsBottomFrame()) << drawn;
+        EXPECT_EQ(window.bottom - client.bottom, drawn ? 0 : CRuzaFrameImpl::kThinBorder) << drawn;
+        status->DestroyWindow();
+        delete status;
+        frame->DestroyWindow();
+        Pump();
+    }
+    CFrameCaptionLook::bottomDrawn = FALSE;
 }

@@ -125,11 +125,21 @@ BOOL CRuzaFrameImpl::OnNcCalcSize(BOOL, NCCALCSIZE_PARAMS* params) {
         }
         return TRUE;
     }
+    CRuzaVisualManager* manager = CRuzaVisualManager::GetInstance();
+    const BOOL maximized = (m_pFrame->GetStyle() & WS_MAXIMIZE) != 0;
+    // A ribbon status bar covers the bottom border the look draws.
+    if (m_pRibbonStatusBar != NULL && CRuzaWindowGuard::HasLiveWindow(m_pRibbonStatusBar->FrameRibbonWnd()) &&
+        (m_pRibbonStatusBar->FrameRibbonWnd()->IsWindowVisible() || !m_pFrame->IsWindowVisible())) {
+        const BOOL extended = ownerDraw && manager->IsFrameBottomBorderDrawn() && !m_pFrame->IsZoomed();
+        if (extended)
+            rect.bottom += manager->IsThinFrameBorders() ? kThinBorder
+                                                          : GetGlobalUtils().GetWindowFrameSize(m_pFrame).cy;
+        m_pRibbonStatusBar->FrameRibbonSetBottomFrame(extended);
+        if (LiveFrame() == NULL) return FALSE;
+    }
     // The caption the look draws, as high as its rectangle and hit test
     // (a tool window's too).
     if (ownerDraw && m_bHasCaption && !ribbonCaption) rect.top += ::GetSystemMetrics(SM_CYCAPTION);
-    CRuzaVisualManager* manager = CRuzaVisualManager::GetInstance();
-    const BOOL maximized = (m_pFrame->GetStyle() & WS_MAXIMIZE) != 0;
     if (ownerDraw && !manager->IsDwmCompositionEnabled() && manager->IsThinFrameBorders() && !maximized) {
         // The default computation subtracts the style's borders next (as
         // the system adjusts a rectangle for them): what is left of them is
