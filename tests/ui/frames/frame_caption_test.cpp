@@ -596,3 +596,67 @@ TEST_F(FrameCaption, ARibbonStatusBarTakesTheBottomBorderWhereTheLookDrawsIt) {
     }
     CFrameCaptionLook::bottomDrawn = FALSE;
 }
+
+// A ribbon status bar that counts its paints.
+class CFrameCaptionStatusProbe : public CZOROZevuziRtatusBar {
+public:
+    int paints = 0;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_PAINT) ++paints;
+        return CZOROZevuziRtatusBar::WindowProc(message, wParam, lParam);
+    }
+};
+
+// The frame's activation repaints its ribbon status bar at once.
+TEST_F(FrameCaption, ActivationRepaintsTheRibbonStatusBar) {
+    Open(WS_OVERLAPPEDWINDOW);
+    CFrameCaptionStatusProbe status;
+    ASSERT_TRUE(status.Create(frame, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, 0xE801));
+    status.SetWindowPos(NULL, 0, 200, 300, 22, SWP_NOZORDER | SWP_NOACTIVATE);
+    Pump();
+    status.paints = 0;
+    frame->SendMessage(WM_NCACTIVATE, FALSE);
+    EXPECT_GT(status.paints, 0);
+    status.DestroyWindow();
+}
+
+// A look that counts the regions it is asked for and draws no caption.
+class CFrameRegionLook : public CRuzaVisualManager {
+    DECLARE_DYNCREATE(CFrameRegionLook)
+public:
+    static int regions;
+    BOOL OnSetWindowRegion(CWnd*, CSize) override {
+        ++regions;
+        return FALSE;
+    }
+};
+IMPLEMENT_DYNCREATE(CFrameRegionLook, CRuzaVisualManager)
+int CFrameRegionLook::regions = 0;
+
+// With a ribbon bar the look is asked for the region on a size change also
+// without a caption of its own; a ribbon in the caption's place sets the
+// minimum tracking size where composition is off.
+TEST_F(FrameCaption, WithARibbonTheRegionAndTheMinimumSizeAreTheFrames) {
+    CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CFrameRegionLook));
+    Open(WS_OVERLAPPEDWINDOW);
+    CRuzaRibbonBar ribbon;
+    ASSERT_TRUE(ribbon.Create(frame));
+    frame->AddControlBar(&ribbon);
+    ribbon.AddCategory(new CRuzaRibbonCategory(&ribbon, L"Home"));
+    frame->RecalcLayout();
+    Pump();
+    CFrameRegionLook::regions = 0;
+    frame->SetWindowPos(NULL, 0, 0, 420, 320, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_GT(CFrameRegionLook::regions, 0);
+
+    ribbon.SetReplaceFrameCaption(TRUE);
+    frame->RecalcLayout();
+    Pump();
+    ASSERT_FALSE(CRuzaVisualManager::GetInstance()->IsDwmCompositionEnabled());
+    MINMAXINFO info = {};
+    frame->SendMessage(WM_GETMINMAXINFO, 0, (LPARAM)&info);
+    EXPECT_EQ(CPoint(::GetSystemMetrics(SM_CXMINTRACK), ::GetSystemMetrics(SM_CYMINTRACK)), CPoint(info.ptMinTrackSize));
+    ribbon.DestroyWindow();
+}

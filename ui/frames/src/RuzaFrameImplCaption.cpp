@@ -169,6 +169,10 @@ BOOL CRuzaFrameImpl::OnNcActivate(BOOL active) {
     } else if (IsOwnerDrawCaption()) {
         RedrawFrame();
     }
+    if (m_pRibbonStatusBar != NULL && CRuzaWindowGuard::HasLiveWindow(m_pRibbonStatusBar->FrameRibbonWnd())) {
+        m_pRibbonStatusBar->FrameRibbonWnd()->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        if (LiveFrame() == NULL) return handled;
+    }
     UpdateShadow(active);
     return handled && !CRuzaVisualManager::GetInstance()->IsDwmCompositionEnabled();
 }
@@ -285,7 +289,7 @@ void CRuzaFrameImpl::StopCaptionButtonsTracking() {
 void CRuzaFrameImpl::OnWindowPosChanged(WINDOWPOS* pos) {
     if (m_bIsWindowRgnBusy || m_bIsOleInPlaceActive || pos == NULL || LiveFrame() == NULL) return;
     if ((pos->flags & SWP_FRAMECHANGED) == 0 && (pos->flags & SWP_NOSIZE) != 0) return;
-    if (!IsOwnerDrawCaption()) return;
+    if (m_pRibbonBar == NULL && !IsOwnerDrawCaption()) return;
     CRect window;
     m_pFrame->GetWindowRect(window);
     SetWindowRegionFor(window.Size());
@@ -345,11 +349,14 @@ void CRuzaFrameImpl::GetMaximizedRect(CRect& rect) const {
 
 BOOL CRuzaFrameImpl::OnGetMinMaxInfo(MINMAXINFO* info) {
     if (info == NULL || LiveFrame() == NULL) return FALSE;
-    if ((m_pFrame->GetStyle() & WS_CAPTION) == WS_BORDER || !IsOwnerDrawCaption()) return FALSE;
+    const BOOL ribbonCaption = IsRibbonCaptionShown();
+    if (!ribbonCaption && ((m_pFrame->GetStyle() & WS_CAPTION) == WS_BORDER || !IsOwnerDrawCaption())) return FALSE;
     CRect rect;
     GetMaximizedRect(rect);
     info->ptMaxPosition = rect.TopLeft();
     info->ptMaxSize = CPoint(rect.Width(), rect.Height());
+    if (ribbonCaption && !GetGlobalData().DwmIsCompositionEnabled())
+        info->ptMinTrackSize = CPoint(::GetSystemMetrics(SM_CXMINTRACK), ::GetSystemMetrics(SM_CYMINTRACK));
     return TRUE;
 }
 
