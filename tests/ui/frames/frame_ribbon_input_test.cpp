@@ -384,3 +384,14 @@ TEST_F(FrameRibbonInput, ARibbonStatusBarNeverBecomesTheFramesRibbonBar) {
     EXPECT_EQ(&bar, frame.GetRibbonBar());
     EXPECT_EQ(nullptr, Impl().GetRibbonStatusBar());
 }
+
+// Closing the frame first closes an open backstage view, with or without
+// a workspace.
+TEST_F(FrameRibbonInput, ClosingTheFrameClosesTheBackstageViewFirst) {
+    ASSERT_TRUE(OpenBackstage());
+    ASSERT_EQ(nullptr, GetAppWorkspace());
+    Impl().OnCloseFrame();
+    ctltest::Pump();
+    EXPECT_EQ(nullptr, View());
+    EXPECT_EQ(nullptr, Impl().GetBackstageView());
+}

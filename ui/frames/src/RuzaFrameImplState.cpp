@@ -120,15 +120,22 @@ void CRuzaFrameImpl::OnLoadFrame() {
     if (CRuzaAppWorkspace* workspace = GetAppWorkspace()) workspace->LoadState(NULL, this);
     CFrameWnd* frame = LiveFrame();
     if (frame == NULL) return;
-    RecalcRibbonLayout();
+    // A ribbon status bar takes part in the non-client size: it is computed
+    // again; otherwise the ribbon is laid out again.
+    if (m_pRibbonStatusBar != NULL && CRuzaWindowGuard::HasLiveWindow(m_pRibbonStatusBar->FrameRibbonWnd()))
+        frame->SetWindowPos(NULL, 0, 0, 0, 0,
+                            SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    else
+        RecalcRibbonLayout();
     if ((frame = LiveFrame()) == NULL) return;
     GetGlobalData().isRTL = (frame->GetExStyle() & WS_EX_LAYOUTRTL) != 0;
     m_bHasWindowsMenu = ::GetMenu(frame->GetSafeHwnd()) != NULL;
 }
 
 void CRuzaFrameImpl::OnCloseFrame() {
+    if (CWnd* view = GetBackstageViewWnd()) view->SendMessage(WM_CLOSE);
     CRuzaAppWorkspace* workspace = GetAppWorkspace();
-    if (workspace == NULL) return;
+    if (workspace == NULL || LiveFrame() == NULL) return;
     if (IsFullScreen() && LiveFrame() != NULL) m_FullScreenMgr.RestoreState(m_pFrame);
     if (LiveFrame() == NULL) return;
     SaveUserToolbars();
