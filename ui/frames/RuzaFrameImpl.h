@@ -322,8 +322,12 @@ public:
     UINT m_uiControlbarsMenuEntryID = 0;
     BOOL m_bControlBarsMenuIsShown = FALSE;
     CRuzaFrameRibbon* m_pRibbonBar;  // NULL when the frame has none
+    // The ribbon status bar: never the frame's ribbon bar.
+    CRuzaFrameRibbon* GetRibbonStatusBar() const { return m_pRibbonStatusBar; }
+    void SetRibbonStatusBar(CRuzaFrameRibbon* bar) { m_pRibbonStatusBar = bar; }
 
 private:
+    CRuzaFrameRibbon* m_pRibbonStatusBar = NULL;
     CObList m_lstCaptionSysButtons;  // CRuzaFrameCaptionButton*, owned
     BOOL m_bCaptionTrackingOff = FALSE;
     UINT m_nHotSysButton = 0;

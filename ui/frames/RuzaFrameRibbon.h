@@ -46,6 +46,9 @@ public:
     virtual void FrameRibbonDeactivateKeyboardFocus(BOOL setFocus) = 0;
     // The bar's element under the screen point, by its kind.
     virtual BackstageHit FrameRibbonBackstageHit(CPoint screen) = 0;
+    // A ribbon status bar reaches into the frame's bottom border (or no
+    // longer does), laid out again when that changed; other bars ignore it.
+    virtual void FrameRibbonSetBottomFrame(BOOL) {}
 
 protected:
     CRuzaFrameRibbon() = default;

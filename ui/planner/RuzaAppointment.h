@@ -150,7 +150,6 @@ private:
     void SerializeLoadRecurrence(CArchive& ar);
     BOOL IsHorizontal() const { return m_bAllDay || IsMultiDay(); }
     void SetRectPieces(CRuzaAppointmentDSMap& map, CRect& ownRect, const CRect& rect, const COleDateTime& date);
-    void MakeTimeTexts() const;
 
     // What filing and ordering read, together at the front: storing many
     // appointments touches one cache line of each.
@@ -181,7 +180,6 @@ private:
     BOOL m_bRecurrenceException;
     CRuzaRecurrence* m_pRecurrence;
     CRuzaPlannerPrint* m_pPrinter;
-    mutable CString m_strStart;
-    mutable CString m_strFinish;
-    mutable BOOL m_bTimeTextsStale = FALSE;
+    CString m_strStart;
+    CString m_strFinish;
 };

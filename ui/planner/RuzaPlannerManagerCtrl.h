@@ -183,8 +183,6 @@ public:
     void SortQueryedAppointments();
     // Counts every deletion of appointments the control may hold.
     DWORD GetRemovalCount() const { return m_dwRemovals; }
-    // Counts every appointment that became selected.
-    DWORD GetSelectCount() const { return m_dwSelects; }
     int GetQueryedAppointmentsCount() const { return (int)m_arQueryApps.GetSize(); }
     const XAppointmentArray& GetQueryedAppointments() const { return m_arQueryApps; }
     // Empties the storage (RUZA_PLANNER_REMOVE_ALL_APPOINTMENTS when it held
@@ -584,7 +582,6 @@ private:
     // Counts every deletion of appointments the control may hold; a
     // notification that changed it may have freed what the sender held.
     DWORD m_dwRemovals = 0;
-    DWORD m_dwSelects = 0;
     BOOL m_bNotifyParent = TRUE;
     HWND m_hwndNotify = NULL;
     CRuzaAppointmentBaseStorage* m_pAppsStorage = NULL;

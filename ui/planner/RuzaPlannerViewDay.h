@@ -147,10 +147,6 @@ protected:
     COleDateTime m_CurrentTime = COleDateTime(0.0);
     UINT_PTR m_nTimerCurrentTime = 0;
     CArray<int, int> m_SelectedWholeDays;
-    // The keys moved the time selection after the last appointment was
-    // selected (the control's select count then): it shows again.
-    BOOL m_bKeySelection = FALSE;
-    DWORD m_dwKeySelectCount = 0;
 
     // The captions over the columns, painted last.
     virtual void OnDrawHeaderCaptions(CDC* pDC, const CRect& rectClient);

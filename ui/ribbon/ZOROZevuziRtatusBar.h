@@ -25,6 +25,12 @@ public:
     // border: the looks do not lengthen it into that border.
     BOOL IsBottomFrame() const { return m_bBottomFrame; }
     void SetBottomFrame(BOOL bottomFrame) { m_bBottomFrame = bottomFrame; }
+    void FrameRibbonSetBottomFrame(BOOL bottomFrame) override {
+        bottomFrame = bottomFrame ? TRUE : FALSE;
+        if (bottomFrame == m_bBottomFrame) return;
+        m_bBottomFrame = bottomFrame;
+        if (GetSafeHwnd() != NULL) RecalcLayout();
+    }
 
 private:
     int m_cxExtendedArea = 0;

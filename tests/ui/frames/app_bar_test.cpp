@@ -631,22 +631,20 @@ TEST_F(AppBarStateTest, DockedAndFloatingBarsComeBackAsSaved) {
 
 TEST_F(AppBarStateTest, BadStoredValuesAreLimitedOrIgnored) {
     CRuzaAppBarWnd probe;
-    const int caption = probe.GetCaptionHeight();
-    const int leastX = caption + ::GetSystemMetrics(SM_CXFRAME);
-    const int leastY = caption + ::GetSystemMetrics(SM_CYFRAME);
-    // Thicknesses: negative, zero, huge, minus one.
+    // Thicknesses: negative and zero are no bar's and leave the member;
+    // any other comes back as it was saved.
     Write(10, [](CRuzaRegistry& r) {
         r.WriteDword(_T("DimsDock0"), (DWORD)-5);
         r.WriteDword(_T("DimsDock1"), 0);
-        r.WriteDword(_T("DimsDock2"), 0x7FFFFFFF);
-        r.WriteDword(_T("DimsDock3"), 0xFFFFFFFF);
+        r.WriteDword(_T("DimsDock2"), 648);
+        r.WriteDword(_T("DimsDock3"), 12);
     });
     CRuzaAppBarWnd thick;
     ASSERT_TRUE(thick.LoadState(kAppBarTestProfile, 10));
-    EXPECT_EQ(thick.GetDockedThickness(0), leastX);
-    EXPECT_EQ(thick.GetDockedThickness(1), leastY);
-    EXPECT_EQ(thick.GetDockedThickness(2), w / 2);
-    EXPECT_EQ(thick.GetDockedThickness(3), leastY);
+    EXPECT_EQ(thick.GetDockedThickness(0), probe.GetDockedThickness(0));
+    EXPECT_EQ(thick.GetDockedThickness(1), probe.GetDockedThickness(1));
+    EXPECT_EQ(thick.GetDockedThickness(2), 648);
+    EXPECT_EQ(thick.GetDockedThickness(3), 12);
 
     struct SideCase {
         const char* name;

@@ -59,6 +59,8 @@ TEST(AppWorkspace, DataVersionReadsTheMinorAsTwoDigits) {
         {6, 20, 0x60200},   {6, 41, 0x60410},   {6, 52, 0x60520},   {6, 72, 0x60720}, {7, 0, 0x70000},
         {9, 1, 0x90100},    {9, 10, 0x90100},   {9, 20, 0x90200},   {9, 40, 0x90400}, {10, 0, 0xA0000},
         {0, 0, 0},          {1, 99, 0x10990},   {0x7FFF, 0, 0x7FFF0000},
+        // Negative minors other than -1: tens and units with truncation.
+        {6, -5, 0x60000 - 5 * 256}, {6, -15, 0x60000 - 256 - 5 * 16}, {6, -20, 0x60000 - 2 * 256},
     };
     for (const Case& c : cases) {
         ws.m_nMajorVersion = c.major;

@@ -15,6 +15,7 @@
 #include "ui/foundation/RuzaVisualManager.h"
 #include "ui/ribbon/RuzaRibbonBar.h"
 #include "ui/ribbon/RuzaRibbonCategory.h"
+#include "ui/ribbon/ZOROZevuziRtatusBar.h"
 #include "user/display.h"
 #include "user/sysparams.h"
 #include "user/user.h"
@@ -41,6 +42,8 @@ public:
     static CSize buttonSize;
     BOOL IsOwnerDrawCaption() override { return TRUE; }
     BOOL IsThinFrameBorders() const override { return TRUE; }
+    static BOOL bottomDrawn;
+    BOOL IsFrameBottomBorderDrawn() override { return bottomDrawn; }
     CSize GetNcCaptionButtonSize(BOOL) override { return buttonSize; }
     BOOL OnNcActivate(CWnd*, BOOL isActive) override {
         active = isActive;
@@ -79,6 +82,7 @@ public:
 IMPLEMENT_DYNCREATE(CFrameCaptionLook, CRuzaVisualManager)
 BOOL CFrameCaptionLook::active = TRUE;
 CSize CFrameCaptionLook::buttonSize(25, 22);
+BOOL CFrameCaptionLook::bottomDrawn = FALSE;
 
 // A frame that keeps the system commands it gets.
 class CFrameCaptionProbe : public CRuzaFrameWnd {
@@ -533,4 +537,126 @@ TEST_F(FrameCaption, TheCaptionsSystemMenuOffersRestoreOrMaximizeByTheFramesStat
         EXPECT_EQ((::GetMenuState(menu, SC_MAXIMIZE, MF_BYCOMMAND) & MF_GRAYED) != 0, maximized) << maximized;
         EXPECT_EQ((::GetMenuState(menu, SC_RESTORE, MF_BYCOMMAND) & MF_GRAYED) != 0, !maximized) << maximized;
     }
+}
+
+// A tool window's caption drawn by the look is as high as any other: the
+// client starts below the full caption height, where the caption rectangle
+// and the hit test put it.
+TEST_F(FrameCaption, AToolWindowsCaptionIsTheFullCaptionHeight) {
+    frame = new CFrameCaptionProbe;
+    frame->commands = &commands;
+    ASSERT_TRUE(frame->Create(NULL, _T("tool"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(100, 100, 500, 400), NULL,
+                              NULL, WS_EX_TOOLWINDOW));
+    hwnd = frame->GetSafeHwnd();
+    Pump();
+    CRect window, client;
+    frame->GetWindowRect(window);
+    frame->GetClientRect(client);
+    frame->ClientToScreen(client);
+    EXPECT_EQ(client.top - window.top, CRuzaFrameImpl::kThinBorder + ::GetSystemMetrics(SM_CYCAPTION));
+    EXPECT_EQ(frame->GetFrameImpl().GetCaptionRect().bottom, client.top - window.top);
+}
+
+// Going inactive switches the toolbars' underlined mnemonics off where the
+// system does not always show keyboard cues.
+TEST_F(FrameCaption, DeactivationHidesTheMnemonicsUnlessTheSystemAlwaysShowsThem) {
+    Open(WS_OVERLAPPEDWINDOW);
+    CRuzaSystemData& data = GetGlobalData();
+    const BOOL system = data.systemKeyboardCues;
+    for (BOOL always : {FALSE, TRUE}) {
+        data.systemKeyboardCues = always;
+        data.showKeyboardCues = TRUE;
+        frame->SendMessage(WM_ACTIVATEAPP, FALSE, 0);
+        EXPECT_EQ(always, data.showKeyboardCues) << always;
+    }
+    data.systemKeyboardCues = system;
+    data.showKeyboardCues = system;
+}
+
+// A ribbon status bar covers the frame's bottom border where the look draws
+// that border: its bottom-frame flag is set and the client reaches 3 pixels
+// further down; elsewhere the flag stays clear.
+TEST_F(FrameCaption, ARibbonStatusBarTakesTheBottomBorderWhereTheLookDrawsIt) {
+    for (BOOL drawn : {FALSE, TRUE}) {
+        CFrameCaptionLook::bottomDrawn = drawn;
+        Open(WS_OVERLAPPEDWINDOW);
+        auto* status = new CZOROZevuziRtatusBar;
+        ASSERT_TRUE(status->Create(frame, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, 0xE801));
+        frame->SetWindowPos(NULL, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED);
+        CRect window, client;
+        frame->GetWindowRect(window);
+        frame->GetClientRect(client);
+        frame->ClientToScreen(client);
+        EXPECT_EQ(drawn, status->IsBottomFrame()) << drawn;
+        EXPECT_EQ(window.bottom - client.bottom, drawn ? 0 : CRuzaFrameImpl::kThinBorder) << drawn;
+        status->DestroyWindow();
+        delete status;
+        frame->DestroyWindow();
+        Pump();
+    }
+    CFrameCaptionLook::bottomDrawn = FALSE;
+}
+
+// A ribbon status bar that counts its paints.
+class CFrameCaptionStatusProbe : public CZOROZevuziRtatusBar {
+public:
+    int paints = 0;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_PAINT) ++paints;
+        return CZOROZevuziRtatusBar::WindowProc(message, wParam, lParam);
+    }
+};
+
+// The frame's activation repaints its ribbon status bar at once.
+TEST_F(FrameCaption, ActivationRepaintsTheRibbonStatusBar) {
+    Open(WS_OVERLAPPEDWINDOW);
+    CFrameCaptionStatusProbe status;
+    ASSERT_TRUE(status.Create(frame, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, 0xE801));
+    status.SetWindowPos(NULL, 0, 200, 300, 22, SWP_NOZORDER | SWP_NOACTIVATE);
+    Pump();
+    status.paints = 0;
+    frame->SendMessage(WM_NCACTIVATE, FALSE);
+    EXPECT_GT(status.paints, 0);
+    status.DestroyWindow();
+}
+
+// A look that counts the regions it is asked for and draws no caption.
+class CFrameRegionLook : public CRuzaVisualManager {
+    DECLARE_DYNCREATE(CFrameRegionLook)
+public:
+    static int regions;
+    BOOL OnSetWindowRegion(CWnd*, CSize) override {
+        ++regions;
+        return FALSE;
+    }
+};
+IMPLEMENT_DYNCREATE(CFrameRegionLook, CRuzaVisualManager)
+int CFrameRegionLook::regions = 0;
+
+// With a ribbon bar the look is asked for the region on a size change also
+// without a caption of its own; a ribbon in the caption's place sets the
+// minimum tracking size where composition is off.
+TEST_F(FrameCaption, WithARibbonTheRegionAndTheMinimumSizeAreTheFrames) {
+    CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CFrameRegionLook));
+    Open(WS_OVERLAPPEDWINDOW);
+    CRuzaRibbonBar ribbon;
+    ASSERT_TRUE(ribbon.Create(frame));
+    frame->AddControlBar(&ribbon);
+    ribbon.AddCategory(new CRuzaRibbonCategory(&ribbon, L"Home"));
+    frame->RecalcLayout();
+    Pump();
+    CFrameRegionLook::regions = 0;
+    frame->SetWindowPos(NULL, 0, 0, 420, 320, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_GT(CFrameRegionLook::regions, 0);
+
+    ribbon.SetReplaceFrameCaption(TRUE);
+    frame->RecalcLayout();
+    Pump();
+    ASSERT_FALSE(CRuzaVisualManager::GetInstance()->IsDwmCompositionEnabled());
+    MINMAXINFO info = {};
+    frame->SendMessage(WM_GETMINMAXINFO, 0, (LPARAM)&info);
+    EXPECT_EQ(CPoint(::GetSystemMetrics(SM_CXMINTRACK), ::GetSystemMetrics(SM_CYMINTRACK)), CPoint(info.ptMinTrackSize));
+    ribbon.DestroyWindow();
 }

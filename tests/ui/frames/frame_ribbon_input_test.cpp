@@ -9,6 +9,7 @@
 #include "ui/ribbon/RuzaRibbonCaptionButton.h"
 #include "ui/ribbon/RuzaRibbonFloaty.h"
 #include "ui/ribbon/RuzaRibbonMainButton.h"
+#include "ui/ribbon/ZOROZevuziRtatusBar.h"
 #include "ui/toolbars/RuzaToolBar.h"
 
 #include <gtest/gtest.h>
@@ -368,4 +369,29 @@ TEST_F(FrameRibbonInput, CtrlF1TogglesTheRibbonOnlyAloneAndWhenNothingBeforeItTa
         if (bar.GetHideFlags() != 0) bar.ToggleMinimized();
         ctltest::Pump();
     }
+}
+
+// A ribbon status bar is the frame's ribbon status bar, never its ribbon:
+// made or gone, the ribbon bar stays the one the frame's keys and wheel go to.
+TEST_F(FrameRibbonInput, ARibbonStatusBarNeverBecomesTheFramesRibbonBar) {
+    ASSERT_EQ(&bar, frame.GetRibbonBar());
+    auto* status = new CZOROZevuziRtatusBar;
+    ASSERT_TRUE(status->Create(&frame, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, 0xE801));
+    EXPECT_EQ(&bar, frame.GetRibbonBar());
+    EXPECT_EQ(status, Impl().GetRibbonStatusBar() != NULL ? Impl().GetRibbonStatusBar()->FrameRibbonBar() : NULL);
+    status->DestroyWindow();
+    delete status;
+    EXPECT_EQ(&bar, frame.GetRibbonBar());
+    EXPECT_EQ(nullptr, Impl().GetRibbonStatusBar());
+}
+
+// Closing the frame first closes an open backstage view, with or without
+// a workspace.
+TEST_F(FrameRibbonInput, ClosingTheFrameClosesTheBackstageViewFirst) {
+    ASSERT_TRUE(OpenBackstage());
+    ASSERT_EQ(nullptr, GetAppWorkspace());
+    Impl().OnCloseFrame();
+    ctltest::Pump();
+    EXPECT_EQ(nullptr, View());
+    EXPECT_EQ(nullptr, Impl().GetBackstageView());
 }

@@ -151,7 +151,22 @@ TEST_F(TabModelTest, HidingTheActiveTabActivatesTheNextVisibleElseThePreviousOne
     EXPECT_EQ(3, tabs.GetActiveTab()) << "showing a tab while none is visible activates it";
     EXPECT_TRUE(tabs.ShowTab(3, TRUE)) << "unchanged visibility";
     EXPECT_FALSE(tabs.ShowTab(4, TRUE));
-    EXPECT_FALSE(tabs.SetActiveTab(1)) << "a hidden tab is not activated";
+    // A hidden tab is activated as any other.
+    EXPECT_TRUE(tabs.SetActiveTab(1));
+    EXPECT_EQ(1, tabs.GetActiveTab());
+}
+
+// A style change makes only the plain flat style flat, also in a window
+// made with the shared scroll bar.
+TEST_F(TabModelTest, AStyleChangeMakesOnlyStyleOneFlat) {
+    CRuzaTabWnd shared;
+    ASSERT_TRUE(shared.Create(CRuzaTabWnd::STYLE_FLAT_SHARED_HORZ_SCROLL, CRect(0, 0, 380, 180), &parent, 2));
+    EXPECT_TRUE(shared.IsFlatTab());
+    shared.ModifyTabStyle(CRuzaTabWnd::STYLE_FLAT_SHARED_HORZ_SCROLL);
+    EXPECT_FALSE(shared.IsFlatTab());
+    shared.ModifyTabStyle(CRuzaTabWnd::STYLE_FLAT);
+    EXPECT_TRUE(shared.IsFlatTab());
+    shared.DestroyWindow();
 }
 
 TEST_F(TabModelTest, LookupsAnswerNoneForWhatIsNotThere) {

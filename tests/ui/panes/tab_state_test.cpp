@@ -177,8 +177,8 @@ TEST_F(TabStateTest, ApplyingRestoresAttributesVisibilityOrderAndSkipsUnknownIds
     ASSERT_GE(ten, 0);
     EXPECT_EQ(CString(L"Ten again"), TabLabelOf(tabs, ten)) << "the last record for an id wins";
     EXPECT_FALSE(tabs.IsTabVisible(ten));
-    EXPECT_GE(tabs.GetActiveTab(), 0);
-    EXPECT_TRUE(tabs.IsTabVisible(tabs.GetActiveTab()));
+    // The saved active tab is activated as it is, hidden or not.
+    EXPECT_EQ(2, tabs.GetActiveTab());
 }
 
 }  // namespace

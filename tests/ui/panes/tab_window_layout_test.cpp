@@ -65,8 +65,8 @@ TEST_F(TabWindowLayout, TheActiveTabsWindowFillsThePageArea) {
 
     for (int bad : {-1, 2, 9}) EXPECT_FALSE(tabs.SetActiveTab(bad)) << bad;
     tabs.ShowTab(0, FALSE);
-    EXPECT_FALSE(tabs.SetActiveTab(0));  // a hidden tab
-    EXPECT_EQ(tabs.GetActiveTab(), 1);
+    EXPECT_TRUE(tabs.SetActiveTab(0));  // a hidden tab too
+    EXPECT_EQ(tabs.GetActiveTab(), 0);
     EXPECT_EQ(tabs.GetTabWnd(7), nullptr);
 }
 

@@ -47,6 +47,11 @@ class TasksLayoutPane : public CRuzaTasksPane {
 public:
     std::vector<std::pair<HWND, int>> offsets;
     void OnSetTaskWindowOffset(HWND window, int hiddenTop) override { offsets.push_back({window, hiddenTop}); }
+    CRect filled;  // the last background fill
+    void OnFillBackground(CDC* pDC, CRect rectFill) override {
+        filled = rectFill;
+        CRuzaTasksPane::OnFillBackground(pDC, rectFill);
+    }
 };
 
 }  // namespace
@@ -103,6 +108,15 @@ TEST_F(TasksPaneLayout, CreationAddsTheHomePageNamedAfterTheCaption) {
     EXPECT_STREQ(L"Tasks Pane", (LPCTSTR)unnamed.GetCaption()) << "the string resource";
     EXPECT_STREQ(L"Tasks Pane", (LPCTSTR)unnamed.GetPage(0)->m_strName);
     unnamed.DestroyWindow();
+
+    // A page added before creation: the caption's page is appended all the same.
+    CRuzaTasksPane early;
+    early.AddPage(L"Early");
+    ASSERT_TRUE(early.CreateWithRect(L"Late", &frame, CRect(0, 0, 100, 100), FALSE, 0x7403));
+    ASSERT_EQ(2, early.GetPageCount());
+    EXPECT_STREQ(L"Early", (LPCTSTR)early.GetPage(0)->m_strName);
+    EXPECT_STREQ(L"Late", (LPCTSTR)early.GetPage(1)->m_strName);
+    early.DestroyWindow();
 }
 
 TEST_F(TasksPaneLayout, GroupsStackWithTheirMetrics) {
@@ -539,6 +553,9 @@ TEST_F(TasksPaneLayout, ContentScrolledUnderTheScrollButtonsIsDrawnBeforeThem) {
     };
     EXPECT_GT(red(up.top, up.bottom), 0) << "under the up button";
     EXPECT_GT(red(up.bottom, down.top - 1), 0) << "the content itself";
+    // The background is the content rectangle moved up by the scrolled
+    // lines; it does not reach down to the down button's bottom.
+    EXPECT_LE(pane->filled.bottom, down.top);
 }
 
 TEST_F(TasksPaneLayout, PaneFontSetsTheLineHeight) {

@@ -472,3 +472,36 @@ TEST_F(PlannerClipFixture, OwnersThatChangeThingsInsideClipboardNotifications) {
     }
     EXPECT_EQ(0, g_nPlannerClipBoxes);
 }
+
+// The reader empties the caller's array without deleting what it held (a
+// storage may still own those), also when the block fails part way; a
+// count of 0 leaves the array alone.
+TEST(PlannerClipReader, EmptiesTheCallersArrayWithoutDeletingItsObjects) {
+    const std::vector<BYTE> good =
+        PlannerClipBlock({PlannerClipApp(PlannerDate(2024, 5, 8, 9), PlannerDate(2024, 5, 8, 10), _T("read"))});
+    std::vector<BYTE> cut(good.begin(), good.end() - 3);
+    const std::vector<BYTE> none(4, 0);
+    struct Case {
+        const char* name;
+        const std::vector<BYTE>* bytes;
+        BOOL result;
+        INT_PTR size;
+    } const cases[] = {{"whole block", &good, TRUE, 1}, {"cut block", &cut, FALSE, 0}, {"count 0", &none, FALSE, 1}};
+    for (const Case& c : cases) {
+        PlannerClipCountedApp* held = new PlannerClipCountedApp;
+        PlannerClipCountedApp::s_nDeleted = 0;
+        CMemFile file(const_cast<BYTE*>(c.bytes->data()), (UINT)c.bytes->size());
+        CArray<CRuzaAppointment*, CRuzaAppointment*> apps;
+        apps.Add(held);
+        EXPECT_EQ(c.result, CRuzaPlannerManagerCtrl::SerializeFrom(file, apps, 0, COleDateTime())) << c.name;
+        EXPECT_EQ(0, PlannerClipCountedApp::s_nDeleted) << c.name;
+        ASSERT_EQ(c.size, apps.GetSize()) << c.name;
+        if (c.size == 1 && c.result) {
+            EXPECT_NE(held, apps[0]) << c.name;
+            delete apps[0];
+        } else if (c.size == 1) {
+            EXPECT_EQ(held, apps[0]) << c.name;
+        }
+        if (PlannerClipCountedApp::s_nDeleted == 0) delete held;
+    }
+}

@@ -99,6 +99,16 @@ TEST_F(PlannerDayPaintFixture, ThePartialSelectionShowsInTheCellsAndAWholeDayDoe
     EXPECT_EQ(kWork, at(PlannerDate(2024, 5, 6) + COleDateTimeSpan(0, 12, 0, 0)));
     EXPECT_EQ(kWork, at(PlannerDate(2024, 5, 6) + COleDateTimeSpan(1, 10, 0, 0)));
 
+    // A selected appointment elsewhere leaves the time selection shown.
+    CRuzaAppointment* other = Add(PlannerDate(2024, 5, 7, 14), PlannerDate(2024, 5, 7, 15));
+    ctrl->QueryAppointments();
+    ctrl->SelectAppointment(other, TRUE, FALSE);
+    ASSERT_EQ(1, ctrl->GetSelectedAppointmentsCount());
+    canvas.Clear();
+    view.OnPaint(canvas.DC(), CRect(0, 0, 700, 1000));
+    EXPECT_EQ(highlight, at(PlannerDate(2024, 5, 6) + COleDateTimeSpan(0, 10, 0, 0)));
+    ctrl->ClearAppointmentSelection(FALSE);
+
     view.SetSelection(PlannerDate(2024, 5, 6), PlannerDate(2024, 5, 6) + COleDateTimeSpan(0, 23, 59, 59), FALSE);
     EXPECT_EQ(1, view.GetWholeDayFlags()[0]);
     canvas.Clear();

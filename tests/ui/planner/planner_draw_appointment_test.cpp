@@ -428,9 +428,9 @@ public:
 };
 IMPLEMENT_DYNCREATE(PlannerTimeColourLook, CRuzaVisualManager)
 
-// The look's time colour is darkened, its hue kept, until it reads on the
-// item's own fill (4.5:1); a colour that reads already, or times over the
-// day cell, keep it.
+// The look's time colour is darkened, its hue kept, only where it reads
+// below 3:1 on the item's own fill, and only to 3:1; a colour that reaches
+// 3:1 already, or times over the day cell, keep it.
 TEST_F(PlannerPieceFixture, TimesInTheLooksColourReadOnTheItemsFill) {
     CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(PlannerTimeColourLook));
     struct Case {
@@ -438,7 +438,8 @@ TEST_F(PlannerPieceFixture, TimesInTheLooksColourReadOnTheItemsFill) {
         COLORREF time, fill;
         BOOL darkened;
     } cases[] = {
-        {"grey on orange", RGB(103, 106, 112), RGB(255, 220, 140), TRUE},
+        {"grey on orange, 4.1:1", RGB(103, 106, 112), RGB(255, 220, 140), FALSE},
+        {"light grey on orange", RGB(150, 152, 160), RGB(255, 220, 140), TRUE},
         {"blue-grey on pale yellow", RGB(120, 140, 170), RGB(255, 236, 180), TRUE},
         {"dark grey on orange", RGB(60, 62, 66), RGB(255, 220, 140), FALSE},
         {"grey over the cell", RGB(103, 106, 112), (COLORREF)0xFF000000, FALSE},
@@ -465,8 +466,8 @@ TEST_F(PlannerPieceFixture, TimesInTheLooksColourReadOnTheItemsFill) {
         ASSERT_NE(darkest, CLR_INVALID);
         EXPECT_EQ(timeColourSeen, !c.darkened);
         if (!c.darkened) continue;
-        EXPECT_GE(CRuzaVisualManager::ContrastRatio(darkest, c.fill), 4.5);
-        EXPECT_LT(CRuzaVisualManager::ContrastRatio(darkest, c.fill), 5.5);  // no darker than needed
+        EXPECT_GE(CRuzaVisualManager::ContrastRatio(darkest, c.fill), 3.0);
+        EXPECT_LT(CRuzaVisualManager::ContrastRatio(darkest, c.fill), 3.5);  // no darker than needed
         // The hue kept: the channels keep their order and proportions.
         EXPECT_NEAR(GetRValue(darkest) * 1.0 / GetBValue(darkest), GetRValue(c.time) * 1.0 / GetBValue(c.time), 0.04);
         EXPECT_NEAR(GetGValue(darkest) * 1.0 / GetBValue(darkest), GetGValue(c.time) * 1.0 / GetBValue(c.time), 0.04);

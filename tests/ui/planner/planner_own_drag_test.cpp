@@ -663,6 +663,17 @@ TEST_F(PlannerOwnDragFixture, AMoveOntoTheAttachedCalendarMoves) {
         EXPECT_EQ(told && !c.refuse ? 1u : 0u, owner.Count(RUZA_PLANNER_UPDATE_APPOINTMENT)) << c.name;
         EXPECT_EQ(c.copy ? 1u : 0u, owner.Count(RUZA_PLANNER_ADD_APPOINTMENT)) << c.name;
         EXPECT_EQ(0u, owner.Count(RUZA_PLANNER_REMOVE_APPOINTMENT)) << c.name;
+        // A move stays silent through the selection's clearing and the
+        // change of date that end it; a copy tells both.
+        const size_t dropped = (size_t)first(RUZA_PLANNER_UPDATED_ALL_APPOINTMENTS);
+        size_t unselected = 0, dated = 0;
+        for (size_t i = 0; i < dropped; ++i) {
+            const PlannerNoticeOwner::Heard& h = owner.heard[i];
+            unselected += h.message == RUZA_PLANNER_SELECT_APPOINTMENT && h.wParam == FALSE ? 1 : 0;
+            dated += h.message == RUZA_PLANNER_DATE_CHANGED ? 1 : 0;
+        }
+        EXPECT_EQ(c.copy ? 1u : 0u, dated) << c.name;
+        EXPECT_EQ(c.copy ? 1u : 0u, unselected) << c.name;
         ASSERT_NE(nullptr, owner.Last(RUZA_PLANNER_DRAG_APPOINTMENTS)) << c.name;
         EXPECT_EQ((WPARAM)(c.copy ? DROPEFFECT_COPY : DROPEFFECT_MOVE), owner.Last(RUZA_PLANNER_DRAG_APPOINTMENTS)->wParam)
             << c.name;

@@ -105,6 +105,8 @@ TEST(PlannerRecurrence, LongOccurrencesReachBackIntoTheRange) {
         {COleDateTimeSpan(0, 12, 0, 0), COleDateTimeSpan(1, 12, 0, 0), 2},  // noon to noon: yesterday's too
         {COleDateTimeSpan(0, 22, 0, 0), COleDateTimeSpan(1, 2, 0, 0), 1},   // 4 hours round to 0 days back
         {COleDateTimeSpan(0, 0, 0, 0), COleDateTimeSpan(1, 0, 0, 0), 1},    // yesterday's ends exactly at from
+        {COleDateTimeSpan(0, 14, 0, 0), COleDateTimeSpan(1, 10, 0, 0), 2},  // 20 hours round to a day back
+        {COleDateTimeSpan(0, 13, 0, 0), COleDateTimeSpan(1, 1, 0, 0), 2},   // 12 hours: halves go up
     };
     for (const Case& c : cases) {
         std::unique_ptr<CRuzaAppointment> master = PlannerDailyMaster(2024, 3, 1, c.start, c.finish);

@@ -359,6 +359,17 @@ TEST_F(PlannerStorageFixture, AnOccurrenceWithoutItsMasterStaysAnOrdinaryAppoint
     }
 }
 
+// An occurrence whose master this storage does not hold, and that it never
+// filed, is deleted by its removal, which succeeds.
+TEST_F(PlannerStorageFixture, RemovingAnUnfiledOccurrenceWithoutItsMasterDeletesIt) {
+    std::unique_ptr<CRuzaAppointment> master(PlannerNewDailyMaster(PlannerDate(2024, 5, 1), 5));
+    CRuzaAppointmentStorage local;
+    CRuzaAppointment* occurrence = CRuzaAppointment::CreateRecurrenceClone(master.get(), PlannerDate(2024, 5, 7));
+    ASSERT_NE(nullptr, occurrence);
+    EXPECT_TRUE(local.Remove(occurrence));
+    EXPECT_TRUE(local.IsEmpty());
+}
+
 TEST_F(PlannerStorageFixture, LongOnesOfEveryResourceBegunBeforeTheRangeAreFound) {
     // Resource 1's long appointment begins inside the range; resource 2's
     // began before it and still runs.

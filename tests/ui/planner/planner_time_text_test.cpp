@@ -53,6 +53,9 @@ TEST_F(PlannerTimeTextTest, PictureFollowsOverriddenLocaleValues) {
         {LOCALE_ITIMEMARKPOSN, L"2", L"9:05"},  // neither before nor after: left out
         {LOCALE_S1159, L"", L"9:05"},
         {LOCALE_STIME, L".", L"9.05AM"},
+        // Read whole: a longer value still starts with its flag.
+        {LOCALE_ITIME, L"10", L"9:05"},
+        {LOCALE_ITLZERO, L"10", L"09:05AM"},
     };
     for (const Case& c : cases) {
         TavResetLocale();
@@ -107,4 +110,16 @@ TEST(PlannerDateHelpers, WhichDaysAnAppointmentOccupies) {
     } cases[] = {{&late, 3, TRUE}, {&late, 4, FALSE}, {&allDay, 3, TRUE}, {&allDay, 4, TRUE}, {&allDay, 5, TRUE},
                  {&allDay, 6, FALSE}, {&zero, 4, TRUE}, {&zero, 3, FALSE}};
     for (const Case& c : cases) EXPECT_EQ(c.in, CRuzaPlannerView::IsAppointmentInDate(c.app, PlannerDate(2024, 3, c.day, 12, 0))) << c.day;
+}
+
+// An appointment's time texts are made when its interval changes, in the
+// locale of that moment.
+TEST_F(PlannerTimeTextTest, AppointmentTimeTextsAreMadeWhenTheIntervalChanges) {
+    CRuzaAppointment app;
+    app.SetInterval(PlannerDate(2024, 1, 5, 9, 5, 0), PlannerDate(2024, 1, 5, 15, 40, 0));
+    TavSetLocaleValue(LOCALE_USER_DEFAULT, LOCALE_ITIME, L"1");
+    EXPECT_STREQ(L"9:05am", (LPCTSTR)app.GetStartTimeText());
+    EXPECT_STREQ(L"3:40pm", (LPCTSTR)app.GetFinishTimeText());
+    app.SetInterval(PlannerDate(2024, 1, 5, 9, 5, 0), PlannerDate(2024, 1, 5, 15, 45, 0));
+    EXPECT_STREQ(L"15:45", (LPCTSTR)app.GetFinishTimeText());
 }

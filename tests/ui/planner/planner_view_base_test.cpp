@@ -38,6 +38,7 @@ public:
         return PlannerTestView::OnVScroll(nSBCode, nPos, pScrollBar);
     }
     BOOL IsHeaderScrollingEnabled() const override { return headerScrolling; }
+    void DropResizeCursors() { m_hVertResizeCursor = m_hHorzResizeCursor = NULL; }
     // What each paint was given: its rectangle and the DC's font.
     std::vector<std::pair<CRect, HFONT>> paints;
     void OnPaint(CDC* pDC, const CRect& rect) override {
@@ -410,6 +411,16 @@ TEST_F(PlannerViewBaseFixture, TheWheelScrollsWholeNotchesOnlyWithSomethingToScr
         EXPECT_TRUE(view.OnMouseWheel(0, c.delta, CPoint(0, 0)));
         EXPECT_EQ(c.want, view.scrolls) << c.delta;
     }
+    // A time selection being swept scrolls (no appointment is captured).
+    view.scrollTotal = 10;
+    view.AdjustLayout(FALSE);
+    view.scrolls.clear();
+    ctrl->StartCapture();
+    ASSERT_TRUE(ctrl->IsCaptured());
+    ASSERT_EQ(nullptr, view.GetCapturedAppointment());
+    EXPECT_TRUE(view.OnMouseWheel(0, -120, CPoint(0, 0)));
+    EXPECT_EQ(std::vector<UINT>{SB_LINEDOWN}, view.scrolls);
+    ctrl->StopCapture();
     // Not while a popup menu of the layer is open.
     view.scrolls.clear();
     const CRuzaPopupMenu::ANIMATION_TYPE animation = CRuzaPopupMenu::m_AnimationType;
@@ -907,6 +918,41 @@ TEST_F(PlannerViewBaseFixture, CursorsAndDragStartsFollowTheCodeUnderThePointer)
         EXPECT_EQ(c.drag, view.CanStartDragDrop());
     }
     ctrl->SetReadOnly(FALSE);
+
+    // A capture judges where it was pressed, not where a quick pointer has
+    // gone since.
+    struct Sweep {
+        const char* what;
+        CPoint press, now;
+        BOOL drag;
+    } sweeps[] = {
+        {"pressed on the body, now on a free cell", t.CenterPoint(), DayPoint(4, 100), TRUE},
+        {"pressed on a free cell, now on the body", DayPoint(4, 100), t.CenterPoint(), FALSE},
+    };
+    for (const Sweep& c : sweeps) {
+        SCOPED_TRACE(c.what);
+        CPoint screen = c.press;
+        ctrl->ClientToScreen(&screen);
+        ::SetCursorPos(screen.x, screen.y);
+        ctrl->StartCapture();
+        ASSERT_EQ(nullptr, view.GetCapturedAppointment());
+        screen = c.now;
+        ctrl->ClientToScreen(&screen);
+        ::SetCursorPos(screen.x, screen.y);
+        EXPECT_EQ(c.drag, view.CanStartDragDrop());
+        ctrl->StopCapture();
+    }
+
+    // On a resize edge the answer is TRUE also without a resize cursor.
+    view.DropResizeCursors();
+    for (CPoint at : {CPoint(t.CenterPoint().x, t.top + 1), CPoint(b.left + 1, b.top + 10)}) {
+        CPoint screen = at;
+        ctrl->ClientToScreen(&screen);
+        ::SetCursorPos(screen.x, screen.y);
+        ::SetCursor(mine);
+        EXPECT_TRUE(view.OnSetCursor(ctrl, HTCLIENT, WM_MOUSEMOVE));
+        EXPECT_EQ(mine, ::GetCursor());
+    }
 }
 
 // The editor opens only where its top shows inside the view rectangle.

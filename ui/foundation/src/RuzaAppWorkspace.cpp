@@ -107,9 +107,9 @@ BOOL CRuzaAppWorkspace::StoreWindowPlacement(const CRect&, int, int) { return FA
 
 int CRuzaAppWorkspace::GetDataVersion() const {
     if (m_nMajorVersion == -1 || m_nMinorVersion == -1) return -1;
-    const int nMinor = m_nMinorVersion < 10 ? (m_nMinorVersion % 10) * 256
-                                            : (m_nMinorVersion / 10) * 256 + (m_nMinorVersion % 10) * 16;
-    return (m_nMajorVersion << 16) + nMinor;
+    const int tens = m_nMinorVersion / 10, units = m_nMinorVersion % 10;
+    if (tens == 0) return (m_nMajorVersion << 16) + units * 256;
+    return (m_nMajorVersion << 16) + tens * 256 + units * 16;
 }
 
 BOOL CRuzaAppWorkspace::IsPinned(BOOL file, LPCTSTR path) const {

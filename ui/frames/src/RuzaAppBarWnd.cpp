@@ -509,18 +509,12 @@ BOOL CRuzaAppBarWnd::LoadState(LPCTSTR profile, int index) {
             }
             m_rectFloat = rect;
         }
-        // A thickness stays between the caption with its border and half the
-        // screen.
-        CRect screen;
-        GetScreenRect(screen);
         for (int side = 0; side < 4; ++side) {
             CString name;
             name.Format(_T("DimsDock%d"), side);
-            if (!registry.ReadInt(name, value)) continue;
-            const BOOL vertical = AppBarIsVertical(side);
-            const int least = m_nCaptionHeight + ::GetSystemMetrics(vertical ? SM_CXFRAME : SM_CYFRAME);
-            const int most = std::max(least, (vertical ? screen.Width() : screen.Height()) / 2);
-            m_nDockedDims[side] = (int)std::clamp<LONGLONG>((LONGLONG)(int)value, least, most);
+            // As saved; only what no bar could have is refused.
+            if (!registry.ReadInt(name, value) || (int)value <= 0) continue;
+            m_nDockedDims[side] = (int)value;
         }
     }
     // The always-on-top setting is stored, not applied to the z-order, as

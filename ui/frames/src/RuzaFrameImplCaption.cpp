@@ -14,6 +14,7 @@
 #include "ui/foundation/RuzaShadowManager.h"
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
+#include "ui/toolbars/RuzaToolBar.h"
 #include "ui/foundation/RuzaVisualManager.h"
 #include "user/sysparams.h"
 
@@ -124,13 +125,21 @@ BOOL CRuzaFrameImpl::OnNcCalcSize(BOOL, NCCALCSIZE_PARAMS* params) {
         }
         return TRUE;
     }
-    // The caption the look draws: a tool window's is the small one.
-    if (ownerDraw && m_bHasCaption && !ribbonCaption) {
-        const BOOL tool = (m_pFrame->GetExStyle() & WS_EX_TOOLWINDOW) != 0;
-        rect.top += ::GetSystemMetrics(tool ? SM_CYSMCAPTION : SM_CYCAPTION);
-    }
     CRuzaVisualManager* manager = CRuzaVisualManager::GetInstance();
     const BOOL maximized = (m_pFrame->GetStyle() & WS_MAXIMIZE) != 0;
+    // A ribbon status bar covers the bottom border the look draws.
+    if (m_pRibbonStatusBar != NULL && CRuzaWindowGuard::HasLiveWindow(m_pRibbonStatusBar->FrameRibbonWnd()) &&
+        (m_pRibbonStatusBar->FrameRibbonWnd()->IsWindowVisible() || !m_pFrame->IsWindowVisible())) {
+        const BOOL extended = ownerDraw && manager->IsFrameBottomBorderDrawn() && !m_pFrame->IsZoomed();
+        if (extended)
+            rect.bottom += manager->IsThinFrameBorders() ? kThinBorder
+                                                          : GetGlobalUtils().GetWindowFrameSize(m_pFrame).cy;
+        m_pRibbonStatusBar->FrameRibbonSetBottomFrame(extended);
+        if (LiveFrame() == NULL) return FALSE;
+    }
+    // The caption the look draws, as high as its rectangle and hit test
+    // (a tool window's too).
+    if (ownerDraw && m_bHasCaption && !ribbonCaption) rect.top += ::GetSystemMetrics(SM_CYCAPTION);
     if (ownerDraw && !manager->IsDwmCompositionEnabled() && manager->IsThinFrameBorders() && !maximized) {
         // The default computation subtracts the style's borders next (as
         // the system adjusts a rectangle for them): what is left of them is
@@ -159,6 +168,10 @@ BOOL CRuzaFrameImpl::OnNcActivate(BOOL active) {
         if (handled) RedrawFrame();
     } else if (IsOwnerDrawCaption()) {
         RedrawFrame();
+    }
+    if (m_pRibbonStatusBar != NULL && CRuzaWindowGuard::HasLiveWindow(m_pRibbonStatusBar->FrameRibbonWnd())) {
+        m_pRibbonStatusBar->FrameRibbonWnd()->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        if (LiveFrame() == NULL) return handled;
     }
     UpdateShadow(active);
     return handled && !CRuzaVisualManager::GetInstance()->IsDwmCompositionEnabled();
@@ -276,7 +289,7 @@ void CRuzaFrameImpl::StopCaptionButtonsTracking() {
 void CRuzaFrameImpl::OnWindowPosChanged(WINDOWPOS* pos) {
     if (m_bIsWindowRgnBusy || m_bIsOleInPlaceActive || pos == NULL || LiveFrame() == NULL) return;
     if ((pos->flags & SWP_FRAMECHANGED) == 0 && (pos->flags & SWP_NOSIZE) != 0) return;
-    if (!IsOwnerDrawCaption()) return;
+    if (m_pRibbonBar == NULL && !IsOwnerDrawCaption()) return;
     CRect window;
     m_pFrame->GetWindowRect(window);
     SetWindowRegionFor(window.Size());
@@ -336,11 +349,14 @@ void CRuzaFrameImpl::GetMaximizedRect(CRect& rect) const {
 
 BOOL CRuzaFrameImpl::OnGetMinMaxInfo(MINMAXINFO* info) {
     if (info == NULL || LiveFrame() == NULL) return FALSE;
-    if ((m_pFrame->GetStyle() & WS_CAPTION) == WS_BORDER || !IsOwnerDrawCaption()) return FALSE;
+    const BOOL ribbonCaption = IsRibbonCaptionShown();
+    if (!ribbonCaption && ((m_pFrame->GetStyle() & WS_CAPTION) == WS_BORDER || !IsOwnerDrawCaption())) return FALSE;
     CRect rect;
     GetMaximizedRect(rect);
     info->ptMaxPosition = rect.TopLeft();
     info->ptMaxSize = CPoint(rect.Width(), rect.Height());
+    if (ribbonCaption && !GetGlobalData().DwmIsCompositionEnabled())
+        info->ptMinTrackSize = CPoint(::GetSystemMetrics(SM_CXMINTRACK), ::GetSystemMetrics(SM_CYMINTRACK));
     return TRUE;
 }
 
@@ -355,6 +371,12 @@ void CRuzaFrameImpl::OnWindowPosChanging(int& cx, int& cy) {
 void CRuzaFrameImpl::OnActivateApp(BOOL active) {
     if (m_bIsOleInPlaceActive || LiveFrame() == NULL) return;
     CRuzaVisualManager::GetInstance()->OnActivateApp(m_pFrame, active);
+    if (LiveFrame() == NULL) return;
+    CRuzaSystemData& data = GetGlobalData();
+    if (!active && !data.systemKeyboardCues && data.showKeyboardCues) {
+        data.showKeyboardCues = FALSE;
+        CRuzaToolBar::RedrawUnderlinedButtons();
+    }
     UpdateShadow(active && m_pFrame->IsWindowEnabled());
 }
 
@@ -366,7 +388,8 @@ void CRuzaFrameImpl::OnSysCommand(UINT command) {
 
 void CRuzaFrameImpl::UpdateShadow(BOOL active) {
     if (m_pShadow == NULL || LiveFrame() == NULL) return;
-    m_pShadow->Enable(active && m_pFrame->IsWindowEnabled());
+    const BOOL stayActive = (CRuzaWndFlagsAccess::Of(*m_pFrame) & WF_STAYACTIVE) != 0;
+    m_pShadow->Enable((active || stayActive) && m_pFrame->IsWindowEnabled());
 }
 
 void CRuzaFrameImpl::DeleteShadow() {

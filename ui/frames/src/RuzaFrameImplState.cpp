@@ -53,29 +53,16 @@ BOOL CRuzaFrameImpl::FitPlacement(const CRect& saved, int showCmd, const CRect& 
         cy = workArea.Height();
         return TRUE;
     }
-    // Stored numbers may be anything: widths are worked out wide.
-    const int64_t savedWidth = (int64_t)saved.right - saved.left;
-    const int64_t savedHeight = (int64_t)saved.bottom - saved.top;
-    // Where the window would lie: the saved corner with the saved size, or
-    // the requested size where the saved one is 0 or less.
-    const BOOL requestedWidth = cx > 0 && cx != CW_USEDEFAULT;
-    const BOOL requestedHeight = cy > 0 && cy != CW_USEDEFAULT;
-    int64_t width = savedWidth > 0 ? savedWidth : requestedWidth ? cx : 0;
-    int64_t height = savedHeight > 0 ? savedHeight : requestedHeight ? cy : 0;
-    const int64_t left = saved.left, top = saved.top;
-    // Meets the work area at all? (A zero size counts as its corner.)
-    const int64_t right = left + std::max<int64_t>(width, 1), bottom = top + std::max<int64_t>(height, 1);
-    if (right <= workArea.left || left >= workArea.right || bottom <= workArea.top || top >= workArea.bottom)
-        return FALSE;
-    width = std::min<int64_t>(width, workArea.Width());
-    height = std::min<int64_t>(height, workArea.Height());
-    // Moved into the work area whole.
-    const int64_t newLeft = std::clamp<int64_t>(left, workArea.left, workArea.right - std::max<int64_t>(width, 0));
-    const int64_t newTop = std::clamp<int64_t>(top, workArea.top, workArea.bottom - std::max<int64_t>(height, 0));
-    x = RuzaFrameImplClampInt(newLeft);
-    y = RuzaFrameImplClampInt(newTop);
-    if (width > 0) cx = RuzaFrameImplClampInt(width);
-    if (height > 0) cy = RuzaFrameImplClampInt(height);
+    // The saved corner and size, where the saved rectangle meets the work
+    // area: placed at the meeting's top-left with the saved size. Stored
+    // numbers may be anything: the size is worked out wide.
+    if (saved.left >= saved.right || saved.top >= saved.bottom) return FALSE;
+    CRect meet;
+    if (!meet.IntersectRect(saved, workArea)) return FALSE;
+    x = meet.left;
+    y = meet.top;
+    cx = RuzaFrameImplClampInt((int64_t)saved.right - saved.left);
+    cy = RuzaFrameImplClampInt((int64_t)saved.bottom - saved.top);
     return TRUE;
 }
 
@@ -133,15 +120,22 @@ void CRuzaFrameImpl::OnLoadFrame() {
     if (CRuzaAppWorkspace* workspace = GetAppWorkspace()) workspace->LoadState(NULL, this);
     CFrameWnd* frame = LiveFrame();
     if (frame == NULL) return;
-    RecalcRibbonLayout();
+    // A ribbon status bar takes part in the non-client size: it is computed
+    // again; otherwise the ribbon is laid out again.
+    if (m_pRibbonStatusBar != NULL && CRuzaWindowGuard::HasLiveWindow(m_pRibbonStatusBar->FrameRibbonWnd()))
+        frame->SetWindowPos(NULL, 0, 0, 0, 0,
+                            SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    else
+        RecalcRibbonLayout();
     if ((frame = LiveFrame()) == NULL) return;
     GetGlobalData().isRTL = (frame->GetExStyle() & WS_EX_LAYOUTRTL) != 0;
     m_bHasWindowsMenu = ::GetMenu(frame->GetSafeHwnd()) != NULL;
 }
 
 void CRuzaFrameImpl::OnCloseFrame() {
+    if (CWnd* view = GetBackstageViewWnd()) view->SendMessage(WM_CLOSE);
     CRuzaAppWorkspace* workspace = GetAppWorkspace();
-    if (workspace == NULL) return;
+    if (workspace == NULL || LiveFrame() == NULL) return;
     if (IsFullScreen() && LiveFrame() != NULL) m_FullScreenMgr.RestoreState(m_pFrame);
     if (LiveFrame() == NULL) return;
     SaveUserToolbars();

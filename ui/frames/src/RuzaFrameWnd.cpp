@@ -350,7 +350,7 @@ void CRuzaFrameWnd::OnSize(UINT nType, int cx, int cy) {
     // ---- end ribbon
     if (nType == SIZE_MINIMIZED) m_bIsMinimized = TRUE;
     else m_bIsMinimized = FALSE;
-    if (Impl().IsOwnerDrawCaption()) {
+    if (Impl().m_pRibbonBar != NULL || Impl().IsOwnerDrawCaption()) {
         CRect window;
         GetWindowRect(window);
         WINDOWPOS pos{m_hWnd, NULL, window.left, window.top, window.Width(), window.Height(), SWP_FRAMECHANGED};

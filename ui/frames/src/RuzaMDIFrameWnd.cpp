@@ -141,7 +141,7 @@ void CRuzaMDIFrameWnd::OnSize(UINT nType, int cx, int cy) {
     if (Impl().m_pRibbonBar != NULL && nType != SIZE_MINIMIZED)
         Impl().m_pRibbonBar->FrameRibbonCheckFrameSize(cx, cy);
     // ---- end ribbon
-    if (Impl().IsOwnerDrawCaption()) {
+    if (Impl().m_pRibbonBar != NULL || Impl().IsOwnerDrawCaption()) {
         CRect window;
         GetWindowRect(window);
         WINDOWPOS pos{m_hWnd, NULL, window.left, window.top, window.Width(), window.Height(), SWP_FRAMECHANGED};

@@ -510,7 +510,6 @@ BOOL CRuzaOutlookBarPane::ScrollBy(int delta, CSize& overScroll) {
             ++m_iFirstVisibleButton;
         }
     }
-    if (overAmount != 0) overScroll.cy = overAmount;
     AdjustLocations();
     if (GetSafeHwnd() != NULL) RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     return TRUE;

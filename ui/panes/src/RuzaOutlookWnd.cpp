@@ -114,6 +114,7 @@ int CRuzaOutlookWnd::OnCreate(LPCREATESTRUCT lpcs) {
     m_wndToolBar.SetOwner(this);
     m_wndToolBar.EnableLargeIcons(FALSE);
     m_wndToolBar.SetRouteCommandsViaFrame(FALSE);
+    m_wndToolBar.SetDrawBorders(FALSE);
     m_wndToolBar.SetBarStyle(m_wndToolBar.GetBarStyle() & ~(CBRS_GRIPPER | CBRS_BORDER_ANY));
     return 0;
 }
@@ -325,9 +326,12 @@ void CRuzaOutlookWnd::ShowAfterLayout(const CRect& r, int toolbarHeight) {
         }
         if (GetParent() != NULL) GetParent()->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_FRAME);
     } else if (m_wndToolBar.GetSafeHwnd() != NULL) {
+        // The rebuild lays the bar out to its own size, stretched no wider
+        // than the row; the place and size given here then hold.
+        m_wndToolBar.SetMaximumStretchedLength(r.Width());
+        UpdateToolBar();
         m_wndToolBar.SetWindowPos(NULL, r.left, r.bottom - toolbarHeight, r.Width(), toolbarHeight,
                                   SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
-        UpdateToolBar();
     }
 }
 
@@ -512,7 +516,7 @@ void CRuzaOutlookWnd::AnimatePageSwitch(CWnd* oldWnd, int oldIndex, int newIndex
             tab->m_rect.OffsetRect(0, step);
             DrawPageButton(&dc, i, FALSE);
         }
-        dc.FillRect(band, CBrush::FromHandle(::GetSysColorBrush(COLOR_BTNFACE)));
+        dc.FillRect(band, &GetGlobalData().brushBarFace);
         band.OffsetRect(0, step);
         ::Sleep(kOutlookWndAnimationPause);
         if (!guard.IsAlive()) return;
@@ -553,7 +557,7 @@ void CRuzaOutlookWnd::Draw(CDC* pDC) {
     CRuzaSystemData& sys = GetGlobalData();
     CRect client;
     GetClientRect(client);
-    CBrush* face = CBrush::FromHandle(::GetSysColorBrush(COLOR_BTNFACE));
+    CBrush* face = &GetGlobalData().brushBarFace;
     CRuzaOutlookBar* bar = GetParentOutlookBar();
 
     // 1. Background.

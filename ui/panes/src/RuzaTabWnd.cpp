@@ -119,11 +119,8 @@ BOOL CRuzaTabWnd::Create(int style, const RECT& rect, CWnd* parent, UINT id, int
 }
 
 BOOL CRuzaTabWnd::ModifyTabStyle(int style) {
-    const int keepSharedScroll = m_bSharedScroll;
     SetStyleMembers(style);
     m_bFlat = style == STYLE_FLAT;  // the shared-scroll flag keeps its value
-    if (keepSharedScroll && style == STYLE_FLAT_SHARED_HORZ_SCROLL)
-        m_bFlat = TRUE;
     SetButtonImages();
     SetTabsHeight();
     return TRUE;
@@ -992,8 +989,7 @@ void CRuzaTabWnd::MoveTab(int nSource, int nDest) {
 // ---- activation
 
 BOOL CRuzaTabWnd::SetActiveTab(int iTab) {
-    // A hidden tab is not activated (it would show a window without a tab).
-    if (iTab < 0 || iTab >= m_iTabsNum || !IsTabVisible(iTab))
+    if (iTab < 0 || iTab >= m_iTabsNum)
         return FALSE;
     if (iTab == m_iActiveTab) {
         if (IsMDITab())

@@ -559,7 +559,7 @@ int CRuzaTasksPane::OnCreate(LPCREATESTRUCT lpcs) {
     if (CToolTipCtrl* tips = GetToolTip(); tips != NULL && tips->GetSafeHwnd() != NULL) {
         for (UINT id = 4; id <= 6; ++id) tips->AddTool(this, LPSTR_TEXTCALLBACK, CRect(0, 0, 0, 0), id);
     }
-    if (GetPageCount() == 0) AddPage(m_strCaption);
+    AddPage(m_strCaption);
     SetCaption(m_strCaption);
     CreateFonts();
     m_wndScrollVert.Create(WS_CHILD | WS_VISIBLE | SBS_VERT, CRect(0, 0, 0, 0), this, 1);

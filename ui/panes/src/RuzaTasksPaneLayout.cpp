@@ -461,8 +461,6 @@ void CRuzaTasksPane::OnDrawTasks(CDC* pDC, CRect) {
     CRuzaVisualManager* look = CRuzaVisualManager::GetInstance();
     CRect fill = m_rectTasks;
     fill.top -= m_nScrollOffset * m_nRowHeight;
-    // Behind the down button too: the content no longer runs under it.
-    if (!m_rectScrollDn.IsRectEmpty()) fill.bottom = std::max(fill.bottom, m_rectScrollDn.bottom);
     OnFillBackground(pDC, fill);
 
     CSize frame;

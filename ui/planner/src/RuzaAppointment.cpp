@@ -126,22 +126,12 @@ BOOL CRuzaAppointment::IsMultiDay() const {
     return span.GetStatus() == COleDateTimeSpan::valid && RuzaPlannerWholeDays(span.m_span) >= 1;
 }
 
-// Formatting is left to the first reader: reading, pasting and moving many
-// appointments sets intervals that nobody shows.
-void CRuzaAppointment::UpdateTimeStrings() { m_bTimeTextsStale = TRUE; }
+const CString& CRuzaAppointment::GetStartTimeText() const { return m_strStart; }
 
-const CString& CRuzaAppointment::GetStartTimeText() const {
-    if (m_bTimeTextsStale) MakeTimeTexts();
-    return m_strStart;
-}
+const CString& CRuzaAppointment::GetFinishTimeText() const { return m_strFinish; }
 
-const CString& CRuzaAppointment::GetFinishTimeText() const {
-    if (m_bTimeTextsStale) MakeTimeTexts();
-    return m_strFinish;
-}
-
-void CRuzaAppointment::MakeTimeTexts() const {
-    m_bTimeTextsStale = FALSE;
+// In the locale of the moment the interval changes.
+void CRuzaAppointment::UpdateTimeStrings() {
     m_strStart = FormatTime(m_dtStart, TIME_NOSECONDS, FALSE);
     m_strStart.MakeLower();
     m_strFinish = FormatTime(m_dtFinish, TIME_NOSECONDS, FALSE);

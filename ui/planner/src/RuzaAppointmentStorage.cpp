@@ -287,7 +287,10 @@ BOOL CRuzaAppointmentStorage::Add(CRuzaAppointment* pApp) {
 
 BOOL CRuzaAppointmentStorage::Remove(CRuzaAppointment* pApp) {
     if (pApp == NULL) return FALSE;
-    if (TakesRecurrencePath(pApp, pApp->GetStart()) && RemoveRecurrence(pApp)) return TRUE;
+    // An occurrence this storage never filed goes its series' way, also
+    // without its master; one filed as ordinary is unfiled below.
+    const BOOL bUnfiledOccurrence = pApp->IsRecurrenceClone() && !IsFiled(pApp, pApp->GetStart());
+    if ((bUnfiledOccurrence || TakesRecurrencePath(pApp, pApp->GetStart())) && RemoveRecurrence(pApp)) return TRUE;
 
     int nYear = 0, nDay = 0;
     RuzaStorageDayKeys(pApp->GetStart(), nYear, nDay);
@@ -473,9 +476,7 @@ BOOL CRuzaAppointmentStorage::UpdateRecurrence(CRuzaAppointment* pApp, const COl
 BOOL CRuzaAppointmentStorage::RemoveRecurrence(CRuzaAppointment* pApp) {
     CRuzaAppointment* pMaster = GetRecurrence(pApp->GetRecurrenceID());
     if (pApp->IsRecurrenceClone()) {
-        // Without its master the occurrence is removed as an ordinary one.
-        if (pMaster == NULL) return FALSE;
-        if (pMaster->GetRecurrence() != NULL) {
+        if (pMaster != NULL && pMaster->GetRecurrence() != NULL) {
             CRuzaAppointmentPropertyList props;
             pApp->GetProperties(props);
             pMaster->GetRecurrence()->SetException(pApp->GetRecurrenceDate(), props, TRUE);

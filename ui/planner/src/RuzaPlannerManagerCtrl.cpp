@@ -447,7 +447,6 @@ void CRuzaPlannerManagerCtrl::SelectAppointment(CRuzaAppointment* pApp, BOOL bSe
     pApp->SetSelected(bSelect);
     if (bSelect) {
         m_lsSelectedApps.AddTail(pApp);
-        ++m_dwSelects;
     } else {
         m_lsSelectedApps.RemoveAt(pos);
     }

@@ -83,6 +83,8 @@ BOOL CRuzaPlannerManagerCtrl::SerializeFrom(CArchive& ar, CArray<CRuzaAppointmen
         // A count below 1 announces nothing; a count past the data ends in
         // the archive's end-of-data error below.
         if (n <= 0) return FALSE;
+        // Emptied, not deleted: what the caller held may belong to a storage.
+        apps.RemoveAll();
         for (LONG i = 0; i < n; ++i) {
             CObject* pObject = ar.ReadObject(RUNTIME_CLASS(CRuzaAppointment));
             if (pObject != NULL) read.Add(static_cast<CRuzaAppointment*>(pObject));
@@ -92,12 +94,13 @@ BOOL CRuzaPlannerManagerCtrl::SerializeFrom(CArchive& ar, CArray<CRuzaAppointmen
         // the platform cannot read), the block is damaged: nothing of it.
         e->Delete();
         RuzaPlannerClipDeleteAll(read);
+        apps.RemoveAll();
         return FALSE;
     } catch (...) {
         RuzaPlannerClipDeleteAll(read);
+        apps.RemoveAll();
         return FALSE;
     }
-    RuzaPlannerClipDeleteAll(apps);
     apps.Append(read);
     if (apps.GetSize() > 0 && dtTo.m_dt != 0.0 && dtTo.GetStatus() == COleDateTime::valid) {
         COleDateTime m = apps[0]->GetStart();

@@ -233,6 +233,8 @@ BOOL CRuzaPlannerManagerCtrl::OnDropOwnToCalendar(COleDataObject* pDataObject, D
         const BOOL bNotify = m_bNotifyParent;
         if (!FileCalendarDropped(apps, dropEffect == DROPEFFECT_MOVE, originals, moved, filed, guard)) return FALSE;
         if (!moved.empty() && !RemoveMovedOriginals(moved, filed, bNotify, guard)) return FALSE;
+        // A move stays silent until the calendars show it.
+        if (dropEffect == DROPEFFECT_MOVE) m_bNotifyParent = FALSE;
         ClearAppointmentSelection(FALSE);
         if (!guard.IsAlive()) return FALSE;
         QueryAppointments();
@@ -241,6 +243,7 @@ BOOL CRuzaPlannerManagerCtrl::OnDropOwnToCalendar(COleDataObject* pDataObject, D
         if (!guard.IsAlive()) return FALSE;
         AdjustLayout(TRUE);
         UpdateCalendarsState(NULL);
+        m_bNotifyParent = bNotify;
         m_dateLastDrop = dropDate;
         if (m_bNotifyParent) {
             // Sent, as at the end of every drop on the calendar.

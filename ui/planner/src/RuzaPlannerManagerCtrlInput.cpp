@@ -56,8 +56,11 @@ LRESULT CRuzaPlannerManagerCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM 
         if (bEscape && !m_bDragDrop && m_pCurrentView != NULL) m_pCurrentView->RestoreCapturedAppointment();
         // The message is then handled as usual (a key reaches the owner).
         if (bOtherMouse || bEscape) {
+            // The cancel handling, less the default processing of a
+            // message that is not WM_CANCELMODE.
             const CRuzaWindowGuard guard(this);
-            OnCancelMode();
+            StopDragDrop();
+            StopCapture();
             if (!guard.IsAlive()) return 0;
         }
     }
@@ -65,7 +68,10 @@ LRESULT CRuzaPlannerManagerCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM 
 }
 
 void CRuzaPlannerManagerCtrl::OnCancelMode() {
+    StopDragDrop();
+    const CRuzaWindowGuard guard(this);
     StopCapture();
+    if (guard.IsAlive()) Default();
 }
 
 // ---------------------------------------------------------------- mouse
@@ -138,8 +144,13 @@ void CRuzaPlannerManagerCtrl::OnLButtonUp(UINT nFlags, CPoint point) {
     COleDateTime start = m_pCurrentView->GetCaptureStartDate();
     COleDateTime end = m_pCurrentView->GetCaptureCurrentDate();
     const CRuzaWindowGuard guard(this);
+    StopDragDrop();
     StopCapture();
     if (!guard.IsAlive() || m_pCurrentView == NULL) return;
+    // Contradiction: the release that ends a double click would restart the
+    // view's edit timer that the double click has just stopped, so every
+    // double click on a selected appointment would open its editor; the
+    // view's double-click rule holds, and that release skips the view.
     if (bAfterDblClk) {
         Default();
     } else if (!m_pCurrentView->OnLButtonUp(nFlags, point)) {

@@ -14,7 +14,7 @@ CString RuzaPlannerTimeLocale(LCTYPE type, int cch) {
 }
 
 BOOL RuzaPlannerTimeLocaleFlag(LCTYPE type) {
-    CString text = RuzaPlannerTimeLocale(type, 2);
+    CString text = RuzaPlannerTimeLocale(type, 10);
     return !text.IsEmpty() && text[0] == L'1';
 }
 

@@ -494,7 +494,7 @@ BOOL CRuzaPlannerView::OnVScroll(UINT, UINT, CScrollBar* pScrollBar) {
 }
 
 BOOL CRuzaPlannerView::OnMouseWheel(UINT, short zDelta, CPoint) {
-    if (IsCaptured() || CRuzaPopupMenu::GetActiveMenu() != NULL) return FALSE;
+    if (m_pCapturedAppointment != NULL || CRuzaPopupMenu::GetActiveMenu() != NULL) return FALSE;
     if (m_nScrollTotal <= 0) return TRUE;
     const int steps = std::abs((int)zDelta) / 120;
     for (int i = 0; i < steps; ++i) {
@@ -825,9 +825,9 @@ void CRuzaPlannerView::CancelCapture() {
 void CRuzaPlannerView::StopCapture() {
     m_dtCaptureStart = m_dtCaptureCurrent = COleDateTime(0.0);
     m_nDragChanged = 0;
+    m_nCapturePressHit = 0;
     m_nCaptureStartArea = m_nCaptureArea = 0;
     m_nCaptureStartResource = m_nCaptureResource = 0;
-    m_nCapturePressHit = 0;
     if (m_pCapturedAppointment != NULL && m_bCaptureChanged && m_pPlanner != NULL) {
         CRuzaAppointment* pApp = m_pCapturedAppointment;
         CRuzaPlannerManagerCtrl* pPlanner = m_pPlanner;
@@ -878,6 +878,9 @@ void CRuzaPlannerView::RestoreCapturedAppointment() {
 
 BOOL CRuzaPlannerView::CanStartDragDrop() {
     int code = m_nCaptureHit;
+    // Fault of the text mended: the cursor is read when the move past the
+    // drag box is handled, by when a quick drag has left the appointment
+    // and would start nothing; a capture judges the press instead.
     if (m_pCapturedAppointment == NULL && IsCaptured()) {
         code = m_nCapturePressHit;
     } else if (m_pCapturedAppointment == NULL) {
@@ -901,14 +904,12 @@ BOOL CRuzaPlannerView::OnSetCursor(CWnd*, UINT, UINT) {
         ::SetCursor(hMove);
         return TRUE;
     }
-    if ((code == HitAppointmentTop || code == HitAppointmentBottom) && m_hVertResizeCursor != NULL &&
-        CanCaptureAppointment(code)) {
-        ::SetCursor(m_hVertResizeCursor);
+    if (code == HitAppointmentTop || code == HitAppointmentBottom) {
+        if (m_hVertResizeCursor != NULL && CanCaptureAppointment(code)) ::SetCursor(m_hVertResizeCursor);
         return TRUE;
     }
-    if ((code == HitAppointmentLeft || code == HitAppointmentRight) && m_hHorzResizeCursor != NULL &&
-        CanCaptureAppointment(code)) {
-        ::SetCursor(m_hHorzResizeCursor);
+    if (code == HitAppointmentLeft || code == HitAppointmentRight) {
+        if (m_hHorzResizeCursor != NULL && CanCaptureAppointment(code)) ::SetCursor(m_hHorzResizeCursor);
         return TRUE;
     }
     return FALSE;

@@ -23,8 +23,9 @@ constexpr DWORD kPieceSelectionFrame = 0x0004;
 constexpr DWORD kPieceBarTimesAsText = 0x0008;
 constexpr DWORD kPieceNoImages = 0x0040;
 constexpr DWORD kPieceNoRecurrenceIcon = 0x0080;
-// Text that must be read on a fill stands out from it at least this much.
-constexpr double kReadableTime = 4.5;
+// The look's time colour is moved only where it reads below this on its
+// fill, and only this far.
+constexpr double kReadableTime = 3.0;
 
 BOOL RuzaPieceHasTimeOfDay(const COleDateTime& t) {
     return t.GetHour() != 0 || t.GetMinute() != 0 || t.GetSecond() != 0;

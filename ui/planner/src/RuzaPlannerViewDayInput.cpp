@@ -43,8 +43,6 @@ BOOL CRuzaPlannerViewDay::OnKeyDown(UINT nChar, UINT, UINT) {
     const auto* key = std::find_if(std::begin(kKeys), std::end(kKeys),
                                    [&](const auto& k) { return nChar == k.first || nChar == k.second; });
     if (key == std::end(kKeys)) return FALSE;
-    m_bKeySelection = TRUE;
-    m_dwKeySelectCount = m_pPlanner->GetSelectCount();
     const int m = GetMinutesPerRow();
     KeyMove move{nChar, (::GetKeyState(VK_SHIFT) & 0x8000) != 0, m, RuzaKeyRowStart(m_SelectionStart, m),
                  RuzaKeyRowStart(m_SelectionEnd, m)};

@@ -124,9 +124,7 @@ CRuzaPlannerViewDay::XCellTools::XCellTools(CRuzaPlannerViewDay* pView, CDC* pDC
         return t.GetHour() == hh && t.GetMinute() == mm && t.GetSecond() == ss;
     };
     const BOOL partial = !((at(s, 0, 0, 0) && at(e, 23, 59, 59)) || (at(e, 0, 0, 0) && at(s, 23, 59, 59)));
-    const CRuzaPlannerManagerCtrl* pPlanner = pView->GetPlanner();
-    showSelection = partial && (pPlanner == NULL || pPlanner->GetSelectedAppointmentsCount() == 0 ||
-                                (pView->m_bKeySelection && pView->m_dwKeySelectCount == pPlanner->GetSelectCount()));
+    showSelection = partial;
     vm->OnBeginPlannerDraw(pDC, pView, FALSE, FALSE);
 }
 

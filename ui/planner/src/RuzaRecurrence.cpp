@@ -165,7 +165,7 @@ void CRuzaRecurrence::Query(CArray<CRuzaAppointment*, CRuzaAppointment*>& ar, co
     if (m_pRule == NULL || m_pAppointment == NULL) return;
     COleDateTime d = m_pRule->GetDateStart();
     if (!IsOneDay(m_pAppointment->GetStart(), m_pAppointment->GetFinish()) && d < from) {
-        const int n = RoundToInt(m_pAppointment->GetDuration().GetTotalDays());
+        const int n = RoundToInt(m_pAppointment->GetDuration().m_span);
         const COleDateTime back = RuzaRuleAddDays(from, -(long long)n);
         if (back > d) d = m_pRule->GetFirstOccurrence(back);
     } else if (d <= to && d <= from) {

@@ -13,6 +13,7 @@
 #include "ui/frames/RuzaFrameWnd.h"
 #include "ui/frames/RuzaMDIFrameWnd.h"
 #include "ui/ribbon/RuzaBaseRibbonElement.h"
+#include "ui/ribbon/ZOROZevuziRtatusBar.h"
 #include "ui/ribbon/RuzaRibbonCategory.h"
 #include "ui/ribbon/RuzaRibbonContextCaption.h"
 #include "ui/ribbon/RuzaRibbonMainButton.h"
@@ -85,7 +86,11 @@ int CRuzaRibbonBar::OnCreate(LPCREATESTRUCT lpcs) {
     m_bRecalcPending = TRUE;
     CRuzaRibbonToolTips::Create(m_pToolTip, this);
     // The frame's implementation drives its ribbon bar (size check, keys).
-    if (CRuzaFrameImpl* impl = FrameImpl()) {
+    // A ribbon status bar is the frame's status bar, not its ribbon.
+    CRuzaFrameImpl* impl = FrameImpl();
+    if (impl != NULL && IsKindOf(RUNTIME_CLASS(CZOROZevuziRtatusBar))) {
+        impl->SetRibbonStatusBar(this);
+    } else if (impl != NULL) {
         impl->m_pRibbonBar = this;
         // A frame already too small hides the bar from the start.
         CRect client;
@@ -111,7 +116,10 @@ void CRuzaRibbonBar::OnDestroy() {
     m_pHighlighted = m_pPressed = NULL;
     CRuzaTooltipFactory::DeleteToolTip(m_pToolTip);
     m_pToolTipElement = NULL;
-    if (CRuzaFrameImpl* impl = FrameImpl(); impl != NULL && impl->m_pRibbonBar == this) impl->m_pRibbonBar = NULL;
+    if (CRuzaFrameImpl* impl = FrameImpl(); impl != NULL) {
+        if (impl->m_pRibbonBar == this) impl->m_pRibbonBar = NULL;
+        if (impl->GetRibbonStatusBar() == this) impl->SetRibbonStatusBar(NULL);
+    }
     CRuzaControlBar::OnDestroy();
 }
 

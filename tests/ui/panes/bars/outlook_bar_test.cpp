@@ -361,6 +361,14 @@ TEST_F(OutlookBarTest, NavigationPaneLaysOutCaptionPageSplitterStackAndToolbar) 
     Wnd()->GetToolBar().GetWindowRect(toolbar);
     Wnd()->ScreenToClient(toolbar);
     EXPECT_EQ(TabRect(3).bottom, toolbar.top);
+    // The toolbar stays where the layout put it: across the inner
+    // rectangle, on its bottom, inside the border.
+    CRect inner;
+    Wnd()->GetClientRect(inner);
+    inner.DeflateRect(Wnd()->GetBorderSize() + 1, Wnd()->GetBorderSize() + 1);
+    EXPECT_EQ(inner.left, toolbar.left);
+    EXPECT_EQ(inner.right, toolbar.right);
+    EXPECT_EQ(inner.bottom, toolbar.bottom);
     EXPECT_TRUE(Wnd()->GetToolBar().IsWindowVisible());
     EXPECT_FALSE(Wnd()->IsTabDetachable(0));
     EXPECT_TRUE(bar->IsCaptionFromActiveTab());
@@ -1179,6 +1187,48 @@ TEST_P(OutlookWndPaintTest, PageButtonsCaptionAndSplitterPaintAndTheDCIsGivenBac
         panes.clear();
         bar = nullptr;
     }
+}
+
+// The border strips and, with the last page active under scroll buttons,
+// the strip at the bottom are the bar face, not the system face.
+TEST_P(OutlookWndPaintTest, BorderAndBottomStripInTheBarFace) {
+    const COLORREF barFace = RGB(201, 11, 101);
+    Make(3, CSize(200, 400));
+    Wnd()->SetBorderSize(2);
+    Wnd()->EnableScrollButtons(TRUE, TRUE, FALSE);
+    ASSERT_TRUE(Wnd()->SetActiveTab(2));
+    GetGlobalData().brushBarFace.DeleteObject();
+    GetGlobalData().brushBarFace.CreateSolidBrush(barFace);
+    const CRect client = Client();
+    vmtest::ProbeCanvas canvas(client.Width(), client.Height());
+    Wnd()->SendMessage(WM_PRINTCLIENT, (WPARAM)canvas.DC()->GetSafeHdc(), PRF_CLIENT);
+    GetGlobalData().UpdateSysColors();
+    EXPECT_EQ(barFace, canvas.At(0, client.Height() / 2)) << "left border";
+    EXPECT_EQ(barFace, canvas.At(client.Width() / 2, client.Height() - 4)) << "bottom strip";
+}
+
+// The bottom toolbar draws its buttons without their border: the checked
+// page's icon gets no pushed frame in the base look.
+TEST_F(OutlookBarTest, TheBottomToolbarDrawsNoButtonBorder) {
+    struct Tags {
+        Tags() { vmtest::SysColorTags::Apply(); }
+        ~Tags() { vmtest::SysColorTags::Restore(); }
+    } tags;
+    Make(4, CSize(200, 420));
+    bar->SetMode2003(TRUE);
+    Wnd()->ShowFewerButtons();
+    CRuzaOutlookBarToolBar& toolbar = Wnd()->GetToolBar();
+    ASSERT_EQ(3, toolbar.GetPageOfButton(0));
+    ASSERT_TRUE(Wnd()->SetActiveTab(3));
+    toolbar.OnUpdateCmdUI(NULL, FALSE);
+    ASSERT_NE(0u, toolbar.GetButton(0)->m_nStyle & TBBS_CHECKED);
+    CRect client;
+    toolbar.GetClientRect(client);
+    vmtest::ProbeCanvas canvas(client.Width(), client.Height());
+    toolbar.SendMessage(WM_PRINTCLIENT, (WPARAM)canvas.DC()->GetSafeHdc(), PRF_CLIENT);
+    const CRect button = toolbar.GetButton(0)->GetRect();
+    for (int colour : {COLOR_BTNSHADOW, COLOR_3DDKSHADOW, COLOR_BTNHIGHLIGHT})
+        EXPECT_EQ(0, canvas.Count(button, vmtest::SysColorTags::Tag(colour))) << colour;
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, OutlookWndPaintTest, ::testing::Values(0, 1, 2));

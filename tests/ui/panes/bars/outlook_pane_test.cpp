@@ -143,13 +143,12 @@ TEST_F(OutlookPaneTest, TheWheelAndThePanScrollByPixelsBoundedAtBothEnds) {
     // The wheel: one notch scrolls a row.
     pane.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)(short)-WHEEL_DELTA), MAKELPARAM(20, 20));
     EXPECT_EQ(pane.GetRowHeight(), pane.GetScrollOffset());
-    // One huge step down stops with the last button at the bottom; the
-    // rest is over-scroll, and buttons stay in view.
+    // One huge step down stops with the last button at the bottom, and
+    // buttons stay in view; a step that moved tells no over-scroll.
     CSize over(0, 0);
     EXPECT_TRUE(pane.OnPanGesture(CPoint(0, 5000), CPoint(0, 0), over));
     EXPECT_EQ(client.bottom, LastButtonRect().bottom);
-    EXPECT_LT(over.cy, 0);
-    EXPECT_EQ(-5000 + (pane.GetScrollOffset() - pane.GetRowHeight()), over.cy);
+    EXPECT_EQ(0, over.cy);
     int shown = 0;
     for (int i = 0; i < pane.GetCount(); ++i)
         shown += CRect().IntersectRect(pane.GetButton(i)->GetRect(), client) ? 1 : 0;
@@ -165,7 +164,10 @@ TEST_F(OutlookPaneTest, TheWheelAndThePanScrollByPixelsBoundedAtBothEnds) {
     EXPECT_TRUE(pane.ScrollBy(100000, over));
     EXPECT_EQ(0, pane.GetScrollOffset());
     EXPECT_EQ(0, pane.GetFirstVisibleButton());
-    EXPECT_EQ(100000 - offset, over.cy);
+    EXPECT_EQ(0, over.cy);
+    // At the top, the whole step is over-scroll.
+    EXPECT_TRUE(pane.ScrollBy(30, over));
+    EXPECT_EQ(30, over.cy);
     over = CSize(0, 0);
     EXPECT_FALSE(pane.ScrollBy(0, over)) << "nothing moved, nothing left";
 }
