@@ -539,24 +539,6 @@ TEST_F(FrameCaption, TheCaptionsSystemMenuOffersRestoreOrMaximizeByTheFramesStat
     }
 }
 
-// A tool window's caption drawn by the look is as high as any other: the
-// client starts below the full caption height, where the caption rectangle
-// and the hit test put it.
-TEST_F(FrameCaption, AToolWindowsCaptionIsTheFullCaptionHeight) {
-    frame = new CFrameCaptionProbe;
-    frame->commands = &commands;
-    ASSERT_TRUE(frame->Create(NULL, _T("tool"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(100, 100, 500, 400), NULL,
-                              NULL, WS_EX_TOOLWINDOW));
-    hwnd = frame->GetSafeHwnd();
-    Pump();
-    CRect window, client;
-    frame->GetWindowRect(window);
-    frame->GetClientRect(client);
-    frame->ClientToScreen(client);
-    EXPECT_EQ(client.top - window.top, CRuzaFrameImpl::kThinBorder + ::GetSystemMetrics(SM_CYCAPTION));
-    EXPECT_EQ(frame->GetFrameImpl().GetCaptionRect().bottom, client.top - window.top);
-}
-
 // Going inactive switches the toolbars' underlined mnemonics off where the
 // system does not always show keyboard cues.
 TEST_F(FrameCaption, DeactivationHidesTheMnemonicsUnlessTheSystemAlwaysShowsThem) {

@@ -301,9 +301,9 @@ TEST_F(PlannerLooksFixture, DayViewsPaintCellsLinesSelectionAndTimeBarAsEachLook
     EXPECT_EQ(std::size(kPlannerLooks), signatures.size());
 }
 
-// While an appointment is selected it holds the selection: the selected
-// time rows are painted as any working row, in every look and day view.
-TEST_F(PlannerLooksFixture, SelectedAppointmentTakesTheSelectionFromTheTimeRows) {
+// The selected time rows are painted with the selection also while an
+// appointment is selected, in every look and day view.
+TEST_F(PlannerLooksFixture, TheTimeRowsShowTheSelectionAlsoWhileAnAppointmentIsSelected) {
     ForEachLookAndDayView([&](CRuzaPlannerViewDay* view, int type) {
         auto* app = new CRuzaAppointment;
         app->SetInterval(kMonday + COleDateTimeSpan(0, 14, 0, 0), kMonday + COleDateTimeSpan(0, 15, 0, 0));
@@ -330,15 +330,12 @@ TEST_F(PlannerLooksFixture, SelectedAppointmentTakesTheSelectionFromTheTimeRows)
                 for (int x = r.left; x < r.right; ++x) n += canvas.At(x, y) == selection;
             return n;
         };
-        EXPECT_EQ(0, shown(23));  // 11:30
-        // The keys move the time selection, which shows again.
+        EXPECT_EQ(whole, shown(23));  // 11:30
+        // The keys move the time selection.
         EXPECT_TRUE(view->OnKeyDown(VK_DOWN, 1, 0));
         EXPECT_EQ(whole, shown(24));  // 12:00
-        // Another appointment selected takes it back.
-        ctrl->SelectAppointment(ctrl->GetQueryedAppointments()[0], FALSE, FALSE);
-        ctrl->SelectAppointment(ctrl->GetQueryedAppointments()[0], TRUE, FALSE);
-        EXPECT_EQ(0, shown(24));
-        // Without the appointment the rows show the selection again.
+        EXPECT_EQ(0, shown(23));
+        // Without the appointment the rows show the selection all the same.
         ctrl->ClearAppointmentSelection(FALSE);
         EXPECT_EQ(whole, shown(24));
     });

@@ -137,9 +137,14 @@ BOOL CRuzaFrameImpl::OnNcCalcSize(BOOL, NCCALCSIZE_PARAMS* params) {
         m_pRibbonStatusBar->FrameRibbonSetBottomFrame(extended);
         if (LiveFrame() == NULL) return FALSE;
     }
-    // The caption the look draws, as high as its rectangle and hit test
-    // (a tool window's too).
-    if (ownerDraw && m_bHasCaption && !ribbonCaption) rect.top += ::GetSystemMetrics(SM_CYCAPTION);
+    // The caption the look draws. Contradiction: the frame's rule gives a
+    // tool window the full caption height, while the look paints a tool
+    // window's caption SM_CYSMCAPTION high; the look's height holds, or
+    // rows between its caption and the client stay unpainted.
+    if (ownerDraw && m_bHasCaption && !ribbonCaption) {
+        const BOOL tool = (m_pFrame->GetExStyle() & WS_EX_TOOLWINDOW) != 0;
+        rect.top += ::GetSystemMetrics(tool ? SM_CYSMCAPTION : SM_CYCAPTION);
+    }
     if (ownerDraw && !manager->IsDwmCompositionEnabled() && manager->IsThinFrameBorders() && !maximized) {
         // The default computation subtracts the style's borders next (as
         // the system adjusts a rectangle for them): what is left of them is
