@@ -444,6 +444,13 @@ TEST_F(CalendarTest, SelectionFollowsScrollingAndStopsAtTheMaximum) {
     EXPECT_FALSE(cal.DoWheelScroll(0));
     EXPECT_TRUE(cal.DoWheelScroll(2));
     EXPECT_EQ(cal.GetMonthDate(0).GetMonth(), 1);
+    // Each message scrolls by its own whole notches: halves never add up.
+    for (int i = 0; i < 2; ++i) EXPECT_FALSE(cal.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)(short)-60), 0));
+    EXPECT_EQ(cal.GetMonthDate(0).GetMonth(), 1);
+    EXPECT_TRUE(cal.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)(short)-180), 0));
+    EXPECT_EQ(cal.GetMonthDate(0).GetMonth(), 2);
+    EXPECT_FALSE(cal.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)(short)-60), 0));
+    EXPECT_EQ(cal.GetMonthDate(0).GetMonth(), 2);
 }
 
 // A multi-day block moves by the span of its earliest day, whatever order

@@ -195,8 +195,12 @@ TEST_F(DateTimeCtrlTest, HomeEndWheelAndArrows) {
     EXPECT_TRUE(dt.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)(short)-240), 0));
     EXPECT_EQ(Value().GetDay(), 2);
     EXPECT_FALSE(dt.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, 60), 0));
-    // A fine wheel's halves of a notch add up to one step.
-    EXPECT_TRUE(dt.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, 60), 0));
+    // Each message steps by its own whole notches: halves never add up.
+    EXPECT_FALSE(dt.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, 60), 0));
+    EXPECT_EQ(Value().GetDay(), 2);
+    EXPECT_TRUE(dt.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, 180), 0));
+    EXPECT_EQ(Value().GetDay(), 1);
+    EXPECT_FALSE(dt.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, 60), 0));
     EXPECT_EQ(Value().GetDay(), 1);
     GoTo(DT::PartMonth);
     dt.SetDate(DtDay(2024, 1, 31, 9, 30).m_dt);

@@ -3,7 +3,6 @@
 #include "ui/controls/RuzaControlBorderPrint.h"
 #include "ui/controls/RuzaUserLocaleText.h"
 #include "afx/oledataobject.h"
-#include "controls/wheel.h"
 #include "ui/controls/RuzaCalendarBar.h"
 #include "ui/controls/RuzaCalendarPlanner.h"
 #include "ui/controls/RuzaDateTimeCtrl.h"
@@ -1369,9 +1368,10 @@ void CRuzaCalendar::OnCancelMode() {
     CWnd::OnCancelMode();
 }
 
-// A notch is a month (away from the user: back); fine wheels add up.
+// A notch is a month (away from the user: back); what a message holds
+// short of one is dropped.
 BOOL CRuzaCalendar::OnMouseWheel(UINT, short delta, CPoint) {
-    return DoWheelScroll(-tavctl::WheelScroll::Take(delta, 1, m_nWheelRest));
+    return DoWheelScroll(delta / WHEEL_DELTA);
 }
 
 BOOL CRuzaCalendar::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
