@@ -340,9 +340,7 @@ void CRuzaDateTimeCtrl::RecalcLayout(CRect r) {
         h = r.Height();
     }
     if (m_showDropButton && m_showDate) {
-        // Sized to the text, the button keeps the parts area's two pixels
-        // after the last part: its letters stay clear of the button.
-        if (m_bAutoResize) width += dropWidth + 2;
+        if (m_bAutoResize) width += dropWidth;
         int x = r.left + width - dropWidth - 1;
         if (m_spinButton) x -= spinWidth + 1;
         m_rectDropButton.SetRect(x, r.top, x + dropWidth, r.top + h - 2);
