@@ -609,12 +609,7 @@ void CRuzaToolbarCustomize::PlaceCloseAndHelp() {
     CWnd* close = GetDlgItem(IDCANCEL);
     if (close == NULL)
         return;
-    // A modeless sheet lives by its Close button alone. Our platform's sheet
-    // keeps its button row shown when modeless: OK and Apply go, and the
-    // row it already has takes Close (the sheet grows for it otherwise).
-    // The sheet itself is not shown yet: the row's own style tells.
-    CWnd* ok = GetDlgItem(IDOK);
-    const BOOL rowShown = ok != NULL && (ok->GetStyle() & WS_VISIBLE) != 0;
+    // A modeless sheet lives by its Close button alone.
     for (int id : {IDOK, ID_APPLY_NOW}) {
         if (CWnd* other = GetDlgItem(id)) {
             other->ModifyStyle(BS_DEFPUSHBUTTON, 0);
@@ -627,20 +622,19 @@ void CRuzaToolbarCustomize::PlaceCloseAndHelp() {
     close->ModifyStyle(0, BS_DEFPUSHBUTTON);
     close->SetWindowText(RuzaCustomizeLoad(IDS_RUZA_CLOSE_MINIFRAME) /* "Close" */);
 
+    // The sheet grows by the button's height and 16; Close goes 4 lower and
+    // stands, as Help does, 8 pixels in from the sheet's sides.
     CRect button;
     close->GetWindowRect(button);
     ScreenToClient(button);
-    if (!rowShown) {
-        CRect sheet;
-        GetWindowRect(sheet);
-        SetWindowPos(NULL, 0, 0, sheet.Width(), sheet.Height() + button.Height() + 16,
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
-    // Close and Help stand 8 pixels in from the sheet's sides.
+    CRect sheet;
+    GetWindowRect(sheet);
+    SetWindowPos(NULL, 0, 0, sheet.Width(), sheet.Height() + button.Height() + 16,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     CRect edges;
     GetClientRect(edges);
     edges.DeflateRect(8, 0);
-    const int closeTop = rowShown ? button.top : button.top + 4;
+    const int closeTop = button.top + 4;
     close->SetWindowPos(NULL, edges.right - button.Width(), closeTop, 0, 0,
                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 
