@@ -156,7 +156,7 @@ CRuzaToolbarCustomize::CRuzaToolbarCustomize(CFrameWnd* frame, BOOL autoSetFromM
 
     // ---- keyboard page
     m_pKeyboardPage = new CRuzaKeyboardPage(frame, autoSetFromMenus);
-    if (CRuzaAcceleratorManager::IsKeyboardManagerOn())
+    if (CRuzaAcceleratorManager::IsKeyboardManagerOn() && frame != NULL && frame->m_hAccelTable != NULL)
         AddPage(m_pKeyboardPage);
     // ---- end keyboard page
     // Menu page: with context menus to edit or a menu bar to show menus on.
