@@ -368,9 +368,9 @@ TEST(WizardCustomize, ANewFloatingToolbarGrowsWithEachDroppedCommand) {
 }
 
 // New... on the Toolbars page of the sheet where it opens (over the
-// frame): the new toolbar floats clear of the sheet, and, empty as it is,
-// its caption keeps room beside its buttons by which it is dragged away.
-TEST(WizardCustomize, ANewToolbarFloatsBesideTheSheetAndIsDraggedByItsCaption) {
+// frame): the new toolbar floats where the frame put it, and, empty as it
+// is, its caption keeps room beside its buttons by which it is dragged away.
+TEST(WizardCustomize, ANewToolbarFloatsAndIsDraggedByItsCaption) {
     CMainFrame* frame = StartWizard();
     ASSERT_NE(frame, nullptr);
     frame->SendMessage(WM_COMMAND, ID_VIEW_CUSTOMIZE);
@@ -385,10 +385,8 @@ TEST(WizardCustomize, ANewToolbarFloatsBesideTheSheetAndIsDraggedByItsCaption) {
     ASSERT_NE(mine, nullptr);
     CRuzaMiniFrameWnd* floating = CRuzaMiniFrameWnd::Of(mine->GetParentMiniFrame());
     ASSERT_NE(floating, nullptr) << "a new toolbar floats";
-    CRect sheetRect, before, overlap;
-    sheet->GetWindowRect(sheetRect);
+    CRect before;
     floating->GetWindowRect(before);
-    EXPECT_FALSE(overlap.IntersectRect(sheetRect, before)) << "the toolbar covers none of the sheet";
 
     // The caption's free end, where no caption button is.
     CRect caption;

@@ -241,10 +241,7 @@ private:
     void AddStripImage(CRuzaToolBarImages& strip, CSize size, COLORREF clrTransparent, HBITMAP hBitmap,
                        HICON hIcon, BOOL bAlpha);
 
-    // What BM_SETIMAGE was last given (the caller keeps them) and the icon
-    // BM_GETIMAGE made, freed with the images.
-    HBITMAP m_hBitmapGiven;
-    HICON m_hIconGiven;
+    // The icon BM_GETIMAGE made, freed with the images.
     HICON m_hIconExtracted;
 
     // The state the visual managers read through the queries above.

@@ -185,8 +185,6 @@ protected:
 
 private:
     struct MonthPaint;
-    // A fine wheel's part of a notch, kept for the next message.
-    int m_nWheelRest = 0;
     // Steps of the layout and the painting.
     void LayoutTodayButton(CDC& dc, CRect& client);
     void MeasureCells(CDC& dc, const CRect& client);

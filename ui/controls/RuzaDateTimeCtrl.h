@@ -98,8 +98,6 @@ private:
     struct Fields {
         int year, month, day, hour, minute, second;
     };
-    // A fine wheel's part of a notch, kept for the next message.
-    int m_nWheelRest = 0;
     Fields FieldsOf(const COleDateTime& d) const;
     BOOL Store(const Fields& f, BOOL notifyAlways);
     BOOL IsDateInRange(const COleDateTime& date) const;

@@ -33,8 +33,8 @@ public:
     static BOOL m_bDrawUsingFont;
     // Room kept at the left of a described entry for its kind's image.
     static constexpr int kImageRoom = 22;
-    // The strips of the font kinds: two images (printer, TrueType) and the
-    // high-colour strip with the five images GetImageIndex names.
+    // The strips of the font kinds: two images (printer, TrueType), and the
+    // high-colour strip's id, which names no bitmap of the resources.
     static constexpr UINT kImagesId = 17000;
     static constexpr UINT kImagesHighColorId = 17294;
     static constexpr int kMinItemHeight = 15;
@@ -58,5 +58,4 @@ private:
 
     CRuzaToolBarImages m_Images;
     BOOL m_bToolBarMode;
-    BOOL m_bImagesTried;  // the strip's load ran (whatever it found)
 };

@@ -11,7 +11,6 @@
 #include "core/collections.h"
 #include "ui/controls/RuzaButton.h"
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -167,25 +166,18 @@ private:
     void EnsureCatalogue() const;
     // The text a button is catalogued under; FALSE when it is left out.
     BOOL CatalogueText(const CRuzaToolbarButton& button, CString& text, BOOL& toolCopy) const;
-    // GetCommandName before the catalogue exists: the first record the
-    // catalogue would keep for the command.
-    LPCTSTR NameFromMenuRecords(UINT id) const;
 
     void PlaceCloseAndHelp();
     static void EnableFrameChild(CWnd* wnd, BOOL customizeOn);
     // The frame's window still exists and is still this frame's.
     BOOL IsFrameAlive() const;
 
-    // Made on first use (queries are const).
+    // Made with the sheet; mutable for the const queries that make sure of it.
     mutable CMapStringToPtr m_mapCategories;  // category -> CObList* of CRuzaToolbarButton*, owned
     mutable CStringList m_lstCategories;      // creation order; never "All Commands"
     mutable BOOL m_bCatalogued = FALSE;
     mutable std::vector<MenuRecord> m_vecMenuRecords;  // walk order; emptied once catalogued
     mutable std::wstring m_strMenuTexts;               // the records' categories and paths, end to end
-    // Before the catalogue: (command, record) by command then walk order,
-    // made on the first name asked; the names handed out.
-    mutable std::vector<std::pair<UINT, int>> m_vecRecordsById;
-    mutable std::map<UINT, CString> m_mapMenuNames;
     CRuzaCustomizePage* m_pCustomizePage = NULL;
     CRuzaToolbarsPage* m_pToolbarsPage = NULL;
     CRuzaMousePage* m_pMousePage = NULL;
@@ -201,7 +193,7 @@ private:
     UINT m_uiFlags;
     BOOL m_bSaveMenuAmps;
     CRuzaButton m_btnHelp;
-    UINT m_uiControlbarsMenuEntryID = 0;  // a command never catalogued; no frame sets one
+    UINT m_uiControlbarsMenuEntryID = 0;  // a command never catalogued: the layer frame's bars' menu entry
 
     static CRuzaToolbarCustomize* m_pActiveSheet;
 };

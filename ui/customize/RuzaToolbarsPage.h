@@ -43,8 +43,6 @@ private:
     void OnToolbarCheckChanged();
     // Adds the bar under the name, checked by its visibility, selected.
     void AddAndSelect(CRuzaToolBar* bar, const CString& name);
-    // A new bar that floats over the sheet moves beside it.
-    void MoveBesideSheet(CRuzaToolBar* bar);
     int FindBar(CRuzaToolBar* bar) const;
 
     CButton m_btnTextLabels;

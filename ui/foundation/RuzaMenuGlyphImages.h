@@ -25,9 +25,6 @@ public:
     static void SetStateColor(int state, COLORREF clr);
     // The colour a state's glyphs are drawn in (black for any other state).
     static COLORREF GetStateColor(int state);
-    // The state of a disabled glyph on the back: dark grey on a dark back,
-    // else silver, or a darker grey where silver would not show.
-    static int DisabledStateOn(COLORREF back);
     static void MakeColoredCopy(CRuzaToolBarImages& dest, COLORREF clr);
     // Empties the strips; the next use builds them again.
     static void CleanUp();

@@ -574,20 +574,23 @@ TEST_F(ButtonImageTest, HandedOverImagesAreFreedAlsoWithoutAMainImage) {
     EXPECT_EQ(0, ::GetObjectType(hotBitmap));
 }
 
-TEST_F(ButtonImageTest, AMissingHotBitmapKeepsTheDisabledOne) {
-    button.SetImage(SolidBitmap(RGB(200, 0, 0)), TRUE, (HBITMAP)NULL, FALSE, SolidBitmap(RGB(0, 0, 200)));
+TEST_F(ButtonImageTest, BitmapsEndAtTheMissingHotOneAndAreAllFreed) {
+    HBITMAP disabled = SolidBitmap(RGB(0, 0, 200));
+    button.SetImage(SolidBitmap(RGB(200, 0, 0)), TRUE, (HBITMAP)NULL, FALSE, disabled);
     EXPECT_EQ(RGB(200, 0, 0), ImageColor(0));
     button.SetHighlighted(TRUE);
     EXPECT_EQ(RGB(200, 0, 0), ImageColor(0)) << "no hot image: the normal one";
     button.SetHighlighted(FALSE);
-    EXPECT_EQ(RGB(0, 0, 200), ImageColor(ODS_DISABLED));
+    EXPECT_NE(RGB(0, 0, 200), ImageColor(ODS_DISABLED)) << "the disabled bitmap after the missing hot one is not set";
+    EXPECT_NE(RGB(200, 0, 0), ImageColor(ODS_DISABLED)) << "the normal image in the strip's disabled look";
+    EXPECT_EQ(0, ::GetObjectType(disabled)) << "freed all the same";
 }
 
-TEST_F(ButtonImageTest, TheImageMessagesGiveThePreviousImageBackAndOneIconPerImage) {
+TEST_F(ButtonImageTest, TheImageMessagesAnswerNothingAndMakeOneIconPerImage) {
     HBITMAP first = SolidBitmap(RGB(200, 0, 0));
     HBITMAP second = SolidBitmap(RGB(0, 200, 0));
     EXPECT_EQ(NULL, button.SetBitmap(first));
-    EXPECT_EQ(first, button.SetBitmap(second)) << "the caller frees what it gave";
+    EXPECT_EQ(NULL, button.SetBitmap(second));
     EXPECT_NE(0, ::GetObjectType(first)) << "the button never destroys it";
     EXPECT_EQ(RGB(0, 200, 0), ImageColor(0));
     EXPECT_NE(nullptr, button.GetBitmap());
@@ -598,7 +601,7 @@ TEST_F(ButtonImageTest, TheImageMessagesGiveThePreviousImageBackAndOneIconPerIma
     HICON given = SolidIcon(RGB(9, 9, 9));
     EXPECT_EQ(NULL, button.SetIcon(given));
     EXPECT_FALSE(IconIsAlive(icon)) << "the made icon goes with the images it came from";
-    EXPECT_EQ(given, button.SetIcon(NULL));
+    EXPECT_EQ(NULL, button.SetIcon(NULL));
     ::DestroyIcon(given);
     ::DeleteObject(first);
     ::DeleteObject(second);
@@ -697,6 +700,32 @@ TEST_F(ButtonPaintTest, ADisabledButtonEmbossesItsTextInTheDisabledColour) {
     EXPECT_GT(canvas.Count(CRect(0, 0, 100, 30), Tag(COLOR_GRAYTEXT)), 0);
     EXPECT_GT(canvas.Count(CRect(0, 0, 100, 30), Tag(COLOR_BTNHIGHLIGHT)), 0);
     EXPECT_EQ(0, canvas.Count(CRect(0, 0, 100, 30), Tag(COLOR_BTNTEXT)));
+}
+
+// A look that names a text colour for the push buttons it draws.
+class CTextNamingLook : public CRuzaVisualManager {
+    DECLARE_DYNCREATE(CTextNamingLook)
+public:
+    BOOL OnDrawPushButton(CDC*, CRect, CRuzaButton*, COLORREF& clrText) override {
+        clrText = RGB(1, 2, 3);
+        return TRUE;
+    }
+    COLORREF GetDisabledTextColor() override { return RGB(4, 5, 6); }
+    BOOL IsEmbossDisabledButtonText() const override { return FALSE; }
+};
+IMPLEMENT_DYNCREATE(CTextNamingLook, CRuzaVisualManager)
+
+TEST_F(ButtonPaintTest, ADisabledButtonTakesTheDisabledColourOverTheLooksTextColour) {
+    CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CTextNamingLook));
+    Make(BS_PUSHBUTTON, L"WWWW");
+    button.SendMessage(RUZA_ONSETCONTROLVMMODE, TRUE);
+    ProbeCanvas canvas(100, 30);
+    button.OnDraw(canvas.DC(), CRect(0, 0, 100, 30), 0);
+    EXPECT_GT(canvas.Count(CRect(0, 0, 100, 30), RGB(1, 2, 3)), 0) << "enabled: the look's text colour";
+    canvas.Clear();
+    button.OnDraw(canvas.DC(), CRect(0, 0, 100, 30), ODS_DISABLED);
+    EXPECT_GT(canvas.Count(CRect(0, 0, 100, 30), RGB(4, 5, 6)), 0);
+    EXPECT_EQ(0, canvas.Count(CRect(0, 0, 100, 30), RGB(1, 2, 3)));
 }
 
 TEST_F(ButtonPaintTest, ACheckBoxLeavesAGapByResolutionBetweenBoxAndText) {
@@ -873,6 +902,22 @@ TEST_F(ButtonPaintTest, ADescribedButtonDrawsItsTextLargeAndTheDescriptionBelow)
     EXPECT_GT(lastRow - firstRow, titleHeight + 5) << "the description is below the title";
     const CSize size = button.SizeToContent(TRUE);
     EXPECT_GT(size.cy, titleHeight + 10);
+}
+
+// The description is measured on one line, however narrow the button.
+TEST_F(ButtonPaintTest, SizeToContentMeasuresTheDescriptionWithoutWrapping) {
+    Make(BS_PUSHBUTTON, L"Title", CRect(10, 10, 60, 60));
+    const CString description = L"A longer description than the button is wide";
+    button.SetDescription(description);
+    CClientDC dc(&button);
+    CFont* old = dc.SelectObject(&GetGlobalData().fontLarge);
+    const CSize title = dc.GetTextExtent(L"Title");
+    dc.SelectObject(CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT)));
+    const CSize line = dc.GetTextExtent(description);
+    dc.SelectObject(old);
+    ASSERT_GT(line.cx, 50);
+    // Text then margins: width + 10 + 10; heights + 5 between, + 10.
+    EXPECT_EQ(CSize(std::max(title.cx, line.cx) + 20, title.cy + line.cy + 5 + 10), button.SizeToContent(TRUE));
 }
 
 }  // namespace

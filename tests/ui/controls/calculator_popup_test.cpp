@@ -215,6 +215,31 @@ TEST_F(CalculatorPopupTest, EscapeAndOutsidePressesCloseWithoutWriting) {
     EXPECT_EQ(edit->afterUpdates, 0);
 }
 
+// The hosted calculator holds the mouse also after a click on one of its
+// keys, so that the next press outside still closes the popup.
+TEST_F(CalculatorPopupTest, AClickOnAKeyKeepsTheCaptureForThePressOutside) {
+    edit->EnableCalculatorButton();
+    SetText(_T(""));
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_EQ(::GetCapture(), Calc().GetSafeHwnd());
+    CCalculatorButton* seven = Calc().FindButton(0, 7);
+    ASSERT_NE(seven, nullptr);
+    const CPoint at = ToScreen(Calc(), seven->GetRect().CenterPoint());
+    TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, at.x, at.y);
+    Pump();
+    TavMouseInput(MOUSEEVENTF_LEFTUP, at.x, at.y);
+    Pump();
+    EXPECT_EQ(Calc().GetShownText(), CString(_T("7")));
+    EXPECT_EQ(::GetCapture(), Calc().GetSafeHwnd());
+    const CPoint outside = ToScreen(parent, CPoint(380, 280));
+    TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, outside.x, outside.y);
+    Pump();
+    TavMouseInput(MOUSEEVENTF_LEFTUP, outside.x, outside.y);
+    Pump();
+    EXPECT_EQ(edit->GetCalculatorPopup(), nullptr);
+    EXPECT_EQ(Text(), CString(_T("")));
+}
+
 TEST_F(CalculatorPopupTest, ErrorKeepsThePopupOpenUntilCleared) {
     edit->EnableCalculatorButton();
     SetText(_T("1"));

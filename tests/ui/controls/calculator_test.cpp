@@ -221,6 +221,29 @@ TEST_F(CalculatorTest, ClicksOnButtonsComputeAsTheirKeysDo) {
     EXPECT_EQ(Shown(), L"-42");
 }
 
+// A key that counts the double-clicks the calculator hands it.
+class CDoubleClickedKey : public CCalculatorButton {
+public:
+    CDoubleClickedKey() : CCalculatorButton(L"Dbl", CRuzaCalculator::kFirstUserCommand + 9) {}
+    void OnDblClk(CWnd*) override { ++doubleClicks; }
+    int doubleClicks = 0;
+};
+
+// A double-click goes through the toolbar's double-click handling, which
+// tells the key under it.
+TEST_F(CalculatorTest, ADoubleClickReachesTheKeyUnderIt) {
+    Make();
+    auto* key = new CDoubleClickedKey;
+    calc.InsertButtonObject(key, -1);
+    calc.AdjustLayout();
+    const CRect rect = key->GetRect();
+    ASSERT_FALSE(rect.IsRectEmpty());
+    ASSERT_EQ(calc.HitTest(rect.CenterPoint()), calc.GetCount() - 1);
+    calc.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(rect.CenterPoint().x, rect.CenterPoint().y));
+    calc.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(rect.CenterPoint().x, rect.CenterPoint().y));
+    EXPECT_EQ(key->doubleClicks, 1);
+}
+
 TEST_F(CalculatorTest, CommaLocaleStillUsesThePoint) {
     ASSERT_TRUE(TavSetDefaultLocale(MAKELCID(MAKELANGID(LANG_GERMAN, SUBLANG_GERMAN), SORT_DEFAULT)));
     Make();

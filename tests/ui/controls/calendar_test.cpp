@@ -12,6 +12,8 @@
 #include "afx/oledataobject.h"
 #include "core/datetime.h"
 #include "ui/controls/RuzaPlannerDropTarget.h"
+#include "ui/foundation/RuzaMenuGlyphImages.h"
+#include "ui/foundation/RuzaSystemData.h"
 #include "ui/planner/RuzaPlannerManagerCtrl.h"
 
 #include <cmath>
@@ -215,6 +217,98 @@ TEST_F(CalendarTest, WeekNumbersStartAtJanuaryAndShow54AsOne) {
     EXPECT_EQ(cal.GetWeekNumber(0, 5), 1);  // would be 54
 }
 
+// Each limit is stored alone: a minimum after the maximum leaves the
+// maximum as it was, and the other way round.
+TEST_F(CalendarTest, EachLimitIsStoredWithoutMovingTheOther) {
+    Make();
+    cal.SetMaxDate(CalDay(2024, 3, 20, 12));
+    cal.SetMinDate(CalDay(2024, 5, 1));
+    EXPECT_EQ(cal.GetMinDate(), CalDay(2024, 5, 1));
+    EXPECT_EQ(cal.GetMaxDate(), CalDay(2024, 3, 20, 12));
+    cal.SetMinDate(CalDay(2024, 5, 1, 8));
+    cal.SetMaxDate(CalDay(2024, 2, 10, 9));
+    EXPECT_EQ(cal.GetMinDate(), CalDay(2024, 5, 1, 8));
+    EXPECT_EQ(cal.GetMaxDate(), CalDay(2024, 2, 10, 9));
+    cal.SetMinDate(COleDateTime());
+    cal.SetMaxDate(COleDateTime());
+    EXPECT_EQ(cal.GetMinDate(), COleDateTime(100, 1, 1, 0, 0, 0));
+    EXPECT_EQ(cal.GetMaxDate(), COleDateTime(9998, 12, 31, 23, 59, 59));
+}
+
+// A disabled calendar's arrows are silver glyphs, whatever the caption.
+TEST_F(CalendarTest, DisabledArrowsAreSilverInEveryLook) {
+    for (CRuntimeClass* look : {RUNTIME_CLASS(CCalendarProbeLook), (CRuntimeClass*)nullptr}) {
+        CRuzaVisualManager::SetDefaultManager(look);
+        if (cal.GetSafeHwnd() != NULL) cal.DestroyWindow();
+        Make();
+        cal.EnableWindow(FALSE);
+        const CalPixels shot = CalPrint(cal);
+        const COLORREF silver = CRuzaMenuGlyphImages::GetStateColor(CRuzaMenuGlyphImages::stateSilver);
+        EXPECT_GT(shot.Count(cal.GetPrevArrowRect(), silver), 0) << (look != nullptr);
+        EXPECT_GT(shot.Count(cal.GetNextArrowRect(), silver), 0) << (look != nullptr);
+    }
+}
+
+// Week numbers and their line start below the names by the spacing, in
+// rows of the day cells' height, and the line runs down to the last one.
+TEST_F(CalendarTest, WeekNumbersAndTheirLineStartBelowTheNamesBySpacing) {
+    Make();
+    cal.EnableWeekNumbers(TRUE);
+    cal.SetDate(CalDay(2024, 3, 5));
+    Pump();
+    CRect month;
+    ASSERT_TRUE(cal.GetMonthRect(0, month));
+    CRect rects[42];
+    int firstColumn = 0, prevDays = 0;
+    cal.GetDayRects(0, rects, firstColumn, prevDays);
+    ASSERT_FALSE(rects[0].IsRectEmpty());
+    const int cellHeight = rects[0].Height();
+    const int gridLeft = rects[0].left;
+    int rows = 0;
+    for (int k = 0; k < 42; k += 7) rows += rects[k].IsRectEmpty() && rects[k + 6].IsRectEmpty() ? 0 : 1;
+    // Caption (cell + spacing 2), names (1 + cell), then spacing 2.
+    const int namesBottom = month.top + cellHeight + 2 + 1 + cellHeight;
+    const int weeksTop = namesBottom + 2;
+    const CalPixels shot = CalPrint(cal);
+    const COLORREF line = RGB(90, 0, 90), weekText = RGB(120, 120, 0);
+    for (int y = namesBottom - 1; y < weeksTop + rows * cellHeight; ++y)
+        EXPECT_EQ(shot.At(gridLeft - 1, y), line) << y;
+    EXPECT_NE(shot.At(gridLeft - 1, weeksTop + rows * cellHeight), line);
+
+    // The first week's number lies as its text drawn in that row would.
+    auto inkTop = [](const CalPixels& pixels, int left, int right, int top, int bottom, COLORREF back) {
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x)
+                if (pixels.At(x, y) != back) return y;
+        return -1;
+    };
+    CalPixels expected;
+    {
+        CClientDC screen(nullptr);
+        CDC dc;
+        dc.CreateCompatibleDC(&screen);
+        CBitmap bitmap;
+        bitmap.CreateCompatibleBitmap(&screen, gridLeft, shot.pixels.size() / shot.width);
+        CBitmap* old = dc.SelectObject(&bitmap);
+        dc.FillSolidRect(0, 0, gridLeft, shot.pixels.size() / shot.width, kCalProbeBackground);
+        CFont* oldFont = dc.SelectObject(&GetGlobalData().fontSmall);
+        dc.SetTextColor(weekText);
+        dc.SetBkMode(TRANSPARENT);
+        CString text;
+        text.Format(_T("%d"), cal.GetWeekNumber(0, 0));
+        CRect rect(0, weeksTop, gridLeft - 4, weeksTop + cellHeight);
+        dc.DrawText(text, rect, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+        dc.SelectObject(oldFont);
+        expected.width = gridLeft;
+        for (int y = 0; y < (int)(shot.pixels.size() / shot.width); ++y)
+            for (int x = 0; x < gridLeft; ++x) expected.pixels.push_back(dc.GetPixel(x, y));
+        dc.SelectObject(old);
+    }
+    const int want = inkTop(expected, 0, gridLeft - 1, namesBottom, weeksTop + cellHeight, kCalProbeBackground);
+    ASSERT_GE(want, 0);
+    EXPECT_EQ(inkTop(shot, month.left, gridLeft - 1, namesBottom - 3, weeksTop + cellHeight, kCalProbeBackground), want);
+}
+
 // Probes: the selected day is filled, today is framed, the right-to-left
 // layout swaps the arrows.
 TEST_F(CalendarTest, SelectedDayAndTodayPaintInTheirColours) {
@@ -350,6 +444,13 @@ TEST_F(CalendarTest, SelectionFollowsScrollingAndStopsAtTheMaximum) {
     EXPECT_FALSE(cal.DoWheelScroll(0));
     EXPECT_TRUE(cal.DoWheelScroll(2));
     EXPECT_EQ(cal.GetMonthDate(0).GetMonth(), 1);
+    // Each message scrolls by its own whole notches: halves never add up.
+    for (int i = 0; i < 2; ++i) EXPECT_FALSE(cal.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)(short)-60), 0));
+    EXPECT_EQ(cal.GetMonthDate(0).GetMonth(), 1);
+    EXPECT_TRUE(cal.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)(short)-180), 0));
+    EXPECT_EQ(cal.GetMonthDate(0).GetMonth(), 2);
+    EXPECT_FALSE(cal.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)(short)-60), 0));
+    EXPECT_EQ(cal.GetMonthDate(0).GetMonth(), 2);
 }
 
 // A multi-day block moves by the span of its earliest day, whatever order
@@ -413,13 +514,12 @@ TEST_F(CalendarTest, BadDatesAreRefused) {
         EXPECT_EQ(cal.GetMinDate(), COleDateTime(100, 1, 1, 0, 0, 0));
         EXPECT_EQ(cal.GetMaxDate(), COleDateTime(9998, 12, 31, 23, 59, 59));
     }
-    // A minimum after the maximum: the maximum follows, one day stays pickable.
+    // A minimum after the maximum leaves no day to pick, and paints.
     cal.SetMaxDate(CalDay(2024, 3, 10, 12));
     cal.SetMinDate(CalDay(2024, 4, 2));
-    EXPECT_FALSE(cal.GetMaxDate() < cal.GetMinDate());
     cal.SetDate(CalDay(2024, 4, 2));
-    EXPECT_TRUE(cal.IsDateSelected(CalDay(2024, 4, 2)));
-    CalPrint(cal);  // paints without a fault
+    EXPECT_FALSE(cal.IsDateSelected(CalDay(2024, 4, 2)));
+    CalPrint(cal);
 }
 
 // Today shows today's month (from the test clock's "now") without selecting it.

@@ -1,6 +1,7 @@
 // The colour bar, its popup and the colour dialog: construction, palettes
 // on 8-bit screens, the popup refusing customize mode.
 #include "ControlsTestSupport.h"
+#include "VisualManagerHarness.h"
 
 #include "controls/stddlg.h"
 #include "core/archive.h"
@@ -730,6 +731,21 @@ TEST_F(ColorBarWindowTest, ControlFitsItsRectangleAndSurvivesEmptyInput) {
         EXPECT_GE(other.GetCellSize().cx, 1);
         other.DestroyWindow();
     }
+}
+
+// An enabled cell takes one pixel off its inner square on the right and at
+// the bottom and frames what is left: one dark edge on every side.
+TEST_F(ColorBarTest, AnEnabledCellHasOneDarkEdgeOnEverySide) {
+    CRuzaToolBarColorButton cell(RGB(200, 0, 0));
+    vmtest::ProbeCanvas canvas(20, 20);
+    cell.OnDraw(canvas.DC(), CRect(0, 0, 20, 20), NULL, TRUE, FALSE, FALSE, TRUE, FALSE);
+    const COLORREF shadow = GetGlobalData().colorBarShadow;
+    EXPECT_EQ(canvas.At(9, 9), RGB(200, 0, 0));
+    const struct {
+        int x, y;
+        BOOL dark;
+    } probes[] = {{2, 9, TRUE}, {9, 2, TRUE}, {16, 9, TRUE}, {9, 16, TRUE}, {17, 9, FALSE}, {9, 17, FALSE}};
+    for (const auto& p : probes) EXPECT_EQ(canvas.At(p.x, p.y) == shadow, p.dark) << p.x << "," << p.y;
 }
 
 TEST_F(ColorBarWindowTest, CellTooltipNamesTheColourInHex) {

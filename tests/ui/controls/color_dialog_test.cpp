@@ -150,9 +150,28 @@ TEST_F(ColorDialogTest, OpensOnTheStandardPageWithTheInitialColourShown) {
     EXPECT_TRUE(ran);
 }
 
-// The standard page shows its grey row whole on the screen, in every look:
-// the big white and black hexagons' lowest pixels are theirs.
-TEST_F(ColorDialogTest, TheGreyRowIsShownWholeInEveryLook) {
+// The sheet takes the placeholder's rectangle, and the dialog keeps its
+// template's size.
+TEST_F(ColorDialogTest, TheSheetTakesThePlaceholdersRectangle) {
+    CScriptedColorDialog dialog(RGB(0, 0, 255));
+    Run(dialog, [&](CScriptedColorDialog& d) {
+        ASSERT_NE(d.GetSheet(), nullptr);
+        CRect placeholder, sheet, client;
+        d.GetDlgItem(CRuzaColorDialog::kPlaceholderId)->GetWindowRect(placeholder);
+        d.GetSheet()->GetWindowRect(sheet);
+        EXPECT_EQ(sheet, placeholder);
+        CRect templateSize(0, 0, 222, 180);
+        d.MapDialogRect(templateSize);
+        d.GetClientRect(client);
+        EXPECT_EQ(client.Size(), templateSize.Size());
+    });
+}
+
+// The standard page shows its grey row on the screen, in every look: the
+// big white and black hexagons' middles are theirs. (Within the
+// placeholder's rectangle the page's window ends a few pixels above the
+// row's lowest ones.)
+TEST_F(ColorDialogTest, TheGreyRowIsShownInEveryLook) {
     for (const everylook::Look& l : everylook::kLooks) {
         CRuzaVisualManager::SetDefaultManager(l.look);
         CScriptedColorDialog dialog(RGB(0, 0, 255));
@@ -161,9 +180,9 @@ TEST_F(ColorDialogTest, TheGreyRowIsShownWholeInEveryLook) {
             ASSERT_GT(greys.GetCellCount(), 2) << l.name;
             for (int index : {0, greys.GetCellCount() - 1}) {
                 const CRuzaCellObj* cell = greys.GetCell(index);
-                CPoint low(cell->GetX(), cell->GetY() + cell->GetSize() / 2 - 2);
-                greys.ClientToScreen(&low);
-                EXPECT_EQ(cell->GetColor(), ::TavGetScreenPixel(low.x, low.y)) << l.name << " cell " << index;
+                CPoint middle(cell->GetX(), cell->GetY());
+                greys.ClientToScreen(&middle);
+                EXPECT_EQ(cell->GetColor(), ::TavGetScreenPixel(middle.x, middle.y)) << l.name << " cell " << index;
             }
         });
     }
@@ -426,6 +445,31 @@ TEST_F(ColorDialogTest, EyeDropperEndsEachWay) {
             Pump();
         });
     }
+}
+
+// A left press on the dialog ends picking and shows the new colour on both
+// pages, also when picking had already ended by Enter.
+TEST_F(ColorDialogTest, ALeftPressShowsTheNewColourOnBothPagesAlsoAfterEnter) {
+    CColouredWindow under(RGB(10, 200, 30));
+    const COLORREF start = RGB(90, 90, 90), picked = RGB(10, 200, 30);
+    CScriptedColorDialog dialog(start);
+    Run(dialog, [&](CScriptedColorDialog& d) {
+        d.PickWith([&] {
+            CPoint at = kUnder;
+            d.ScreenToClient(&at);
+            d.PostMessage(WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+            d.PostMessage(WM_KEYDOWN, VK_RETURN, 0);
+        });
+        ASSERT_FALSE(d.IsPicking());
+        ASSERT_EQ(d.GetColor(), picked);
+        ASSERT_NE(d.GetStandardPage()->GetColourHexagons().GetColor(), picked);
+        d.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+        d.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+        EXPECT_EQ(d.GetStandardPage()->GetColourHexagons().GetColor(), picked);
+        EXPECT_EQ(d.GetCustomPage()->GetGreen(), 200);
+        TavResetInput();
+        Pump();
+    });
 }
 
 TEST_F(ColorDialogTest, EyeDropperGivesBackAQuitAndEnds) {

@@ -195,8 +195,12 @@ TEST_F(DateTimeCtrlTest, HomeEndWheelAndArrows) {
     EXPECT_TRUE(dt.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)(short)-240), 0));
     EXPECT_EQ(Value().GetDay(), 2);
     EXPECT_FALSE(dt.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, 60), 0));
-    // A fine wheel's halves of a notch add up to one step.
-    EXPECT_TRUE(dt.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, 60), 0));
+    // Each message steps by its own whole notches: halves never add up.
+    EXPECT_FALSE(dt.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, 60), 0));
+    EXPECT_EQ(Value().GetDay(), 2);
+    EXPECT_TRUE(dt.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, 180), 0));
+    EXPECT_EQ(Value().GetDay(), 1);
+    EXPECT_FALSE(dt.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, 60), 0));
     EXPECT_EQ(Value().GetDay(), 1);
     GoTo(DT::PartMonth);
     dt.SetDate(DtDay(2024, 1, 31, 9, 30).m_dt);
@@ -394,23 +398,38 @@ TEST_F(DateTimeCtrlTest, MinimumAfterMaximumRefusesEveryEdit) {
     EXPECT_EQ(Changes(), 0);
 }
 
-// The field sized to its text leaves the last part's letters clear of the
-// drop-down button: the column just left of the button is bare ground.
-TEST_F(DateTimeCtrlTest, LastPartEndsClearOfTheDropButton) {
+// Sized to its text, the field ends two pixels after the last part, the
+// spin button (S = h - 4) and the drop-down button (D = h - 2) follow, and
+// the window is one pixel wider on each side.
+TEST_F(DateTimeCtrlTest, SizedToItsTextTheDropButtonFollowsTheLastPart) {
     Make(DtDay(2024, 3, 15, 14, 45));
     dt.SetFont(CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT)));
-    dt.SetState(DT::kDate | DT::kTime | DT::kSpin | DT::kDropButton | DT::kChecked | DT::kLocaleTime, 0x1FF);
-    dt.AdjustControl();
-    dt.GetParent()->SetFocus();
-    dt.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-    Pump();
-    const CRect button = dt.GetDropButtonRect();
-    const CRect last = dt.GetPartRect(dt.GetPartCount() - 1);
-    ASSERT_FALSE(button.IsRectEmpty());
-    CClientDC dc(&dt);
-    const COLORREF ground = dc.GetPixel(last.left, 1);
-    for (int y = last.top + 1; y < last.bottom - 1; ++y)
-        EXPECT_EQ(dc.GetPixel(button.left - 1, y), ground) << "y " << y;
+    TEXTMETRIC tm{};
+    {
+        CClientDC dc(&dt);
+        CFont* old = dc.SelectObject(CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT)));
+        dc.GetTextMetrics(&tm);
+        dc.SelectObject(old);
+    }
+    const int h = tm.tmHeight + 6, spin = h - 4, drop = h - 2;
+    const struct {
+        UINT spinFlag;
+        int buttonAfterLast;  // button left - last part's right
+        int width;            // window width - last part's right
+    } cases[] = {{DT::kSpin, 0, 2 + spin + drop + 2}, {0, 1, 2 + drop + 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.spinFlag != 0 ? "spin" : "no spin");
+        dt.SetState(DT::kDate | DT::kTime | c.spinFlag | DT::kDropButton | DT::kChecked | DT::kLocaleTime, 0x1FF);
+        dt.AdjustControl();
+        const CRect button = dt.GetDropButtonRect();
+        const CRect last = dt.GetPartRect(dt.GetPartCount() - 1);
+        ASSERT_FALSE(button.IsRectEmpty());
+        EXPECT_EQ(button.left - last.right, c.buttonAfterLast);
+        EXPECT_EQ(button.Width(), drop);
+        CRect window;
+        dt.GetWindowRect(window);
+        EXPECT_EQ(window.Width() - last.right, c.width);
+    }
 }
 
 // Clicks pick the part at or right of the point; a click past the last part
@@ -418,6 +437,8 @@ TEST_F(DateTimeCtrlTest, LastPartEndsClearOfTheDropButton) {
 // only; every resize goes back to the first part after the check box.
 TEST_F(DateTimeCtrlTest, ClicksAndResizesPickTheirPart) {
     Make(DtDay(2024, 3, 15, 14, 45));
+    // No drop-down button: it would start where the last part ends.
+    dt.SetState(0, DT::kDropButton);
     ASSERT_EQ(dt.GetPartType(0), DT::PartCheck);
     ASSERT_GE(dt.GetPartCount(), 4);
     const auto click = [this](CPoint point) {

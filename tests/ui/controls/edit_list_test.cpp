@@ -155,16 +155,18 @@ TEST_F(EditListTest, DeleteAsksFirstAndSelectsTheItemBelowOrTheNewLast) {
     EXPECT_EQ(Items(), std::vector<std::wstring>{L"a"});
 }
 
-TEST_F(EditListTest, RemoveItemAnswersWhetherItDeleted) {
+// TRUE only when the selected item went and another one took its place.
+TEST_F(EditListTest, RemoveItemAnswersWhetherItSelectedAnother) {
     Make(0);
     Fill({L"a", L"b", L"c"});
     list.SelectItem(0);
-    EXPECT_TRUE(list.RemoveItem(2));   // not the selected one
+    EXPECT_FALSE(list.RemoveItem(2));  // not the selected one
+    EXPECT_EQ(list.GetCount(), 2);
     EXPECT_TRUE(list.RemoveItem(0));   // the selected one
     EXPECT_EQ(list.GetSelItem(), 0);
-    EXPECT_TRUE(list.RemoveItem(0));   // the only one left
-    EXPECT_FALSE(list.RemoveItem(0));  // nothing there
+    EXPECT_FALSE(list.RemoveItem(0));  // the only one left, selected
     EXPECT_EQ(list.GetCount(), 0);
+    EXPECT_FALSE(list.RemoveItem(0));  // nothing there
 }
 
 TEST_F(EditListTest, AltArrowsMoveTheSelectedItemWithItsDataAndStopAtTheEnds) {

@@ -5,6 +5,8 @@
 #include "ui/controls/RuzaMenuButton.h"
 
 #include "ControlsTestSupport.h"
+#include "VisualManagerHarness.h"
+#include "ui/foundation/RuzaMenuGlyphImages.h"
 #include "ui/toolbars/RuzaContextMenuManager.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
 
@@ -189,6 +191,32 @@ TEST_F(MenuButtonTest, WithoutThePlatformMenuTheContextMenuManagerShowsIt) {
         Pump();
     }
     CRuzaPopupMenu::SetAnimationType(savedAnimation);
+}
+
+// Without the themed look the split separator stands the push offset (2, 2)
+// right of the arrow part's left edge and below its 2-pixel top inset.
+TEST_F(MenuButtonTest, TheSplitSeparatorMovesByThePushOffset) {
+    vmtest::SysColorTags::Apply();
+    CRuzaButton::EnableThemedLook(FALSE);
+    button->SetDefaultClick(TRUE);
+    button->m_nFlatStyle = CRuzaButton::BUTTONSTYLE_NOBORDERS;
+    const CRect rect(0, 0, 140, 30);
+    // Without borders the content is the rectangle less 2 on every side.
+    const int arrowLeft = rect.right - 2 - CRuzaMenuGlyphImages::GetSize().cx - 10;
+    const COLORREF dark = vmtest::SysColorTags::Tag(COLOR_3DDKSHADOW);
+    for (UINT state : {0u, (UINT)ODS_SELECTED}) {
+        vmtest::ProbeCanvas canvas(140, 30);
+        button->OnDraw(canvas.DC(), rect, state);
+        int left = -1, top = -1;
+        for (int x = arrowLeft - 4; x < rect.right && left < 0; ++x)
+            if (canvas.At(x, 15) == dark) left = x;
+        for (int y = 0; y < rect.bottom && top < 0; ++y)
+            if (left >= 0 && canvas.At(left, y) == dark) top = y;
+        EXPECT_EQ(left, arrowLeft + 2) << state;
+        EXPECT_EQ(top, 2 + 2 + 2) << state;
+    }
+    CRuzaButton::EnableThemedLook(TRUE);
+    vmtest::SysColorTags::Restore();
 }
 
 TEST_F(MenuButtonTest, ParentMayDestroyTheButtonInItsHandler) {

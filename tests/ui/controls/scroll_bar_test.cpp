@@ -7,6 +7,7 @@
 #include "ControlsTestSupport.h"
 #include "VisualManagerHarness.h"
 #include "ui/foundation/RuzaAppWorkspace.h"
+#include "ui/foundation/RuzaMenuGlyphImages.h"
 #include "ui/foundation/RuzaToolBarImages.h"
 
 #include <algorithm>
@@ -351,6 +352,29 @@ TEST_F(ScrollBarTest, OwnColoursPaintFacesTrackAndArrowGlyphs) {
     bar.DoPaint(canvas.DC());
     EXPECT_EQ(RGB(10, 20, 30), canvas.At(thumb.left + 3, 3));
     EXPECT_EQ(RGB(10, 20, 30), canvas.At(40, 0)) << "no track border when disabled";
+}
+
+// A disabled arrow in the own colours: the dark grey glyph on a dark face,
+// else silver, also where silver hardly shows on the face.
+TEST_F(ScrollBarTest, ADisabledOwnColourArrowIsDarkGreyOnADarkFaceElseSilver) {
+    MakeBar();
+    bar.EnableWindow(FALSE);
+    const struct {
+        COLORREF track;
+        int state;
+    } cases[] = {{RGB(10, 20, 30), CRuzaMenuGlyphImages::stateDarkGrey},
+                 {RGB(255, 255, 255), CRuzaMenuGlyphImages::stateSilver},
+                 {RGB(200, 200, 200), CRuzaMenuGlyphImages::stateSilver}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << std::hex << c.track);
+        bar.m_ColorData.m_clrTrack = c.track;
+        vmtest::ProbeCanvas canvas(200, 17);
+        bar.DoPaint(canvas.DC());
+        const COLORREF glyph = CRuzaMenuGlyphImages::GetStateColor(c.state);
+        ASSERT_NE(glyph, c.track);
+        EXPECT_GT(canvas.Count(CRect(0, 0, Arrow(), 17), glyph), 0) << "first arrow";
+        EXPECT_GT(canvas.Count(CRect(200 - Arrow(), 0, 200, 17), glyph), 0) << "second arrow";
+    }
 }
 
 TEST_F(ScrollBarTest, PrintingDrawsOnlyTheClientPart) {

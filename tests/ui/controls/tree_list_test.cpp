@@ -186,6 +186,19 @@ public:
         return row == 1 && column == 1 ? RGB(0, 150, 0) : CRuzaListCtrl::OnGetCellBkColor(row, column);
     }
     HFONT PendingFont() const { return m_hOldFont; }
+    // One cell's custom-draw stage as the list view asks it.
+    NMLVCUSTOMDRAW DrawCell(int row, int column, UINT state) {
+        NMLVCUSTOMDRAW draw{};
+        draw.nmcd.hdr.hwndFrom = GetSafeHwnd();
+        draw.nmcd.hdr.code = NM_CUSTOMDRAW;
+        draw.nmcd.dwDrawStage = CDDS_ITEMPREPAINT | CDDS_SUBITEM;
+        draw.nmcd.dwItemSpec = row;
+        draw.nmcd.uItemState = state;
+        draw.iSubItem = column;
+        LRESULT result = 0;
+        OnCustomDraw((NMHDR*)&draw, &result);
+        return draw;
+    }
 };
 
 class ListCtrlTest : public ControlsTest {
@@ -314,10 +327,10 @@ TEST_F(ListCtrlTest, TheLooksStyleReachesTheHeaderAndANullBrushFallsBackToTheLis
     EXPECT_EQ(RGB(9, 99, 199), list.GetDefaultBkColor());
 }
 
-// A report row selected while the list has no focus (the list showing its
-// selection always): the whole row in the trees' inactive selection, the
-// look's in its style; with the focus the list's own highlight.
-TEST_F(ListCtrlTest, ASelectionWithoutTheFocusStandsOutFromTheBody) {
+// A selected cell keeps the list's colour for it and its selected state,
+// with or without the focus, in either style: the list view draws the
+// selection as it does.
+TEST_F(ListCtrlTest, ASelectedCellKeepsItsColourAndStateWithOrWithoutTheFocus) {
     Make(LVS_REPORT | LVS_SHOWSELALWAYS);
     list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
     list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
@@ -329,19 +342,10 @@ TEST_F(ListCtrlTest, ASelectionWithoutTheFocusStandsOutFromTheBody) {
         if (c.lookStyle) CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CRecordingLook));
         list.SendMessage(RUZA_ONSETCONTROLVMMODE, c.lookStyle);
         c.focused ? list.SetFocus() : parent.SetFocus();
-        ProbeCanvas canvas(300, 200);
-        list.SendMessage(WM_PRINTCLIENT, (WPARAM)canvas.DC()->GetSafeHdc(), PRF_CLIENT);
-        CRect first, last;
-        list.GetSubItemRect(1, 0, LVIR_BOUNDS, first);
-        list.GetSubItemRect(1, 2, LVIR_BOUNDS, last);
-        const COLORREF fill = canvas.At(last.left + 3, last.top + 1);
-        EXPECT_EQ(canvas.At(first.right - 3, first.top + 1), fill) << "the whole row";
-        if (c.focused) {
-            EXPECT_EQ(fill, ::GetSysColor(COLOR_HIGHLIGHT));
-        } else if (c.lookStyle) {
-            EXPECT_EQ(fill, RGB(200, 0, 0));
-        } else {
-            EXPECT_GE(CRuzaVisualManager::ContrastRatio(fill, list.GetBkColor()), 1.5);
+        for (int column : {0, 1}) {
+            const NMLVCUSTOMDRAW draw = list.DrawCell(1, column, CDIS_SELECTED);
+            EXPECT_EQ(draw.clrTextBk, list.OnGetCellBkColor(1, column)) << column;
+            EXPECT_TRUE(draw.nmcd.uItemState & CDIS_SELECTED) << column;
         }
     }
     list.SendMessage(RUZA_ONSETCONTROLVMMODE, FALSE);

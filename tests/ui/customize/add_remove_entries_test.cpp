@@ -350,13 +350,38 @@ TEST(SubMenuIdPool, TextsAndStates) {
     EXPECT_EQ(GetSubMenuIDs(), nullptr) << "no pool is installed";
 }
 
-// A chain of sub-menus, levels deep.
+// Only a sub-menu item whose state has the 0x20 bit takes an id.
+TEST(SubMenuIdPool, OnlySubMenuItemsWithTheBit20TakeAnId) {
+    CRuzaSubMenuIDs pool(100, 199);
+    HMENU plainSub = ::CreatePopupMenu();
+    HMENU markedSub = ::CreatePopupMenu();
+    HMENU menu = ::CreatePopupMenu();
+    ::AppendMenu(menu, MF_POPUP, (UINT_PTR)plainSub, L"Plain");
+    ::AppendMenu(menu, MF_POPUP | MF_MENUBARBREAK, (UINT_PTR)markedSub, L"Marked");
+    ASSERT_NE(::GetMenuState(menu, 1, MF_BYPOSITION) & 0x20, 0u);
+    pool.AssignMenuIDs(menu);
+    const auto textAt = [menu](int i) {
+        wchar_t buffer[64] = {};
+        ::GetMenuString(menu, i, buffer, 64, MF_BYPOSITION);
+        return CString(buffer);
+    };
+    CString plain = textAt(0), marked = textAt(1);
+    EXPECT_EQ(pool.DecodeMenuText(plain), 0u);
+    EXPECT_EQ(plain, CString(L"Plain"));
+    EXPECT_EQ(pool.DecodeMenuText(marked), 100u);
+    EXPECT_EQ(marked, CString(L"Marked"));
+    EXPECT_EQ(pool.GetUseCount(100) + pool.GetUseCount(101), 1);
+    ::DestroyMenu(menu);
+}
+
+// A chain of sub-menus, levels deep, each item with the state bit that
+// takes an id.
 HMENU MakeChain(int levels) {
     HMENU menu = ::CreatePopupMenu();
     ::AppendMenu(menu, MF_STRING, 1, L"leaf");
     for (int depth = 0; depth < levels; ++depth) {
         HMENU outer = ::CreatePopupMenu();
-        ::AppendMenu(outer, MF_POPUP, (UINT_PTR)menu, L"sub");
+        ::AppendMenu(outer, MF_POPUP | MF_MENUBARBREAK, (UINT_PTR)menu, L"sub");
         menu = outer;
     }
     return menu;

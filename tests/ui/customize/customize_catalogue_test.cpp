@@ -9,6 +9,9 @@
 #include "ui/customize/RuzaOptionsPage.h"
 #include "ui/customize/RuzaToolbarsPage.h"
 #include "ui/toolbars/RuzaUserTool.h"
+#include "ui/frames/RuzaFrameWnd.h"
+
+#include <memory>
 
 using cztest::Entry;
 using cztest::EntriesOf;
@@ -196,6 +199,42 @@ TEST_F(CustomizeCatalogue, AMenuHoldingItselfEndsAtTheMenuDepth) {
     ::DestroyMenu(bar);
 }
 
+// The catalogue is made when the sheet is: a menu text changed afterwards
+// leaves the command's name as it was.
+TEST_F(CustomizeCatalogue, CommandsAreCataloguedWhenTheSheetIsMade) {
+    std::unique_ptr<CRuzaToolbarCustomize> sheet(MakeSheet());
+    HMENU edit = ::GetSubMenu(menu, 1);
+    ASSERT_NE(edit, nullptr);
+    ASSERT_EQ(::GetMenuItemID(edit, 0), (UINT)ID_CZ_COPY);
+    ::ModifyMenu(edit, 0, MF_BYPOSITION | MF_STRING, ID_CZ_COPY, _T("&Duplicate"));
+    EXPECT_STREQ(sheet->GetCommandName(ID_CZ_COPY), _T("Copy"));
+    const std::vector<Entry> entries = EntriesOf(*sheet, _T("Edit"));
+    ASSERT_FALSE(entries.empty());
+    EXPECT_EQ(entries.front().text, L"Copy");
+}
+
+// A layer frame that names the command of its bars' menu entry.
+class CExcludingFrame : public CRuzaFrameWnd {
+public:
+    void Exclude(UINT id) { Impl().m_uiControlbarsMenuEntryID = id; }
+};
+
+// A layer frame names a command the sheet never catalogues.
+TEST_F(CustomizeCatalogue, TheLayerFramesExcludedCommandIsNeverCatalogued) {
+    CExcludingFrame layerFrame;
+    layerFrame.Exclude(ID_CZ_COPY);
+    layerFrame.m_hMenuDefault = menu;
+    {
+        CRuzaToolbarCustomize sheet(&layerFrame, TRUE, 0, NULL);
+        EXPECT_EQ(sheet.GetCommandName(ID_CZ_COPY), nullptr);
+        for (const Entry& e : EntriesOf(sheet, _T("Edit"))) EXPECT_NE(e.id, (UINT)ID_CZ_COPY);
+        sheet.AddCommandButton(_T("Mine"), CRuzaToolbarButton(ID_CZ_COPY, -1, _T("Copy")));
+        EXPECT_EQ(sheet.GetCategoryCommands(_T("Mine")), nullptr);
+        EXPECT_STREQ(sheet.GetCommandName(ID_CZ_SAVE_AS), _T("Save As")) << "the others are there";
+    }
+    layerFrame.m_hMenuDefault = NULL;
+}
+
 TEST_F(CustomizeCatalogue, ExtraPagesAreMadeFromTheirClassesAndOthersDropped) {
     CList<CRuntimeClass*, CRuntimeClass*> extra;
     extra.AddTail(RUNTIME_CLASS(CRuzaCustomizePage));
@@ -240,9 +279,9 @@ TEST_F(CustomizeCatalogue, TheToolsEntryListsEachToolByItsLabel) {
 
 namespace {
 
-// Names asked of a sheet made only for them (no catalogue yet) are the
-// names its catalogue gives: the first entry the catalogue keeps for the
-// command, whatever rule drops or renames the others.
+// Names asked of a sheet made only for them are the names a sheet used in
+// full gives: the first entry the catalogue keeps for the command, whatever
+// rule drops or renames the others.
 TEST_F(CustomizeCatalogue, AWindowlessSheetNamesCommandsAsItsCatalogueDoes) {
     CList<UINT, UINT> forbidden;
     forbidden.AddTail(ID_CZ_FORBIDDEN);
@@ -294,14 +333,12 @@ TEST_F(CustomizeCatalogue, AWindowlessSheetNamesCommandsAsItsCatalogueDoes) {
         EXPECT_EQ(windowless.GetCommandName(ID_CZ_FORBIDDEN), nullptr);
     }
 
-    // An item gone from its menu after the sheet walked it names nothing,
-    // neither before the catalogue nor in it.
+    // An item gone from its menu after the sheet was made keeps the name the
+    // sheet catalogued then.
     const CRuzaToolbarCustomize windowless(&frame, TRUE, 0, NULL);
-    CRuzaToolbarCustomize catalogued(&frame, TRUE, 0, NULL);
     ::DeleteMenu(edit, ID_CZ_COPY, MF_BYCOMMAND);
-    EXPECT_EQ(windowless.GetCommandName(ID_CZ_COPY), nullptr);
-    EXPECT_NE(catalogued.GetCommandName(ID_CZ_ABOUT), nullptr);
-    EXPECT_EQ(catalogued.GetCommandName(ID_CZ_COPY), nullptr);
+    EXPECT_STREQ(windowless.GetCommandName(ID_CZ_COPY), _T("Copy"));
+    EXPECT_NE(windowless.GetCommandName(ID_CZ_ABOUT), nullptr);
     frame.m_hMenuDefault = NULL;
     ::DestroyMenu(bar);
     CRuzaToolBar::SetNonPermittedCommands(CList<UINT, UINT>());

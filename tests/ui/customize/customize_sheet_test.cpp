@@ -3,6 +3,7 @@
 
 #include "res/ruza_customize.h"
 #include "ui/customize/RuzaCustomizePage.h"
+#include "ui/customize/RuzaMousePage.h"
 #include "ui/toolbars/RuzaBarGlobals.h"
 #include "ui/toolbars/RuzaToolBar.h"
 
@@ -157,8 +158,7 @@ TEST_F(CustomizeSheetWindow, HelpButtonByFlagAndItsNotice) {
 }
 
 // Close and Help stand under the tab control, 8 pixels in from the sheet's
-// sides, and the sheet ends under them with the margin it keeps above the
-// tabs.
+// sides.
 TEST_F(CustomizeSheetWindow, CloseAndHelpStandEightPixelsInFromTheSides) {
     CRuzaToolbarCustomize* sheet = OpenSheet();
     ASSERT_NE(sheet, nullptr);
@@ -179,7 +179,33 @@ TEST_F(CustomizeSheetWindow, CloseAndHelpStandEightPixelsInFromTheSides) {
     EXPECT_EQ(helpRect.left, client.left + 8);
     EXPECT_EQ(helpRect.top, closeRect.top);
     EXPECT_GT(closeRect.top, tabs.bottom);
-    EXPECT_EQ(client.bottom - closeRect.bottom, tabs.top);
+    sheet->DestroyWindow();
+}
+
+// The sheet grows by the Close button's height and 16 pixels, and Close
+// stands 4 pixels below where the platform's sheet put it: measured against
+// a plain sheet of the same pages.
+TEST_F(CustomizeSheetWindow, TheSheetGrowsByTheButtonAndSixteenAndCloseMovesDownFour) {
+    CRuzaToolbarCustomize* sheet = OpenSheet();
+    ASSERT_NE(sheet, nullptr);
+    CPropertySheet plain(_T("plain"), &frame);
+    CRuzaMousePage page;
+    plain.AddPage(&page);
+    ASSERT_TRUE(plain.Create(&frame, (DWORD)-1, 0));
+    ctltest::Pump();
+    const auto bottomGap = [](CWnd& owner, CWnd* button) {
+        CRect rect, client;
+        button->GetWindowRect(rect);
+        owner.ScreenToClient(rect);
+        owner.GetClientRect(client);
+        return std::make_pair(client.bottom - rect.bottom, rect.Height());
+    };
+    ASSERT_NE(plain.GetDlgItem(IDCANCEL), nullptr);
+    const auto [plainGap, height] = bottomGap(plain, plain.GetDlgItem(IDCANCEL));
+    const auto [gap, closeHeight] = bottomGap(*sheet, sheet->GetDlgItem(IDCANCEL));
+    EXPECT_EQ(closeHeight, height);
+    EXPECT_EQ(gap, plainGap + height + 16 - 4);
+    plain.DestroyWindow();
     sheet->DestroyWindow();
 }
 

@@ -157,14 +157,23 @@ protected:
     TAVMESSAGEBOXPROC previousBox = nullptr;
 };
 
-TEST_F(KeyboardPage, OnlyWithTheKeyboardManagerOn) {
-    for (BOOL on : {FALSE, TRUE}) {
-        CRuzaAcceleratorManager::InitKeyboardManager(on);
+// The page is added with the keyboard manager on and a frame that has an
+// accelerator table, else left out.
+TEST_F(KeyboardPage, OnlyWithTheKeyboardManagerOnAndTheFramesAccelerators) {
+    const HACCEL table = frame.m_hAccelTable;
+    const struct {
+        BOOL on, accelerators, added;
+    } cases[] = {{FALSE, TRUE, FALSE}, {TRUE, TRUE, TRUE}, {TRUE, FALSE, FALSE}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.on * 2 + c.accelerators);
+        CRuzaAcceleratorManager::InitKeyboardManager(c.on);
+        frame.m_hAccelTable = c.accelerators ? table : NULL;
         CRuzaToolbarCustomize sheet(&frame, TRUE, 0, NULL);
         bool added = false;
         for (int i = 0; i < sheet.GetPageCount(); ++i) added = added || sheet.GetPage(i) == sheet.GetKeyboardPage();
-        EXPECT_EQ(added, on != FALSE) << on;
+        EXPECT_EQ(added, c.added != FALSE);
     }
+    frame.m_hAccelTable = table;
 }
 
 TEST_F(KeyboardPage, CaptureTakesTheWholeCombinationAndStartsOverOnTheNextPress) {
@@ -392,9 +401,16 @@ TEST_F(KeyboardPage, AFailedRebuildIsReportedAndThePageKeepsWhatTheFrameHas) {
     ::DestroyAcceleratorTable(single);
 }
 
+// The frame's table gone after the sheet was made (with it the page).
 TEST_F(KeyboardPage, WithoutATableNothingCanBeCapturedOrAssigned) {
+    auto* sheet = new CRuzaToolbarCustomize(&frame, TRUE, 0, NULL);
+    ASSERT_TRUE(sheet->Create());
+    const HACCEL table = frame.m_hAccelTable;
     frame.m_hAccelTable = NULL;
-    ASSERT_NE(Open(), nullptr);
+    page = sheet->GetKeyboardPage();
+    sheet->SetActivePage(page);
+    ctltest::Pump();
+    ::DestroyAcceleratorTable(table);
     EXPECT_EQ(Item<CComboBox>(IDC_RUZA_KEYBOARD_TABLES)->GetCount(), 0);
     EXPECT_FALSE(page->HasTable());
     ChooseCommand(ID_CZ_COPY);

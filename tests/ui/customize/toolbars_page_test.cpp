@@ -12,6 +12,7 @@
 #include "ui/toolbars/RuzaDropDownToolBar.h"
 #include "ui/toolbars/RuzaToolBar.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,12 +39,25 @@ public:
     void MakePermanent() { m_bPermanent = TRUE; }
 };
 
+// A frame that hands each toolbar it makes through New to the test.
+class CToolbarsPageFrame : public CRuzaFrameWnd {
+public:
+    std::function<void(CRuzaToolBar*)> afterCreate;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        const LRESULT result = CRuzaFrameWnd::WindowProc(message, wParam, lParam);
+        if (message == VERUDAVODU_CREATE && result != 0 && afterCreate) afterCreate(reinterpret_cast<CRuzaToolBar*>(result));
+        return result;
+    }
+};
+
 class ToolbarsPage : public ctltest::ControlsTest {
 protected:
     void SetUp() override {
         ControlsTest::SetUp();
         ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
-        frame = new CRuzaFrameWnd;
+        frame = new CToolbarsPageFrame;
         ASSERT_TRUE(frame->Create(NULL, _T("frame"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(20, 20, 900, 700)));
         frame->EnableDocking(CBRS_ALIGN_ANY);
         frame->SetUserToolbarIds(0xE800, 0xE803);
@@ -141,7 +155,7 @@ protected:
         ctltest::Click(*list, CPoint(rect.left + 6, rect.CenterPoint().y));
     }
 
-    CRuzaFrameWnd* frame = nullptr;
+    CToolbarsPageFrame* frame = nullptr;
     cztest::CKeptFrame otherFrame;
     CToolbarsPageBar standard, untitled, fixed, foreign;
     CRuzaDropDownToolBar dropDown;
@@ -274,6 +288,36 @@ TEST_F(ToolbarsPage, NewRenameAndDeleteTheUsersOwnToolbar) {
     EXPECT_EQ(frame->GetFrameImpl().GetUserToolbars().GetCount(), 0);
     EXPECT_EQ(Names(), (std::vector<std::wstring>{L"<Untitled>", L"Fixed", L"Standard"}));
     EXPECT_EQ(list->GetCurSel(), 0);
+    sheet->DestroyWindow();
+}
+
+// A toolbar made through New is left where the frame put it, also over
+// the sheet.
+TEST_F(ToolbarsPage, ANewToolbarStaysWhereTheFramePutIt) {
+    CRuzaToolbarCustomize* sheet = OpenOnToolbars(0, TRUE);
+    ASSERT_NE(sheet, nullptr);
+    CRect sheetRect, placed;
+    sheet->GetWindowRect(sheetRect);
+    frame->afterCreate = [&](CRuzaToolBar* bar) {
+        const CRect over(sheetRect.TopLeft() + CSize(20, 20), CSize(200, 40));
+        ASSERT_TRUE(bar->FloatControlBar(over, RUZA_DM_PLAIN, TRUE));
+        CWnd* mini = CRuzaMiniFrameWnd::Of(bar->GetParentMiniFrame(TRUE));
+        ASSERT_NE(mini, nullptr);
+        mini->SetWindowPos(NULL, over.left, over.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        mini->GetWindowRect(placed);
+    };
+    ClickButtonAndName(IDC_RUZA_TOOLBARS_NEW, L"Mine");
+    frame->afterCreate = nullptr;
+    ASSERT_EQ(frame->GetFrameImpl().GetUserToolbars().GetCount(), 1);
+    auto* mine = static_cast<CRuzaToolBar*>(frame->GetFrameImpl().GetUserToolbars().GetHead());
+    EXPECT_EQ(page->GetSelectedToolbar(), mine);
+    CWnd* mini = CRuzaMiniFrameWnd::Of(mine->GetParentMiniFrame(TRUE));
+    ASSERT_NE(mini, nullptr);
+    ASSERT_FALSE(placed.IsRectEmpty());
+    CRect now, overlap;
+    mini->GetWindowRect(now);
+    EXPECT_EQ(now, placed);
+    EXPECT_TRUE(overlap.IntersectRect(now, sheetRect));
     sheet->DestroyWindow();
 }
 

@@ -113,9 +113,9 @@ TEST(MenuParts, SubMenuIdsAreWrittenIntoTextsCountedAndFreed) {
     HMENU inner = ::CreatePopupMenu();
     ::AppendMenu(inner, MF_STRING, kPartsCmdA, L"A");
     HMENU sub = ::CreatePopupMenu();
-    ::AppendMenu(sub, MF_POPUP, (UINT_PTR)inner, L"Inner");
+    ::AppendMenu(sub, MF_POPUP | MF_MENUBARBREAK, (UINT_PTR)inner, L"Inner");
     HMENU menu = ::CreatePopupMenu();
-    ::AppendMenu(menu, MF_POPUP | MF_GRAYED, (UINT_PTR)sub, L"Sub");
+    ::AppendMenu(menu, MF_POPUP | MF_GRAYED | MF_MENUBARBREAK, (UINT_PTR)sub, L"Sub");
     ::AppendMenu(menu, MF_STRING, kPartsCmdB, L"B");
     ids.AssignMenuIDs(menu);
     wchar_t buffer[64] = {};

@@ -89,8 +89,6 @@ CRuzaButton::CRuzaButton()
       m_clrText((COLORREF)-1),
       m_hFont(NULL),
       m_nAutoRepeatDelay(0),
-      m_hBitmapGiven(NULL),
-      m_hIconGiven(NULL),
       m_hIconExtracted(NULL),
       m_bOnGlass(FALSE),
       m_bPushed(FALSE),

@@ -274,7 +274,7 @@ void CRuzaButton::OnDrawImageAndText(CDC* pDC, const CRect& rect, UINT itemState
             OnDrawText(pDC, rectEmboss, text, format, itemState);
         }
         // The look that drew the button may name its disabled label.
-        clr = m_clrText != (COLORREF)-1 ? m_clrText : vm->GetDisabledTextColor();
+        clr = vm->GetDisabledTextColor();
     } else if (m_clrText != (COLORREF)-1) {
         clr = (m_bHighlighted && m_clrHover != (COLORREF)-1) ? m_clrHover : m_clrText;
     }
@@ -444,7 +444,7 @@ CSize CRuzaButton::SizeToContent(BOOL bCalcOnly) {
         dc.SelectObject(textFont);
         CRect calc;
         GetClientRect(calc);
-        dc.DrawText(m_strDescription, calc, DT_CALCRECT | DT_WORDBREAK);
+        dc.DrawText(m_strDescription, calc, DT_CALCRECT);
         sizeText.cx = std::max(sizeLarge.cx, (LONG)calc.Width());
         sizeText.cy = sizeLarge.cy + calc.Height() + vertMargin;
     } else if (text.Find(L'\n') < 0) {
@@ -552,8 +552,9 @@ void CRuzaButton::SetImage(HBITMAP hBitmap, BOOL bAutoDestroy, HBITMAP hBitmapHo
         const ImageSet set = GetImageSet(bChecked);
         CRuzaToolBarImages* strips[3] = {&set.normal, &set.hot, &set.disabled};
         for (int i = 0; i < 3; ++i) {
-            // A missing hot bitmap leaves the disabled one in.
-            if (bitmaps[i] == NULL) continue;
+            // The first missing bitmap ends the set: without a hot one
+            // the disabled one is not taken.
+            if (bitmaps[i] == NULL) break;
             BITMAP bm{};
             if (!::GetObject(bitmaps[i], sizeof bm, &bm)) continue;
             const BOOL map3d = bMap3dColors || (bm.bmBitsPixel > 8 && bm.bmBitsPixel < 32);
@@ -633,19 +634,10 @@ LRESULT CRuzaButton::OnGetImage(WPARAM wParam, LPARAM) {
 }
 
 LRESULT CRuzaButton::OnSetImage(WPARAM wParam, LPARAM lParam) {
-    // The previous image given this way goes back, so that its owner may
-    // free it; the button never destroys these.
-    if (wParam == IMAGE_BITMAP) {
-        const HBITMAP previous = m_hBitmapGiven;
-        m_hBitmapGiven = (HBITMAP)lParam;
+    // The button copies the image and never destroys what it was given.
+    if (wParam == IMAGE_BITMAP)
         SetImage((HBITMAP)lParam, FALSE, (HBITMAP)NULL, TRUE, FALSE, (HBITMAP)NULL);
-        return (LRESULT)previous;
-    }
-    if (wParam == IMAGE_ICON) {
-        const HICON previous = m_hIconGiven;
-        m_hIconGiven = (HICON)lParam;
+    else if (wParam == IMAGE_ICON)
         SetImage((HICON)lParam, FALSE, (HICON)NULL, FALSE, (HICON)NULL, FALSE);
-        return (LRESULT)previous;
-    }
     return 0;
 }

@@ -368,7 +368,7 @@ void CRuzaCalculator::OnLButtonDown(UINT flags, CPoint point) {
     CRuzaToolBar::OnLButtonDown(flags, point);
 }
 void CRuzaCalculator::OnLButtonUp(UINT flags, CPoint point) { CRuzaToolBar::OnLButtonUp(flags, point); }
-void CRuzaCalculator::OnLButtonDblClk(UINT flags, CPoint point) { CRuzaToolBar::OnLButtonDown(flags, point); }
+void CRuzaCalculator::OnLButtonDblClk(UINT flags, CPoint point) { CRuzaToolBar::OnLButtonDblClk(flags, point); }
 
 void CRuzaCalculator::OnSize(UINT type, int cx, int cy) {
     CRuzaToolBar::OnSize(type, cx, cy);

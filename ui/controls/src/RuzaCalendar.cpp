@@ -3,7 +3,6 @@
 #include "ui/controls/RuzaControlBorderPrint.h"
 #include "ui/controls/RuzaUserLocaleText.h"
 #include "afx/oledataobject.h"
-#include "controls/wheel.h"
 #include "ui/controls/RuzaCalendarBar.h"
 #include "ui/controls/RuzaCalendarPlanner.h"
 #include "ui/controls/RuzaDateTimeCtrl.h"
@@ -180,9 +179,6 @@ void CRuzaCalendar::SetMinDate(const COleDateTime& date) {
         if (m_dateFirst < m_MinDate) m_dateFirst = m_MinDate;
         if (m_dateLast < m_MinDate) m_dateLast = m_MinDate;
     }
-    // Our own: a minimum after the maximum leaves nothing to pick; the
-    // maximum follows the minimum's day.
-    if (m_MaxDate < m_MinDate) m_MaxDate = COleDateTime(m_MinDate.GetYear(), m_MinDate.GetMonth(), m_MinDate.GetDay(), 23, 59, 59);
     if (GetSafeHwnd() != NULL) RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
 
@@ -197,8 +193,6 @@ void CRuzaCalendar::SetMaxDate(const COleDateTime& date) {
         if (m_dateFirst > m_MaxDate) m_dateFirst = m_MaxDate;
         if (m_dateLast > m_MaxDate) m_dateLast = m_MaxDate;
     }
-    // Our own: the minimum follows a maximum that lies before it.
-    if (m_MinDate > m_MaxDate) m_MinDate = DayOf(m_MaxDate);
     if (GetSafeHwnd() != NULL) RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
 
@@ -806,7 +800,7 @@ void CRuzaCalendar::DrawArrows(CDC* pDC) {
     const BOOL rtl = (GetExStyle() & WS_EX_LAYOUTRTL) != 0;
     const COLORREF caption = m_Palette.clrCaptionText;
     int state = CRuzaMenuGlyphImages::stateBlack;
-    if (!IsWindowEnabled()) state = CRuzaMenuGlyphImages::DisabledStateOn(m_Palette.clrCaption);
+    if (!IsWindowEnabled()) state = CRuzaMenuGlyphImages::stateSilver;
     else if (caption != kUnset && GetRValue(caption) >= 193 && GetGValue(caption) >= 193 && GetBValue(caption) >= 193)
         state = CRuzaMenuGlyphImages::stateWhite;
     CRuzaMenuGlyphImages::DrawCentered(pDC, rtl ? kGlyphArrowRight : kGlyphArrowLeft, m_rectPrev, state);
@@ -993,17 +987,15 @@ void CRuzaCalendar::DrawWeekNumbers(CDC* pDC, const MonthPaint& paint) {
     const CRect column(paint.gridLeft - m_nCellWidth, paint.namesBottom + m_nSpacingY, paint.gridLeft, paint.rect.bottom);
     CPen pen(PS_SOLID, 1, OrDefault(m_Palette.clrLine, sys.colorButtonShadow));
     CPen* oldPen = pDC->SelectObject(&pen);
-    const int top = paint.namesBottom - 1;
+    // The line starts under the names and runs down row by row.
+    pDC->MoveTo(paint.gridLeft - 1, paint.namesBottom - 1);
     for (int r = 0; r < paint.rows; ++r) {
-        CRect rect(column.left, top + r * m_nCellHeight, column.right, top + (r + 1) * m_nCellHeight);
+        CRect rect(column.left, column.top + r * m_nCellHeight, column.right, column.top + (r + 1) * m_nCellHeight);
         if (!m_bBarMode) rect.right -= 4;
         CString text;
         text.Format(_T("%d"), GetWeekNumber(paint.index, r));
         pDC->DrawText(text, rect, paint.dayFormat);
-        if (!m_bBarMode) {
-            pDC->MoveTo(paint.gridLeft - 1, rect.top);
-            pDC->LineTo(paint.gridLeft - 1, rect.bottom);
-        }
+        if (!m_bBarMode) pDC->LineTo(paint.gridLeft - 1, rect.bottom);
     }
     pDC->SelectObject(oldPen);
     pDC->SelectObject(old);
@@ -1376,9 +1368,10 @@ void CRuzaCalendar::OnCancelMode() {
     CWnd::OnCancelMode();
 }
 
-// A notch is a month (away from the user: back); fine wheels add up.
+// A notch is a month (away from the user: back); what a message holds
+// short of one is dropped.
 BOOL CRuzaCalendar::OnMouseWheel(UINT, short delta, CPoint) {
-    return DoWheelScroll(-tavctl::WheelScroll::Take(delta, 1, m_nWheelRest));
+    return DoWheelScroll(delta / WHEEL_DELTA);
 }
 
 BOOL CRuzaCalendar::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {

@@ -157,11 +157,10 @@ void CRuzaColorDialog::OnMouseMove(UINT flags, CPoint point) {
 }
 
 void CRuzaColorDialog::OnLButtonDown(UINT flags, CPoint point) {
-    if (m_bPickerMode) {
-        m_bPickerMode = FALSE;
-        UpdateStandardPage(m_NewColor);
-        UpdateCustomPage(m_NewColor);
-    }
+    // Also after picking ended by Enter: the pages take the colour shown.
+    m_bPickerMode = FALSE;
+    UpdateStandardPage(m_NewColor);
+    UpdateCustomPage(m_NewColor);
     CRuzaDialog::OnLButtonDown(flags, point);
 }
 

@@ -2,7 +2,6 @@
 
 #include "ui/controls/RuzaControlBorderPrint.h"
 #include "ui/controls/RuzaUserLocaleText.h"
-#include "controls/wheel.h"
 #include "ui/controls/RuzaCalendar.h"
 #include "ui/controls/RuzaEdit.h"
 #include "ui/foundation/RuzaSystemData.h"
@@ -341,9 +340,7 @@ void CRuzaDateTimeCtrl::RecalcLayout(CRect r) {
         h = r.Height();
     }
     if (m_showDropButton && m_showDate) {
-        // Sized to the text, the button keeps the parts area's two pixels
-        // after the last part: its letters stay clear of the button.
-        if (m_bAutoResize) width += dropWidth + 2;
+        if (m_bAutoResize) width += dropWidth;
         int x = r.left + width - dropWidth - 1;
         if (m_spinButton) x -= spinWidth + 1;
         m_rectDropButton.SetRect(x, r.top, x + dropWidth, r.top + h - 2);
@@ -682,8 +679,8 @@ void CRuzaDateTimeCtrl::OnKillFocus(CWnd* newWnd) {
 BOOL CRuzaDateTimeCtrl::OnMouseWheel(UINT flags, short delta, CPoint point) {
     if (m_pPopup != NULL && m_pPopup->GetSafeHwnd() != NULL)
         return (BOOL)m_pPopup->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(flags, delta), MAKELPARAM(point.x, point.y));
-    // A notch steps the part once; fine wheels add up.
-    const int steps = -tavctl::WheelScroll::Take(delta, 1, m_nWheelRest);
+    // A notch steps the part once; what a message holds short of one is dropped.
+    const int steps = delta / WHEEL_DELTA;
     if (steps == 0) return FALSE;
     for (int i = 0; i < std::abs(steps); ++i) ChangePartValue(steps < 0 ? 1 : -1);
     return TRUE;

@@ -88,8 +88,8 @@ BOOL CRuzaEditListBox::RemoveItem(int index) {
     const BOOL wasSelected = GetSelItem() == index;
     if (!m_pWndList->DeleteItem(index)) return FALSE;
     const int count = GetCount();
-    if (wasSelected && count > 0) SelectItem(index < count ? index : count - 1);
-    // TRUE whenever the item went, selected or not.
+    if (!wasSelected || count <= 0) return FALSE;
+    SelectItem(index < count ? index : count - 1);
     return TRUE;
 }
 

@@ -1,7 +1,6 @@
 #include "ui/controls/RuzaFontComboBox.h"
 
 #include "afx/wnd.h"
-#include "res/ruza_font_kinds.h"
 #include "ui/foundation/RuzaLocalResource.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/toolbars/RuzaFontDesc.h"
@@ -16,8 +15,6 @@
 #include <vector>
 
 IMPLEMENT_DYNAMIC(CRuzaFontComboBox, CRuzaComboBox)
-
-static_assert(CRuzaFontComboBox::kImagesHighColorId == IDB_RUZA_FONT_KINDS24);
 
 BOOL CRuzaFontComboBox::m_bDrawUsingFont = FALSE;
 
@@ -36,7 +33,7 @@ BEGIN_MESSAGE_MAP(CRuzaFontComboBox, CRuzaComboBox)
     ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
-CRuzaFontComboBox::CRuzaFontComboBox() : m_bToolBarMode(FALSE), m_bImagesTried(FALSE) {}
+CRuzaFontComboBox::CRuzaFontComboBox() : m_bToolBarMode(FALSE) {}
 
 CRuzaFontComboBox::~CRuzaFontComboBox() = default;
 
@@ -163,8 +160,9 @@ int CRuzaFontComboBox::CompareItem(LPCOMPAREITEMSTRUCT lpCIS) {
 }
 
 void CRuzaFontComboBox::LoadImages() {
-    if (m_bImagesTried) return;
-    m_bImagesTried = TRUE;
+    // An empty strip is loaded again for every item: the resources hold no
+    // high-colour bitmap, so at high colour it stays empty.
+    if (m_Images.GetCount() > 0) return;
     const CRuzaSystemData& data = GetGlobalData();
     const BOOL highColor = data.bitsPerPixel >= 16 && data.highColorImagesAllowed && !data.IsHighContrast();
     CRuzaLocalResource scope;

@@ -4,24 +4,6 @@
 #include "ui/foundation/RuzaAppWorkspace.h"
 #include "ui/foundation/RuzaVisualManager.h"
 
-namespace {
-
-// The fill of a report row's cell selected while the list has no focus:
-// the list's own, the button face, all but vanishes on the window colour;
-// the trees' inactive selection instead (the look's when the list takes the
-// look's style), or (COLORREF)-1 for the list's own.
-COLORREF InactiveSelectionFill(CRuzaListCtrl* list, int column) {
-    const BOOL fullRow = (list->GetExtendedStyle() & LVS_EX_FULLROWSELECT) != 0;
-    if (!list->IsReportView() || (column != 0 && !fullRow) || !(list->GetStyle() & LVS_SHOWSELALWAYS) ||
-        ::GetFocus() == list->GetSafeHwnd())
-        return (COLORREF)-1;
-    CRuzaVisualManager* vm = CRuzaVisualManager::GetInstance();
-    return list->IsVisualManagerStyle() ? vm->GetTreeItemBackColor(list, NULL, TRUE, FALSE, FALSE)
-                                        : vm->CRuzaVisualManager::GetTreeItemBackColor(list, NULL, TRUE, FALSE, FALSE);
-}
-
-}  // namespace
-
 IMPLEMENT_DYNAMIC(CRuzaListCtrl, CListCtrl)
 
 BEGIN_MESSAGE_MAP(CRuzaListCtrl, CListCtrl)
@@ -160,13 +142,6 @@ void CRuzaListCtrl::OnCustomDraw(NMHDR* pNMHDR, LRESULT* pResult) {
     const int column = (stage & CDDS_SUBITEM) ? draw->iSubItem : 0;
     draw->clrTextBk = OnGetCellBkColor(row, column);
     draw->clrText = OnGetCellTextColor(row, column);
-    if (draw->nmcd.uItemState & CDIS_SELECTED) {
-        const COLORREF fill = InactiveSelectionFill(this, column);
-        if (fill != (COLORREF)-1) {
-            draw->nmcd.uItemState &= ~CDIS_SELECTED;
-            draw->clrTextBk = fill;
-        }
-    }
     const HFONT font = OnGetCellFont(row, column, (DWORD_PTR)draw->nmcd.lItemlParam);
     if (font != NULL) {
         m_hOldFont = (HFONT)::SelectObject(draw->nmcd.hdc, font);

@@ -20,7 +20,6 @@ constexpr int kGlyphArrowRight = 14;
 // Glyph state: greyed.
 constexpr int kGlyphStateGrey = 1;
 // How far the face moves while pressed (the classic look).
-constexpr int kPushOffset = 1;
 
 }  // namespace
 
@@ -197,7 +196,7 @@ void CRuzaMenuButton::OnDrawImageAndText(CDC* pDC, const CRect& rect, UINT itemS
 
 void CRuzaMenuButton::DrawSplitSeparator(CDC* pDC, const CRect& arrow, UINT itemState) {
     CRect separator(arrow.left, arrow.top + 2, arrow.left + 2, arrow.bottom - 2);
-    if (!HasThemedLook() && (itemState & ODS_SELECTED)) separator.OffsetRect(kPushOffset, kPushOffset);
+    if (!HasThemedLook()) separator.OffsetRect(m_sizePushOffset);
     const CRuzaSystemData& data = GetGlobalData();
     if (IsOnGlass()) {
         pDC->FillSolidRect(separator.left, separator.top, 1, separator.Height(), data.colorBarDarkShadow);

@@ -143,10 +143,10 @@ void CRuzaToolBarColorButton::OnDraw(CDC* pDC, const CRect& rect, CRuzaToolBarIm
         pDC->SetTextColor(oldColor);
         if (oldFont != NULL) pDC->SelectObject(oldFont);
     } else if (!disabled) {
-        CRect cell = inner;
-        cell.right -= 1;
-        cell.bottom -= 1;
-        DrawSwatchSquare(pDC, cell, FALSE);
+        // The frame below goes over this square, not over the wider inner.
+        inner.right -= 1;
+        inner.bottom -= 1;
+        DrawSwatchSquare(pDC, inner, FALSE);
     }
 
     if (!m_bIsOther && !m_bIsLabel) {

@@ -90,6 +90,15 @@ CRuzaMenuBar* RuzaCustomizeFrameMenuBar(CFrameWnd* frame) {
     return NULL;
 }
 
+// The command a layer frame keeps off the catalogue (its bars' menu entry).
+UINT RuzaCustomizeFrameExcludedCommand(CFrameWnd* frame) {
+    if (auto* mdi = DYNAMIC_DOWNCAST(CRuzaMDIFrameWnd, frame))
+        return mdi->GetFrameImpl().m_uiControlbarsMenuEntryID;
+    if (auto* sdi = DYNAMIC_DOWNCAST(CRuzaFrameWnd, frame))
+        return sdi->GetFrameImpl().m_uiControlbarsMenuEntryID;
+    return 0;
+}
+
 CRuzaDockManager* RuzaCustomizeFrameDockManager(CFrameWnd* frame) {
     if (auto* mdi = DYNAMIC_DOWNCAST(CRuzaMDIFrameWnd, frame))
         return mdi->GetDockManager();
@@ -144,6 +153,8 @@ CRuzaToolbarCustomize::CRuzaToolbarCustomize(CFrameWnd* frame, BOOL autoSetFromM
     if (CRuzaVisualManager* look = CRuzaVisualManager::GetInstance(); look != NULL && !look->IsCustomizeFlag4Allowed())
         m_uiFlags &= ~RUZA_CUSTOMIZE_LOOK_2000;
 
+    m_uiControlbarsMenuEntryID = RuzaCustomizeFrameExcludedCommand(frame);
+
     m_pCustomizePage = new CRuzaCustomizePage;
     m_pToolbarsPage = new CRuzaToolbarsPage(frame);
     AddPage(m_pCustomizePage);
@@ -156,7 +167,7 @@ CRuzaToolbarCustomize::CRuzaToolbarCustomize(CFrameWnd* frame, BOOL autoSetFromM
 
     // ---- keyboard page
     m_pKeyboardPage = new CRuzaKeyboardPage(frame, autoSetFromMenus);
-    if (CRuzaAcceleratorManager::IsKeyboardManagerOn())
+    if (CRuzaAcceleratorManager::IsKeyboardManagerOn() && frame != NULL && frame->m_hAccelTable != NULL)
         AddPage(m_pKeyboardPage);
     // ---- end keyboard page
     // Menu page: with context menus to edit or a menu bar to show menus on.
@@ -175,10 +186,9 @@ CRuzaToolbarCustomize::CRuzaToolbarCustomize(CFrameWnd* frame, BOOL autoSetFromM
     m_strAllCommands = RuzaCustomizeLoad(IDS_RUZA_ALL_COMMANDS);
     m_pCustomizePage->SetAllCommandsLabel(m_strAllCommands);
     m_pKeyboardPage->SetAllCommandsLabel(m_strAllCommands);
-    // The menus are walked now; their buttons wait for the catalogue's first
-    // use, which a sheet made only to name a few commands never makes.
     if (m_bAutoSetFromMenus)
         ReadMenus();
+    EnsureCatalogue();
 }
 
 CRuzaToolbarCustomize::~CRuzaToolbarCustomize() {
@@ -418,7 +428,6 @@ void CRuzaToolbarCustomize::ReadMenuItems(HMENU menu, TextSpan category, TextSpa
 void CRuzaToolbarCustomize::CatalogueMenuRecords() {
     std::vector<MenuRecord> records;
     records.swap(m_vecMenuRecords);
-    m_vecRecordsById.clear();
     for (const MenuRecord& record : records) {
         const CString category = record.category.start >= 0 ? TextOf(record.category) : m_strAllCommands;
         if (record.toolsEntry) {
@@ -435,41 +444,6 @@ void CRuzaToolbarCustomize::CatalogueMenuRecords() {
     }
     if (m_vecMenuRecords.empty())
         m_strMenuTexts.clear();
-}
-
-LPCTSTR CRuzaToolbarCustomize::NameFromMenuRecords(UINT id) const {
-    if (auto named = m_mapMenuNames.find(id); named != m_mapMenuNames.end())
-        return named->second;
-    if (m_vecRecordsById.empty() && !m_vecMenuRecords.empty()) {
-        // Where the tools are listed, each tool counts as a record there.
-        CRuzaUserToolsManager* tools = GetUserToolsManager();
-        for (int i = 0; i < (int)m_vecMenuRecords.size(); ++i) {
-            if (!m_vecMenuRecords[i].toolsEntry) {
-                m_vecRecordsById.emplace_back(m_vecMenuRecords[i].id, i);
-            } else if (tools != NULL) {
-                const CObList& list = tools->GetUserTools();
-                for (POSITION pos = list.GetHeadPosition(); pos != NULL;)
-                    m_vecRecordsById.emplace_back(static_cast<CRuzaUserTool*>(list.GetNext(pos))->GetCommandId(), i);
-            }
-        }
-        std::sort(m_vecRecordsById.begin(), m_vecRecordsById.end());  // by command, then walk order
-    }
-    auto found = std::lower_bound(m_vecRecordsById.begin(), m_vecRecordsById.end(), std::make_pair(id, INT_MIN));
-    // The first record the catalogue would keep names the command.
-    for (; found != m_vecRecordsById.end() && found->first == id; ++found) {
-        const MenuRecord& record = m_vecMenuRecords[(size_t)found->second];
-        CRuzaToolbarButton button(id, record.toolsEntry ? 0 : -1);
-        if (!record.toolsEntry) {
-            if (!ItemText(record, button.m_strText))
-                continue;
-        } else if (CRuzaUserTool* tool = GetUserToolsManager() != NULL ? GetUserToolsManager()->FindTool(id) : NULL)
-            button.m_strText = tool->m_strLabel;
-        CString name;
-        BOOL toolCopy = FALSE;
-        if (CatalogueText(button, name, toolCopy))
-            return m_mapMenuNames.emplace(id, name).first->second;
-    }
-    return NULL;
 }
 
 namespace {
@@ -530,9 +504,6 @@ void CRuzaToolbarCustomize::ListAllCommands(CListBox& list) const {
 }
 
 LPCTSTR CRuzaToolbarCustomize::GetCommandName(UINT id) const {
-    // The "New Menu" entry and what has no command are the catalogue's.
-    if (!m_bCatalogued && id != 0 && id != (UINT)-1)
-        return NameFromMenuRecords(id);
     const CObList* all = GetCategoryCommands(m_strAllCommands);
     if (all == NULL)
         return NULL;
@@ -609,12 +580,7 @@ void CRuzaToolbarCustomize::PlaceCloseAndHelp() {
     CWnd* close = GetDlgItem(IDCANCEL);
     if (close == NULL)
         return;
-    // A modeless sheet lives by its Close button alone. Our platform's sheet
-    // keeps its button row shown when modeless: OK and Apply go, and the
-    // row it already has takes Close (the sheet grows for it otherwise).
-    // The sheet itself is not shown yet: the row's own style tells.
-    CWnd* ok = GetDlgItem(IDOK);
-    const BOOL rowShown = ok != NULL && (ok->GetStyle() & WS_VISIBLE) != 0;
+    // A modeless sheet lives by its Close button alone.
     for (int id : {IDOK, ID_APPLY_NOW}) {
         if (CWnd* other = GetDlgItem(id)) {
             other->ModifyStyle(BS_DEFPUSHBUTTON, 0);
@@ -627,20 +593,19 @@ void CRuzaToolbarCustomize::PlaceCloseAndHelp() {
     close->ModifyStyle(0, BS_DEFPUSHBUTTON);
     close->SetWindowText(RuzaCustomizeLoad(IDS_RUZA_CLOSE_MINIFRAME) /* "Close" */);
 
+    // The sheet grows by the button's height and 16; Close goes 4 lower and
+    // stands, as Help does, 8 pixels in from the sheet's sides.
     CRect button;
     close->GetWindowRect(button);
     ScreenToClient(button);
-    if (!rowShown) {
-        CRect sheet;
-        GetWindowRect(sheet);
-        SetWindowPos(NULL, 0, 0, sheet.Width(), sheet.Height() + button.Height() + 16,
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
-    // Close and Help stand 8 pixels in from the sheet's sides.
+    CRect sheet;
+    GetWindowRect(sheet);
+    SetWindowPos(NULL, 0, 0, sheet.Width(), sheet.Height() + button.Height() + 16,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     CRect edges;
     GetClientRect(edges);
     edges.DeflateRect(8, 0);
-    const int closeTop = rowShown ? button.top : button.top + 4;
+    const int closeTop = button.top + 4;
     close->SetWindowPos(NULL, edges.right - button.Width(), closeTop, 0, 0,
                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 

@@ -7,7 +7,6 @@
 #include "ui/customize/ToolbarNameDlg.h"
 #include "ui/docking/RuzaMiniFrameWnd.h"
 #include "ui/foundation/RuzaWindowGuard.h"
-#include "ui/foundation/RuzaWorkArea.h"
 #include "ui/toolbars/RuzaBarGlobals.h"
 #include "ui/toolbars/RuzaCommandManager.h"
 #include "ui/toolbars/RuzaDropDownToolBar.h"
@@ -232,38 +231,7 @@ void CRuzaToolbarsPage::OnNewToolbar() {
     auto* bar = reinterpret_cast<CRuzaToolBar*>(made);
     if (bar == NULL)
         return;
-    MoveBesideSheet(bar);
     AddAndSelect(bar, name);
-}
-
-void CRuzaToolbarsPage::MoveBesideSheet(CRuzaToolBar* bar) {
-    CWnd* sheet = GetParent();
-    CRuzaMiniFrameWnd* floating = CRuzaMiniFrameWnd::Of(bar->GetParentMiniFrame());
-    if (sheet == NULL || floating == NULL || !CRuzaWindowGuard::HasLiveWindow(floating))
-        return;
-    CRect sheetRect, rect, overlap;
-    sheet->GetWindowRect(sheetRect);
-    floating->GetWindowRect(rect);
-    if (!overlap.IntersectRect(sheetRect, rect))
-        return;
-    // The first place that lies whole on the work area: after the sheet in
-    // the reading direction, before it, below it, above it.
-    constexpr int kGap = 8;
-    const CRect work = RuzaGetWorkArea(sheetRect.CenterPoint());
-    const CSize size = rect.Size();
-    const CPoint after(sheetRect.right + kGap, sheetRect.top), before(sheetRect.left - kGap - size.cx, sheetRect.top);
-    const BOOL rightToLeft = (sheet->GetExStyle() & WS_EX_LAYOUTRTL) != 0;
-    const CPoint places[] = {rightToLeft ? before : after, rightToLeft ? after : before,
-                             CPoint(sheetRect.left, sheetRect.bottom + kGap),
-                             CPoint(sheetRect.left, sheetRect.top - kGap - size.cy)};
-    for (const CPoint& at : places) {
-        CRect inside;
-        const CRect place(at, size);
-        if (inside.IntersectRect(place, work) && inside == place) {
-            floating->SetWindowPos(NULL, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-            return;
-        }
-    }
 }
 
 void CRuzaToolbarsPage::OnRenameToolbar() {

@@ -171,17 +171,6 @@ COLORREF CRuzaMenuGlyphImages::GetStateColor(int state) {
     return state >= 0 && state < (int)std::size(s.colours) ? s.colours[state] : RGB(0, 0, 0);
 }
 
-int CRuzaMenuGlyphImages::DisabledStateOn(COLORREF back) {
-    if (back == kNoColor) return stateSilver;
-    if (CRuzaDrawManager::IsDarkColor(back)) return stateDarkGrey;
-    // A look may make the silver all but the back's colour: the next
-    // darker grey that still shows.
-    constexpr double kSeen = 1.4;
-    for (const int state : {stateSilver, stateGrey})
-        if (CRuzaVisualManager::ContrastRatio(GetStateColor(state), back) >= kSeen) return state;
-    return stateDarkGrey;
-}
-
 void CRuzaMenuGlyphImages::MakeColoredCopy(CRuzaToolBarImages& dest, COLORREF clr) {
     Strips().main.CopyTo(dest);
     dest.MapColors(TRUE, RGB(0, 0, 0), clr);

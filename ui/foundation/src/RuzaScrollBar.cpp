@@ -298,7 +298,8 @@ void CRuzaScrollBar::OnDrawButton(CDC* pDC, CRect rect, BOOL bHorz, BOOL bHighli
                                 : (bFirst ? kScrollGlyphArrowUp : kScrollGlyphArrowDown);
         int state;
         if (bDisabled)
-            state = CRuzaMenuGlyphImages::DisabledStateOn(clrFace);
+            state = CRuzaDrawManager::IsDarkColor(clrFace) ? CRuzaMenuGlyphImages::stateDarkGrey
+                                                           : CRuzaMenuGlyphImages::stateSilver;
         else
             state = CRuzaMenuGlyphImages::StateFromColor(clrFace, TRUE);
         CRuzaMenuGlyphImages::DrawCentered(pDC, glyph, rect, state);

@@ -9,30 +9,6 @@
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/frames/RuzaPropertySheetCtrl.h"
 
-#include <algorithm>
-
-namespace {
-constexpr int kPageBottomMarginDlu = 2;  // below a page's lowest control
-
-// How many pixels the page's window is short of showing its lowest control
-// and a small margin under it (0 when it shows them all).
-int PageShortfall(CPropertyPage* page) {
-    if (page == NULL || page->GetSafeHwnd() == NULL) return 0;
-    CRect client;
-    page->GetClientRect(&client);
-    int lowest = 0;
-    for (CWnd* child = page->GetWindow(GW_CHILD); child != NULL; child = child->GetWindow(GW_HWNDNEXT)) {
-        CRect rect;
-        child->GetWindowRect(&rect);
-        page->ScreenToClient(&rect);
-        lowest = std::max(lowest, (int)rect.bottom);
-    }
-    CRect margin(0, 0, 0, kPageBottomMarginDlu);
-    page->MapDialogRect(&margin);
-    return std::max(0, lowest + margin.bottom - client.bottom);
-}
-}  // namespace
-
 BOOL CRuzaColorDialog::OnInitDialog() {
     CRuzaLocalResource resources;
     CRuzaDialog::OnInitDialog();
@@ -73,18 +49,6 @@ BOOL CRuzaColorDialog::OnInitDialog() {
     } else {
         m_pPropSheet->SetWindowPos(NULL, rect.left, rect.top, rect.Width(), rect.Height(),
                                    SWP_NOACTIVATE | SWP_NOZORDER);
-        // The sheet's tabs take more of the placeholder than the pages'
-        // templates leave them: sheet and dialog grow until the standard
-        // page shows its grey hexagons whole.
-        const int shortfall = PageShortfall(m_pPropSheet->GetPage(0));
-        if (shortfall > 0) {
-            m_pPropSheet->SetWindowPos(NULL, 0, 0, rect.Width(), rect.Height() + shortfall,
-                                       SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOMOVE);
-            CRect window;
-            GetWindowRect(&window);
-            SetWindowPos(NULL, 0, 0, window.Width(), window.Height() + shortfall,
-                         SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOMOVE);
-        }
     }
 
     UpdateStandardPage(m_CurrentColor);

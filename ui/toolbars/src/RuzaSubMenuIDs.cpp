@@ -14,6 +14,9 @@ CString SubMenuItemText(HMENU menu, int position) {
     return text;
 }
 
+// The state bit of a sub-menu item that takes an id.
+constexpr UINT kSubMenuIdStateBit = 0x20;
+
 // Visits the sub-menus of a menu depth first, down to the depth bound:
 // visit(menu, position, sub) answers false to leave that sub-menu and the
 // rest of the menu's items alone.
@@ -105,6 +108,9 @@ void CRuzaSubMenuIDs::AssignAt(HMENU hMenu, int depth) {
     if (hMenu == NULL)
         return;
     SubMenuWalk(hMenu, depth, [this](HMENU menu, int i, HMENU sub) {
+        // Only items whose state has the 0x20 bit take an id.
+        if ((::GetMenuState(menu, i, MF_BYPOSITION) & kSubMenuIdStateBit) == 0)
+            return true;
         CString text = SubMenuItemText(menu, i);
         CString decoded = text;
         if (DecodeMenuText(decoded) == 0) {

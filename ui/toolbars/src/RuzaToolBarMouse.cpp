@@ -231,9 +231,8 @@ void CRuzaToolBar::PressButton(UINT flags, CPoint point, int hit) {
     }
     if (!guard.IsAlive())
         return;
+    // Also the bar itself: a bar that held the mouse before keeps it after.
     m_pWndLastCapture = CWnd::GetCapture();
-    if (m_pWndLastCapture == this)
-        m_pWndLastCapture = NULL;
     SetCapture();
 }
 
