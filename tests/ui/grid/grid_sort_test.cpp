@@ -378,6 +378,50 @@ TEST(GridDisplayList, EachGroupLevelKeepsItsOwnExpandedState) {
     grid.RemoveAll();
 }
 
+namespace {
+
+// A group row of the application's that holds no values.
+class CNoValuesGroupRow : public CRuzaGridRow {
+public:
+    BOOL HasValueField() const override { return FALSE; }
+};
+
+}  // namespace
+
+// A group row without value fields is left out of a sorted or grouped view,
+// however the view is built.
+TEST(GridDisplayList, AGroupRowWithoutValuesIsLeftOutOfASortedOrGroupedView) {
+    struct Case {
+        const char* name;
+        BOOL grouped;
+        BOOL sortableArray;
+    } cases[] = {
+        {"sorted, one sort", FALSE, TRUE},
+        {"sorted, by insertion", FALSE, FALSE},
+        {"grouped, one sort", TRUE, TRUE},
+        {"grouped, by insertion", TRUE, FALSE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CRuzaGridCtrl grid;
+        grid.InsertColumn(0, _T("v"), 50);
+        GridPeer::SetUseSortableArray(grid, c.sortableArray);
+        grid.AddRow(RowOf({I4(2)}, 1), FALSE);
+        CRuzaGridRow* heading = new CNoValuesGroupRow;
+        heading->SetData(9);
+        heading->SetGroup(TRUE);
+        grid.AddRow(heading, FALSE);
+        grid.AddRow(RowOf({I4(1)}, 2), FALSE);
+        if (c.grouped) grid.InsertGroupColumn(0, 0);
+        grid.GetColumnsInfo().SetSortColumn(0, TRUE, FALSE);
+        grid.ReposRows();
+        const std::vector<DWORD_PTR> shown = DataOf(grid.GetTerminalRows());
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), (DWORD_PTR)9), 0);
+        EXPECT_TRUE(heading->GetRect().IsRectEmpty());
+        grid.RemoveAll();
+    }
+}
+
 TEST(GridDisplayList, RemovingAllFreesBothBuildsOfGroupRows) {
     CRuzaGridCtrl grid;
     grid.InsertColumn(0, _T("k"), 50);
