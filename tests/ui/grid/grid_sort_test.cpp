@@ -292,6 +292,48 @@ TEST(GridDisplayList, GroupingMakesGroupRowsThatKeepTheirExpandedState) {
     grid.RemoveAll();
 }
 
+// The group rows of a build are freed only after the next sorted or grouped
+// build: a group collapsed before the grouping is taken away is collapsed
+// again when it comes back, also after rows were removed in between.
+TEST(GridDisplayList, ACollapsedGroupStaysCollapsedAfterUngroupAndRegroup) {
+    CRuzaGridCtrl grid;
+    grid.InsertColumn(0, _T("City"), 50);
+    Text berlin(_T("Berlin")), paris(_T("Paris")), rome(_T("Rome"));
+    grid.AddRow(RowOf({paris.v}, 1), FALSE);
+    grid.AddRow(RowOf({berlin.v}, 2), FALSE);
+    grid.AddRow(RowOf({paris.v}, 3), FALSE);
+    grid.AddRow(RowOf({rome.v}, 4), FALSE);
+    grid.InsertGroupColumn(0, 0);
+    grid.ReposRows();
+    auto states = [&] {
+        std::vector<CString> texts;
+        for (POSITION pos = grid.GetTerminalRows().GetHeadPosition(); pos != NULL;) {
+            CRuzaGridRow* row = grid.GetTerminalRows().GetNext(pos);
+            if (row->IsAutoGroup()) texts.push_back(row->GetName() + (row->IsExpanded() ? _T(" +") : _T(" -")));
+        }
+        return texts;
+    };
+    const CRuzaGridRowList& list = grid.GetTerminalRows();
+    CRuzaGridRow* parisGroup = list.GetAt(list.FindIndex(2));
+    ASSERT_EQ(parisGroup->GetName(), CString(_T("City: Paris")));
+    parisGroup->SetExpandedFlag(FALSE);
+
+    grid.RemoveGroupColumn(0);
+    GridPeer::SetRebuildTerminalItems(grid, TRUE);
+    grid.ReposRows();
+    for (POSITION pos = grid.GetRows().GetHeadPosition(); pos != NULL;)
+        EXPECT_EQ(grid.GetRows().GetNext(pos)->GetParent(), nullptr) << "no row keeps a parent";
+    // A row of the collapsed group removed while the view is flat.
+    ASSERT_TRUE(grid.RemoveRow(grid.GetRows().GetHead(), FALSE));
+    grid.ReposRows();
+
+    grid.InsertGroupColumn(0, 0);
+    GridPeer::SetRebuildTerminalItems(grid, TRUE);
+    grid.ReposRows();
+    EXPECT_EQ(states(), (std::vector<CString>{_T("City: Berlin +"), _T("City: Paris -"), _T("City: Rome +")}));
+    grid.RemoveAll();
+}
+
 namespace {
 
 // The display list as texts: a group row as "[name]", any other row as

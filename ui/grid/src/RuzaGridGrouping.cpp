@@ -95,6 +95,15 @@ void CRuzaGridGrouping::CleanUpAutoGroups(int nKind) {
     }
 }
 
+void CRuzaGridGrouping::ForgetOldSubRow(const CRuzaGridRow* pRow) {
+    for (POSITION pos = m_lstOldAutoGroups.GetHeadPosition(); pos != NULL;) {
+        CRuzaGridRowList& lstSub = m_lstOldAutoGroups.GetNext(pos)->m_lstSubRows;
+        for (POSITION p = lstSub.Find(const_cast<CRuzaGridRow*>(pRow)); p != NULL;
+             p = lstSub.Find(const_cast<CRuzaGridRow*>(pRow)))
+            lstSub.RemoveAt(p);
+    }
+}
+
 void CRuzaGridGrouping::RebuildDisplayList() {
     const CRuzaGridColumnsInfo& columnsInfo = m_grid.m_Columns;
     const CRuzaGridRowList& lstRows = m_grid.m_lstRows;
