@@ -85,7 +85,7 @@ TEST(GridCompare, ValuesOfOneTypeByTypeOthersByTheirLabels) {
     EXPECT_EQ(grid.CompareItems(&labelUpper, &labelLower), -1);
 }
 
-TEST(GridCompare, NaNHasOneFixedPlaceAfterTheNumbers) {
+TEST(GridCompare, NaNComesAfterTheNumbersAndADescendingColumnTurnsItRound) {
     CRuzaGridCtrl grid;
     const double nan = std::numeric_limits<double>::quiet_NaN();
     EXPECT_EQ(Compare(grid, R8(nan), R8(1.0)), 1);
@@ -96,15 +96,32 @@ TEST(GridCompare, NaNHasOneFixedPlaceAfterTheNumbers) {
     floatOne.fltVal = 1.0f;
     EXPECT_EQ(Compare(grid, floatOne, floatNan), -1);
 
-    // In a descending column the numbers turn round, NaN stays last.
+    // A descending column answers -c for every pair, NaN included.
     grid.InsertColumn(0, _T("v"), 50);
-    CRuzaGridRow* withNan = RowOf({R8(nan)});
-    CRuzaGridRow* one = RowOf({R8(1.0)});
-    CRuzaGridRow* two = RowOf({R8(2.0)});
+    CRuzaGridRow* withNan = RowOf({R8(nan)}, 3);
+    CRuzaGridRow* one = RowOf({R8(1.0)}, 1);
+    CRuzaGridRow* two = RowOf({R8(2.0)}, 2);
     grid.GetColumnsInfo().SetSortColumn(0, FALSE, FALSE);
-    EXPECT_EQ(grid.CompareRows(withNan, one, 0), 1);
-    EXPECT_EQ(grid.CompareRows(one, withNan, 0), -1);
+    EXPECT_EQ(grid.CompareRows(withNan, one, 0), -1);
+    EXPECT_EQ(grid.CompareRows(one, withNan, 0), 1);
     EXPECT_EQ(grid.CompareRows(one, two, 0), 1);
+    // The display list follows, in either build.
+    for (BOOL bArray : {TRUE, FALSE}) {
+        SCOPED_TRACE(bArray ? "one sort" : "by insertion");
+        CRuzaGridCtrl sorted;
+        sorted.InsertColumn(0, _T("v"), 50);
+        GridPeer::SetUseSortableArray(sorted, bArray);
+        sorted.AddRow(RowOf({R8(1.0)}, 1), FALSE);
+        sorted.AddRow(RowOf({R8(nan)}, 3), FALSE);
+        sorted.AddRow(RowOf({R8(2.0)}, 2), FALSE);
+        sorted.SetSortColumn(0, TRUE, FALSE);
+        sorted.ReposRows();
+        EXPECT_EQ(DataOf(sorted.GetTerminalRows()), (std::vector<DWORD_PTR>{1, 2, 3}));
+        sorted.SetSortColumn(0, FALSE, FALSE);
+        GridPeer::SetRebuildTerminalItems(sorted, TRUE);
+        sorted.ReposRows();
+        EXPECT_EQ(DataOf(sorted.GetTerminalRows()), (std::vector<DWORD_PTR>{3, 2, 1}));
+    }
     delete withNan;
     delete one;
     delete two;
