@@ -249,16 +249,11 @@ TEST_F(GridPrint, PageCountsAndBands) {
              EXPECT_EQ(nPages, (int)t.BandStarts().size());
              EXPECT_EQ(t.TotalRowsCovered(), 100);
          }},
-        {"an empty grid prints one page with its header",
+        {"an empty grid makes no page",
          [](GridPrint& t) { t.Make(2, 0); }, 1500, 1500,
          [](GridPrint& t, int nPages) {
-             ASSERT_EQ(nPages, 1);
-             EXPECT_EQ(GridPeer::GetPrintPages(*t.g)[0].m_nTotalRows, 0);
-             PrintPage(*t.g, t.printer->dc, *t.info, 1);
-             const CPageImage page(TavGetPrinterPage(t.printer->dc.GetSafeHdc(), 0));
-             const CRect header(t.g->GetPrintState().m_rectHeader);
-             EXPECT_GT(page.Count(CRect(header.left, header.top, header.right, header.top + 6), kPrintGrey), 0);
-             EXPECT_EQ(page.Inked(CRect(t.List().left, t.List().top + 6, t.List().right, t.List().bottom)), 0);
+             EXPECT_EQ(nPages, 0);
+             EXPECT_EQ(GridPeer::GetPrintPages(*t.g).GetSize(), 0);
          }},
         {"an empty virtual grid prints one page and asks for no row",
          [](GridPrint& t) {

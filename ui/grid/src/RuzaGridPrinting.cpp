@@ -288,9 +288,8 @@ void CRuzaGridPrinting::CalcRowPrintPages(CRuzaGridPage& page, const CRect& rect
         closePage();
         pos = posRow;  // the same row starts the next page
     }
-    // Pending rows make the last band; a grid without rows in the range still
-    // prints one page with its header.
-    if (n > 0 || m_arrPages.IsEmpty()) closePage();
+    // Pending rows make the last band; a grid without rows makes no page.
+    if (n > 0) closePage();
 }
 
 int CRuzaGridPrinting::CalcPageColumns(CRuzaGridPage& page, int nLeft, int, int nRight, int) {
