@@ -657,19 +657,21 @@ TEST_F(GridPrint, PageHeaderAndFooterHooksTakeTheirSpace) {
     EXPECT_EQ(lists[0].bottom - lists[1].bottom, 60);
 }
 
-// The printer fonts follow the grid's font scaled to the printer; a grid
-// drawn with the system font gets none, but its print colours are set all
-// the same; the fonts made are deleted at the end.
-TEST_F(GridPrint, PrinterFontsScaledOrNoneWithColoursSet) {
+// The printer fonts follow the grid's font scaled to the printer, and the
+// print colours are set then; a grid drawn with the system font gets no
+// fonts and its print colours stay unset, yet its pages print in black text;
+// the fonts made are deleted at the end.
+TEST_F(GridPrint, PrinterFontsScaledOrNoneAndTheColoursWithThem) {
     CFont font;
     font.CreateFont(-13, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, _T("Arial"));
     const struct {
         const char* name;
         HFONT hFont;
         LONG nWantHeight;  // 0: no print font made
+        COLORREF clrText;  // the print text colour after the fonts
     } cases[] = {
-        {"the grid's font", (HFONT)font.GetSafeHandle(), -81},
-        {"the system font", (HFONT)::GetStockObject(SYSTEM_FONT), 0},
+        {"the grid's font", (HFONT)font.GetSafeHandle(), -81, kPrintBlack},
+        {"the system font", (HFONT)::GetStockObject(SYSTEM_FONT), 0, (COLORREF)-1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -679,7 +681,11 @@ TEST_F(GridPrint, PrinterFontsScaledOrNoneWithColoursSet) {
         CPrinter printer(600, 1500, 1500);
         CPrintInfo info;
         BeginJob(*g, printer.dc, info);
-        EXPECT_EQ(g->GetPrintTextColor(), kPrintBlack);
+        EXPECT_EQ(g->GetPrintTextColor(), c.clrText);
+        PrintPage(*g, printer.dc, info, 1);
+        const CPageImage page(TavGetPrinterPage(printer.dc.GetSafeHdc(), 0));
+        EXPECT_GT(page.Count(List(), kPrintBlack), 0) << "the rows' text";
+        EXPECT_EQ(g->GetPrintTextColor(), c.clrText) << "printing leaves the colours as they were";
         HFONT hOld = g->SelectGridFont(&printer.dc);
         LOGFONT lf = {};
         ::GetObject(::GetCurrentObject(printer.dc.GetSafeHdc(), OBJ_FONT), sizeof lf, &lf);
