@@ -657,6 +657,30 @@ TEST_F(GridPrint, PageHeaderAndFooterHooksTakeTheirSpace) {
     EXPECT_EQ(lists[0].bottom - lists[1].bottom, 60);
 }
 
+// The default settings reset the printing state the grid does not own (the
+// fonts in use, the printing flag, the printer DC); the fonts it made stay
+// its own and go at the end of the job.
+TEST_F(GridPrint, DefaultSettingsResetThePrintingStateTheGridDoesNotOwn) {
+    CFont font;
+    font.CreateFont(-13, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, _T("Arial"));
+    Make(2, 3);
+    g->SendMessage(WM_SETFONT, (WPARAM)font.GetSafeHandle(), FALSE);
+    CPrinter printer(600, 1500, 1500);
+    CPrintInfo info;
+    BeginJob(*g, printer.dc, info);
+    ASSERT_NE(GridPeer::GetPrintFont(*g, FALSE), nullptr);
+    ASSERT_NE(GridPeer::GetPrintFont(*g, TRUE), nullptr);
+    g->InitSettings();
+    EXPECT_EQ(GridPeer::GetPrintFont(*g, FALSE), nullptr);
+    EXPECT_EQ(GridPeer::GetPrintFont(*g, TRUE), nullptr);
+    EXPECT_FALSE(g->IsPrinting());
+    EXPECT_EQ(g->GetPrintDC(), nullptr);
+    EXPECT_NE(GridPeer::GetPrintFontOwned(*g, FALSE), nullptr) << "the fonts made stay the grid's";
+    EndJob(*g, printer.dc, info);
+    EXPECT_EQ(GridPeer::GetPrintFontOwned(*g, FALSE), nullptr);
+    EXPECT_EQ(GridPeer::GetPrintFontOwned(*g, TRUE), nullptr);
+}
+
 // The printer fonts follow the grid's font scaled to the printer, and the
 // print colours are set then; a grid drawn with the system font gets no
 // fonts and its print colours stay unset, yet its pages print in black text;

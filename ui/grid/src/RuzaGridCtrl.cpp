@@ -142,10 +142,7 @@ CRuzaGridCtrl::CRuzaGridCtrl()
     // What the grid owns or shares with the platform: set here only, so
     // that InitSettings called again neither loses nor orphans any of it.
     m_pToolTip = NULL;
-    m_hPrintFont = m_hPrintFontBold = NULL;
     m_hPrintFontOwned = m_hPrintFontBoldOwned = NULL;
-    m_bIsPrinting = FALSE;
-    m_pPrintDC = NULL;
     m_pWndHeaderDrag = NULL;
     m_pWndHeaderDrop = NULL;
     m_pColumnChooser = NULL;
@@ -326,8 +323,13 @@ void CRuzaGridCtrl::InitLookSettings() {
     m_bVMMode = FALSE;
 }
 
-// Printing colours, header and item dragging.
+// Printing state, header and item dragging.
 void CRuzaGridCtrl::InitDragSettings() {
+    // The printing state the grid does not own; the fonts it made stay in
+    // the owned handles until DeletePrinterFonts.
+    m_hPrintFont = m_hPrintFontBold = NULL;
+    m_bIsPrinting = FALSE;
+    m_pPrintDC = NULL;
     m_clrPrintBorder = m_clrPrintHeader = m_clrPrintHeaderBG = m_clrPrintGroup = m_clrPrintBG = (COLORREF)-1;
     m_clrPrintLeftOffset = m_clrPrintGroupBG = m_clrPrintLine = m_clrPrintText = (COLORREF)-1;
     m_bClipColumnOnPrint = TRUE;
