@@ -68,6 +68,32 @@ TEST_F(GridSelectInputTest, ClickShiftClickAndCtrlClickSelectItems) {
     EXPECT_EQ(grid.GetSelectionCount(), 0);
 }
 
+// Single selection with the Ctrl-toggle option: a Ctrl+click is a new
+// selection that toggles (mode 0x4A0), so a Ctrl+click on the selected item
+// clears it and one on another item selects that one alone.
+TEST_F(GridSelectInputTest, SingleSelectionCtrlClickTogglesTheSelectedItem) {
+    GridPeer::SetSingleSel(grid, TRUE);
+    GridPeer::SetCtrlToggles(grid, TRUE);
+    Click(At(2, 1));
+    ASSERT_TRUE(Item(2, 1)->IsSelected());
+    TavKeyInput(VK_CONTROL, TRUE);
+    Pump();
+    EXPECT_EQ(grid.GetClickSelMode(ItemId(2, 1)), 0x4A0u);
+    TavKeyInput(VK_CONTROL, FALSE);
+    Pump();
+    ClickWith({VK_CONTROL}, At(2, 1));
+    EXPECT_FALSE(Item(2, 1)->IsSelected()) << "Ctrl+click on the selected item clears it";
+    ClickWith({VK_CONTROL}, At(4, 2));
+    EXPECT_EQ(RangesOf(grid), (std::set<RangeTuple>{{2, 4, 2, 4}}));
+    // Without the option a Ctrl+click is a plain new selection.
+    GridPeer::SetCtrlToggles(grid, FALSE);
+    TavKeyInput(VK_CONTROL, TRUE);
+    Pump();
+    EXPECT_EQ(grid.GetClickSelMode(ItemId(4, 2)), 0xA0u);
+    TavKeyInput(VK_CONTROL, FALSE);
+    Pump();
+}
+
 // The shared selection rule as the grid's clicks and keys meet it: each case
 // starts from a click on (1, 1) and then clicks or presses keys.
 TEST_F(GridSelectInputTest, ClicksAndKeysFollowTheSharedSelectionRule) {
