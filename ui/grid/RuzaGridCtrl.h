@@ -848,7 +848,9 @@ protected:
     void LandOnRow(KeyWay way, CRuzaSelectionRule::Action action, int nScrollCode);
     void OnPageKey(KeyWay way, CRuzaSelectionRule::Action action);
     void OnHomeEndKey(KeyWay way, CRuzaSelectionRule::Action action);
-    void OnUpDownKey(KeyWay way, CRuzaSelectionRule::Action action);
+    // bRealDownKey: the key pressed was VK_DOWN itself (Alt+Down opens a
+    // drop-down; Right in whole-row mode moves only).
+    void OnUpDownKey(KeyWay way, CRuzaSelectionRule::Action action, BOOL bRealDownKey);
     void OnLeftRightKey(KeyWay way, CRuzaSelectionRule::Action action);
     // The grid's own message that frees posted end-of-edit records.
     static const UINT m_msgEditNotifyDelivered;

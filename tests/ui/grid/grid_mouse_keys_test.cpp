@@ -633,6 +633,31 @@ TEST_F(GridSelectInputTest, TheHotHeaderItemFollowsThePointer) {
     Release(At(1, 0));
 }
 
+// The key handler: in whole-row mode Right acts as Down, but only the real
+// Down key with Alt held opens the drop-down, so Alt+Right moves down a row.
+TEST_F(GridInputTest, WholeRowAltRightMovesDownAndOnlyAltDownOpensTheList) {
+    GridPeer::SetWholeRowSel(grid, TRUE);
+    CRuzaGridItem* item = Item(3, 1);
+    item->AddOption(_T("one"));
+    item->AddOption(_T("two"));
+    item->SetFlags(item->GetFlags() | CRuzaGridItem::kHasList);
+    auto keyWithAlt = [&](WORD vk) {
+        TavKeyInput(VK_MENU, TRUE);
+        grid.SendMessage(WM_KEYDOWN, vk, 0);
+        TavKeyInput(VK_MENU, FALSE);
+        Pump();
+    };
+    grid.SetCurSel(CRuzaGridItemID(3, 1), CRuzaGridCtrl::kSelNew | CRuzaGridCtrl::kSelEnable, TRUE);
+    keyWithAlt(VK_RIGHT);
+    EXPECT_FALSE(item->IsDropped()) << "no drop-down";
+    EXPECT_EQ(grid.GetCurSelItemID().m_nRow, 4) << "moved down a row";
+    grid.SetCurSel(CRuzaGridItemID(3, 1), CRuzaGridCtrl::kSelNew | CRuzaGridCtrl::kSelEnable, TRUE);
+    keyWithAlt(VK_DOWN);
+    EXPECT_EQ(grid.GetCurSelItemID().m_nRow, 3) << "the real Down stays";
+    grid.SetEndEditReason(0x402);
+    grid.EndEditItem(FALSE);
+}
+
 TEST_F(GridInputTest, ADoubleClickEditsAndAltDownOpensAList) {
     // The first click selects (not the anchor: no edit); the second,
     // a double click, edits.
