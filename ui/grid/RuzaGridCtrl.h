@@ -1017,6 +1017,9 @@ private:
     BOOL m_bRowHeaderClickPending;
     BOOL m_bRebuildTerminalItems;
     BOOL m_bNoUpdateWindow;
+    // EndEditItem is running: the editor losing the focus as it goes is
+    // that end, not another one.
+    BOOL m_bEndingEdit = FALSE;
     BOOL m_bInAdjustLayout;
     BOOL m_bPostAdjustLayout;
     BOOL m_bIgnoreShift;
