@@ -630,6 +630,8 @@ public:
     virtual void ExportRangeToHTML(CString& strHTML, const CRuzaGridRange& range, DWORD dwFlags);
     virtual void ExportToHTML(CString& strHTML, DWORD dwFlags);
     virtual void ExportRowToHTML(CRuzaGridRow* pRow, CString& strHTML, DWORD dwFlags);
+    // Escapes "&", "<" and ">" of cell texts and column names, so that an
+    // exported text reads back as the grid holds it (a cell "&lt;" stays so).
     virtual void EscapeHTML(CString& strText);
     virtual void ExportRangeToText(CString& strText, const CRuzaGridRange& range, DWORD dwFlags);
     virtual void QuoteExportText(CString& strText, DWORD dwFlags);

@@ -348,6 +348,31 @@ TEST_F(GridTransferTest, QuotedTextAndEscapedHTML) {
                                   " </TR>\r\n</TABLE>\r\n")));
 }
 
+// What the exported HTML reads back as is what the grid holds: a cell or a
+// column name that already looks like an entity or like markup stays text.
+TEST_F(GridTransferTest, ExportedHTMLReadsBackAsTheGridHoldsIt) {
+    auto readBack = [](CString text) {
+        text.Replace(_T("&lt;"), _T("<"));
+        text.Replace(_T("&gt;"), _T(">"));
+        text.Replace(_T("&amp;"), _T("&"));
+        return text;
+    };
+    for (LPCTSTR value : {_T("&lt;"), _T("a &amp; b"), _T("<b>bold</b>"), _T("plain")}) {
+        SCOPED_TRACE(CStringA(value).GetString());
+        CTransferGrid other;
+        other.InsertColumn(0, value, 80);
+        CRuzaGridRow* row = new CRuzaGridRow;
+        gridtest::Text text(value);
+        row->AddItem(new CRuzaGridItem(text.v));
+        other.AddRow(row, FALSE);
+        CString strHTML;
+        other.ExportRangeToHTML(strHTML, CRuzaGridRange(0, 0, 0, 0), 0);
+        const int nTH = strHTML.Find(_T("<TH>")) + 4, nTD = strHTML.Find(_T("<TD>")) + 4;
+        EXPECT_EQ(readBack(strHTML.Mid(nTH, strHTML.Find(_T("</TH>")) - nTH)), CString(value)) << "column name";
+        EXPECT_EQ(readBack(strHTML.Mid(nTD, strHTML.Find(_T("</TD>")) - nTD)), CString(value)) << "cell";
+    }
+}
+
 // The "HTML Format" offsets around fragment lengths where they gain a
 // digit: 1,000 and 10,000 bytes.
 TEST_F(GridTransferTest, HTMLOffsetsHoldAcrossPowersOfTen) {
