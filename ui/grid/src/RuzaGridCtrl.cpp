@@ -63,6 +63,10 @@ BEGIN_MESSAGE_MAP(CRuzaGridCtrl, CRuzaWnd)
     ON_WM_TIMER()
     ON_WM_PRINTCLIENT()
     ON_COMMAND(kAdjustLayoutCommand, &CRuzaGridCtrl::OnAdjustLayoutCommand)
+    // Command 101: a contradiction between two descriptions of the grid; the
+    // filter bar's says it clears every filter-bar text (its clear button
+    // sends it), the grid's small handlers say it moves the focus to the
+    // filter bar. We follow the filter bar's: its button must clear.
     ON_COMMAND(kClearFilterBarCommand, &CRuzaGridCtrl::OnClearFilterBarCommand)
     ON_NOTIFY_EX_RANGE(TTN_NEEDTEXT, 0, 0xFFFF, &CRuzaGridCtrl::OnNeedToolTipText)
     ON_REGISTERED_MESSAGE(RUZA_GRID_ADJUST_LAYOUT, &CRuzaGridCtrl::OnGridAdjustLayout)
