@@ -112,22 +112,6 @@ TEST_F(GridAccess, ASelectTakingTheFocusGivesTheGridTheFocus) {
     EXPECT_EQ(acc->accSelect(SELFLAG_TAKEFOCUS | 0x1000, GridAccId(0)), E_INVALIDARG);
 }
 
-// A selection request for a row is the window's standard object's to answer,
-// as for the grid itself: the grid selects nothing of its own.
-TEST_F(GridAccess, ASelectOfARowIsTheStandardObjectsAnswer) {
-    IAccessible* standard = nullptr;
-    ASSERT_EQ(::CreateStdAccessibleObject(grid.GetSafeHwnd(), (LONG)OBJID_CLIENT, IID_IAccessible, (void**)&standard),
-              S_OK);
-    ASSERT_NE(standard, nullptr);
-    for (long flags : {(long)SELFLAG_TAKESELECTION, (long)(SELFLAG_TAKESELECTION | SELFLAG_TAKEFOCUS)}) {
-        SCOPED_TRACE(flags);
-        grid.SetCurSel(CRuzaGridItemID(-1, -1), 0, FALSE);
-        EXPECT_EQ(acc->accSelect(flags, GridAccId(2)), standard->accSelect(flags, GridAccId(2)));
-        EXPECT_EQ(grid.GetSelectionCount(), 0) << "no row selected by the grid";
-    }
-    standard->Release();
-}
-
 TEST_F(GridAccess, IdsBeyondTheRowsAreRefusedWithOutputsCleared) {
     for (long id : {4L, 99L, -1L}) {
         SCOPED_TRACE(id);

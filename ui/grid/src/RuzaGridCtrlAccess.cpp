@@ -229,6 +229,16 @@ HRESULT CRuzaGridCtrl::get_accDefaultAction(VARIANT, BSTR* pszDefaultAction) {
 
 // Selection and focus are the window's: its standard object answers.
 HRESULT CRuzaGridCtrl::accSelect(long flagsSelect, VARIANT varChild) {
+    // A row is selected (and made current) as a click on it would, since
+    // the standard object knows no rows; the grid itself is left to it.
+    if (varChild.vt == VT_I4 && varChild.lVal > 0 && !IsVirtualMode() &&
+        (flagsSelect & (SELFLAG_TAKESELECTION | SELFLAG_TAKEFOCUS)) != 0 &&
+        (flagsSelect & ~(long)(SELFLAG_TAKESELECTION | SELFLAG_TAKEFOCUS)) == 0) {
+        CRuzaGridRow* pRow = GetRow(varChild.lVal - 1);
+        if (pRow == NULL) return E_INVALIDARG;
+        SetCurSel(CRuzaGridItemID(pRow->GetRowId(), -1), kSelEnable | kSelNew);
+        return S_OK;
+    }
     if (FAILED(EnsureStdObj()) || m_pStdObject == NULL) return E_INVALIDARG;
     return m_pStdObject->accSelect(flagsSelect, varChild);
 }
