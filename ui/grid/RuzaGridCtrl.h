@@ -630,6 +630,8 @@ public:
     virtual void ExportRangeToHTML(CString& strHTML, const CRuzaGridRange& range, DWORD dwFlags);
     virtual void ExportToHTML(CString& strHTML, DWORD dwFlags);
     virtual void ExportRowToHTML(CRuzaGridRow* pRow, CString& strHTML, DWORD dwFlags);
+    // Escapes "&", "<" and ">" of cell texts and column names, so that an
+    // exported text reads back as the grid holds it (a cell "&lt;" stays so).
     virtual void EscapeHTML(CString& strText);
     virtual void ExportRangeToText(CString& strText, const CRuzaGridRange& range, DWORD dwFlags);
     virtual void QuoteExportText(CString& strText, DWORD dwFlags);
@@ -848,7 +850,9 @@ protected:
     void LandOnRow(KeyWay way, CRuzaSelectionRule::Action action, int nScrollCode);
     void OnPageKey(KeyWay way, CRuzaSelectionRule::Action action);
     void OnHomeEndKey(KeyWay way, CRuzaSelectionRule::Action action);
-    void OnUpDownKey(KeyWay way, CRuzaSelectionRule::Action action);
+    // bRealDownKey: the key pressed was VK_DOWN itself (Alt+Down opens a
+    // drop-down; Right in whole-row mode moves only).
+    void OnUpDownKey(KeyWay way, CRuzaSelectionRule::Action action, BOOL bRealDownKey);
     void OnLeftRightKey(KeyWay way, CRuzaSelectionRule::Action action);
     // The grid's own message that frees posted end-of-edit records.
     static const UINT m_msgEditNotifyDelivered;
@@ -1015,6 +1019,9 @@ private:
     BOOL m_bRowHeaderClickPending;
     BOOL m_bRebuildTerminalItems;
     BOOL m_bNoUpdateWindow;
+    // EndEditItem is running: the editor losing the focus as it goes is
+    // that end, not another one.
+    BOOL m_bEndingEdit = FALSE;
     BOOL m_bInAdjustLayout;
     BOOL m_bPostAdjustLayout;
     BOOL m_bIgnoreShift;

@@ -26,6 +26,8 @@ public:
     int InsertGroupColumn(int nPos, int nColumn);
     BOOL RemoveGroupColumn(int nColumn);
     void CleanUpAutoGroups(int nKind);
+    // A row going away leaves the sub-rows of the last build's group rows.
+    void ForgetOldSubRow(const CRuzaGridRow* pRow);
     void RebuildDisplayList();
     int GetGroupByItemRect(int nPos, CRect& rect, CDC* pDC) const;
     int HitTestGroupByBox(CPoint pt, CRect* pRect) const;

@@ -9,6 +9,8 @@
 #include "core/geometry.h"
 #include "ui/grid/RuzaGridPage.h"
 
+#include <array>
+#include <utility>
 #include <vector>
 
 class CDC;
@@ -43,6 +45,10 @@ public:
     void PrintLineNumber(CDC* pDC, CPrintInfo* pInfo, CRuzaGridRow* pRow, CRect rect);
 
 private:
+    // Each print colour with its standard value.
+    std::array<std::pair<COLORREF*, COLORREF>, 9> PrintColorSlots();
+    // The parts of one page, in the order OnPrint draws them.
+    void PrintPageParts(CDC* pDC, CPrintInfo* pInfo);
     // A visible column's printed width (the tree column with its offsets).
     int GetPrintedColumnWidth(int nColumn, int nPos) const;
     // The steps of CalcPrintPages: the pages of a virtual grid, of a grid's rows.

@@ -28,10 +28,8 @@ public:
         BYTE* m_pData = NULL;
     };
 
-    // Bounds of what an image read from outside may ask for: more ranges
-    // or a larger block is refused before anything is allocated (our own
-    // choice; the bytes that follow bound them too).
-    static constexpr int kMaxRanges = 0x10000;
+    // The largest block a preparation makes (our own choice); a block read
+    // from outside is bounded by the bytes that follow.
     static constexpr UINT kMaxBlockSize = 0x20000000;  // 512 MiB
 
     explicit CRuzaGridSerializeManager(CRuzaGridCtrl* pGrid);

@@ -859,9 +859,23 @@ LRESULT CWnd::SendDlgItemMessage(int nID, UINT message, WPARAM wParam, LPARAM lP
 // ---------------------------------------------------------------- tree
 CWnd* CWnd::GetParent() const { return FromHandle(::GetParent(m_hWnd)); }
 CWnd* CWnd::SetParent(CWnd* pWndNewParent) { return FromHandle(::SetParent(m_hWnd, AfxHwndOf(pWndNewParent))); }
-CWnd* CWnd::GetOwner() const { return FromHandle(::GetWindow(m_hWnd, GW_OWNER)); }
+// The owner set by SetOwner rides on the window as a property: the window
+// system keeps none for a child window, and a property answers every object
+// that wraps the handle and goes with the window.
+static const wchar_t kTavOwnerProp[] = L"TavWndOwner";
+
+CWnd* CWnd::GetOwner() const {
+    HWND hWndOwner = (HWND)::GetPropW(m_hWnd, kTavOwnerProp);
+    if (hWndOwner != nullptr && ::IsWindow(hWndOwner)) return FromHandle(hWndOwner);
+    return FromHandle(::GetWindow(m_hWnd, GW_OWNER));
+}
 void CWnd::SetOwner(CWnd* pOwnerWnd) {
-    ::SetWindowLongPtrW(m_hWnd, GWLP_HWNDPARENT, (LONG_PTR)AfxHwndOf(pOwnerWnd));
+    HWND hWndOwner = AfxHwndOf(pOwnerWnd);
+    if (hWndOwner != nullptr) ::SetPropW(m_hWnd, kTavOwnerProp, (HANDLE)hWndOwner);
+    else ::RemovePropW(m_hWnd, kTavOwnerProp);
+    // A top-level window's owner is also the window system's (stacking,
+    // minimising); a child has none there.
+    if (!(GetStyle() & WS_CHILD)) ::SetWindowLongPtrW(m_hWnd, GWLP_HWNDPARENT, (LONG_PTR)hWndOwner);
 }
 
 CWnd* CWnd::GetParentOwner() const {

@@ -493,3 +493,35 @@ TEST(CursorMessage, EveryMiddleWindowThatTreatsItHearsItOnTheWay) {
 }
 
 }  // namespace
+
+namespace {
+
+// The owner of a child window is kept by the window object: commands and
+// notifications sent to "the owner" reach the window set, not the parent.
+TEST_F(Windows, ChildWindowKeepsTheOwnerItIsGiven) {
+    CWnd frame;
+    ASSERT_TRUE(frame.CreateEx(0, AfxRegisterWndClass(0), _T("frame"), WS_OVERLAPPEDWINDOW, 0, 0, 80, 60, nullptr,
+                               nullptr));
+    EXPECT_EQ(child.GetOwner(), nullptr);  // none set: the window system has none for a child
+    child.SetOwner(&frame);
+    EXPECT_EQ(child.GetOwner(), &frame);
+    EXPECT_EQ(child.GetParent(), &parent);  // the owner is not the parent
+    child.SetOwner(&parent);
+    EXPECT_EQ(child.GetOwner(), &parent);
+    child.SetOwner(nullptr);
+    EXPECT_EQ(child.GetOwner(), nullptr);
+
+    // A top-level window's owner is the window system's, as before.
+    CWnd popup;
+    ASSERT_TRUE(popup.CreateEx(0, AfxRegisterWndClass(0), _T("popup"), WS_POPUP, 0, 0, 20, 20, nullptr, nullptr));
+    popup.SetOwner(&frame);
+    EXPECT_EQ(popup.GetOwner(), &frame);
+    EXPECT_EQ(::GetWindow(popup.m_hWnd, GW_OWNER), frame.m_hWnd);
+
+    // An owner that is gone is not answered.
+    child.SetOwner(&frame);
+    frame.DestroyWindow();
+    EXPECT_EQ(child.GetOwner(), nullptr);
+}
+
+}  // namespace

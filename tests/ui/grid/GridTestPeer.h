@@ -70,6 +70,10 @@ public:
     }
     static void SetClipColumnOnPrint(CRuzaGridCtrl& g, BOOL bClip) { g.m_bClipColumnOnPrint = bClip; }
     static void SetPrintTextColor(CRuzaGridCtrl& g, COLORREF clr) { g.m_clrPrintText = clr; }
+    static HFONT GetPrintFont(const CRuzaGridCtrl& g, BOOL bBold) { return bBold ? g.m_hPrintFontBold : g.m_hPrintFont; }
+    static HFONT GetPrintFontOwned(const CRuzaGridCtrl& g, BOOL bBold) {
+        return bBold ? g.m_hPrintFontBoldOwned : g.m_hPrintFontOwned;
+    }
     static BOOL IsIgnoreShift(const CRuzaGridCtrl& g) { return g.m_bIgnoreShift; }
     static void SetIgnoreShift(CRuzaGridCtrl& g, BOOL bIgnore) { g.m_bIgnoreShift = bIgnore; }
     static BOOL IsIgnoreCtrl(const CRuzaGridCtrl& g) { return g.m_bIgnoreCtrl; }

@@ -254,21 +254,20 @@ TEST_F(GridColorInputTest, APickedColourIsTakenOnceAndThePopupCloses) {
     EXPECT_EQ(Color(0)->GetColorPopup(), nullptr);
     EXPECT_FALSE(Color(0)->IsDropped());
     EXPECT_EQ(Label(0, 2), CString(_T("0000ff")));
-    // The editor has the focus back and takes typing on.
-    ASSERT_NE(Color(0)->GetEditWnd(), nullptr);
-    EXPECT_EQ(::GetFocus(), Color(0)->GetEditWnd()->GetSafeHwnd());
-    EXPECT_EQ(EditText(), CString(_T("0000ff")));
-    SelectAllTyped();
-    Type(L"ff0000");
-    Key(VK_RETURN);
-    EXPECT_EQ(Color(0)->GetColor(), RGB(255, 0, 0));
+    // The focus goes back to the grid, which is no child of itself: the
+    // edit ends, taking the picked colour, and nobody is told twice.
+    EXPECT_FALSE(Color(0)->IsInPlaceEditing());
+    EXPECT_EQ(Color(0)->GetEditWnd(), nullptr);
+    EXPECT_EQ(::GetFocus(), grid.GetSafeHwnd());
+    EXPECT_EQ(Color(0)->GetColor(), RGB(0, 0, 255));
+    EXPECT_EQ(Of(RUZA_GRID_ITEM_CHANGED).size(), 1u);
 
     // The colour the cell has already: nobody is told.
     popup = OpenPopup(0);
     ASSERT_NE(popup, nullptr);
-    PickInPopup(popup, RGB(255, 0, 0));
+    PickInPopup(popup, RGB(0, 0, 255));
     Pump();
-    EXPECT_EQ(Of(RUZA_GRID_ITEM_CHANGED).size(), 2u);
+    EXPECT_EQ(Of(RUZA_GRID_ITEM_CHANGED).size(), 1u);
     EXPECT_FALSE(Color(0)->IsDropped());
 }
 
@@ -293,9 +292,10 @@ TEST_F(GridColorInputTest, EscapeClosesThePopupAndKeepsTheColour) {
     EXPECT_EQ(Color(0)->GetColor(), kOrange);
     EXPECT_TRUE(Of(RUZA_GRID_ITEM_CHANGED).empty());
     EXPECT_FALSE(Color(0)->IsDropped());
-    // Editing goes on in the editor.
-    ASSERT_NE(Color(0)->GetEditWnd(), nullptr);
-    EXPECT_EQ(::GetFocus(), Color(0)->GetEditWnd()->GetSafeHwnd());
+    // The focus back at the grid ends the edit; the colour stays.
+    EXPECT_FALSE(Color(0)->IsInPlaceEditing());
+    EXPECT_EQ(::GetFocus(), grid.GetSafeHwnd());
+    EXPECT_EQ(Color(0)->GetColor(), kOrange);
 }
 
 TEST_F(GridColorInputTest, APopupThatFailsToOpenLeavesTheCellAsItWas) {

@@ -285,6 +285,61 @@ TEST_F(GridColumnFilterTest, AnotherCommandGoesToThePopupsMessageWindow) {
     EXPECT_EQ(Shown(), "0134");
 }
 
+namespace {
+
+// A top-level frame that keeps the commands it is sent.
+class CFilterCommandFrame : public CFrameWnd {
+public:
+    std::vector<UINT> commands;
+
+protected:
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+        commands.push_back(LOWORD(wParam));
+        return TRUE;
+    }
+};
+
+}  // namespace
+
+TEST_F(GridColumnFilterTest, AnotherCommandWithoutAMessageWindowGoesToTheTopLevelFrame) {
+    auto* frame = new CFilterCommandFrame;  // deletes itself with its window
+    ASSERT_TRUE(frame->Create(NULL, _T("frame"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 400, 300)));
+    CRuzaGridCtrl framed;
+    ASSERT_TRUE(framed.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), frame, 501));
+    framed.InsertColumn(0, _T("c0"), 80);
+    for (LPCTSTR label : {_T("x"), _T("y")}) {
+        CRuzaGridRow* row = framed.CreateRow(1);
+        row->ReplaceItem(0, new CRuzaGridItem(gridtest::Text(label).v));
+        framed.AddRow(row, FALSE);
+    }
+    framed.EnableColumnFilter(TRUE);
+    framed.EnableFilterMenu(TRUE, 0, 5000);
+    CStringList values;
+    ASSERT_TRUE(framed.ShowFilterPopupMenu(NULL, 5000, 0, NULL, values, 50, 50));
+    Pump();
+    ASSERT_NE(OpenPopup(), nullptr);
+    Toggle(1);  // x
+    PressButton(Dlg().GetOKButton());
+    EXPECT_EQ(OpenPopup(), nullptr);
+    EXPECT_EQ(frame->commands, std::vector<UINT>{5000u});
+    framed.DestroyWindow();
+    frame->DestroyWindow();
+    Pump();
+}
+
+TEST_F(GridColumnFilterTest, OpeningTheDropDownClosesAnyActivePopupMenu) {
+    HMENU items = ::CreatePopupMenu();
+    ::AppendMenu(items, MF_STRING, 0x8001, L"Open");
+    auto* menu = new CRuzaPopupMenu;  // deletes itself with its window
+    menu->m_bTrackMode = TRUE;        // an active menu, as a tracked one is
+    ASSERT_TRUE(menu->Create(&parent, 150, 150, items, FALSE, TRUE));
+    const HWND hwndMenu = menu->GetSafeHwnd();
+    ASSERT_EQ(CRuzaPopupMenu::GetActiveMenu(), menu);
+    ASSERT_NE(Open(0), nullptr);
+    EXPECT_FALSE(::IsWindow(hwndMenu));
+    ::DestroyMenu(items);
+}
+
 TEST_F(GridColumnFilterTest, NoDropDownWithoutTheMenuSwitchTheFilterOrTheColumn) {
     grid.EnableFilterMenu(FALSE);
     EXPECT_EQ(Open(0), nullptr);

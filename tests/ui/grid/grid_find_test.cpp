@@ -129,6 +129,7 @@ TEST_F(GridFind, SearchOrderFromTheCurrentCell) {
         {"match case misses", 0, 0, _T("R2C1"), FR_DOWN | FR_MATCHCASE, kCells, -1, -1},
         {"replace requests search nothing", 0, 0, _T("r2"), FR_DOWN | FR_REPLACE, kCells, -1, -1},
         {"nothing current starts at the first cell", -1, -1, _T("r0c0"), FR_DOWN, kCells, 0, 0},
+        {"a whole column current steps to the next column of row 0", -1, 1, _T("r0c"), FR_DOWN, kCells, 0, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -190,6 +190,21 @@ TEST_F(GridEditTest, TheFocusLeavingTheGridTakesTheText) {
     EXPECT_EQ(::GetFocus(), other.GetSafeHwnd());
 }
 
+// The grid is no child of itself: the focus moving from the editor to the
+// grid ends the edit, taking its text.
+TEST_F(GridEditTest, TheFocusMovingToTheGridItselfTakesTheText) {
+    ClickToEdit(3, 3);
+    ASSERT_TRUE(Item(3, 3)->IsInPlaceEditing());
+    KeyWith({VK_CONTROL}, 'A');
+    Type(L"home");
+    grid.SetFocus();
+    Pump();
+    EXPECT_FALSE(Item(3, 3)->IsInPlaceEditing());
+    EXPECT_EQ(Label(3, 3), CString(_T("home")));
+    ASSERT_EQ(Seen(RUZA_GRID_ITEM_ENDINPLACEEDIT).size(), 1u);
+    EXPECT_EQ(Seen(RUZA_GRID_ITEM_ENDINPLACEEDIT)[0].record.lParam, 0x10004);
+}
+
 TEST_F(GridEditTest, AClickElsewhereTakesTheTextAndSelectsTheClickedCell) {
     GridPeer::SetEditFirstClick(grid, FALSE);
     ClickToEdit(1, 1);

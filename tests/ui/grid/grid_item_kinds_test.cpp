@@ -130,6 +130,41 @@ TEST_F(GridDateTimeInputTest, ATypedDigitReachesTheControlAndEnterStoresIt) {
     EXPECT_EQ(Of(RUZA_GRID_ITEM_CHANGED).size(), 1u);
 }
 
+TEST_F(GridDateTimeInputTest, ACharacterReachesTheControlOfAnEnabledEditableItemEvenWithReadOnlyEdit) {
+    struct Case {
+        const char* name;
+        BOOL enabled, editable, readOnlyEdit;
+        BOOL taken;
+    } cases[] = {
+        {"editable", TRUE, TRUE, FALSE, TRUE},
+        {"read-only edit flag", TRUE, TRUE, TRUE, TRUE},
+        {"disabled", FALSE, TRUE, FALSE, FALSE},
+        {"not editable", TRUE, FALSE, FALSE, FALSE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Click(At(0, 1));
+        Key(VK_F2);
+        ASSERT_NE(Editor(0), nullptr);
+        DateItem(0)->Enable(c.enabled);
+        DateItem(0)->AllowEdit(c.editable);
+        DateItem(0)->SetReadOnlyEdit(c.readOnlyEdit);
+        const DATE before = Editor(0)->GetDate();
+        EXPECT_EQ(DateItem(0)->PushChar('1'), c.taken);
+        if (c.taken) {
+            ASSERT_NE(Editor(0), nullptr) << "the edit goes on";
+            EXPECT_NE(Editor(0)->GetDate(), before) << "the digit reached the control";
+        } else {
+            EXPECT_EQ(Editor(0), nullptr) << "the edit ends";
+        }
+        grid.EndEditItem(FALSE);
+        DateItem(0)->Enable(TRUE);
+        DateItem(0)->AllowEdit(TRUE);
+        DateItem(0)->SetReadOnlyEdit(FALSE);
+        DateItem(0)->SetDate(When(2024, 3, 5, 14, 30), FALSE);
+    }
+}
+
 TEST_F(GridDateTimeInputTest, AnEditLeftUnchangedSendsNothing) {
     Click(At(1, 1));
     Key(VK_F2);

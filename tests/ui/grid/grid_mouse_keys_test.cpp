@@ -68,6 +68,32 @@ TEST_F(GridSelectInputTest, ClickShiftClickAndCtrlClickSelectItems) {
     EXPECT_EQ(grid.GetSelectionCount(), 0);
 }
 
+// Single selection with the Ctrl-toggle option: a Ctrl+click is a new
+// selection that toggles (mode 0x4A0), so a Ctrl+click on the selected item
+// clears it and one on another item selects that one alone.
+TEST_F(GridSelectInputTest, SingleSelectionCtrlClickTogglesTheSelectedItem) {
+    GridPeer::SetSingleSel(grid, TRUE);
+    GridPeer::SetCtrlToggles(grid, TRUE);
+    Click(At(2, 1));
+    ASSERT_TRUE(Item(2, 1)->IsSelected());
+    TavKeyInput(VK_CONTROL, TRUE);
+    Pump();
+    EXPECT_EQ(grid.GetClickSelMode(ItemId(2, 1)), 0x4A0u);
+    TavKeyInput(VK_CONTROL, FALSE);
+    Pump();
+    ClickWith({VK_CONTROL}, At(2, 1));
+    EXPECT_FALSE(Item(2, 1)->IsSelected()) << "Ctrl+click on the selected item clears it";
+    ClickWith({VK_CONTROL}, At(4, 2));
+    EXPECT_EQ(RangesOf(grid), (std::set<RangeTuple>{{2, 4, 2, 4}}));
+    // Without the option a Ctrl+click is a plain new selection.
+    GridPeer::SetCtrlToggles(grid, FALSE);
+    TavKeyInput(VK_CONTROL, TRUE);
+    Pump();
+    EXPECT_EQ(grid.GetClickSelMode(ItemId(4, 2)), 0xA0u);
+    TavKeyInput(VK_CONTROL, FALSE);
+    Pump();
+}
+
 // The shared selection rule as the grid's clicks and keys meet it: each case
 // starts from a click on (1, 1) and then clicks or presses keys.
 TEST_F(GridSelectInputTest, ClicksAndKeysFollowTheSharedSelectionRule) {
@@ -605,6 +631,31 @@ TEST_F(GridSelectInputTest, TheHotHeaderItemFollowsThePointer) {
     EXPECT_FALSE(GridPeer::IsSelecting(grid));
     EXPECT_EQ(::GetCapture(), (HWND)NULL);
     Release(At(1, 0));
+}
+
+// The key handler: in whole-row mode Right acts as Down, but only the real
+// Down key with Alt held opens the drop-down, so Alt+Right moves down a row.
+TEST_F(GridInputTest, WholeRowAltRightMovesDownAndOnlyAltDownOpensTheList) {
+    GridPeer::SetWholeRowSel(grid, TRUE);
+    CRuzaGridItem* item = Item(3, 1);
+    item->AddOption(_T("one"));
+    item->AddOption(_T("two"));
+    item->SetFlags(item->GetFlags() | CRuzaGridItem::kHasList);
+    auto keyWithAlt = [&](WORD vk) {
+        TavKeyInput(VK_MENU, TRUE);
+        grid.SendMessage(WM_KEYDOWN, vk, 0);
+        TavKeyInput(VK_MENU, FALSE);
+        Pump();
+    };
+    grid.SetCurSel(CRuzaGridItemID(3, 1), CRuzaGridCtrl::kSelNew | CRuzaGridCtrl::kSelEnable, TRUE);
+    keyWithAlt(VK_RIGHT);
+    EXPECT_FALSE(item->IsDropped()) << "no drop-down";
+    EXPECT_EQ(grid.GetCurSelItemID().m_nRow, 4) << "moved down a row";
+    grid.SetCurSel(CRuzaGridItemID(3, 1), CRuzaGridCtrl::kSelNew | CRuzaGridCtrl::kSelEnable, TRUE);
+    keyWithAlt(VK_DOWN);
+    EXPECT_EQ(grid.GetCurSelItemID().m_nRow, 3) << "the real Down stays";
+    grid.SetEndEditReason(0x402);
+    grid.EndEditItem(FALSE);
 }
 
 TEST_F(GridInputTest, ADoubleClickEditsAndAltDownOpensAList) {

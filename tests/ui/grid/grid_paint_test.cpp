@@ -300,34 +300,46 @@ TEST_F(GridPaint, DropFrameIsAHalftone) {
     EXPECT_EQ(page.Count(band, Window()), band.Width() * band.Height() / 2);
 }
 
-// The insertion marker runs along a whole row, which may reach past the
-// visible rows on either side: its end marks are drawn at the edges of the
-// list, where they can be seen, so that it reads as a marker.
-TEST_F(GridPaint, InsertionMarkerShowsBothEndsWhereTheRowsAreCut) {
+// The insertion marker's end marks stand at its rectangle's ends, also where
+// the row it runs along reaches past the visible rows: there they are cut
+// off with it, and only the line between shows.
+TEST_F(GridPaint, InsertionMarkerEndsStandAtItsRectanglesEnds) {
     grid.GetColumnsInfo().SetColumnWidth(1, 400);
     grid.AdjustLayout();
     const struct {
         const char* name;
-        int scroll;  // SB_LINERIGHT steps before painting
-    } cases[] = {{"cut at the right", 0}, {"scrolled: cut at both sides", 6}};
+        int scroll;   // SB_LINERIGHT steps before painting
+        bool inside;  // a marker shorter than the list
+    } cases[] = {{"inside the list", 0, true}, {"cut at the right", 0, false}, {"scrolled: cut at both sides", 6, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         for (int i = 0; i < c.scroll; ++i) grid.OnHScroll(SB_LINERIGHT, 0, NULL);
         const CRect list = grid.GetListRect();
         CRect marker = grid.GetRow(4)->GetRect();
-        ASSERT_GT(marker.right, list.right) << "the row reaches past the list";
+        if (c.inside) {
+            marker.left = list.left + 30;
+            marker.right = list.right - 30;
+        } else {
+            ASSERT_GT(marker.right, list.right) << "the row reaches past the list";
+        }
         marker.top = marker.bottom;
         marker.bottom = marker.top + 1;
         marker.InflateRect(0, 2);
         grid.SetDragMarkerRect(marker);
         Painted page(grid);
         const COLORREF pen = Tag(COLOR_BTNTEXT);
-        // The end marks stand over the whole height of the marker.
-        EXPECT_EQ(page.At(list.right - 1, marker.top), pen) << "right end";
-        EXPECT_EQ(page.At(list.right - 1, marker.bottom - 1), pen) << "right end";
-        if (c.scroll > 0) {
-            ASSERT_LT(marker.left, list.left);
-            EXPECT_EQ(page.At(list.left, marker.top), pen) << "left end";
+        if (c.inside) {
+            // The end marks over the whole height of the marker.
+            EXPECT_EQ(page.At(marker.left, marker.top), pen) << "left end";
+            EXPECT_EQ(page.At(marker.right - 1, marker.top), pen) << "right end";
+            EXPECT_EQ(page.At(marker.right - 1, marker.bottom - 1), pen) << "right end";
+            EXPECT_NE(page.At(marker.right, marker.top), pen) << "nothing past the end";
+        } else {
+            EXPECT_NE(page.At(list.right - 1, marker.top), pen) << "no end mark where the list cuts the marker";
+            if (c.scroll > 0) {
+                ASSERT_LT(marker.left, list.left);
+                EXPECT_NE(page.At(list.left, marker.top), pen) << "no end mark where the list cuts the marker";
+            }
         }
         // The line between them.
         EXPECT_EQ(page.At(list.CenterPoint().x, marker.top + marker.Height() / 2), pen);

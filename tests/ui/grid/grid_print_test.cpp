@@ -8,6 +8,7 @@
 #include "ui/grid/RuzaGridCheckItem.h"
 #include "ui/grid/RuzaGridColorItem.h"
 #include "ui/grid/RuzaGridPage.h"
+#include "ui/foundation/RuzaMenuGlyphImages.h"
 #include "tests/ui/grid/GridTestPeer.h"
 
 #include <algorithm>
@@ -248,16 +249,11 @@ TEST_F(GridPrint, PageCountsAndBands) {
              EXPECT_EQ(nPages, (int)t.BandStarts().size());
              EXPECT_EQ(t.TotalRowsCovered(), 100);
          }},
-        {"an empty grid prints one page with its header",
+        {"an empty grid makes no page",
          [](GridPrint& t) { t.Make(2, 0); }, 1500, 1500,
          [](GridPrint& t, int nPages) {
-             ASSERT_EQ(nPages, 1);
-             EXPECT_EQ(GridPeer::GetPrintPages(*t.g)[0].m_nTotalRows, 0);
-             PrintPage(*t.g, t.printer->dc, *t.info, 1);
-             const CPageImage page(TavGetPrinterPage(t.printer->dc.GetSafeHdc(), 0));
-             const CRect header(t.g->GetPrintState().m_rectHeader);
-             EXPECT_GT(page.Count(CRect(header.left, header.top, header.right, header.top + 6), kPrintGrey), 0);
-             EXPECT_EQ(page.Inked(CRect(t.List().left, t.List().top + 6, t.List().right, t.List().bottom)), 0);
+             EXPECT_EQ(nPages, 0);
+             EXPECT_EQ(GridPeer::GetPrintPages(*t.g).GetSize(), 0);
          }},
         {"an empty virtual grid prints one page and asks for no row",
          [](GridPrint& t) {
@@ -431,15 +427,17 @@ TEST_F(GridPrint, ACutColumnsTextGoesOnAtTheNextPageWithNothingLost) {
     for (size_t x = 0; x < whole.size(); ++x) EXPECT_EQ(cut[x], whole[x]) << "at " << x;
 }
 
-// A colour or check column cut at the page's edge: its swatch or check
-// mark is drawn only up to the cut and goes on at the next page's left
-// edge, never into either page's margin.
+// A colour or check column cut at the page's edge: its swatch is drawn
+// only up to the cut and goes on at the next page's left edge; the check
+// mark, a small glyph, lies wholly before the cut; neither goes into either
+// page's margin.
 TEST_F(GridPrint, CellPictureOfAColumnCutAtTheEdgeStaysInsideEachPage) {
     const COLORREF kSwatch = RGB(0, 176, 80);
     const struct {
         const char* name;
         std::function<CRuzaGridItem*()> make;
         COLORREF ink;
+        bool goesOn;  // ink at the second page's left edge
     } cases[] = {
         {"colour swatch",
          [&] {
@@ -447,12 +445,12 @@ TEST_F(GridPrint, CellPictureOfAColumnCutAtTheEdgeStaysInsideEachPage) {
              color->SetColor(kSwatch);
              return color;
          },
-         kSwatch},
-        {"check mark", [] { return new CRuzaGridCheckItem(TRUE); }, kPrintBlack},
+         kSwatch, true},
+        {"check mark", [] { return new CRuzaGridCheckItem(TRUE); }, kPrintBlack, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        MakeCellRows(c.make, 69, 3);  // the page's cut falls in the picture
+        MakeCellRows(c.make, 69, 3);  // the page's cut falls in the column
         CPrinter printer(600, 503, 1500);
         CPrintInfo info;
         ASSERT_EQ(BeginCutJob(printer, info), 2);
@@ -464,30 +462,47 @@ TEST_F(GridPrint, CellPictureOfAColumnCutAtTheEdgeStaysInsideEachPage) {
         const int top = g->GetRow(0)->GetRect().top, bottom = g->GetRow(2)->GetRect().bottom;
         EXPECT_GT(first.Count(CRect(list.right - 20, top, list.right, bottom), c.ink), 0);
         EXPECT_EQ(first.Count(CRect(list.right, top, first.Width(), bottom), c.ink), 0);
-        EXPECT_GT(second.Count(CRect(list.left, top, list.left + 20, bottom), c.ink), 0);
+        EXPECT_EQ(second.Count(CRect(list.left, top, list.left + 20, bottom), c.ink) > 0, c.goesOn);
         EXPECT_EQ(second.Count(CRect(0, top, list.left, bottom), c.ink), 0);
         EndAndForget(printer, info);
     }
 }
 
-// A printed check mark is drawn at its box's size, not at the screen
-// glyph's: at 600 dpi it spans most of the box across.
-TEST_F(GridPrint, CheckMarkPrintedAtItsBoxSize) {
+// A printed check mark is the menu glyph at its own size, centred in its
+// box, as on screen.
+TEST_F(GridPrint, CheckMarkPrintedAtTheGlyphsOwnSizeCentred) {
     MakeCellRows([] { return new CRuzaGridCheckItem(TRUE); }, 0, 1);
     CPrinter printer(600, 1500, 1500);
     CPrintInfo info;
     const CPageImage page = PrintOnlyPage(printer, info);
-    const int nBox = g->GetPrintState().m_nButtonWidth;
+    const RUZA_GRID_PRINT_STATE& state = g->GetPrintState();
+    const int nBox = state.m_nButtonWidth;
     const CRect item = g->GetRow(0)->GetItem(0)->GetItemRect();
-    // Inside the cell's grid lines, the columns holding black.
-    int nLeft = INT_MAX, nRight = INT_MIN;
-    for (int x = item.left + 4; x < item.left + nBox + 8; ++x)
-        if (page.Count(CRect(x, item.top + 4, x + 1, item.bottom - 4), kPrintBlack) > 0) {
-            nLeft = std::min(nLeft, x);
-            nRight = std::max(nRight, x);
-        }
-    ASSERT_NE(nLeft, INT_MAX) << "no check mark";
-    EXPECT_GE(nRight - nLeft + 1, nBox / 2) << "box " << nBox;
+    // The box: the printed box width, shrunk by the item margins and moved by them.
+    CRect box(item.left, item.top, item.left + nBox, item.bottom);
+    box.DeflateRect(state.m_info.nScaleX, state.m_info.nScaleY);
+    box.OffsetRect(state.m_info.nScaleX, state.m_info.nScaleY);
+    // Inside the cell's grid lines, the columns and rows holding black.
+    CRect ink(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
+    for (int x = item.left + 2; x < item.left + nBox + 8; ++x)
+        for (int y = item.top + 2; y < item.bottom - 2; ++y)
+            if (page.Count(CRect(x, y, x + 1, y + 1), kPrintBlack) > 0) {
+                ink.left = std::min<int>(ink.left, x);
+                ink.right = std::max<int>(ink.right, x + 1);
+                ink.top = std::min<int>(ink.top, y);
+                ink.bottom = std::max<int>(ink.bottom, y + 1);
+            }
+    ASSERT_NE(ink.left, INT_MAX) << "no check mark";
+    const CSize glyph = CRuzaMenuGlyphImages::GetSize();
+    EXPECT_LE(ink.Width(), glyph.cx) << "box " << nBox;
+    EXPECT_LE(ink.Height(), glyph.cy);
+    const CRect placed(CPoint(box.left + (box.Width() - glyph.cx + 1) / 2, box.top + (box.Height() - glyph.cy + 1) / 2),
+                       glyph);
+    // The glyph's cell, centred in the box: the ink stays inside it.
+    EXPECT_GE(ink.left, placed.left);
+    EXPECT_LE(ink.right, placed.right);
+    EXPECT_GE(ink.top, placed.top);
+    EXPECT_LE(ink.bottom, placed.bottom);
     EndJob(*g, printer.dc, info);
 }
 
@@ -642,19 +657,45 @@ TEST_F(GridPrint, PageHeaderAndFooterHooksTakeTheirSpace) {
     EXPECT_EQ(lists[0].bottom - lists[1].bottom, 60);
 }
 
-// The printer fonts follow the grid's font scaled to the printer; a grid
-// drawn with the system font gets none, but its print colours are set all
-// the same; the fonts made are deleted at the end.
-TEST_F(GridPrint, PrinterFontsScaledOrNoneWithColoursSet) {
+// The default settings reset the printing state the grid does not own (the
+// fonts in use, the printing flag, the printer DC); the fonts it made stay
+// its own and go at the end of the job.
+TEST_F(GridPrint, DefaultSettingsResetThePrintingStateTheGridDoesNotOwn) {
+    CFont font;
+    font.CreateFont(-13, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, _T("Arial"));
+    Make(2, 3);
+    g->SendMessage(WM_SETFONT, (WPARAM)font.GetSafeHandle(), FALSE);
+    CPrinter printer(600, 1500, 1500);
+    CPrintInfo info;
+    BeginJob(*g, printer.dc, info);
+    ASSERT_NE(GridPeer::GetPrintFont(*g, FALSE), nullptr);
+    ASSERT_NE(GridPeer::GetPrintFont(*g, TRUE), nullptr);
+    g->InitSettings();
+    EXPECT_EQ(GridPeer::GetPrintFont(*g, FALSE), nullptr);
+    EXPECT_EQ(GridPeer::GetPrintFont(*g, TRUE), nullptr);
+    EXPECT_FALSE(g->IsPrinting());
+    EXPECT_EQ(g->GetPrintDC(), nullptr);
+    EXPECT_NE(GridPeer::GetPrintFontOwned(*g, FALSE), nullptr) << "the fonts made stay the grid's";
+    EndJob(*g, printer.dc, info);
+    EXPECT_EQ(GridPeer::GetPrintFontOwned(*g, FALSE), nullptr);
+    EXPECT_EQ(GridPeer::GetPrintFontOwned(*g, TRUE), nullptr);
+}
+
+// The printer fonts follow the grid's font scaled to the printer, and the
+// print colours are set then; a grid drawn with the system font gets no
+// fonts and its print colours stay unset, yet its pages print in black text;
+// the fonts made are deleted at the end.
+TEST_F(GridPrint, PrinterFontsScaledOrNoneAndTheColoursWithThem) {
     CFont font;
     font.CreateFont(-13, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, _T("Arial"));
     const struct {
         const char* name;
         HFONT hFont;
         LONG nWantHeight;  // 0: no print font made
+        COLORREF clrText;  // the print text colour after the fonts
     } cases[] = {
-        {"the grid's font", (HFONT)font.GetSafeHandle(), -81},
-        {"the system font", (HFONT)::GetStockObject(SYSTEM_FONT), 0},
+        {"the grid's font", (HFONT)font.GetSafeHandle(), -81, kPrintBlack},
+        {"the system font", (HFONT)::GetStockObject(SYSTEM_FONT), 0, (COLORREF)-1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -664,7 +705,11 @@ TEST_F(GridPrint, PrinterFontsScaledOrNoneWithColoursSet) {
         CPrinter printer(600, 1500, 1500);
         CPrintInfo info;
         BeginJob(*g, printer.dc, info);
-        EXPECT_EQ(g->GetPrintTextColor(), kPrintBlack);
+        EXPECT_EQ(g->GetPrintTextColor(), c.clrText);
+        PrintPage(*g, printer.dc, info, 1);
+        const CPageImage page(TavGetPrinterPage(printer.dc.GetSafeHdc(), 0));
+        EXPECT_GT(page.Count(List(), kPrintBlack), 0) << "the rows' text";
+        EXPECT_EQ(g->GetPrintTextColor(), c.clrText) << "printing leaves the colours as they were";
         HFONT hOld = g->SelectGridFont(&printer.dc);
         LOGFONT lf = {};
         ::GetObject(::GetCurrentObject(printer.dc.GetSafeHdc(), OBJ_FONT), sizeof lf, &lf);

@@ -83,6 +83,37 @@ TEST_F(GridAccessTest, AnItemIsACellWithAValuePart) {
     EXPECT_EQ(item->accHitTest(0, 0, NULL), E_INVALIDARG);
 }
 
+// Without a grid window the default action answers for the row itself
+// only; its row-header and item children are refused with S_FALSE.
+TEST(GridRowAccessWithoutWindow, TheDefaultActionAnswersOnlyForTheRowItself) {
+    struct Case {
+        const char* name;
+        BOOL rowHeader;
+        BOOL group;
+        long child;
+        HRESULT hr;
+    } cases[] = {
+        {"row", FALSE, FALSE, 0, DISP_E_MEMBERNOTFOUND}, {"group row", FALSE, TRUE, 0, S_OK},
+        {"item", FALSE, FALSE, 1, S_FALSE},              {"row header", TRUE, FALSE, 1, S_FALSE},
+        {"item after the row header", TRUE, FALSE, 2, S_FALSE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CRuzaGridCtrl windowless;
+        windowless.SetRowHeader(c.rowHeader);
+        windowless.InsertColumn(0, _T("c0"), 60);
+        windowless.InsertColumn(1, _T("c1"), 60);
+        CRuzaGridRow* row = windowless.CreateRow(2);
+        row->SetGroup(c.group);
+        windowless.AddRow(row, FALSE);
+        ASSERT_EQ(row->GetOwnerList(), &windowless);
+        BSTR action = NULL;
+        EXPECT_EQ(row->get_accDefaultAction(Child(c.child), &action), c.hr);
+        if (c.hr == S_OK) EXPECT_EQ(TextOf(action), CString(_T("Double-click")));
+        else EXPECT_EQ(action, nullptr);
+    }
+}
+
 TEST_F(GridAccessTest, ARowsChildrenAreItsRowHeaderCellAndItems) {
     CRuzaGridRow* row = grid.GetRow(4);
     long count = 0;

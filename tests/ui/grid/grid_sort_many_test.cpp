@@ -37,13 +37,16 @@ TEST(GridDisplayList, ManyRowsSortLikeAStableSortInBothDirections) {
             grid->InsertColumn(0, _T("v"), 50);
             for (int i = 0; i < kRows; ++i) grid->AddRow(RowOf({SortManyValue(i, bFloat)}, (DWORD_PTR)i), FALSE);
             for (BOOL bAscending : {TRUE, FALSE}) {
-                // Expected: numbers in the column's direction, equal keys in
-                // insertion order, NaNs last in insertion order.
+                // Expected: NaN after every number, the whole order turned
+                // round in a descending column, equal keys in insertion order.
                 std::vector<std::pair<double, DWORD_PTR>> keys;
                 for (int i = 0; i < kRows; ++i) keys.push_back({SortManyKey(i, bFloat), (DWORD_PTR)i});
-                std::stable_sort(keys.begin(), keys.end(), [bAscending](const auto& a, const auto& b) {
-                    if (std::isnan(a.first) || std::isnan(b.first)) return !std::isnan(a.first) && std::isnan(b.first);
-                    return bAscending ? a.first < b.first : b.first < a.first;
+                auto less = [](double a, double b) {
+                    if (std::isnan(a) || std::isnan(b)) return !std::isnan(a) && std::isnan(b);
+                    return a < b;
+                };
+                std::stable_sort(keys.begin(), keys.end(), [bAscending, less](const auto& a, const auto& b) {
+                    return bAscending ? less(a.first, b.first) : less(b.first, a.first);
                 });
                 std::vector<DWORD_PTR> expected;
                 for (const auto& k : keys) expected.push_back(k.second);

@@ -85,7 +85,7 @@ TEST(GridCompare, ValuesOfOneTypeByTypeOthersByTheirLabels) {
     EXPECT_EQ(grid.CompareItems(&labelUpper, &labelLower), -1);
 }
 
-TEST(GridCompare, NaNHasOneFixedPlaceAfterTheNumbers) {
+TEST(GridCompare, NaNComesAfterTheNumbersAndADescendingColumnTurnsItRound) {
     CRuzaGridCtrl grid;
     const double nan = std::numeric_limits<double>::quiet_NaN();
     EXPECT_EQ(Compare(grid, R8(nan), R8(1.0)), 1);
@@ -96,15 +96,32 @@ TEST(GridCompare, NaNHasOneFixedPlaceAfterTheNumbers) {
     floatOne.fltVal = 1.0f;
     EXPECT_EQ(Compare(grid, floatOne, floatNan), -1);
 
-    // In a descending column the numbers turn round, NaN stays last.
+    // A descending column answers -c for every pair, NaN included.
     grid.InsertColumn(0, _T("v"), 50);
-    CRuzaGridRow* withNan = RowOf({R8(nan)});
-    CRuzaGridRow* one = RowOf({R8(1.0)});
-    CRuzaGridRow* two = RowOf({R8(2.0)});
+    CRuzaGridRow* withNan = RowOf({R8(nan)}, 3);
+    CRuzaGridRow* one = RowOf({R8(1.0)}, 1);
+    CRuzaGridRow* two = RowOf({R8(2.0)}, 2);
     grid.GetColumnsInfo().SetSortColumn(0, FALSE, FALSE);
-    EXPECT_EQ(grid.CompareRows(withNan, one, 0), 1);
-    EXPECT_EQ(grid.CompareRows(one, withNan, 0), -1);
+    EXPECT_EQ(grid.CompareRows(withNan, one, 0), -1);
+    EXPECT_EQ(grid.CompareRows(one, withNan, 0), 1);
     EXPECT_EQ(grid.CompareRows(one, two, 0), 1);
+    // The display list follows, in either build.
+    for (BOOL bArray : {TRUE, FALSE}) {
+        SCOPED_TRACE(bArray ? "one sort" : "by insertion");
+        CRuzaGridCtrl sorted;
+        sorted.InsertColumn(0, _T("v"), 50);
+        GridPeer::SetUseSortableArray(sorted, bArray);
+        sorted.AddRow(RowOf({R8(1.0)}, 1), FALSE);
+        sorted.AddRow(RowOf({R8(nan)}, 3), FALSE);
+        sorted.AddRow(RowOf({R8(2.0)}, 2), FALSE);
+        sorted.SetSortColumn(0, TRUE, FALSE);
+        sorted.ReposRows();
+        EXPECT_EQ(DataOf(sorted.GetTerminalRows()), (std::vector<DWORD_PTR>{1, 2, 3}));
+        sorted.SetSortColumn(0, FALSE, FALSE);
+        GridPeer::SetRebuildTerminalItems(sorted, TRUE);
+        sorted.ReposRows();
+        EXPECT_EQ(DataOf(sorted.GetTerminalRows()), (std::vector<DWORD_PTR>{3, 2, 1}));
+    }
     delete withNan;
     delete one;
     delete two;
@@ -292,6 +309,48 @@ TEST(GridDisplayList, GroupingMakesGroupRowsThatKeepTheirExpandedState) {
     grid.RemoveAll();
 }
 
+// The group rows of a build are freed only after the next sorted or grouped
+// build: a group collapsed before the grouping is taken away is collapsed
+// again when it comes back, also after rows were removed in between.
+TEST(GridDisplayList, ACollapsedGroupStaysCollapsedAfterUngroupAndRegroup) {
+    CRuzaGridCtrl grid;
+    grid.InsertColumn(0, _T("City"), 50);
+    Text berlin(_T("Berlin")), paris(_T("Paris")), rome(_T("Rome"));
+    grid.AddRow(RowOf({paris.v}, 1), FALSE);
+    grid.AddRow(RowOf({berlin.v}, 2), FALSE);
+    grid.AddRow(RowOf({paris.v}, 3), FALSE);
+    grid.AddRow(RowOf({rome.v}, 4), FALSE);
+    grid.InsertGroupColumn(0, 0);
+    grid.ReposRows();
+    auto states = [&] {
+        std::vector<CString> texts;
+        for (POSITION pos = grid.GetTerminalRows().GetHeadPosition(); pos != NULL;) {
+            CRuzaGridRow* row = grid.GetTerminalRows().GetNext(pos);
+            if (row->IsAutoGroup()) texts.push_back(row->GetName() + (row->IsExpanded() ? _T(" +") : _T(" -")));
+        }
+        return texts;
+    };
+    const CRuzaGridRowList& list = grid.GetTerminalRows();
+    CRuzaGridRow* parisGroup = list.GetAt(list.FindIndex(2));
+    ASSERT_EQ(parisGroup->GetName(), CString(_T("City: Paris")));
+    parisGroup->SetExpandedFlag(FALSE);
+
+    grid.RemoveGroupColumn(0);
+    GridPeer::SetRebuildTerminalItems(grid, TRUE);
+    grid.ReposRows();
+    for (POSITION pos = grid.GetRows().GetHeadPosition(); pos != NULL;)
+        EXPECT_EQ(grid.GetRows().GetNext(pos)->GetParent(), nullptr) << "no row keeps a parent";
+    // A row of the collapsed group removed while the view is flat.
+    ASSERT_TRUE(grid.RemoveRow(grid.GetRows().GetHead(), FALSE));
+    grid.ReposRows();
+
+    grid.InsertGroupColumn(0, 0);
+    GridPeer::SetRebuildTerminalItems(grid, TRUE);
+    grid.ReposRows();
+    EXPECT_EQ(states(), (std::vector<CString>{_T("City: Berlin +"), _T("City: Paris -"), _T("City: Rome +")}));
+    grid.RemoveAll();
+}
+
 namespace {
 
 // The display list as texts: a group row as "[name]", any other row as
@@ -376,6 +435,50 @@ TEST(GridDisplayList, EachGroupLevelKeepsItsOwnExpandedState) {
     grid.ReposRows();
     EXPECT_EQ(states(), (std::vector<CString>{_T("A: 1 +"), _T("B: 1 +"), _T("B: 2 -"), _T("A: 2 -"), _T("B: 1 +")}));
     grid.RemoveAll();
+}
+
+namespace {
+
+// A group row of the application's that holds no values.
+class CNoValuesGroupRow : public CRuzaGridRow {
+public:
+    BOOL HasValueField() const override { return FALSE; }
+};
+
+}  // namespace
+
+// A group row without value fields is left out of a sorted or grouped view,
+// however the view is built.
+TEST(GridDisplayList, AGroupRowWithoutValuesIsLeftOutOfASortedOrGroupedView) {
+    struct Case {
+        const char* name;
+        BOOL grouped;
+        BOOL sortableArray;
+    } cases[] = {
+        {"sorted, one sort", FALSE, TRUE},
+        {"sorted, by insertion", FALSE, FALSE},
+        {"grouped, one sort", TRUE, TRUE},
+        {"grouped, by insertion", TRUE, FALSE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CRuzaGridCtrl grid;
+        grid.InsertColumn(0, _T("v"), 50);
+        GridPeer::SetUseSortableArray(grid, c.sortableArray);
+        grid.AddRow(RowOf({I4(2)}, 1), FALSE);
+        CRuzaGridRow* heading = new CNoValuesGroupRow;
+        heading->SetData(9);
+        heading->SetGroup(TRUE);
+        grid.AddRow(heading, FALSE);
+        grid.AddRow(RowOf({I4(1)}, 2), FALSE);
+        if (c.grouped) grid.InsertGroupColumn(0, 0);
+        grid.GetColumnsInfo().SetSortColumn(0, TRUE, FALSE);
+        grid.ReposRows();
+        const std::vector<DWORD_PTR> shown = DataOf(grid.GetTerminalRows());
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), (DWORD_PTR)9), 0);
+        EXPECT_TRUE(heading->GetRect().IsRectEmpty());
+        grid.RemoveAll();
+    }
 }
 
 TEST(GridDisplayList, RemovingAllFreesBothBuildsOfGroupRows) {

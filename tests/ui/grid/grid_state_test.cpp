@@ -140,6 +140,25 @@ TEST_F(GridState, WithoutAWorkspaceNothingIsSavedOrLoaded) {
     EXPECT_FALSE(grid.LoadState());
 }
 
+// A stored width is loaded as stored, also one below the column's minimum.
+TEST_F(GridState, ASmallStoredWidthIsLoadedAsStored) {
+    TavRegistrySetStore(":memory:");
+    CTestGrid g;
+    CreateIn(g, owner);
+    AddColumns(g, 4);
+    g.AdjustLayout();
+    const CRuzaGridColumnsInfo& cols = g.GetColumnsInfo();
+    ASSERT_GT(cols.GetMinColumnWidth(0), 3);
+    WriteInts(_T("Columns"), {1, 1, 1, 1});
+    WriteInts(_T("ColumnWidth"), {3, 0, 60, 61});
+    ASSERT_TRUE(g.LoadState(NULL, 0));
+    EXPECT_EQ(cols.GetColumnStoredWidth(0), 3);
+    EXPECT_EQ(cols.GetColumnStoredWidth(1), 0);
+    EXPECT_EQ(cols.GetColumnStoredWidth(2), 60);
+    EXPECT_EQ(cols.GetColumnStoredWidth(3), 61);
+    g.DestroyWindow();
+}
+
 TEST_F(GridState, BadStoredLayoutsKeepAUsableGrid) {
     struct Case {
         const char* name;

@@ -202,6 +202,42 @@ TEST_F(GridImageTest, BadImagesAreRefusedAndNothingIsPasted) {
     EXPECT_EQ(AllTexts(grid), before);
 }
 
+// An image is refused for its count only when the count is 0: any number of
+// ranges is read while bytes follow, and the ranges read before a record
+// fails stay until the next clean-up.
+TEST_F(GridImageTest, TheReaderTakesAnyCountOfRangesAndKeepsThoseReadBeforeAFailure) {
+    // Records of one cell, each block one byte.
+    auto image = [](int32_t nCount, int nRecords) {
+        std::vector<BYTE> bytes;
+        Put32(bytes, kType, 2);
+        Put32(bytes, kCount, nCount);
+        for (int i = 0; i < nRecords; ++i) {
+            for (int32_t v : {0, 0, 1, 1, 1}) Put32(bytes, bytes.size(), v);
+            bytes.push_back(0xEE);
+        }
+        return bytes;
+    };
+    struct Case {
+        const char* name;
+        int32_t nCount;
+        int nRecords;
+        BOOL bRead;
+        int nKept;
+    } cases[] = {
+        {"more ranges than 65,536", 0x10001, 0x10001, TRUE, 0x10001},
+        {"a count past the records", 5, 2, FALSE, 2},
+        {"a count far past the bytes", INT_MAX, 3, FALSE, 3},
+    };
+    CRuzaGridSerializeManager reader(&grid);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ReadImage(reader, image(c.nCount, c.nRecords)), c.bRead);
+        EXPECT_EQ(reader.GetRangeCount(), c.nKept);
+        reader.CleanUp();
+        EXPECT_EQ(reader.GetRangeCount(), 0);
+    }
+}
+
 // A block whose second item refers back to the first object read: the check
 // has deleted that item by then, and a paste has put it into a cell.
 TEST_F(GridImageTest, AnItemThatRefersBackToAnEarlierOneIsRefused) {
@@ -310,6 +346,31 @@ TEST_F(GridTransferTest, QuotedTextAndEscapedHTML) {
     EXPECT_EQ(strHTML, CString(_T("<TABLE BORDER=1>\r\n <TR>\r\n  <TH>A&amp;B &lt;x&gt;</TH>\r\n  <TH>c</TH>\r\n"
                                   "</TR>\r\n <TR>\r\n  <TD>x &lt; y &amp; y &gt; z</TD>\r\n  <TD>&nbsp;</TD>\r\n"
                                   " </TR>\r\n</TABLE>\r\n")));
+}
+
+// What the exported HTML reads back as is what the grid holds: a cell or a
+// column name that already looks like an entity or like markup stays text.
+TEST_F(GridTransferTest, ExportedHTMLReadsBackAsTheGridHoldsIt) {
+    auto readBack = [](CString text) {
+        text.Replace(_T("&lt;"), _T("<"));
+        text.Replace(_T("&gt;"), _T(">"));
+        text.Replace(_T("&amp;"), _T("&"));
+        return text;
+    };
+    for (LPCTSTR value : {_T("&lt;"), _T("a &amp; b"), _T("<b>bold</b>"), _T("plain")}) {
+        SCOPED_TRACE(CStringA(value).GetString());
+        CTransferGrid other;
+        other.InsertColumn(0, value, 80);
+        CRuzaGridRow* row = new CRuzaGridRow;
+        gridtest::Text text(value);
+        row->AddItem(new CRuzaGridItem(text.v));
+        other.AddRow(row, FALSE);
+        CString strHTML;
+        other.ExportRangeToHTML(strHTML, CRuzaGridRange(0, 0, 0, 0), 0);
+        const int nTH = strHTML.Find(_T("<TH>")) + 4, nTD = strHTML.Find(_T("<TD>")) + 4;
+        EXPECT_EQ(readBack(strHTML.Mid(nTH, strHTML.Find(_T("</TH>")) - nTH)), CString(value)) << "column name";
+        EXPECT_EQ(readBack(strHTML.Mid(nTD, strHTML.Find(_T("</TD>")) - nTD)), CString(value)) << "cell";
+    }
 }
 
 // The "HTML Format" offsets around fragment lengths where they gain a

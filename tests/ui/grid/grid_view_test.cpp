@@ -89,9 +89,10 @@ TEST_F(GridView, GridFillsTheViewAndTakesTheFocus) {
     EXPECT_EQ(::GetFocus(), grid->GetSafeHwnd());
 }
 
-// The view hands the focus straight back to its grid: an edit open while
-// the grid held the focus goes on, with its text, through that round trip.
-TEST_F(GridView, TheViewTakingTheFocusKeepsTheGridsEditOpen) {
+// The focus moving from the editor to the grid itself ends the edit, taking
+// its text; the view hands the focus straight back to its grid, which stays
+// focused; a window outside the grid and its view ends an edit too.
+TEST_F(GridView, TheGridTakingTheFocusEndsItsEditAndTheViewHandsTheFocusBack) {
     CRuzaGridCtrl* grid = view->GetGridCtrl();
     AddColumns(*grid, 2, 80);
     AddRows(*grid, 3, 2);
@@ -103,16 +104,13 @@ TEST_F(GridView, TheViewTakingTheFocusKeepsTheGridsEditOpen) {
     ASSERT_NE(edit, nullptr);
     edit->SetWindowText(_T("77"));
     grid->SetFocus();
-    ASSERT_TRUE(grid->GetRow(1)->IsInPlaceEditing()) << "the grid itself keeps an edit open";
+    EXPECT_FALSE(grid->GetRow(1)->IsInPlaceEditing()) << "the grid is no child of itself";
+    EXPECT_EQ(grid->GetRow(1)->GetItem(1)->GetLabel(), CString(_T("77")));
     view->SetFocus();
     EXPECT_EQ(::GetFocus(), grid->GetSafeHwnd());
-    ASSERT_TRUE(grid->GetRow(1)->IsInPlaceEditing());
-    ASSERT_TRUE(grid->EndEditItem(TRUE));
-    EXPECT_EQ(grid->GetRow(1)->GetItem(1)->GetLabel(), CString(_T("77")));
+    EXPECT_TRUE(grid->IsFocused());
 
-    // A window outside the grid and its view ends the edit.
     ASSERT_TRUE(grid->EditItem(grid->GetRow(1), NULL));
-    grid->SetFocus();
     frame->SetFocus();
     EXPECT_FALSE(grid->GetRow(1)->IsInPlaceEditing());
 }

@@ -262,6 +262,24 @@ TEST(GridVirtual, ASelectionSpanningPagesMarksRowsBuiltLater) {
     }
 }
 
+// A range's rectangle takes its corner rows through the cache, building a
+// corner row that is missing, so that the whole range is redrawn.
+TEST(GridVirtual, ARangesRectangleBuildsAMissingCornerRow) {
+    VirtualGrid v(100000);
+    v.grid.AdjustLayout();
+    auto cached = [&](int nRow) {
+        for (const auto& [nFirst, nSize] : v.grid.Pages())
+            if (nRow >= nFirst && nRow < nFirst + nSize) return true;
+        return false;
+    };
+    ASSERT_NE(v.grid.GetCachedRow(1), nullptr);
+    ASSERT_FALSE(cached(200));
+    const CRect rect = v.grid.GetRangeRect(CRuzaGridRange(0, 1, 1, 200), TRUE);
+    EXPECT_TRUE(cached(200)) << "the corner row was built";
+    EXPECT_EQ(rect.top, v.grid.GetVirtualRowRect(1).top);
+    EXPECT_EQ(rect.bottom, v.grid.GetVirtualRowRect(200).bottom);
+}
+
 TEST(GridVirtual, GeometryAndHitTestsHoldForHugeAndEmptyRowCounts) {
     for (int nRows : {0, 1, INT_MAX}) {
         SCOPED_TRACE(nRows);

@@ -269,6 +269,30 @@ TEST_F(DlgPopupTest, DialogSizesThePopupUnderTheEditAndFillsItInsideBorderShadow
     }
 }
 
+// The hosted dialog's owner is the popup's top-level frame, so that what it
+// sends to its owner reaches the frame.
+TEST_F(DlgPopupTest, TheHostedDialogsOwnerIsTheTopLevelFrame) {
+    auto* frame = new CFrameWnd;  // deletes itself with its window
+    ASSERT_TRUE(frame->Create(NULL, _T("frame"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(40, 40, 440, 340)));
+    CPickEdit framed;
+    ASSERT_TRUE(framed.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(10, 10, 150, 32), frame, 78));
+    framed.EnablePopupDialog(RUNTIME_CLASS(CPickDialog), kPickTemplate);
+    PumpApp();
+    const CPoint away = ctltest::ToScreen(*frame, CPoint(300, 180));
+    TavMouseInput(MOUSEEVENTF_MOVE, away.x, away.y);
+    PumpApp();
+    CRect button = framed.GetBrowseButtonRect();
+    framed.ClientToScreen(button);
+    ClickAt(button.CenterPoint());
+    CWnd* dialog = framed.GetPopupDlg();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->GetOwner(), frame);
+    EXPECT_NE(dialog->GetParent(), frame) << "the dialog stays inside its popup";
+    framed.DestroyWindow();
+    frame->DestroyWindow();
+    PumpApp();
+}
+
 TEST_F(DlgPopupTest, ResizingGrowsAndShrinksTheDialogButNeverBelowTheFirstSize) {
     edit->EnablePopupDialog(RUNTIME_CLASS(CPickDialog), kPickTemplate, TRUE);
     ClickBrowseButton();

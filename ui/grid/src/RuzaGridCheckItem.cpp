@@ -105,11 +105,8 @@ void CRuzaGridCheckItem::OnPrintValue(CDC* pDC, CRect rect) {
     box.NormalizeRect();
     CRect rectMeet;
     if (!rectMeet.IntersectRect(box, &state.m_info.rectClip)) return;
-    // The mark at the box's size (the screen glyph would be a speck on
-    // paper), square; the caller clips it to the page.
-    const int nSide = std::min(box.Width(), box.Height());
-    CRuzaMenuGlyphImages::DrawCentered(pDC, kCheckMarkGlyph, box, CRuzaMenuGlyphImages::stateBlack,
-                                       CSize(nSide, nSide));
+    // The glyph at its own size, centred; the caller clips it to the page.
+    CRuzaMenuGlyphImages::DrawCentered(pDC, kCheckMarkGlyph, box, CRuzaMenuGlyphImages::stateBlack);
 }
 
 CRect CRuzaGridCheckItem::GetRect() const {

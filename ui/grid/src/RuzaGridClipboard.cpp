@@ -106,6 +106,11 @@ HGLOBAL GridHTMLBlockOf(LPCTSTR lpszFragment, int nLength) {
 
 // ---------------------------------------------------------------- HTML
 
+// An obvious fault mended: escaping only "<" and ">" of the cells, leaving
+// the ampersand and the column names alone, corrupts data (a cell holding
+// "&lt;" reads back as "<", a column named "<b>" as markup). The ampersand
+// is escaped too, and the column names with the cells, so that what is
+// pasted is what the grid holds.
 void CRuzaGridClipboard::EscapeHTML(CString& strText) {
     if (wcspbrk(strText, _T("&<>")) == NULL) return;
     // The ampersand first, so that the entities put in are left alone.

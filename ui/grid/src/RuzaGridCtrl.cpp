@@ -63,6 +63,10 @@ BEGIN_MESSAGE_MAP(CRuzaGridCtrl, CRuzaWnd)
     ON_WM_TIMER()
     ON_WM_PRINTCLIENT()
     ON_COMMAND(kAdjustLayoutCommand, &CRuzaGridCtrl::OnAdjustLayoutCommand)
+    // Command 101: a contradiction between two descriptions of the grid; the
+    // filter bar's says it clears every filter-bar text (its clear button
+    // sends it), the grid's small handlers say it moves the focus to the
+    // filter bar. We follow the filter bar's: its button must clear.
     ON_COMMAND(kClearFilterBarCommand, &CRuzaGridCtrl::OnClearFilterBarCommand)
     ON_NOTIFY_EX_RANGE(TTN_NEEDTEXT, 0, 0xFFFF, &CRuzaGridCtrl::OnNeedToolTipText)
     ON_REGISTERED_MESSAGE(RUZA_GRID_ADJUST_LAYOUT, &CRuzaGridCtrl::OnGridAdjustLayout)
@@ -142,10 +146,7 @@ CRuzaGridCtrl::CRuzaGridCtrl()
     // What the grid owns or shares with the platform: set here only, so
     // that InitSettings called again neither loses nor orphans any of it.
     m_pToolTip = NULL;
-    m_hPrintFont = m_hPrintFontBold = NULL;
     m_hPrintFontOwned = m_hPrintFontBoldOwned = NULL;
-    m_bIsPrinting = FALSE;
-    m_pPrintDC = NULL;
     m_pWndHeaderDrag = NULL;
     m_pWndHeaderDrop = NULL;
     m_pColumnChooser = NULL;
@@ -326,8 +327,13 @@ void CRuzaGridCtrl::InitLookSettings() {
     m_bVMMode = FALSE;
 }
 
-// Printing colours, header and item dragging.
+// Printing state, header and item dragging.
 void CRuzaGridCtrl::InitDragSettings() {
+    // The printing state the grid does not own; the fonts it made stay in
+    // the owned handles until DeletePrinterFonts.
+    m_hPrintFont = m_hPrintFontBold = NULL;
+    m_bIsPrinting = FALSE;
+    m_pPrintDC = NULL;
     m_clrPrintBorder = m_clrPrintHeader = m_clrPrintHeaderBG = m_clrPrintGroup = m_clrPrintBG = (COLORREF)-1;
     m_clrPrintLeftOffset = m_clrPrintGroupBG = m_clrPrintLine = m_clrPrintText = (COLORREF)-1;
     m_bClipColumnOnPrint = TRUE;

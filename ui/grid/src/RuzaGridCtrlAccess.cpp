@@ -229,7 +229,11 @@ HRESULT CRuzaGridCtrl::get_accDefaultAction(VARIANT, BSTR* pszDefaultAction) {
 
 // Selection and focus are the window's: its standard object answers.
 HRESULT CRuzaGridCtrl::accSelect(long flagsSelect, VARIANT varChild) {
-    // A row is selected (and made current) as a click on it would, since
+    // A contradiction: the grid's accessibility is described once as
+    // forwarding every select request to the window's standard object, and
+    // once (among the grid's services) as selecting the row of a child. We
+    // follow the second for rows, so that a screen reader can select one:
+    // the row is selected (and made current) as a click on it would, since
     // the standard object knows no rows; the grid itself is left to it.
     if (varChild.vt == VT_I4 && varChild.lVal > 0 && !IsVirtualMode() &&
         (flagsSelect & (SELFLAG_TAKESELECTION | SELFLAG_TAKEFOCUS)) != 0 &&

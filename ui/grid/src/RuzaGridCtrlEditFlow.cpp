@@ -251,6 +251,15 @@ BOOL CRuzaGridCtrl::EndEditItem(BOOL bUpdateData) {
     CRuzaGridRow* pRow = GetCurSel();
     if (pRow == NULL || !pRow->m_bEditing) return TRUE;
     const CRuzaWindowGuard guard = GuardRowSet();
+    struct CEndingEditScope {
+        const CRuzaWindowGuard& guard;
+        BOOL& bEnding;
+        const BOOL bWas;
+        CEndingEditScope(const CRuzaWindowGuard& g, BOOL& b) : guard(g), bEnding(b), bWas(b) { bEnding = TRUE; }
+        ~CEndingEditScope() {
+            if (guard.IsAlive()) bEnding = bWas;
+        }
+    } ending(guard, m_bEndingEdit);
     if (!bUpdateData) {
         m_bEndEditUpdate = FALSE;
     } else if (!CanAcceptEditValue(pRow) || !pRow->OnUpdateValue()) {
@@ -462,11 +471,10 @@ void CRuzaGridCtrl::OnKillFocus(CWnd* pNewWnd) {
 
 void CRuzaGridCtrl::OnEditKillFocus() {
     CRuzaGridRow* pRow = GetCurSel();
-    if (pRow == NULL || !pRow->m_bEditing || !pRow->m_bIsEnabled) return;
-    // The focus stays inside the grid (the grid itself takes it while the
-    // editor is being closed).
+    if (m_bEndingEdit || pRow == NULL || !pRow->m_bEditing || !pRow->m_bIsEnabled) return;
+    // Only a child of the grid keeps the edit; the grid itself is none.
     const HWND hwndFocus = ::GetFocus();
-    if (IsInsideGrid(this, hwndFocus) || !pRow->OnEditKillFocus()) return;
+    if ((hwndFocus != NULL && ::IsChild(GetSafeHwnd(), hwndFocus)) || !pRow->OnEditKillFocus()) return;
     const CRuzaWindowGuard guard = GuardRowSet();
     SetEndEditReason(kEndByFocusLoss, FALSE, FALSE);
     if (EndEditItem(TRUE)) {

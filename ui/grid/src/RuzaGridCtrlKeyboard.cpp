@@ -98,7 +98,7 @@ void CRuzaGridCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
         return;
     case VK_UP:
     case VK_DOWN:
-        OnUpDownKey(wayOf(nChar == VK_DOWN), action);
+        OnUpDownKey(wayOf(nChar == VK_DOWN), action, nChar == VK_DOWN);
         return;
     case 'A':
         // Ctrl as the keyboard holds it: the ignore flag is not read here.
@@ -225,14 +225,14 @@ void CRuzaGridCtrl::OnHomeEndKey(KeyWay way, SelAction action) {
     if (pCurrent != NULL && !pCurrent->CanSelect()) SendMessage(WM_KEYDOWN, bEnd ? VK_UP : VK_DOWN);
 }
 
-void CRuzaGridCtrl::OnUpDownKey(KeyWay way, SelAction action) {
+void CRuzaGridCtrl::OnUpDownKey(KeyWay way, SelAction action, BOOL bRealDownKey) {
     const BOOL bDown = way == KeyWay::Forward;
     if (GetCurSel() == NULL) {
         SetCurSel(CRuzaGridItemID(0, 0), kKeySelNew, TRUE);
         OnVScroll(SB_TOP, 0, NULL);
         return;
     }
-    if (bDown && (::GetAsyncKeyState(VK_MENU) & 0x8000)) {
+    if (bDown && bRealDownKey && (::GetAsyncKeyState(VK_MENU) & 0x8000)) {
         if (CRuzaGridItem* pItem = GetCurSelItem()) pItem->DoClickButton(CPoint(-1, -1));
         return;
     }
@@ -305,7 +305,7 @@ void CRuzaGridCtrl::OnLeftRightKey(KeyWay way, SelAction action) {
         }
     }
     if (m_bWholeRowSel) {
-        OnUpDownKey(way, action);
+        OnUpDownKey(way, action, FALSE);
         return;
     }
     const CKeyBase base = GetKeyBase(action);

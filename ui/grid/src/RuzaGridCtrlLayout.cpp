@@ -88,9 +88,9 @@ void CRuzaGridCtrl::ReposRows() {
         SetCurSel(CRuzaGridItemID(-1, -1), 0, FALSE);
         m_pLastSelItem = NULL;
         CleanUpAutoGroups(1);
+        // The old group rows wait for the next sorted or grouped build,
+        // which takes their expanded states, even across a flat view.
         m_lstTerminalRows.RemoveAll();
-        // Without a sorted view nothing rebuilds: the old group rows go now.
-        if (!bSortedView) CleanUpAutoGroups(2);
     }
     m_ToolTip.Hide();
     m_nRowCounter = 0;

@@ -64,6 +64,9 @@ BOOL CRuzaGridCtrl::IsCtrlDown() const { return !m_bIgnoreCtrl && (::GetAsyncKey
 
 DWORD CRuzaGridCtrl::GetClickSelMode(const CRuzaGridItemID& id) const {
     if (!id.IsValid()) return 0;
+    // Single selection keeps the toggle of a Ctrl+click: a new selection
+    // that toggles.
+    if (m_bSingleSel && m_bCtrlToggles && IsCtrlDown()) return kSelNew | kSelToggle | kSelEnable2;
     return GetSelModeOfAction(CRuzaSelectionRule::ForClick(IsShiftDown(), IsCtrlDown(), m_bSingleSel, m_bCtrlToggles),
                               kSelEnable2);
 }

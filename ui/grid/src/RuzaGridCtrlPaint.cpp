@@ -512,12 +512,9 @@ void CRuzaGridCtrl::OnDrawSelectionBorder(CDC* pDC) {
 
 void CRuzaGridCtrl::OnDrawDragMarker(CDC* pDC) {
     if (m_rectDragMarker.IsRectEmpty()) return;
-    // The row the marker runs along may reach past the list on either side:
-    // its end marks stand where the list cuts it, in sight.
-    CRect r = m_rectDragMarker;
-    r.left = std::max(r.left, GetListRect().left);
-    r.right = std::min(r.right, GetListRect().right);
-    if (r.left >= r.right) return;
+    // The end marks stand at the rectangle's ends, also where the list
+    // cuts the row the marker runs along.
+    const CRect& r = m_rectDragMarker;
     CPen* pOld = pDC->SelectObject(&m_penDrag);
     for (int i = 0; i < kDragMarkerStroke; ++i) {
         const int y = r.top + r.Height() / 2 + i - 1;

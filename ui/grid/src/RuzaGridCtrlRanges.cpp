@@ -161,7 +161,8 @@ CRect CRuzaGridCtrl::GetRangeRect(const CRuzaGridRange& range, BOOL bWithRowPart
     CRect rect;
     rect.SetRectEmpty();
     auto rowAt = [this](int nIndex) -> CRuzaGridRow* {
-        if (m_bVirtualMode) return nIndex >= 0 ? m_Cache.Lookup(nIndex) : NULL;
+        // A corner row missing from the cache is built.
+        if (m_bVirtualMode) return GetCachedRow(nIndex);
         const POSITION pos = FindRowPosition(nIndex);
         if (pos == NULL) return NULL;
         return GetWalkedRows().GetAt(pos);

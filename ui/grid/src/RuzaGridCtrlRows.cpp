@@ -128,6 +128,8 @@ void CRuzaGridCtrl::ForgetRow(CRuzaGridRow* pRow) {
     // that painting and the next removal do not meet it.
     for (POSITION p = m_lstTerminalRows.Find(pRow); p != NULL; p = m_lstTerminalRows.Find(pRow))
         m_lstTerminalRows.RemoveAt(p);
+    // The group rows of the last build, kept for the next one, name it too.
+    m_grouping.ForgetOldSubRow(pRow);
     if (m_layout.GetFirstVisibleRow() >= 0) m_layout.ForgetFirstVisiblePosition();
 }
 

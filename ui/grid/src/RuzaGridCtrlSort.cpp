@@ -48,15 +48,21 @@ bool FloatSortKey(const VARIANT& v, double& key) {
     }
 }
 
-// Two numbers in the column's direction: descending turns them round, and a
-// NaN keeps its place after every number, equal to another NaN.
+// Two numbers in the column's direction: a NaN comes after every number,
+// equal to another NaN, and descending turns every pair round.
 template <class K>
 int CompareKeys(K a, K b, int nSortState) {
+    int nResult = 0;
+    bool bDone = false;
     if constexpr (std::is_floating_point_v<K>) {
         const bool nanA = std::isnan(a), nanB = std::isnan(b);
-        if (nanA || nanB) return nanA == nanB ? 0 : (nanA ? 1 : -1);
+        if (nanA || nanB) {
+            nResult = nanA == nanB ? 0 : (nanA ? 1 : -1);
+            bDone = true;
+        }
     }
-    return nSortState < 0 ? CompareValues(b, a) : CompareValues(a, b);
+    if (!bDone) nResult = CompareValues(a, b);
+    return nSortState < 0 ? -nResult : nResult;
 }
 
 // Two values of the same type that the type decides; FALSE for the types
@@ -87,18 +93,9 @@ bool CompareSameType(const VARIANT& v1, const VARIANT& v2, int& result) {
     }
 }
 
-bool IsNaNValue(const VARIANT& v) {
-    double d = 0;
-    return FloatSortKey(v, d) && std::isnan(d);
-}
-
-// A comparison in the column's direction: descending turns the numbers
-// round, and a NaN keeps its place after them in either direction.
-int InDirection(int nResult, int nSortState, const VARIANT& v1, const VARIANT& v2) {
-    if (nSortState >= 0) return nResult;
-    if (v1.vt == v2.vt && IsNaNValue(v1) != IsNaNValue(v2)) return nResult;
-    return -nResult;
-}
+// A comparison in the column's direction: descending turns it round, NaN
+// included.
+int InDirection(int nResult, int nSortState) { return nSortState < 0 ? -nResult : nResult; }
 
 // A stable bottom-up merge sort. It asks `before(b, a)` only, so that rows
 // that compare equal keep their order, and it stays inside the array
@@ -214,7 +211,7 @@ int CRuzaGridCtrl::CompareRows(const CRuzaGridRow* pRow1, const CRuzaGridRow* pR
     const CRuzaGridItem* pItem1 = pRow1->GetItem(nColumn);
     const CRuzaGridItem* pItem2 = pRow2->GetItem(nColumn);
     if (pItem1 == NULL || pItem2 == NULL) return 0;
-    return InDirection(CompareItems(pItem1, pItem2), nSortState, pItem1->m_varItemValue, pItem2->m_varItemValue);
+    return InDirection(CompareItems(pItem1, pItem2), nSortState);
 }
 
 int CRuzaGridCtrl::CompareGroup(const CRuzaGridRow* pRow1, const CRuzaGridRow* pRow2, int nColumn) {
@@ -377,7 +374,7 @@ void CRuzaGridCtrl::SortRows(CRuzaSortableArray& arrRows) {
             int nResult = 0;
             if (a.value.vt != b.value.vt || !CompareSameType(a.value, b.value, nResult))
                 nResult = CompareLabels(a.pItem, b.pItem);
-            nResult = InDirection(nResult, nSortState, a.value, b.value);
+            nResult = InDirection(nResult, nSortState);
             if (nResult != 0) return nResult < 0;
         }
         for (int i = 1; i < m_nSortColumns; ++i) {

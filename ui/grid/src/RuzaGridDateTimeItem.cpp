@@ -183,7 +183,8 @@ BOOL CRuzaGridDateTimeItem::OnUpdateValue() {
 
 BOOL CRuzaGridDateTimeItem::PushChar(UINT nChar) {
     CWnd* pEdit = GetEditWnd();
-    if (IsEnabled() && IsAllowEdit() && !IsReadOnlyEdit()) {
+    // The read-only edit flag does not stop the control taking the key.
+    if (IsEnabled() && IsAllowEdit()) {
         if (pEdit != NULL && pEdit->GetSafeHwnd() != NULL)
             pEdit->SendMessage(WM_KEYDOWN, (WPARAM)(UINT)::towupper((wint_t)nChar));
         return TRUE;

@@ -304,6 +304,8 @@ BOOL CRuzaGridFiltering::ShowFilterPopupMenu(HMENU hMenu, UINT nCmd, int nColumn
 
     CRuzaGridFilterPopupMenu* pPopup =
         new CRuzaGridFilterPopupMenu(nCmd, lstLocal.IsEmpty() ? &lstValues : &lstLocal, pRecord, &m_grid);
+    // Any active popup menu closes, an open filter drop-down as well.
+    if (CRuzaPopupMenu* pActive = CRuzaPopupMenu::GetActiveMenu()) pActive->SendMessage(WM_CLOSE);
     if (CRuzaGridFilterPopupMenu* pOpen = CRuzaGridFilterPopupMenu::GetOpenFilterPopup())
         if (pOpen->GetSafeHwnd() != NULL) pOpen->SendMessage(WM_CLOSE);
 

@@ -333,7 +333,9 @@ BOOL CRuzaGridFinding::FindItem(CRuzaGridItemID& idFound, CRuzaGridRow* pRow, in
 
     CRuzaGridItemID idStart(pRow != NULL ? pRow->GetRowId() : -1, nColumn);
     if (idStart.m_nRow < 0 || idStart.m_nColumn < 0) idStart = m_grid.GetCurSelItemID();
-    if (idStart.m_nRow < 0 || idStart.m_nRow >= nRows) {
+    // A whole column current, (-1, column), is stepped from like a cell.
+    const BOOL bWholeColumn = idStart.m_nRow < 0 && idStart.m_nColumn >= 0;
+    if (!bWholeColumn && (idStart.m_nRow < 0 || idStart.m_nRow >= nRows)) {
         // Nothing current: the search starts at the first cell (the last
         // one backwards) itself.
         idFound = params.bForward ? CRuzaGridItemID(0, columns.front()) : CRuzaGridItemID(nRows - 1, columns.back());

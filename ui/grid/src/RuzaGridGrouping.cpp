@@ -95,6 +95,15 @@ void CRuzaGridGrouping::CleanUpAutoGroups(int nKind) {
     }
 }
 
+void CRuzaGridGrouping::ForgetOldSubRow(const CRuzaGridRow* pRow) {
+    for (POSITION pos = m_lstOldAutoGroups.GetHeadPosition(); pos != NULL;) {
+        CRuzaGridRowList& lstSub = m_lstOldAutoGroups.GetNext(pos)->m_lstSubRows;
+        for (POSITION p = lstSub.Find(const_cast<CRuzaGridRow*>(pRow)); p != NULL;
+             p = lstSub.Find(const_cast<CRuzaGridRow*>(pRow)))
+            lstSub.RemoveAt(p);
+    }
+}
+
 void CRuzaGridGrouping::RebuildDisplayList() {
     const CRuzaGridColumnsInfo& columnsInfo = m_grid.m_Columns;
     const CRuzaGridRowList& lstRows = m_grid.m_lstRows;
@@ -118,10 +127,22 @@ void CRuzaGridGrouping::RebuildDisplayList() {
     }
 
     // The array is sized once and filled in place: no growth step per row.
+    // A group row without value fields is left out. A contradiction: this
+    // build is described as keeping every row, while the row's sorted and
+    // grouped insertion drops such a row and says it disappears from a sorted
+    // or grouped view. We follow the insertion, so both builds agree.
     CRuzaSortableArray arrRows;
     arrRows.SetSize(lstRows.GetCount(), 16);
     CRuzaGridRow** pSlot = arrRows.GetData();
-    for (POSITION pos = lstRows.GetHeadPosition(); pos != NULL;) *pSlot++ = lstRows.GetNext(pos);
+    for (POSITION pos = lstRows.GetHeadPosition(); pos != NULL;) {
+        CRuzaGridRow* pRow = lstRows.GetNext(pos);
+        if (pRow->IsGroup() && !pRow->HasValueField()) {
+            pRow->m_rectRow.SetRectEmpty();
+            continue;
+        }
+        *pSlot++ = pRow;
+    }
+    arrRows.SetSize(pSlot - arrRows.GetData());
 
     std::vector<int> columns((size_t)(nGroups + nSorts), 0);
     const int nColumns = columnsInfo.GetGroupAndSortColumns(columns.data(), nGroups + nSorts);

@@ -67,25 +67,19 @@ void DrawPrintFrame(CDC* pDC, const CRect& rect) {
 // ---------------------------------------------------------------- fonts, colours, margins
 
 void CRuzaGridPrinting::CreatePrinterFonts(CDC* pDC, CPrintInfo*) {
-    // The colours are set on every way out: a grid without print fonts still
-    // prints with defined colours (our choice where the fonts are not made).
     if (m_grid.m_hPrintFont != NULL && m_grid.m_hPrintFontBold != NULL) {
         m_grid.InitPrintColors();
         return;
     }
+    // Without a font, or with the system font, nothing is made and the print
+    // colours keep their values; a page still prints (OnPrint).
     HFONT hFont = m_grid.GetSafeHwnd() != NULL ? (HFONT)m_grid.SendMessage(WM_GETFONT) : m_grid.m_hFont;
     if (hFont == NULL) hFont = (HFONT)GetGlobalData().fontRegular.GetSafeHandle();
     LOGFONT lf = {};
     LOGFONT lfSystem = {};
-    if (hFont == NULL || pDC == NULL || ::GetObject(hFont, sizeof(lf), &lf) == 0) {
-        m_grid.InitPrintColors();
-        return;
-    }
+    if (hFont == NULL || pDC == NULL || ::GetObject(hFont, sizeof(lf), &lf) == 0) return;
     ::GetObject(::GetStockObject(SYSTEM_FONT), sizeof(lfSystem), &lfSystem);
-    if (_wcsicmp(lf.lfFaceName, lfSystem.lfFaceName) == 0) {
-        m_grid.InitPrintColors();
-        return;
-    }
+    if (_wcsicmp(lf.lfFaceName, lfSystem.lfFaceName) == 0) return;
     lf.lfHeight = ::MulDiv(lf.lfHeight, PrinterDpi(pDC, LOGPIXELSY), PrintScreenDpi(LOGPIXELSY));
     lf.lfWidth = ::MulDiv(lf.lfWidth, PrinterDpi(pDC, LOGPIXELSX), PrintScreenDpi(LOGPIXELSX));
     if (m_grid.m_hPrintFont == NULL) {
@@ -115,16 +109,21 @@ void CRuzaGridPrinting::DeletePrinterFonts(CDC*, CPrintInfo*) {
     }
 }
 
+// The print colours with their standard values.
+std::array<std::pair<COLORREF*, COLORREF>, 9> CRuzaGridPrinting::PrintColorSlots() {
+    return {{{&m_grid.m_clrPrintBorder, kPrintBlack},
+             {&m_grid.m_clrPrintHeader, kPrintGrey},
+             {&m_grid.m_clrPrintHeaderBG, kPrintWhite},
+             {&m_grid.m_clrPrintGroup, kPrintGrey},
+             {&m_grid.m_clrPrintBG, kPrintWhite},
+             {&m_grid.m_clrPrintLeftOffset, kPrintSilver},
+             {&m_grid.m_clrPrintGroupBG, kPrintWhite},
+             {&m_grid.m_clrPrintLine, kPrintSilver},
+             {&m_grid.m_clrPrintText, kPrintBlack}}};
+}
+
 void CRuzaGridPrinting::InitPrintColors() {
-    m_grid.m_clrPrintBorder = kPrintBlack;
-    m_grid.m_clrPrintHeader = kPrintGrey;
-    m_grid.m_clrPrintHeaderBG = kPrintWhite;
-    m_grid.m_clrPrintGroup = kPrintGrey;
-    m_grid.m_clrPrintBG = kPrintWhite;
-    m_grid.m_clrPrintLeftOffset = kPrintSilver;
-    m_grid.m_clrPrintGroupBG = kPrintWhite;
-    m_grid.m_clrPrintLine = kPrintSilver;
-    m_grid.m_clrPrintText = kPrintBlack;
+    for (const auto& [pColor, clrStandard] : PrintColorSlots()) *pColor = clrStandard;
 }
 
 CRect CRuzaGridPrinting::GetPrintMargins(CDC* pDC, CPrintInfo*) {
@@ -288,9 +287,8 @@ void CRuzaGridPrinting::CalcRowPrintPages(CRuzaGridPage& page, const CRect& rect
         closePage();
         pos = posRow;  // the same row starts the next page
     }
-    // Pending rows make the last band; a grid without rows in the range still
-    // prints one page with its header.
-    if (n > 0 || m_arrPages.IsEmpty()) closePage();
+    // Pending rows make the last band; a grid without rows makes no page.
+    if (n > 0) closePage();
 }
 
 int CRuzaGridPrinting::CalcPageColumns(CRuzaGridPage& page, int nLeft, int, int nRight, int) {
@@ -350,6 +348,19 @@ int CRuzaGridPrinting::CalcPageColumns(CRuzaGridPage& page, int nLeft, int, int 
 
 void CRuzaGridPrinting::OnPrint(CDC* pDC, CPrintInfo* pInfo) {
     if (pDC == NULL || pInfo == NULL) return;
+    // A colour left unset (no printer fonts were made) prints in its
+    // standard value for this page and is unset again after it (our choice).
+    std::vector<COLORREF*> unset;
+    for (const auto& [pColor, clrStandard] : PrintColorSlots())
+        if (*pColor == kNoColor) {
+            *pColor = clrStandard;
+            unset.push_back(pColor);
+        }
+    PrintPageParts(pDC, pInfo);
+    for (COLORREF* pColor : unset) *pColor = kNoColor;
+}
+
+void CRuzaGridPrinting::PrintPageParts(CDC* pDC, CPrintInfo* pInfo) {
     HFONT hOldFont = m_grid.SelectGridFont(pDC);
     const COLORREF clrOldText = pDC->SetTextColor(m_grid.m_clrPrintText);
     const int nOldMode = pDC->SetBkMode(TRANSPARENT);

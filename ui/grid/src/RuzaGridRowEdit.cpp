@@ -369,6 +369,8 @@ HRESULT CRuzaGridRow::get_accDefaultAction(VARIANT varChild, BSTR* pszDefaultAct
         return S_OK;
     case RowChild::RowHeader:
     case RowChild::Item:
+        // Only the row itself answers without a grid window.
+        if (m_pOwnerGrid == NULL || m_pOwnerGrid->GetSafeHwnd() == NULL) return S_FALSE;
         *pszDefaultAction = RuzaAcc::AllocText(_T("Select"));
         return S_OK;
     case RowChild::None:

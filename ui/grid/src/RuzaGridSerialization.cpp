@@ -140,7 +140,10 @@ BOOL CRuzaGridSerialization::LoadState(LPCTSTR lpszProfileName, int nIndex, UINT
     for (int i = 0; i < nColumns; ++i) {
         CRuzaGridColumnsItem* pColumn = columns.m_arrColumns[i];
         pColumn->m_bVisible = visible.values[(size_t)i] != 0;
-        pColumn->m_nWidth = std::clamp(widths.values[(size_t)i], columns.GetMinColumnWidth(i), kGridStateMaxWidth);
+        // As stored; only a width no layout can hold (negative or huge,
+        // from a damaged store) is brought into range (our own guard).
+        const int nWidth = widths.values[(size_t)i];
+        pColumn->m_nWidth = nWidth < 0 ? columns.GetMinColumnWidth(i) : std::min(nWidth, kGridStateMaxWidth);
     }
 
     // The order lists the shown columns once each; when what is stored

@@ -387,9 +387,9 @@ BOOL CRuzaGridSerializeManager::ReadSerializedData(CArchive& ar) {
         if (nBaseRow < 0 || nBaseColumn < 0) return FALSE;
         m_nBaseRow = nBaseRow;
         m_nBaseColumn = nBaseColumn;
-        // Every record takes at least its fields and one byte of block.
-        if (nCount <= 0 || nCount > kMaxRanges || (ULONGLONG)nCount * (kRangeRecordSize + 1) > ArchiveBytesLeft(ar))
-            return FALSE;
+        // Only a count of 0 refuses the image; records are read while they
+        // come, and those read before a failure stay until the next CleanUp.
+        if (nCount <= 0) return FALSE;
         for (LONG i = 0; i < nCount; ++i) {
             const LONG nTop = ReadLong(ar);
             const LONG nLeft = ReadLong(ar);
@@ -406,7 +406,7 @@ BOOL CRuzaGridSerializeManager::ReadSerializedData(CArchive& ar) {
             if (nLeft == 0 && nColumns == (long long)m_nLastColumn + 1) m_bAllColumns = TRUE;
             const DWORD nSize = (DWORD)ReadLong(ar);
             // The block is allocated only when that many bytes follow.
-            if (nSize == 0 || nSize > kMaxBlockSize || nSize > ArchiveBytesLeft(ar)) return FALSE;
+            if (nSize == 0 || nSize > ArchiveBytesLeft(ar)) return FALSE;
             std::unique_ptr<BYTE, decltype(&std::free)> pData((BYTE*)std::malloc(nSize), &std::free);
             if (pData == NULL) AfxThrowMemoryException();
             if (ar.Read(pData.get(), nSize) != nSize) return FALSE;
