@@ -57,11 +57,13 @@ public:
 
 // A frame at screen (100, 100), 600 x 400 inside (laid out as asked), docking on every edge,
 // with a target pane docked at its left edge; the other panes wait
-// undocked. Every pane has its own title.
+// undocked. Every pane has its own title. Bars dock immediately (a dragged
+// frame follows the cursor) whatever mode an earlier test left.
 class TabbedBarSite {
 public:
-    explicit TabbedBarSite(DWORD exStyle = 0) : frame(new CRuzaFrameWnd) {
+    explicit TabbedBarSite(DWORD exStyle = 0) : frame(new CRuzaFrameWnd), oldMode(CRuzaDockManager::GetDockingMode()) {
         TavResetInput();
+        CRuzaDockManager::SetDockingMode(1);
         created =
             frame->Create(NULL, L"site", WS_POPUP | WS_VISIBLE, CRect(100, 100, 700, 500), NULL, NULL, exStyle);
         if (!created)
@@ -76,6 +78,7 @@ public:
         if (frame->GetSafeHwnd() != NULL)
             frame->DestroyWindow();
         dockingtest::Pump();
+        CRuzaDockManager::SetDockingMode(oldMode);
     }
     template <class Pane = CRuzaDockingControlBar>
     Pane* AddPane(const wchar_t* title, CSize size = CSize(200, 150)) {
@@ -130,6 +133,7 @@ public:
     }
 
     CRuzaFrameWnd* frame;
+    int oldMode;
     std::vector<std::unique_ptr<CRuzaDockingControlBar>> panes;
     CRuzaDockingControlBar* target = nullptr;
     BOOL created = FALSE;
