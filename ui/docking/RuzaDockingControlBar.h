@@ -72,6 +72,7 @@ public:
     BOOL IsVisible() const override;
     BOOL CanAcceptBar(const CRuzaBaseControlBar* bar) const override;
     BOOL CanBeAttached() const override { return TRUE; }
+    BOOL IsResizable() const override { return TRUE; }
     // The caption height plus the look's extra when docked and not shown
     // as an MDI tab; 0 otherwise.
     int GetCaptionHeight() const override;

@@ -108,6 +108,35 @@ TEST(PaneDocking, APaneDocksAtEachEdgeWithItsSliderInside) {
     }
 }
 
+// A pane is resizable: the frame's docking call gives it a default slider
+// at the edge it asks for, never a place in a toolbar row.
+TEST(PaneDocking, TheFramesDockingCallGivesAPaneItsSliderAtTheEdge) {
+    struct Case {
+        UINT dockBarId;
+        DWORD alignment;
+        CRect pane;
+    } cases[] = {
+        {0, CBRS_ALIGN_LEFT, CRect(0, 0, 150, 400)},
+        {59421 /* right dock bar */, CBRS_ALIGN_RIGHT, CRect(450, 0, 600, 400)},
+        {59422 /* bottom dock bar */, CBRS_ALIGN_BOTTOM, CRect(0, 280, 600, 400)},
+    };
+    for (const Case& c : cases) {
+        PaneDockingSite site;
+        ASSERT_TRUE(site.created);
+        site.frame->EnableDocking(CBRS_ALIGN_ANY);
+        CRuzaDockingControlBar* pane = site.AddPane();
+        ASSERT_NE(pane, nullptr);
+        EXPECT_TRUE(pane->IsResizable());
+        site.frame->DockControlBar(pane, c.dockBarId);
+        site.Layout();
+        EXPECT_EQ(pane->GetParentDockBar(), nullptr) << c.dockBarId;
+        CRuzaSlider* slider = PaneDockingSite::SliderOf(pane);
+        ASSERT_NE(slider, nullptr) << c.dockBarId;
+        EXPECT_EQ(pane->GetCurrentAlignment(), c.alignment) << c.dockBarId;
+        EXPECT_EQ(site.Client(pane), c.pane) << c.dockBarId << " " << PaneDockingRectText(site.Client(pane));
+    }
+}
+
 TEST(PaneDocking, PanesDockBesideEachOtherThreeLevelsDeep) {
     PaneDockingSite site;
     ASSERT_TRUE(site.created);
