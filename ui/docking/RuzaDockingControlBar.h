@@ -44,6 +44,8 @@ public:
         return static_cast<CRuzaDockingControlBar*>(bar);
     }
     CRuzaControlBar* GetPaneBar() override { return this; }
+    int GetPaneSplitShare() const override { return m_nSplitShare; }
+    CRuzaBaseControlBar* GetPaneDefaultSlider() const override;
 
     // Hit codes of the caption buttons.
     static constexpr UINT kHitMenu = 8;

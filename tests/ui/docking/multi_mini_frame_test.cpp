@@ -292,6 +292,20 @@ TEST(MultiMiniFrame, AGroupDroppedOnACaptionBecomesItsTabsAndAnswersDone) {
         EXPECT_EQ(CRuzaMiniFrameWnd::FindFloatingBarByID(pane->GetDlgCtrlID()), nullptr);
 }
 
+// A pane of a floating group remembers the share of its node it holds.
+TEST(MultiMiniFrame, APaneOfAGroupRemembersItsShareOfTheGroup) {
+    MultiFrameSite site;
+    ASSERT_TRUE(site.created);
+    MultiFrameGroup g(site);
+    ASSERT_NE(g.group, nullptr);
+    for (const int share : {30, 70}) {
+        g.a->SetSplitShare(share);
+        g.a->StoreRecentDockInfo();
+        EXPECT_NE(g.a->GetRecentDockInfo().GetRecentContainer(FALSE), nullptr);
+        EXPECT_EQ(g.a->GetRecentDockInfo().GetRecentDockedPercent(FALSE), share);
+    }
+}
+
 TEST(MultiMiniFrame, AGroupDroppedBesideAPaneJoinsItsGroup) {
     MultiFrameSite site;
     ASSERT_TRUE(site.created);

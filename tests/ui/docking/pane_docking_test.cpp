@@ -137,6 +137,34 @@ TEST(PaneDocking, TheFramesDockingCallGivesAPaneItsSliderAtTheEdge) {
     }
 }
 
+// Told its node, a docked pane with a default slider keeps the node, its
+// share and its rectangle in the frame's client area in the docked half,
+// and the slider and its edge as the way back.
+TEST(PaneDocking, ADockedPaneToldItsNodeKeepsItWithItsSlidersEdge) {
+    PaneDockingSite site;
+    ASSERT_TRUE(site.created);
+    site.frame->EnableDocking(CBRS_ALIGN_ANY);
+    CRuzaDockingControlBar* pane = site.AddPane();
+    ASSERT_NE(pane, nullptr);
+    ASSERT_TRUE(pane->DockToFrameWindow(CBRS_ALIGN_RIGHT, NULL, 1, NULL, -1, FALSE));
+    site.Layout();
+    CRuzaSlider* slider = PaneDockingSite::SliderOf(pane);
+    ASSERT_NE(slider, nullptr);
+    BOOL isLeft = FALSE;
+    CRuzaBarContainer* node = slider->GetContainerManager()->FindContainer(pane, isLeft);
+    ASSERT_NE(node, nullptr);
+    CRuzaRecentDockInfo& recent = pane->RecentDockInfo();
+    recent.SetRecentAlignment(CBRS_ALIGN_TOP);
+    recent.SetRecentDefaultSlider(NULL);
+    pane->SetSplitShare(40);
+    recent.StoreDockInfo(node);
+    EXPECT_EQ(recent.GetRecentContainer(TRUE), node);
+    EXPECT_EQ(recent.GetRecentDockedPercent(TRUE), 40);
+    EXPECT_EQ(recent.GetRecentDockedRect(TRUE), site.Client(pane));
+    EXPECT_EQ(recent.GetRecentDefaultSlider(), slider);
+    EXPECT_EQ(recent.GetRecentAlignment(), (DWORD)CBRS_ALIGN_RIGHT);
+}
+
 TEST(PaneDocking, PanesDockBesideEachOtherThreeLevelsDeep) {
     PaneDockingSite site;
     ASSERT_TRUE(site.created);

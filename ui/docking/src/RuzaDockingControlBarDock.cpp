@@ -224,6 +224,10 @@ BOOL CRuzaDockingControlBar::UpdateFromSlider(CRuzaSlider* slider) {
     return TRUE;
 }
 
+CRuzaBaseControlBar* CRuzaDockingControlBar::GetPaneDefaultSlider() const {
+    return DockSliderFromHandle(m_hDefaultSlider);
+}
+
 void CRuzaDockingControlBar::StoreRecentDockInfo() {
     CRuzaDockingControlBar* subject = this;
     HWND tab = NULL;
