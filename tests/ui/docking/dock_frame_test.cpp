@@ -244,6 +244,28 @@ TEST_F(DockFrame, ABarDockedIntoARectangleOrNextToAnotherSharesItsRow) {
     EXPECT_FALSE(top->DockControlBarNextTo(stranger, stranger)) << "a bar in no row";
 }
 
+// A rectangle that lies in no row, above the dock bar or below it: the bar
+// takes a new row after the others.
+TEST_F(DockFrame, ABarDockedIntoARectangleInNoRowTakesANewLastRow) {
+    for (const int dy : {-100, 100}) {
+        CDkBar* first = MakeBar();
+        CDkBar* second = MakeBar();
+        CRuzaDockBar* top = Edge(CBRS_ALIGN_TOP);
+        frame->DockControlBar(first, kDkTop);
+        CRect at = DkWindowRect(first);
+        at.OffsetRect(200, dy);
+        frame->DockControlBar(second, kDkTop, at);
+        ASSERT_NE(nullptr, second->GetDockBarRow()) << dy;
+        EXPECT_NE(first->GetDockBarRow(), second->GetDockBarRow()) << dy;
+        const CObList& rows = top->GetRows();
+        ASSERT_FALSE(rows.IsEmpty());
+        EXPECT_EQ(static_cast<CObject*>(CRuzaDockBarRow::Of(second->GetDockBarRow())), rows.GetTail()) << dy;
+        EXPECT_EQ(static_cast<CObject*>(CRuzaDockBarRow::Of(first->GetDockBarRow())), rows.GetHead()) << dy;
+        first->DestroyWindow();
+        second->DestroyWindow();
+    }
+}
+
 // The frame made narrower (its own layout): the gaps of a row close from
 // its end, each bar going no further than the bars after it need; made
 // wider again, every bar goes back to where it was put.
