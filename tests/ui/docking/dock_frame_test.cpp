@@ -306,6 +306,40 @@ TEST_F(DockFrame, ARowGivesWayToANarrowerFrameAndGoesBackWhenItWidens) {
     }
 }
 
+// Narrower than the bars themselves, the row shrinks them; widened again
+// step by step while still too short for them, they stretch back by the
+// whole change: the row stays full.
+TEST_F(DockFrame, BarsShrunkByANarrowFrameStretchBackAsItWidens) {
+    CRuzaDockBar* top = Edge(CBRS_ALIGN_TOP);
+    const std::vector<CDkBar*> row = DockFourInTheTopRow();
+    const CRect wide = DkWindowRect(frame);
+    CRect full;
+    top->GetClientRect(full);
+    auto resize = [&](int length) {
+        frame->SetWindowPos(NULL, 0, 0, wide.Width() - (full.Width() - length), wide.Height(),
+                            SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        dockingtest::Pump();
+    };
+    resize(300);
+    int total = 0;
+    for (CDkBar* bar : row)
+        total += DkWindowRect(bar).Width();
+    ASSERT_LT(total, 4 * 120) << "the bars shrank";
+    for (const int length : {360, 440, 470}) {
+        resize(length);
+        CRect dock;
+        top->GetClientRect(dock);
+        ASSERT_EQ(length, dock.Width());
+        CRect last = DkWindowRect(row[3]);
+        top->ScreenToClient(last);
+        EXPECT_EQ(dock.right, last.right) << length << ": no gap at the row's end";
+        total = 0;
+        for (CDkBar* bar : row)
+            total += DkWindowRect(bar).Width();
+        EXPECT_EQ(length, total) << length << ": the bars fill the row";
+    }
+}
+
 TEST_F(DockFrame, AHiddenBarTakesNoRoomWhenItsRowGivesWayAndGoesBack) {
     CRuzaDockBar* top = Edge(CBRS_ALIGN_TOP);
     const std::vector<CDkBar*> row = DockFourInTheTopRow();
