@@ -546,8 +546,7 @@ TEST_F(ExpectedDock, AFloatingFrameDocksWithItsWholeSize) {
     EXPECT_TRUE(rect.IsRectEmpty());
     frame->m_pHostedBar = nullptr;
     hosted.DestroyWindow();
-    frame->DestroyWindow();
-    delete frame;
+    frame->DestroyWindow();  // deletes it
 }
 
 // ---------------------------------------------------------------- a floating group
@@ -596,8 +595,7 @@ TEST(FloatingGroup, ItsCaptionStandsForItsOnlyBar) {
     second.ShowWindow(SW_SHOW);
     EXPECT_FALSE(group.GetBarInCaption(onCaption, found));
     EXPECT_EQ(found, nullptr);
-    frame->DestroyWindow();
-    delete frame;
+    frame->DestroyWindow();  // deletes it
 }
 
 TEST(FloatingGroup, ABarAloneInAMiniFrameHasNoCaption) {
@@ -613,8 +611,7 @@ TEST(FloatingGroup, ABarAloneInAMiniFrameHasNoCaption) {
     EXPECT_TRUE(bar.IsDocked());
     EXPECT_GE(bar.GetCaptionHeight(), 18);
     bar.DestroyWindow();
-    frame->DestroyWindow();
-    delete frame;
+    frame->DestroyWindow();  // deletes it
 }
 
 // ---------------------------------------------------------------- layout of a node

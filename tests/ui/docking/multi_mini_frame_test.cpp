@@ -383,8 +383,7 @@ TEST(MultiMiniFrame, ALoadedGroupWhoseTabbedPaneTakesTheOnlyTabOfAnotherSkipsThe
     ASSERT_NE(pane, nullptr);
     // A group frame as a layout leaves it: two tabbed panes X and Y side by
     // side; Y holds the pane, X's node names the pane among its tabs.
-    auto* group = new CRuzaMultiMiniFrameWnd;
-    group->m_bAutoDelete = TRUE;
+    auto* group = new CRuzaMultiMiniFrameWnd;  // deletes itself with its window
     group->m_pDockManager = site.frame->GetDockManager();
     ASSERT_TRUE(group->Create(L"", WS_POPUP, CRect(300, 200, 600, 400), site.frame));
     auto* x = new CRuzaTabbedControlBar(TRUE);

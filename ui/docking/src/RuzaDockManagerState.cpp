@@ -1223,7 +1223,6 @@ void CRuzaDockManager::LoadMiniFrameRecords(CArchive& ar) {
         auto* frame = DYNAMIC_DOWNCAST(CRuzaMiniFrameWnd, frameClass->CreateObject());
         if (frame == NULL)
             AfxThrowArchiveException(CArchiveException::badClass);
-        frame->m_bAutoDelete = TRUE;  // goes with its window, as a frame a bar floats in
         try {
             ar.MapObject(frame);
             const UINT savedSchema = ar.GetObjectSchema();
