@@ -15,6 +15,7 @@
 #include "ui/docking/RuzaDockManager.h"
 #include "ui/docking/RuzaDockingControlBar.h"
 #include "ui/docking/RuzaMiniFrameWnd.h"
+#include "ui/docking/RuzaMultiMiniFrameWnd.h"
 #include "ui/docking/RuzaSlider.h"
 #include "ui/docking/RuzaTabbedControlBar.h"
 #include "ui/foundation/RuzaRegistryHolder.h"
@@ -527,6 +528,58 @@ TEST(TabbedBar, APaneComingBackToATakenPartJoinsItsPaneAsATab) {
 }
 
 }  // namespace
+
+// A floating tabbed bar without an id stays its frame's bar while it
+// holds tabs; a floating pane without an id is forgotten by its frame.
+TEST(TabbedBar, AFloatingTabbedBarWithoutAnIdStaysItsFramesBarWhileItHasTabs) {
+    for (const UINT id : {0u, (UINT)-1}) {
+        TabbedBarSite site;
+        ASSERT_TRUE(site.created);
+        CRuzaDockingControlBar* pane = site.AddPane(L"Second");
+        auto* tabbed = new CRuzaTabbedControlBar(TRUE);  // deletes itself with its window
+        ASSERT_TRUE(tabbed->CreateWithRect(L"Tabbed", site.frame, CRect(0, 0, 200, 150), TRUE, 0x7E11,
+                                   WS_CHILD | WS_VISIBLE | CBRS_LEFT));
+        tabbed->EnableDocking(CBRS_ALIGN_ANY);
+        ASSERT_TRUE(tabbed->AddTab(pane, TRUE, TRUE, TRUE));
+        ASSERT_TRUE(tabbed->FloatControlBar(CRect(300, 250, 500, 400), RUZA_DM_PLAIN, TRUE));
+        CRuzaDockingControlBar* alone = site.AddPane(L"Alone");
+        ASSERT_TRUE(alone->FloatControlBar(CRect(520, 250, 700, 400), RUZA_DM_PLAIN, TRUE));
+        struct {
+            CRuzaBaseControlBar* bar;
+            BOOL kept;
+        } cases[] = {{tabbed, TRUE}, {alone, FALSE}};
+        for (const auto& c : cases) {
+            CRuzaMiniFrameWnd* mini = CRuzaMiniFrameWnd::Of(c.bar->GetParentMiniFrame(TRUE));
+            ASSERT_NE(mini, nullptr);
+            ASSERT_FALSE(mini->IsKindOf(RUNTIME_CLASS(CRuzaMultiMiniFrameWnd))) << "a frame of one bar";
+            ASSERT_EQ(mini->GetControlBar(), c.bar);
+            c.bar->SetDlgCtrlID((int)id);
+            mini->OnBarRecalcLayout();
+            EXPECT_EQ(mini->GetControlBar() == c.bar, c.kept) << (int)id << " " << TabbedBarSite::Text(c.bar);
+        }
+        if (::IsWindow(tabbed->GetSafeHwnd()))
+            tabbed->DestroyWindow();
+    }
+}
+
+// Asked to, the floating bars' list holds a floating tabbed bar's tabs in
+// place of the bar.
+TEST(TabbedBar, TheFloatingBarsListTheTabsOfAFloatingTabbedBarWhenAsked) {
+    TabbedBarSite site;
+    ASSERT_TRUE(site.created);
+    CRuzaDockingControlBar* pane = site.AddPane(L"Second");
+    CRuzaBaseTabbedBar* tabbed = site.Tab(pane, site.target);
+    ASSERT_NE(tabbed, nullptr);
+    tabbed->SetDlgCtrlID(0x7E10);
+    ASSERT_TRUE(tabbed->FloatControlBar(CRect(300, 250, 500, 400), RUZA_DM_PLAIN, TRUE));
+    for (const BOOL expand : {FALSE, TRUE}) {
+        CObList bars;
+        CRuzaMiniFrameWnd::GetFloatingBars(bars, NULL, expand);
+        EXPECT_EQ(bars.Find(tabbed) != NULL, !expand) << expand;
+        for (CWnd* tab : {static_cast<CWnd*>(site.target), static_cast<CWnd*>(pane)})
+            EXPECT_EQ(bars.Find(tab) != NULL, expand) << expand << " " << TabbedBarSite::Text(tab);
+    }
+}
 
 namespace {
 

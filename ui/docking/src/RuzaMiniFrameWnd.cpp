@@ -404,7 +404,15 @@ int CRuzaMiniFrameWnd::GetDockingMode() const {
 
 void CRuzaMiniFrameWnd::OnBarRecalcLayout() {
     CRuzaBaseControlBar* bar = GetControlBar();
-    if (bar == NULL || bar->GetSafeHwnd() == NULL || bar->GetDlgCtrlID() == 0) {
+    if (bar == NULL || bar->GetSafeHwnd() == NULL) {
+        m_pHostedBar = NULL;
+        return;
+    }
+    // A bar without an id is forgotten, unless it is a tabbed bar that
+    // still holds tabs.
+    const UINT id = (UINT)bar->GetDlgCtrlID();
+    const auto* tabbed = DYNAMIC_DOWNCAST(CRuzaBaseTabbedBar, bar);
+    if ((id == 0 || id == (UINT)-1) && (tabbed == NULL || tabbed->GetTabsNum() == 0)) {
         m_pHostedBar = NULL;
     }
 }
@@ -477,12 +485,17 @@ CRuzaBaseControlBar* CRuzaMiniFrameWnd::FindFloatingBarByID(UINT id) {
     return DYNAMIC_DOWNCAST(CRuzaBaseControlBar, CWnd::FromHandlePermanent(hwnd));
 }
 
-void CRuzaMiniFrameWnd::GetFloatingBars(CObList& bars, CRuntimeClass* barClass, BOOL) {
+void CRuzaMiniFrameWnd::GetFloatingBars(CObList& bars, CRuntimeClass* barClass, BOOL expandTabbed) {
     for (POSITION pos = m_mapFloatingBars.GetStartPosition(); pos != NULL;) {
         UINT id = 0;
         HWND hwnd = NULL;
         m_mapFloatingBars.GetNextAssoc(pos, id, hwnd);
         auto* bar = DYNAMIC_DOWNCAST(CRuzaBaseControlBar, CWnd::FromHandlePermanent(hwnd));
+        // Asked to, a tabbed bar stands for its tabs.
+        if (auto* tabbed = expandTabbed ? DYNAMIC_DOWNCAST(CRuzaBaseTabbedBar, bar) : NULL) {
+            tabbed->GetTabBars(bars, barClass);
+            continue;
+        }
         if (bar != NULL && (barClass == NULL || bar->GetRuntimeClass() == barClass)) {
             bars.AddTail(bar);
         }
