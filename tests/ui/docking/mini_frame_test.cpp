@@ -604,6 +604,8 @@ TEST_F(MiniFrame, RecordsAreReadAsBadInput) {
          [&](CRuzaMiniFrameWnd* m) { EXPECT_LE(MfWindowRect(m).Width(), ::GetSystemMetrics(SM_CXVIRTUALSCREEN) + 1); }},
         {"saved hidden", [&](std::vector<BYTE>& b) { words(b)[5] = 0; words(b)[0] |= WS_VISIBLE; }, TRUE,
          [](CRuzaMiniFrameWnd* m) { EXPECT_FALSE(m->IsWindowVisible()); }},
+        {"saved shown, with its style", [&](std::vector<BYTE>& b) { words(b)[5] = 1; words(b)[0] |= WS_VISIBLE; },
+         TRUE, [](CRuzaMiniFrameWnd* m) { EXPECT_TRUE(m->IsWindowVisible()) << "made with the saved style"; }},
     };
     for (const Case& c : cases) {
         std::vector<BYTE> data = bytes;

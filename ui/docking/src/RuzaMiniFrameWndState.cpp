@@ -321,7 +321,8 @@ void CRuzaMiniFrameWnd::Serialize(CArchive& ar) {
     rect.top = std::min(std::max((int)rect.top, (int)screen.top - height), (int)screen.bottom);
     rect.right = rect.left + width;
     rect.bottom = rect.top + height;
-    const DWORD windowStyle = ((DWORD)style & ~(DWORD)(WS_CHILD | WS_VISIBLE)) | WS_POPUP;
+    // The saved style, shown or not; never a child.
+    const DWORD windowStyle = ((DWORD)style & ~(DWORD)WS_CHILD) | WS_POPUP;
 
     CRuzaDockManager* manager = m_pDockManager;
     // A frame made from a layout record belongs to the loading frame.
