@@ -452,6 +452,35 @@ TEST_F(DockLayout, WithoutTheProgramsRegistryKeyTheLayoutIsKeptUnderTheBareKey) 
     holder.Create(FALSE, FALSE).DeleteKey(bareKey, FALSE);
 }
 
+// A pane saved floating alone that the program's own layout made a tab
+// comes back floating, out of the tabbed bar.
+TEST_F(DockLayout, APaneSavedFloatingAloneLeavesTheTabbedBarItIsInNow) {
+    CRuzaDockingControlBar* p0 = Pane(0);
+    Pane(1);
+    ASSERT_TRUE(p0->FloatControlBar(CRect(300, 320, 500, 470), RUZA_DM_PLAIN, TRUE));
+    Layout();
+    const DockLayoutPlace saved = PlaceOf(0);
+    ASSERT_EQ(L"floating", saved.where);
+    ASSERT_TRUE(Save());
+    CloseFrame();
+    NewFrame();
+    p0 = Pane(0);
+    CRuzaDockingControlBar* p1 = Pane(1);
+    CRuzaDockingControlBar* made = nullptr;
+    ASSERT_NE(nullptr, p0->AttachToTabWnd(p1, RUZA_DM_MOUSE, TRUE, &made));
+    Layout();
+    auto* tabbed = DYNAMIC_DOWNCAST(CRuzaBaseTabbedBar, made);
+    ASSERT_NE(nullptr, tabbed);
+    const HWND tabbedHwnd = tabbed->GetSafeHwnd();
+    ASSERT_EQ(L"tab", PlaceOf(0).where);
+    ASSERT_TRUE(Load());
+    EXPECT_EQ(saved, PlaceOf(0));
+    EXPECT_TRUE(ById(0)->IsWindowVisible());
+    if (::IsWindow(tabbedHwnd))
+        for (int i = 0; i < tabbed->GetTabsNum(); ++i)
+            EXPECT_NE(tabbed->GetTabBar(i, FALSE), ById(0)) << "tab " << i;
+}
+
 TEST_F(DockLayout, AnAutoHideListEntryWithoutAPaneWritesNoRecord) {
     Pane(0);
     CRuzaSlider* empty = CRuzaDockingControlBar::CreateDefaultSlider(CBRS_ALIGN_LEFT, frame);
