@@ -209,13 +209,6 @@ public:
     void ArrangeCaptionButtons();
     void RedrawCaptionButton(CRuzaCaptionButton* button);
     int GetCaptionButtonsTotalWidth() const;
-    // The narrowest a toolbar's frame may be: its caption keeps room to take
-    // hold of beside the caption buttons, however few buttons the bar has.
-    // 0 for other frames.
-    int GetToolbarMinWidth() const;
-    // The frame's width for a bar that fits in `fit`: wider for a narrow
-    // toolbar, so that its caption keeps that room.
-    int FrameWidthFor(int fit) const;
     static CSize GetButtonSize();
     // Maximize to the work area and back.
     void Maximize();

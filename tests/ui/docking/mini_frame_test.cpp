@@ -216,6 +216,41 @@ TEST_F(MiniFrame, TheFrameDeletesItselfWithItsWindow) {
     }
 }
 
+namespace {
+// A toolbar narrower than its frame's caption buttons.
+class CMfNarrowToolBar : public CRuzaToolBar {
+public:
+    CSize CalcFixedLayout(BOOL, BOOL horizontal) override { return horizontal ? CSize(14, 22) : CSize(22, 14); }
+};
+}  // namespace
+
+// A floating toolbar's client area is the toolbar's size, however narrow;
+// the frame is no narrower than the caption buttons plus the borders.
+TEST_F(MiniFrame, ANarrowToolbarsFrameFitsTheToolbar) {
+    auto* bar = Keep(new CMfNarrowToolBar);
+    ASSERT_TRUE(bar->Create(frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0xEB70));
+    bar->SetControlBarStyle(RUZA_BAR_CAN_FLOAT | RUZA_BAR_CAN_CLOSE);
+    bar->EnableDocking(CBRS_ALIGN_ANY);
+    frame->DockControlBar(bar);
+    ASSERT_TRUE(bar->FloatControlBar(CRect(300, 300, 314, 322), RUZA_DM_PLAIN, TRUE));
+    dockingtest::Pump();
+    CRuzaMiniFrameWnd* mini = CRuzaMiniFrameWnd::Of(bar->GetParentMiniFrame());
+    ASSERT_NE(nullptr, mini);
+    mini->SizeToContent();
+    CRect client;
+    mini->GetClientRect(client);
+    EXPECT_EQ(14, client.Width());
+    EXPECT_EQ(22, client.Height());
+    MINMAXINFO info = {};
+    mini->SendMessage(WM_GETMINMAXINFO, 0, (LPARAM)&info);
+    CRect border;
+    mini->GetBorderSize(border);
+    CSize minSize;
+    bar->GetMinSize(minSize);
+    const int least = std::max((int)minSize.cx, mini->GetCaptionButtonsTotalWidth()) + border.left + border.right;
+    EXPECT_EQ(std::max(least, mini->GetCaptionHeight() + 15), info.ptMinTrackSize.x);
+}
+
 // ---------------------------------------------------------------- non-client sizes and hit tests
 
 TEST_F(MiniFrame, NonClientSizesAndHitTestsAsTables) {
