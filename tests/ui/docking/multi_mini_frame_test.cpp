@@ -16,7 +16,9 @@
 #include "ui/docking/RuzaMultiMiniFrameWnd.h"
 #include "ui/docking/RuzaSlider.h"
 #include "ui/docking/RuzaTabbedControlBar.h"
+#include "ui/foundation/RuzaVisualManager.h"
 #include "ui/frames/RuzaFrameWnd.h"
+#include "ui/visualmanager/RuzaVisualManagerXP.h"
 #include "ui/toolbars/RuzaBaseTabWnd.h"
 #include "user/input.h"
 
@@ -304,6 +306,49 @@ TEST(MultiMiniFrame, APaneOfAGroupRemembersItsShareOfTheGroup) {
         EXPECT_NE(g.a->GetRecentDockInfo().GetRecentContainer(FALSE), nullptr);
         EXPECT_EQ(g.a->GetRecentDockInfo().GetRecentDockedPercent(FALSE), share);
     }
+}
+
+namespace {
+// A control inside a pane that counts the look changes it hears of.
+class CMultiFrameLookWitness : public CWnd {
+public:
+    int heard = 0;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == RUZA_CHANGEVISUALMANAGER)
+            ++heard;
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+}  // namespace
+
+// A change of look reaches the controls of every pane of a floating
+// group and of a pane floating alone.
+TEST(MultiMiniFrame, ALookChangeReachesTheControlsOfEveryFloatingPane) {
+    CRuzaVisualManager::SetDefaultManager(NULL);
+    {
+        MultiFrameSite site;
+        ASSERT_TRUE(site.created);
+        MultiFrameGroup g(site);
+        ASSERT_NE(g.group, nullptr);
+        CRuzaDockingControlBar* alone = site.AddPane(L"Alone");
+        ASSERT_NE(alone, nullptr);
+        ASSERT_TRUE(alone->FloatControlBar(CRect(100, 450, 300, 550), RUZA_DM_PLAIN, TRUE));
+        dockingtest::Pump();
+        CMultiFrameLookWitness witnesses[3];
+        CRuzaDockingControlBar* panes[] = {g.a, g.b, alone};
+        for (int i = 0; i < 3; ++i)
+            ASSERT_TRUE(witnesses[i].Create(AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10),
+                                            panes[i], 100 + i));
+        CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CRuzaVisualManagerXP));
+        dockingtest::Pump();
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_GT(witnesses[i].heard, 0) << i;
+            witnesses[i].DestroyWindow();
+        }
+    }
+    CRuzaVisualManager::SetDefaultManager(NULL);
 }
 
 TEST(MultiMiniFrame, AGroupDroppedBesideAPaneJoinsItsGroup) {
