@@ -377,6 +377,33 @@ TEST(MultiMiniFrame, AGroupDroppedBesideAPaneJoinsItsGroup) {
     EXPECT_EQ(slider->GetContainerManager()->GetBarCount(), 3);
 }
 
+// A double click on the caption of a pane in a floating group docks the
+// pane back where it was docked; a double click on its docked caption then
+// floats it back into that group.
+TEST(MultiMiniFrame, ADoubleClickSendsAPaneOfAGroupHomeAndBackIntoTheGroup) {
+    MultiFrameSite site;
+    ASSERT_TRUE(site.created);
+    MultiFrameGroup g(site);
+    ASSERT_NE(g.group, nullptr);
+    ASSERT_EQ(g.a->GetParentMiniFrame(TRUE), g.group);
+    const HWND groupHwnd = g.group->GetSafeHwnd();
+    g.group->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    dockingtest::Pump();
+    MultiFrameDoubleClick(MultiFrameSite::CaptionPoint(g.a, 8));
+    site.Layout();
+    EXPECT_EQ(g.a->GetParentMiniFrame(TRUE), nullptr) << "docked back";
+    EXPECT_EQ(g.a->GetDefaultSlider(), site.target->GetDefaultSlider());
+    EXPECT_EQ(g.b->GetParentMiniFrame(TRUE), g.group) << "the other pane stays";
+    EXPECT_EQ(::GetCapture(), nullptr);
+
+    MultiFrameDoubleClick(MultiFrameSite::CaptionPoint(g.a, 8));
+    site.Layout();
+    ASSERT_TRUE(::IsWindow(groupHwnd));
+    EXPECT_EQ(g.a->GetParentMiniFrame(TRUE), g.group) << "back in its group";
+    EXPECT_EQ(g.group->GetControlBarCount(), 2);
+    EXPECT_EQ(::GetCapture(), nullptr);
+}
+
 TEST(MultiMiniFrame, TwoGroupsMergeAndADoubleClickSendsEveryPaneHome) {
     MultiFrameSite site;
     ASSERT_TRUE(site.created);

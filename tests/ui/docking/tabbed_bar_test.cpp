@@ -739,6 +739,32 @@ TEST(TabbedBar, AFloatingPaneDroppedOnATabStripJoinsThatTabbedPaneAsItsLastTab) 
     EXPECT_EQ(TabbedBarSite::Text(tabbed), L"Third");
 }
 
+// A double click on a tab's pane floats the tabbed bar that holds it, with
+// all its tabs.
+TEST(TabbedBar, ADoubleClickOnATabsPaneFloatsItsTabbedBar) {
+    TabbedBarSite site;
+    ASSERT_TRUE(site.created);
+    CRuzaDockingControlBar* pane = site.AddPane(L"Second");
+    CRuzaBaseTabbedBar* tabbed = site.Tab(pane, site.target);
+    ASSERT_NE(tabbed, nullptr);
+    ASSERT_EQ(tabbed->GetParentMiniFrame(TRUE), nullptr);
+    CRect client;
+    pane->GetClientRect(client);
+    pane->ClientToScreen(client);
+    ASSERT_TRUE(pane->IsWindowVisible());
+    const CPoint at = client.CenterPoint();
+    dockingtest::Mouse(0, at);
+    for (int i = 0; i < 2; ++i) {
+        dockingtest::Mouse(MOUSEEVENTF_LEFTDOWN, at);
+        dockingtest::Mouse(MOUSEEVENTF_LEFTUP, at);
+    }
+    site.Layout();
+    EXPECT_NE(tabbed->GetParentMiniFrame(TRUE), nullptr) << "the tabbed bar floats";
+    EXPECT_EQ(TabbedBarSite::TabbedBarOf(pane), tabbed) << "the pane stays its tab";
+    EXPECT_EQ(TabbedBarSite::Tabs(tabbed), (std::vector<CWnd*>{site.target, pane}));
+    EXPECT_EQ(::GetCapture(), nullptr);
+}
+
 TEST(TabbedBar, TheDragFlagIsSetWhileAFloatingTabbedPaneIsDragged) {
     TabbedBarSite site;
     ASSERT_TRUE(site.created);
