@@ -303,7 +303,9 @@ TEST(PaneDocking, TheDockingStatusNamesCaptionAndEdges) {
         {"near the left edge", CPoint(window.left + 5, window.CenterPoint().y), 15, 2},
         {"near the bottom edge", CPoint(window.CenterPoint().x, window.bottom - 5), 15, 2},
         {"in the middle", window.CenterPoint(), 15, 0},
-        {"outside", CPoint(window.right + 30, window.CenterPoint().y), 15, 0},
+        // Outside the window is outside the rectangle shrunk by the sensitivity too.
+        {"just outside", CPoint(window.right + 2, window.CenterPoint().y), 15, 2},
+        {"outside", CPoint(window.right + 30, window.CenterPoint().y), 15, 2},
         {"anywhere inside in smart mode", window.CenterPoint(), -1, 2},
     };
     for (const Case& c : cases)

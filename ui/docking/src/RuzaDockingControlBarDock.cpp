@@ -279,9 +279,10 @@ int CRuzaDockingControlBar::GetDockingStatus(CPoint point, int sensitivity) {
     GetWindowRect(window);
     if (sensitivity == -1)
         return window.PtInRect(point) ? 2 : 0;
+    // Outside the window shrunk by the sensitivity, outside the window too.
     CRect inner = window;
     inner.DeflateRect(sensitivity, sensitivity);
-    return window.PtInRect(point) && !inner.PtInRect(point) ? 2 : 0;
+    return !inner.PtInRect(point) ? 2 : 0;
 }
 
 // ---------------------------------------------------------------- showing and moving between parents
