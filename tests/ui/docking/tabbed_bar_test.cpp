@@ -527,6 +527,33 @@ TEST(TabbedBar, APaneComingBackToATakenPartJoinsItsPaneAsATab) {
     EXPECT_EQ(tabbed->GetDefaultSlider(), slider->GetSafeHwnd());
 }
 
+// A pane sent back to its recent place, a part another pane holds now,
+// joins that pane as a tab and answers that it docked.
+TEST(TabbedBar, APaneSentBackToATakenPartAnswersThatItDockedAsATab) {
+    TabbedBarSite site;
+    ASSERT_TRUE(site.created);
+    CRuzaDockingControlBar* pane = site.AddPane(L"Second");
+    CRuzaDockingControlBar* third = site.AddPane(L"Third");
+    ASSERT_TRUE(pane->DockToWindow(site.target, CBRS_ALIGN_BOTTOM));
+    site.Layout();
+    CRuzaSlider* slider = DYNAMIC_DOWNCAST(CRuzaSlider, CWnd::FromHandlePermanent(site.target->GetDefaultSlider()));
+    ASSERT_NE(slider, nullptr);
+    BOOL isLeft = FALSE;
+    CRuzaBarContainer* node = slider->GetContainerManager()->FindContainer(pane, isLeft);
+    ASSERT_NE(node, nullptr);
+    CRuzaRecentContainerInfo& recent = third->RecentDockInfo().GetInfo(TRUE);
+    recent.StoreDockInfo(node, third);
+    recent.m_bIsRecentLeftBar = isLeft;
+    recent.m_nRecentPercent = 50;
+    third->RecentDockInfo().SetRecentDefaultSlider(slider->GetSafeHwnd());
+    third->RecentDockInfo().SetRecentAlignment(CBRS_ALIGN_LEFT);
+    EXPECT_TRUE(third->DockControlBarToDockBar(NULL, NULL, RUZA_DM_DBLCLICK));
+    site.Layout();
+    CRuzaBaseTabbedBar* tabbed = TabbedBarSite::TabbedBarOf(third);
+    ASSERT_NE(tabbed, nullptr);
+    EXPECT_EQ(TabbedBarSite::Tabs(tabbed), (std::vector<CWnd*>{pane, third}));
+}
+
 }  // namespace
 
 // A floating tabbed bar without an id stays its frame's bar while it

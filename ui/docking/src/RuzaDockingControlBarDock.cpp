@@ -726,7 +726,10 @@ BOOL CRuzaDockingControlBar::DockControlBarToDockBar(CRuzaBaseControlBar* given,
         }
         if (auto* other = DYNAMIC_DOWNCAST(CRuzaBaseControlBar, back))
             other->AdjustDockingLayout();
-        return FALSE;
+        // Back in its part as a tab of the pane that holds it now: docked.
+        auto* holder = DYNAMIC_DOWNCAST(CRuzaBaseTabbedBar, back);
+        return holder != NULL && GetSafeHwnd() != NULL && IsTabbed() && GetParent() != NULL &&
+               GetParent()->GetParent() == holder;
     }
     if (target != NULL && rect != NULL)
         return DockToWindow(target, 0, rect);
