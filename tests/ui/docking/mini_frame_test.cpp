@@ -13,6 +13,7 @@
 #include "ui/frames/RuzaFrameWnd.h"
 #include "ui/toolbars/RuzaBaseToolBar.h"
 #include "ui/panes/RuzaTabbedToolbar.h"
+#include "ui/toolbars/CustomizeButton.h"
 #include "ui/toolbars/RuzaToolBar.h"
 #include "ui/toolbars/RuzaToolbarButton.h"
 #include "afx/floatframe.h"
@@ -249,6 +250,26 @@ TEST_F(MiniFrame, ANarrowToolbarsFrameFitsTheToolbar) {
     bar->GetMinSize(minSize);
     const int least = std::max((int)minSize.cx, mini->GetCaptionButtonsTotalWidth()) + border.left + border.right;
     EXPECT_EQ(std::max(least, mini->GetCaptionHeight() + 15), info.ptMinTrackSize.x);
+}
+
+// A toolbar that floated in a frame of its own size and docks again shows
+// its customize button at its end.
+TEST_F(MiniFrame, AToolbarDockedFromAFrameOfItsSizeShowsItsCustomizeButton) {
+    auto* bar = Keep(new CRuzaToolBar);
+    ASSERT_TRUE(bar->Create(frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0xEB71));
+    bar->SetControlBarStyle(RUZA_BAR_CAN_FLOAT | RUZA_BAR_CAN_CLOSE);
+    bar->EnableDocking(CBRS_ALIGN_ANY);
+    bar->EnableCustomizeButton(TRUE, 0xE902, _T("Customize..."));
+    frame->DockControlBar(bar);
+    ASSERT_TRUE(bar->FloatControlBar(CRect(300, 300, 330, 330), RUZA_DM_PLAIN, TRUE));
+    dockingtest::Pump();
+    ASSERT_NE(nullptr, bar->GetParentMiniFrame());
+    frame->DockControlBar(bar);
+    frame->RecalcLayout();
+    dockingtest::Pump();
+    ASSERT_EQ(nullptr, bar->GetParentMiniFrame());
+    ASSERT_NE(nullptr, bar->GetCustomizeButton());
+    EXPECT_FALSE(bar->GetCustomizeButton()->m_rect.IsRectEmpty());
 }
 
 // ---------------------------------------------------------------- non-client sizes and hit tests
