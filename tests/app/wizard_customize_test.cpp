@@ -369,8 +369,8 @@ TEST(WizardCustomize, ANewFloatingToolbarGrowsWithEachDroppedCommand) {
 
 // New... on the Toolbars page of the sheet where it opens (over the
 // frame): the new toolbar floats where the frame put it, and, empty as it
-// is, its caption keeps room beside its buttons by which it is dragged away.
-TEST(WizardCustomize, ANewToolbarFloatsAndIsDraggedByItsCaption) {
+// is, its frame fits it: the frame's client area is the toolbar's size.
+TEST(WizardCustomize, ANewToolbarFloatsWhereTheFramePutItInAFrameThatFitsIt) {
     CMainFrame* frame = StartWizard();
     ASSERT_NE(frame, nullptr);
     frame->SendMessage(WM_COMMAND, ID_VIEW_CUSTOMIZE);
@@ -385,30 +385,9 @@ TEST(WizardCustomize, ANewToolbarFloatsAndIsDraggedByItsCaption) {
     ASSERT_NE(mine, nullptr);
     CRuzaMiniFrameWnd* floating = CRuzaMiniFrameWnd::Of(mine->GetParentMiniFrame());
     ASSERT_NE(floating, nullptr) << "a new toolbar floats";
-    CRect before;
-    floating->GetWindowRect(before);
-
-    // The caption's free end, where no caption button is.
-    CRect caption;
-    floating->GetCaptionRect(caption);
-    const CPoint grab = before.TopLeft() + CSize(caption.left + 4, caption.CenterPoint().y);
-    ASSERT_EQ(floating->FindButtonByPoint(grab), nullptr) << "room to take hold of in the caption";
-    const CSize by(40, 120);
-    TavMouseInput(MOUSEEVENTF_MOVE, grab.x, grab.y);
-    WizardCustomizePump();
-    ::Sleep(::GetDoubleClickTime() + 50);
-    TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, grab.x, grab.y);
-    WizardCustomizePump();
-    for (int i = 1; i <= 10; ++i) {
-        TavMouseInput(MOUSEEVENTF_MOVE, grab.x + by.cx * i / 10, grab.y + by.cy * i / 10);
-        WizardCustomizePump();
-    }
-    TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, grab.x + by.cx, grab.y + by.cy);
-    WizardCustomizePump();
-    ASSERT_EQ(CRuzaMiniFrameWnd::Of(mine->GetParentMiniFrame()), floating) << "still floating";
-    CRect after;
-    floating->GetWindowRect(after);
-    EXPECT_EQ(after.TopLeft(), before.TopLeft() + by) << "dragged by its caption";
+    CRect client;
+    floating->GetClientRect(client);
+    EXPECT_EQ(client.Size(), mine->CalcFixedLayout(FALSE, TRUE)) << "the frame fits the toolbar";
     WizardCustomizeClose(frame, sheet);
 }
 

@@ -215,8 +215,7 @@ public:
         if (m_frame != nullptr && ::IsWindow(m_frame->GetSafeHwnd())) {
             m_frame->RemoveControlBar(&m_pane);
             m_pane.SetParent(&m_owner);
-            m_frame->DestroyWindow();
-            delete m_frame;
+            m_frame->DestroyWindow();  // deletes it
         }
         m_frame = nullptr;
         if (m_pane.GetSafeHwnd() != nullptr) m_pane.DestroyWindow();

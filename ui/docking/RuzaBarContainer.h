@@ -224,4 +224,5 @@ private:
     BOOL m_bDisposed;
 
     friend class CRuzaBarContainerManager;
+    friend class CRuzaDockingTestPeer;
 };

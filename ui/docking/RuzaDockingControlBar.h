@@ -44,6 +44,8 @@ public:
         return static_cast<CRuzaDockingControlBar*>(bar);
     }
     CRuzaControlBar* GetPaneBar() override { return this; }
+    int GetPaneSplitShare() const override { return m_nSplitShare; }
+    CRuzaBaseControlBar* GetPaneDefaultSlider() const override;
 
     // Hit codes of the caption buttons.
     static constexpr UINT kHitMenu = 8;
@@ -72,6 +74,7 @@ public:
     BOOL IsVisible() const override;
     BOOL CanAcceptBar(const CRuzaBaseControlBar* bar) const override;
     BOOL CanBeAttached() const override { return TRUE; }
+    BOOL IsResizable() const override { return TRUE; }
     // The caption height plus the look's extra when docked and not shown
     // as an MDI tab; 0 otherwise.
     int GetCaptionHeight() const override;

@@ -209,13 +209,6 @@ public:
     void ArrangeCaptionButtons();
     void RedrawCaptionButton(CRuzaCaptionButton* button);
     int GetCaptionButtonsTotalWidth() const;
-    // The narrowest a toolbar's frame may be: its caption keeps room to take
-    // hold of beside the caption buttons, however few buttons the bar has.
-    // 0 for other frames.
-    int GetToolbarMinWidth() const;
-    // The frame's width for a bar that fits in `fit`: wider for a narrow
-    // toolbar, so that its caption keeps that room.
-    int FrameWidthFor(int fit) const;
     static CSize GetButtonSize();
     // Maximize to the work area and back.
     void Maximize();
@@ -260,9 +253,6 @@ public:
     BOOL m_bPinned;               // the pin (roll-up) state
     BOOL m_bDragStartedFromBar;   // the hosted bar handed its drag over
     CRect m_rectRecentFloatingRect;
-    // The frame deletes itself with its window: set by the layer's code
-    // that makes it with new (a bar floating, a layout loading).
-    BOOL m_bAutoDelete = FALSE;
     CRuzaDockManager* m_pDockManager;  // NULL: the owner frame's
     HWND m_hWndOwner;                   // the frame passed as parent
     // The docking state while dragged: 0 none, 1 dock by alignment next to
@@ -309,10 +299,8 @@ protected:
     afx_msg LRESULT OnChangeVisualManager(WPARAM, LPARAM);
     afx_msg LRESULT OnUpdateToolTips(WPARAM wParam, LPARAM);
     afx_msg BOOL OnNeedTipText(UINT id, NMHDR* nmhdr, LRESULT* result);
-    void PostNcDestroy() override {
-        if (m_bAutoDelete)
-            delete this;
-    }
+    // A frame owns itself: its object goes with its window.
+    void PostNcDestroy() override { delete this; }
     DECLARE_MESSAGE_MAP()
 
     // Tells the dock manager that the frame moves; TRUE: keep floating.

@@ -97,6 +97,7 @@ protected:
     afx_msg void OnSetFocus(CWnd* oldWnd);
     afx_msg void OnGetMinMaxInfo(MINMAXINFO* info);
     afx_msg LRESULT OnCheckEmptyGroup(WPARAM, LPARAM);
+    afx_msg LRESULT OnChangeGroupVisualManager(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
     // The visible bars of the group, as windows (they may go meanwhile).

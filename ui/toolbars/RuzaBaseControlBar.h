@@ -142,6 +142,9 @@ public:
     virtual BOOL HideInPrintPreviewMode() const { return TRUE; }
     // Whether the bar is a rebar, which holds other bars as its bands.
     virtual BOOL IsReBar() const { return FALSE; }
+    // Whether a rebar hosts the bar (FALSE unless a rebar says so).
+    BOOL IsRebarPane() const { return m_bIsRebarPane; }
+    void SetRebarPane(BOOL rebarPane) { m_bIsRebarPane = rebarPane; }
 
     // The alignment (replacing the bar's) and the visibility.
     void Serialize(CArchive& ar) override;
@@ -233,4 +236,5 @@ protected:
 
 private:
     static CObList m_lstControlBars;
+    BOOL m_bIsRebarPane = FALSE;
 };

@@ -237,6 +237,10 @@ class CRuzaDockPane {
 public:
     // The pane's own window.
     virtual CRuzaControlBar* GetPaneBar() = 0;
+    // The share of its node the pane holds, in percent.
+    virtual int GetPaneSplitShare() const = 0;
+    // The default slider of the pane's docked group; NULL when it has none.
+    virtual CRuzaBaseControlBar* GetPaneDefaultSlider() const = 0;
 
     // The docking pane a window is; NULL for any other window.
     static CRuzaDockPane* FromWnd(CWnd* wnd) { return dynamic_cast<CRuzaDockPane*>(wnd); }

@@ -53,7 +53,8 @@ public:
     ~CRuzaRecentDockInfo() override = default;
 
     // Stores the owning docking bar's place: in its mini frame when it
-    // floats, else its floating half is reset.
+    // floats, in its docked group when it (or tabbedBar) has a default
+    // slider, else its floating half is reset.
     virtual void StoreDockInfo(CRuzaDockNode* container, CRuzaControlBar* tabbedBar = NULL);
     // docked: src's frame edge, default slider and docked half (counted);
     // else src's floating rectangle, mini frame and floating half.

@@ -20,4 +20,9 @@ public:
     static CList<UINT, UINT>* TabIdList(CRuzaBarContainer& node, const CWnd* bar) {
         return const_cast<CList<UINT, UINT>*>(node.GetTabIdList(bar));
     }
+    // The slider a node had before its group was copied away.
+    static void SetSavedSlider(CRuzaBarContainer& node, DWORD style, const CRect& rect) {
+        node.m_dwSavedSliderStyle = style;
+        node.m_rectSavedSliderRect = rect;
+    }
 };

@@ -546,8 +546,7 @@ TEST_F(ExpectedDock, AFloatingFrameDocksWithItsWholeSize) {
     EXPECT_TRUE(rect.IsRectEmpty());
     frame->m_pHostedBar = nullptr;
     hosted.DestroyWindow();
-    frame->DestroyWindow();
-    delete frame;
+    frame->DestroyWindow();  // deletes it
 }
 
 // ---------------------------------------------------------------- a floating group
@@ -596,8 +595,7 @@ TEST(FloatingGroup, ItsCaptionStandsForItsOnlyBar) {
     second.ShowWindow(SW_SHOW);
     EXPECT_FALSE(group.GetBarInCaption(onCaption, found));
     EXPECT_EQ(found, nullptr);
-    frame->DestroyWindow();
-    delete frame;
+    frame->DestroyWindow();  // deletes it
 }
 
 TEST(FloatingGroup, ABarAloneInAMiniFrameHasNoCaption) {
@@ -613,8 +611,7 @@ TEST(FloatingGroup, ABarAloneInAMiniFrameHasNoCaption) {
     EXPECT_TRUE(bar.IsDocked());
     EXPECT_GE(bar.GetCaptionHeight(), 18);
     bar.DestroyWindow();
-    frame->DestroyWindow();
-    delete frame;
+    frame->DestroyWindow();  // deletes it
 }
 
 // ---------------------------------------------------------------- layout of a node
@@ -918,6 +915,34 @@ TEST(BarContainerTree, ABarComesBackToItsRememberedNode) {
     // A node no longer in the tree takes nothing.
     CRuzaBarContainer stranger(&manager);
     EXPECT_EQ(manager.AddRecentControlBar(tree.c, &stranger), nullptr);
+}
+
+// A bar brought back to a node left empty: the node gets no slider of its
+// own from its saved one; only its ancestors below the root would.
+TEST(BarContainerTree, AnEmptyRememberedNodeGetsNoSliderOfItsOwn) {
+    ThreeBars tree;
+    ASSERT_TRUE(tree.ok);
+    CRuzaBarContainerManager& manager = tree.site.manager;
+    BOOL isLeft = FALSE;
+    CRuzaBarContainer* lower = manager.FindContainer(tree.c, isLeft);
+    ASSERT_NE(lower, nullptr);
+    lower->AddRef();  // a recent position remembers it
+    manager.StoreRecentDockInfo(tree.c);
+    for (TestDockingBar* bar : {tree.b, tree.c}) {
+        ASSERT_TRUE(manager.RemoveControlBar(bar));
+        bar->ShowWindow(SW_HIDE);
+    }
+    ASSERT_FALSE(lower->IsDisposed());
+    ASSERT_TRUE(lower->IsEmpty());
+    if (CRuzaSlider* slider = lower->GetSlider()) {
+        lower->SetSlider(nullptr);
+        slider->DestroyWindow();
+    }
+    CRuzaDockingTestPeer::SetSavedSlider(*lower, CRuzaSlider::kStyleHorizontal, CRect(200, 100, 400, 104));
+    tree.c->ShowWindow(SW_SHOW);
+    manager.AddRecentControlBar(tree.c, lower);
+    EXPECT_EQ(lower->GetSlider(), nullptr);
+    lower->Release();
 }
 
 TEST(BarContainerTree, CopyingMovesTheVisiblePartsOnly) {

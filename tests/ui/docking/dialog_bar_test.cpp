@@ -238,19 +238,75 @@ TEST_F(DialogBar, APanPastTheTopReportsTheOverPan) {
     EXPECT_FALSE(bar.OnPanGesture(CPoint(50, 50), CPoint(50, 50), overPan));
 }
 
-// The bar paints the look's background under its controls: a text label
-// lets it show instead of a patch of the button face round its text.
-TEST_F(DialogBar, ATextLabelShowsTheBarsBackground) {
+// Without the look's style a text label gets the platform's colours, not a
+// hollow brush over the look's bar background.
+TEST_F(DialogBar, WithoutTheLooksStyleATextLabelGetsThePlatformsColours) {
     CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CDialogBarTaggedLook));
     DialogBarTemplate tpl(200, 120, {CRect(10, 10, 150, 24)}, 0x82);
     CRuzaDialogBar bar;
     ASSERT_TRUE(Make(bar, tpl.bytes));
-    frame->RecalcLayout();
-    bar.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    CRect label;
-    bar.GetDlgItem(1000)->GetWindowRect(label);
-    ASSERT_FALSE(label.IsRectEmpty());
-    EXPECT_EQ(TavGetScreenPixel(label.right - 2, label.bottom - 2), kDialogBarBackground);
+    ASSERT_FALSE(bar.IsVisualManagerStyle());
+    CWnd* label = bar.GetDlgItem(1000);
+    ASSERT_NE(label, nullptr);
+    CClientDC dc(label);
+    const HBRUSH brush = (HBRUSH)bar.SendMessage(WM_CTLCOLORSTATIC, (WPARAM)dc.GetSafeHdc(), (LPARAM)label->GetSafeHwnd());
+    const HBRUSH platform = (HBRUSH)::DefWindowProcW(bar.GetSafeHwnd(), WM_CTLCOLORSTATIC, (WPARAM)dc.GetSafeHdc(),
+                                                     (LPARAM)label->GetSafeHwnd());
+    EXPECT_NE(brush, (HBRUSH)::GetStockObject(NULL_BRUSH));
+    EXPECT_EQ(brush, platform);
+    bar.DestroyWindow();
+}
+
+// Sideways as up and down: a bar that cannot scroll sideways answers a
+// sideways pan FALSE and over-pans nothing.
+TEST_F(DialogBar, ASidewaysPanOnABarThatCannotScrollSidewaysAnswersFalse) {
+    DialogBarTemplate tpl(200, 240, {CRect(10, 10, 60, 24)});
+    CRuzaDialogBar bar;
+    ASSERT_TRUE(Make(bar, tpl.bytes));
+    const CSize content = bar.GetContentSize();
+    SizeClient(bar, CSize(content.cx, content.cy / 2));
+    ASSERT_FALSE(bar.CanScrollHorz(TRUE) || bar.CanScrollHorz(FALSE));
+    for (const int dx : {30, -30}) {
+        CSize overPan(0, 0);
+        EXPECT_FALSE(bar.OnPanGesture(CPoint(50, 50), CPoint(50 + dx, 50), overPan)) << dx;
+        EXPECT_EQ(overPan, CSize(0, 0)) << dx;
+    }
+}
+
+namespace {
+// A look that tells which background a dialog bar asked for.
+class CDialogBarEraseLook : public CRuzaVisualManager {
+    DECLARE_DYNCREATE(CDialogBarEraseLook)
+public:
+    static int rebar, dialog;
+    void DrawRebarBackground(CDC*, CWnd*, CRect) override { ++rebar; }
+    BOOL OnFillDialogBackground(CDC*, CWnd*, CRect) override {
+        ++dialog;
+        return TRUE;
+    }
+};
+IMPLEMENT_DYNCREATE(CDialogBarEraseLook, CRuzaVisualManager)
+int CDialogBarEraseLook::rebar = 0;
+int CDialogBarEraseLook::dialog = 0;
+}  // namespace
+
+// In the look's style a bar that a rebar hosts erases with the rebar's
+// background, any other with the dialog background.
+TEST_F(DialogBar, InTheLooksStyleARebarsBarErasesWithTheRebarsBackground) {
+    CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CDialogBarEraseLook));
+    DialogBarTemplate tpl(200, 120, {CRect(10, 10, 150, 24)});
+    for (const BOOL inRebar : {FALSE, TRUE}) {
+        CRuzaDialogBar bar;
+        bar.GetDlgImpl().EnableVisualManagerStyle(TRUE);
+        ASSERT_TRUE(Make(bar, tpl.bytes));
+        bar.SetRebarPane(inRebar);
+        CDialogBarEraseLook::rebar = CDialogBarEraseLook::dialog = 0;
+        CClientDC dc(&bar);
+        EXPECT_TRUE(bar.SendMessage(WM_ERASEBKGND, (WPARAM)dc.GetSafeHdc()));
+        EXPECT_EQ(CDialogBarEraseLook::rebar, inRebar ? 1 : 0) << inRebar;
+        EXPECT_EQ(CDialogBarEraseLook::dialog, inRebar ? 0 : 1) << inRebar;
+        bar.DestroyWindow();
+    }
 }
 
 // Drawn by the look, the bar gives its text labels the dialog's brush

@@ -244,6 +244,28 @@ TEST_F(DockFrame, ABarDockedIntoARectangleOrNextToAnotherSharesItsRow) {
     EXPECT_FALSE(top->DockControlBarNextTo(stranger, stranger)) << "a bar in no row";
 }
 
+// A rectangle that lies in no row, above the dock bar or below it: the bar
+// takes a new row after the others.
+TEST_F(DockFrame, ABarDockedIntoARectangleInNoRowTakesANewLastRow) {
+    for (const int dy : {-100, 100}) {
+        CDkBar* first = MakeBar();
+        CDkBar* second = MakeBar();
+        CRuzaDockBar* top = Edge(CBRS_ALIGN_TOP);
+        frame->DockControlBar(first, kDkTop);
+        CRect at = DkWindowRect(first);
+        at.OffsetRect(200, dy);
+        frame->DockControlBar(second, kDkTop, at);
+        ASSERT_NE(nullptr, second->GetDockBarRow()) << dy;
+        EXPECT_NE(first->GetDockBarRow(), second->GetDockBarRow()) << dy;
+        const CObList& rows = top->GetRows();
+        ASSERT_FALSE(rows.IsEmpty());
+        EXPECT_EQ(static_cast<CObject*>(CRuzaDockBarRow::Of(second->GetDockBarRow())), rows.GetTail()) << dy;
+        EXPECT_EQ(static_cast<CObject*>(CRuzaDockBarRow::Of(first->GetDockBarRow())), rows.GetHead()) << dy;
+        first->DestroyWindow();
+        second->DestroyWindow();
+    }
+}
+
 // The frame made narrower (its own layout): the gaps of a row close from
 // its end, each bar going no further than the bars after it need; made
 // wider again, every bar goes back to where it was put.
@@ -281,6 +303,40 @@ TEST_F(DockFrame, ARowGivesWayToANarrowerFrameAndGoesBackWhenItWidens) {
         frame->SetWindowPos(NULL, 0, 0, wide.Width(), wide.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         dockingtest::Pump();
         EXPECT_EQ(leads(), placed) << length;
+    }
+}
+
+// Narrower than the bars themselves, the row shrinks them; widened again
+// step by step while still too short for them, they stretch back by the
+// whole change: the row stays full.
+TEST_F(DockFrame, BarsShrunkByANarrowFrameStretchBackAsItWidens) {
+    CRuzaDockBar* top = Edge(CBRS_ALIGN_TOP);
+    const std::vector<CDkBar*> row = DockFourInTheTopRow();
+    const CRect wide = DkWindowRect(frame);
+    CRect full;
+    top->GetClientRect(full);
+    auto resize = [&](int length) {
+        frame->SetWindowPos(NULL, 0, 0, wide.Width() - (full.Width() - length), wide.Height(),
+                            SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        dockingtest::Pump();
+    };
+    resize(300);
+    int total = 0;
+    for (CDkBar* bar : row)
+        total += DkWindowRect(bar).Width();
+    ASSERT_LT(total, 4 * 120) << "the bars shrank";
+    for (const int length : {360, 440, 470}) {
+        resize(length);
+        CRect dock;
+        top->GetClientRect(dock);
+        ASSERT_EQ(length, dock.Width());
+        CRect last = DkWindowRect(row[3]);
+        top->ScreenToClient(last);
+        EXPECT_EQ(dock.right, last.right) << length << ": no gap at the row's end";
+        total = 0;
+        for (CDkBar* bar : row)
+            total += DkWindowRect(bar).Width();
+        EXPECT_EQ(length, total) << length << ": the bars fill the row";
     }
 }
 

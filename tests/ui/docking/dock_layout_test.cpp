@@ -114,6 +114,13 @@ protected:
         dockingtest::Pump();
     }
     CRuzaDockManager& Manager() { return *frame->GetDockManager(); }
+    // A workspace of a data version that reads the record's last part.
+    static std::unique_ptr<CRuzaAppWorkspace> NewerWorkspace() {
+        auto workspace = std::make_unique<CRuzaAppWorkspace>();
+        workspace->m_nMajorVersion = 9;
+        workspace->m_nMinorVersion = 20;
+        return workspace;
+    }
 
     // Pane n (ids from kDockLayoutFirstId), docked at the left edge.
     // style: more window style bits (CBRS_FLOAT_MULTI: floats in a group frame).
@@ -341,9 +348,10 @@ TEST_F(DockLayout, GroupsTabsFloatingFramesAndAutoHiddenPanesComeBackInASecondFr
     EXPECT_FALSE(toolbar->IsActiveInGroup());
 }
 
-TEST_F(DockLayout, AHiddenMDITabbedPaneComesBackHiddenAndListedWithOrWithoutAWorkspace) {
-    // Without a workspace and under one of a newer data version the
-    // record's last part is read.
+TEST_F(DockLayout, AHiddenMDITabbedPaneComesBackHiddenAndListedOnlyUnderANewerWorkspace) {
+    // Only under a workspace of a newer data version is the record's last
+    // part read; without a workspace the layout ends after the auto-hidden
+    // panes.
     for (int minor : {-1, 20}) {
         SCOPED_TRACE(minor);
         CRuzaAppWorkspace* workspace = nullptr;
@@ -367,9 +375,12 @@ TEST_F(DockLayout, AHiddenMDITabbedPaneComesBackHiddenAndListedWithOrWithoutAWor
         ASSERT_TRUE(Load());
         hidden = ById(1);
         ASSERT_NE(nullptr, hidden);
-        EXPECT_FALSE(hidden->IsWindowVisible());
-        EXPECT_TRUE(hidden->IsMDITabbed());
-        EXPECT_NE(nullptr, Manager().GetHiddenMDITabbedBars().Find(hidden->GetSafeHwnd()));
+        const bool read = minor != -1;
+        EXPECT_EQ(read, Manager().GetHiddenMDITabbedBars().Find(hidden->GetSafeHwnd()) != nullptr);
+        if (read) {
+            EXPECT_FALSE(hidden->IsWindowVisible());
+            EXPECT_TRUE(hidden->IsMDITabbed());
+        }
         EXPECT_EQ(L"docked", PlaceOf(0).where);
         CloseFrame();
         delete workspace;
@@ -391,7 +402,7 @@ TEST_F(DockLayout, ALayoutOfAnOlderDataVersionEndsAfterTheAutoHiddenPanes) {
         const char* name;
         int minor;  // of version 9; -1: no workspace
         BOOL reads;
-    } cases[] = {{"older workspace", 10, TRUE}, {"newer workspace", 20, FALSE}, {"no workspace", -1, FALSE}};
+    } cases[] = {{"older workspace", 10, TRUE}, {"newer workspace", 20, FALSE}, {"no workspace", -1, TRUE}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CloseFrame();
@@ -410,6 +421,64 @@ TEST_F(DockLayout, ALayoutOfAnOlderDataVersionEndsAfterTheAutoHiddenPanes) {
         EXPECT_EQ(!c.reads, Manager().IsDockStateLoadFailed());
         EXPECT_EQ(c.reads ? saved : before, Places(kSamplePanes));
     }
+}
+
+// A program without a registry key of its own keeps the layout under the
+// bare key "RuzaDockManager-<id>", and reads it back from there.
+TEST_F(DockLayout, WithoutTheProgramsRegistryKeyTheLayoutIsKeptUnderTheBareKey) {
+    ASSERT_EQ(CString(), GetRegistryPath(CRuzaDockManager::m_strDockManagersSection, _T("")))
+        << "the test program has no registry key";
+    CString bareKey;
+    bareKey.Format(_T("RuzaDockManager-%d"), (int)kDockLayoutFrameId);
+    Pane(0);
+    Pane(1, CBRS_ALIGN_RIGHT);
+    ASSERT_TRUE(Manager().SaveState(_T(""), kDockLayoutFrameId));
+    {
+        CRuzaRegistryHolder holder;
+        CRuzaRegistry& registry = holder.Create(FALSE, TRUE);
+        LPBYTE data = nullptr;
+        UINT size = 0;
+        EXPECT_TRUE(registry.Open(bareKey) && registry.ReadBinary(_T("DockingCBAndSliders"), &data, &size));
+        EXPECT_GT(size, 0u);
+        delete[] data;
+    }
+    CloseFrame();
+    NewFrame();
+    Pane(0);
+    Pane(1);
+    EXPECT_TRUE(Manager().LoadState(_T(""), kDockLayoutFrameId));
+    EXPECT_FALSE(Manager().IsDockStateLoadFailed());
+    CRuzaRegistryHolder holder;
+    holder.Create(FALSE, FALSE).DeleteKey(bareKey, FALSE);
+}
+
+// A pane saved floating alone that the program's own layout made a tab
+// comes back floating, out of the tabbed bar.
+TEST_F(DockLayout, APaneSavedFloatingAloneLeavesTheTabbedBarItIsInNow) {
+    CRuzaDockingControlBar* p0 = Pane(0);
+    Pane(1);
+    ASSERT_TRUE(p0->FloatControlBar(CRect(300, 320, 500, 470), RUZA_DM_PLAIN, TRUE));
+    Layout();
+    const DockLayoutPlace saved = PlaceOf(0);
+    ASSERT_EQ(L"floating", saved.where);
+    ASSERT_TRUE(Save());
+    CloseFrame();
+    NewFrame();
+    p0 = Pane(0);
+    CRuzaDockingControlBar* p1 = Pane(1);
+    CRuzaDockingControlBar* made = nullptr;
+    ASSERT_NE(nullptr, p0->AttachToTabWnd(p1, RUZA_DM_MOUSE, TRUE, &made));
+    Layout();
+    auto* tabbed = DYNAMIC_DOWNCAST(CRuzaBaseTabbedBar, made);
+    ASSERT_NE(nullptr, tabbed);
+    const HWND tabbedHwnd = tabbed->GetSafeHwnd();
+    ASSERT_EQ(L"tab", PlaceOf(0).where);
+    ASSERT_TRUE(Load());
+    EXPECT_EQ(saved, PlaceOf(0));
+    EXPECT_TRUE(ById(0)->IsWindowVisible());
+    if (::IsWindow(tabbedHwnd))
+        for (int i = 0; i < tabbed->GetTabsNum(); ++i)
+            EXPECT_NE(tabbed->GetTabBar(i, FALSE), ById(0)) << "tab " << i;
 }
 
 TEST_F(DockLayout, AnAutoHideListEntryWithoutAPaneWritesNoRecord) {
@@ -458,6 +527,7 @@ TEST_F(DockLayout, AutoHideRecordsWithoutOneEdgePinNothing) {
 }
 
 TEST_F(DockLayout, DamagedStoredLayoutsLeaveEveryPaneInPlaceAndNoWindowBehind) {
+    const std::unique_ptr<CRuzaAppWorkspace> workspace = NewerWorkspace();  // the whole record is read
     BuildSample();
     ASSERT_TRUE(Save());
     const std::vector<BYTE> good = StoredLayout();
@@ -890,6 +960,7 @@ TEST_F(DockLayout, ALayoutSavedByOneProcessComesBackInTheNext) {
         NewFrame();
         for (int n = 0; n < c.panes; ++n)
             Pane(n);
+        const std::unique_ptr<CRuzaAppWorkspace> workspace = NewerWorkspace();  // the hidden panes are read
         const std::vector<BYTE> stored = StoredLayout();
         EXPECT_EQ("bytes " + std::to_string(stored.size()), lines.back());
         if (c.panes == 0)

@@ -498,6 +498,28 @@ TEST_F(DockState, FloatingFramesResortedTopmostFirst) {
     }
 }
 
+// A frame that starts a drag has the floating frames sorted: where two
+// overlap, the one found at a point is the one on top.
+TEST_F(DockState, ADragFindsTheFloatingFrameOnTopWhereTwoOverlap) {
+    CRuzaDockingControlBar* a = Float(Pane(_T("A")), CPoint(300, 200));
+    CRuzaDockingControlBar* b = Float(Pane(_T("B"), CBRS_ALIGN_RIGHT), CPoint(350, 250));
+    CRuzaDockingControlBar* c = Float(Pane(_T("C"), CBRS_ALIGN_BOTTOM), CPoint(600, 400));
+    auto* frameA = CRuzaMiniFrameWnd::Of(a->GetParentMiniFrame());
+    auto* frameB = CRuzaMiniFrameWnd::Of(b->GetParentMiniFrame());
+    auto* frameC = CRuzaMiniFrameWnd::Of(c->GetParentMiniFrame());
+    const CPoint overlap(400, 300);
+    for (CRuzaMiniFrameWnd* top : {frameA, frameB, frameA}) {
+        // The list sorted with the other frame on top, then this one raised.
+        (top == frameA ? frameB : frameA)->BringWindowToTop();
+        Manager().ResortMiniFramesForZOrder();
+        top->BringWindowToTop();
+        frameC->EnterDragMode(NULL);
+        EXPECT_EQ(Manager().MiniFrameFromPoint(overlap, frameC), top);
+        frameC->SendMessage(WM_CANCELMODE);
+        EXPECT_EQ(::GetCapture(), nullptr);
+    }
+}
+
 // ---------------------------------------------------------------- an auto-hidden pane's record
 
 std::vector<BYTE> DockStateStore(RUZA_AUTOHIDEBAR_SAVE_INFO& info) {

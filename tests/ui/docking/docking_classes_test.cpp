@@ -49,13 +49,13 @@ TEST(DockingClasses, TheDockingModeStartsStandard) {
 }
 
 TEST(DockingClasses, MiniFramesOfATaskPaneAreMiniFrames) {
-    CRuzaTaskPaneMiniFrameWnd frame;
-    EXPECT_TRUE(frame.IsKindOf(RUNTIME_CLASS(CRuzaMiniFrameWnd)));
-    EXPECT_EQ(nullptr, frame.GetControlBar());
-    EXPECT_FALSE(frame.CanBeTabbed());
-    ASSERT_TRUE(frame.CreateEx(0, AfxRegisterWndClass(0), L"mini", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr));
+    auto* frame = new CRuzaTaskPaneMiniFrameWnd;  // deletes itself with its window
+    EXPECT_TRUE(frame->IsKindOf(RUNTIME_CLASS(CRuzaMiniFrameWnd)));
+    EXPECT_EQ(nullptr, frame->GetControlBar());
+    EXPECT_FALSE(frame->CanBeTabbed());
+    ASSERT_TRUE(frame->CreateEx(0, AfxRegisterWndClass(0), L"mini", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr));
     CRuzaMiniFrameWnd::RedrawAll();
-    frame.DestroyWindow();
+    frame->DestroyWindow();
     CRuzaMiniFrameWnd::RedrawAll();
 }
 

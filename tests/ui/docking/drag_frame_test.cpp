@@ -77,6 +77,19 @@ private:
     int m_oldMode;
 };
 
+// Without a dock manager the end of a drag changes nothing of the tracker.
+TEST(DragFrame, WithoutADockManagerTheEndOfADragKeepsTheTracker) {
+    CRuzaDragFrameImpl tracker;
+    tracker.SetDragRect(CRect(10, 20, 110, 90));
+    tracker.SetHotPoint(CPoint(40, 30));
+    for (const BOOL reset : {FALSE, TRUE}) {
+        tracker.EndDrawDragFrame(reset);
+        EXPECT_EQ(tracker.GetDragRect(), CRect(10, 20, 110, 90)) << reset;
+        EXPECT_EQ(tracker.GetHotPoint(), CPoint(40, 30)) << reset;
+        EXPECT_EQ(tracker.GetDrawnFrameCount(), 0u);
+    }
+}
+
 TEST(DragFrame, AMoveInsideTheDragThresholdDrawsNothing) {
     DragFrameSite site;
     ASSERT_TRUE(site.created);

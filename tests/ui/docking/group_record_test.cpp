@@ -229,6 +229,31 @@ TEST(GroupRecord, ARecordReadHiddenMakesAHiddenSlider) {
     slider->DestroyWindow();
 }
 
+// A slider read from a record is as thick as its rectangle, whatever the
+// record's thickness field says.
+TEST(GroupRecord, ASliderReadTakesItsThicknessFromItsRectangle) {
+    GroupRecordSite site;
+    ASSERT_TRUE(site.created);
+    struct {
+        DWORD style;
+        CRect rect;
+        int thickness;
+    } cases[] = {
+        {CRuzaSlider::kStyleVertical, CRect(0, 0, 6, 100), 6},
+        {CRuzaSlider::kStyleHorizontal, CRect(0, 0, 100, 9), 9},
+    };
+    for (const auto& c : cases) {
+        GroupRecordWriter record;
+        record.L(CBRS_ALIGN_LEFT).L(1);
+        record.L(-1).L(-1).Rect(c.rect).L(1).L((LONG)c.style).L(4).L(1).L(0).L(0);
+        record.L(0).L(0).L(0).L(0).L(0).L(0);
+        CRuzaSlider* slider = site.Read(record.bytes);
+        ASSERT_NE(slider, nullptr) << c.style;
+        EXPECT_EQ(slider->GetWidth(), c.thickness) << c.style;
+        slider->DestroyWindow();
+    }
+}
+
 TEST(GroupRecord, TruncatedRecordsAreRefusedAndLeaveNothing) {
     GroupRecordSite site;
     ASSERT_TRUE(site.created);

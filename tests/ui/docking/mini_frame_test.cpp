@@ -13,6 +13,7 @@
 #include "ui/frames/RuzaFrameWnd.h"
 #include "ui/toolbars/RuzaBaseToolBar.h"
 #include "ui/panes/RuzaTabbedToolbar.h"
+#include "ui/toolbars/CustomizeButton.h"
 #include "ui/toolbars/RuzaToolBar.h"
 #include "ui/toolbars/RuzaToolbarButton.h"
 #include "afx/floatframe.h"
@@ -182,13 +183,93 @@ TEST_F(MiniFrame, CreationIsRefusedBeforeAWindowExists) {
     bare->DestroyWindow();
     plain.DestroyWindow();
 
-    auto* mini = new CRuzaMiniFrameWnd;
-    mini->m_bAutoDelete = TRUE;
+    auto* mini = new CRuzaMiniFrameWnd;  // deletes itself with its window
     ASSERT_TRUE(mini->Create(L"ok", WS_CHILD, CRect(10, 10, 100, 60), frame));
     EXPECT_EQ(0u, mini->GetStyle() & WS_CHILD) << "a floating frame is never a child";
     EXPECT_NE(0u, mini->GetStyle() & MFS_SYNCACTIVE);
     EXPECT_NE(nullptr, frame->GetDockManager()->GetMiniFrames().Find(mini));
     mini->DestroyWindow();
+}
+
+namespace {
+// A floating frame that says when its object goes.
+class CMfWitnessedFrame : public CRuzaMiniFrameWnd {
+public:
+    explicit CMfWitnessedFrame(bool& gone) : m_gone(gone) {}
+    ~CMfWitnessedFrame() override { m_gone = true; }
+
+private:
+    bool& m_gone;
+};
+}  // namespace
+
+// A floating frame owns itself: its object goes with its window, whoever
+// made it.
+TEST_F(MiniFrame, TheFrameDeletesItselfWithItsWindow) {
+    for (CWnd* parent : {static_cast<CWnd*>(frame), static_cast<CWnd*>(nullptr)}) {
+        bool gone = false;
+        auto* mini = new CMfWitnessedFrame(gone);
+        ASSERT_TRUE(mini->Create(L"own", WS_POPUP, CRect(10, 10, 100, 60), parent));
+        mini->DestroyWindow();
+        EXPECT_TRUE(gone) << (parent != nullptr);
+        if (!gone)
+            delete mini;
+    }
+}
+
+namespace {
+// A toolbar narrower than its frame's caption buttons.
+class CMfNarrowToolBar : public CRuzaToolBar {
+public:
+    CSize CalcFixedLayout(BOOL, BOOL horizontal) override { return horizontal ? CSize(14, 22) : CSize(22, 14); }
+};
+}  // namespace
+
+// A floating toolbar's client area is the toolbar's size, however narrow;
+// the frame is no narrower than the caption buttons plus the borders.
+TEST_F(MiniFrame, ANarrowToolbarsFrameFitsTheToolbar) {
+    auto* bar = Keep(new CMfNarrowToolBar);
+    ASSERT_TRUE(bar->Create(frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0xEB70));
+    bar->SetControlBarStyle(RUZA_BAR_CAN_FLOAT | RUZA_BAR_CAN_CLOSE);
+    bar->EnableDocking(CBRS_ALIGN_ANY);
+    frame->DockControlBar(bar);
+    ASSERT_TRUE(bar->FloatControlBar(CRect(300, 300, 314, 322), RUZA_DM_PLAIN, TRUE));
+    dockingtest::Pump();
+    CRuzaMiniFrameWnd* mini = CRuzaMiniFrameWnd::Of(bar->GetParentMiniFrame());
+    ASSERT_NE(nullptr, mini);
+    mini->SizeToContent();
+    CRect client;
+    mini->GetClientRect(client);
+    EXPECT_EQ(14, client.Width());
+    EXPECT_EQ(22, client.Height());
+    MINMAXINFO info = {};
+    mini->SendMessage(WM_GETMINMAXINFO, 0, (LPARAM)&info);
+    CRect border;
+    mini->GetBorderSize(border);
+    CSize minSize;
+    bar->GetMinSize(minSize);
+    const int least = std::max((int)minSize.cx, mini->GetCaptionButtonsTotalWidth()) + border.left + border.right;
+    EXPECT_EQ(std::max(least, mini->GetCaptionHeight() + 15), info.ptMinTrackSize.x);
+}
+
+// A toolbar that floated in a frame of its own size and docks again shows
+// its customize button at its end.
+TEST_F(MiniFrame, AToolbarDockedFromAFrameOfItsSizeShowsItsCustomizeButton) {
+    auto* bar = Keep(new CRuzaToolBar);
+    ASSERT_TRUE(bar->Create(frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0xEB71));
+    bar->SetControlBarStyle(RUZA_BAR_CAN_FLOAT | RUZA_BAR_CAN_CLOSE);
+    bar->EnableDocking(CBRS_ALIGN_ANY);
+    bar->EnableCustomizeButton(TRUE, 0xE902, _T("Customize..."));
+    frame->DockControlBar(bar);
+    ASSERT_TRUE(bar->FloatControlBar(CRect(300, 300, 330, 330), RUZA_DM_PLAIN, TRUE));
+    dockingtest::Pump();
+    ASSERT_NE(nullptr, bar->GetParentMiniFrame());
+    frame->DockControlBar(bar);
+    frame->RecalcLayout();
+    dockingtest::Pump();
+    ASSERT_EQ(nullptr, bar->GetParentMiniFrame());
+    ASSERT_NE(nullptr, bar->GetCustomizeButton());
+    EXPECT_FALSE(bar->GetCustomizeButton()->m_rect.IsRectEmpty());
 }
 
 // ---------------------------------------------------------------- non-client sizes and hit tests
@@ -525,8 +606,7 @@ TEST_F(MiniFrame, RecordsAreReadAsBadInput) {
     // Loads into a new frame of the dock manager; answers the frame or NULL
     // when the record failed.
     auto load = [&](std::vector<BYTE> data) -> CRuzaMiniFrameWnd* {
-        auto* loaded = new CRuzaMiniFrameWnd;
-        loaded->m_bAutoDelete = TRUE;
+        auto* loaded = new CRuzaMiniFrameWnd;  // deletes itself with its window
         loaded->m_pDockManager = frame->GetDockManager();
         CMemFile in(data.data(), (UINT)data.size());
         CArchive ar(&in, CArchive::load);
@@ -580,6 +660,8 @@ TEST_F(MiniFrame, RecordsAreReadAsBadInput) {
          [&](CRuzaMiniFrameWnd* m) { EXPECT_LE(MfWindowRect(m).Width(), ::GetSystemMetrics(SM_CXVIRTUALSCREEN) + 1); }},
         {"saved hidden", [&](std::vector<BYTE>& b) { words(b)[5] = 0; words(b)[0] |= WS_VISIBLE; }, TRUE,
          [](CRuzaMiniFrameWnd* m) { EXPECT_FALSE(m->IsWindowVisible()); }},
+        {"saved shown, with its style", [&](std::vector<BYTE>& b) { words(b)[5] = 1; words(b)[0] |= WS_VISIBLE; },
+         TRUE, [](CRuzaMiniFrameWnd* m) { EXPECT_TRUE(m->IsWindowVisible()) << "made with the saved style"; }},
     };
     for (const Case& c : cases) {
         std::vector<BYTE> data = bytes;
@@ -613,8 +695,7 @@ TEST_F(MiniFrame, RecordsAreBoundToTheMonitorsOfTheirReading) {
     words[1] = 0;
     words[3] = 0x7FFFFFF0;  // wider than any screen
     auto loadedWidth = [&]() {
-        auto* loaded = new CRuzaMiniFrameWnd;
-        loaded->m_bAutoDelete = TRUE;
+        auto* loaded = new CRuzaMiniFrameWnd;  // deletes itself with its window
         loaded->m_pDockManager = frame->GetDockManager();
         CMemFile in(bytes.data(), (UINT)bytes.size());
         CArchive ar(&in, CArchive::load);
@@ -747,24 +828,22 @@ namespace {
 class CMfTakingFrame : public CRuzaFrameWnd {
 public:
     BOOL takeAway = FALSE;
-    BOOL deleteObject = TRUE;
     int heard = 0;
     BOOL OnMoveMiniFrame(CWnd* mini) override {
         ++heard;
         if (!takeAway)
             return CRuzaFrameWnd::OnMoveMiniFrame(mini);
-        static_cast<CRuzaMiniFrameWnd*>(mini)->m_bAutoDelete = deleteObject;
-        mini->DestroyWindow();
+        mini->DestroyWindow();  // its object goes with it
         return TRUE;
     }
 };
 }  // namespace
 
 // The move that took the frame away ends there: nothing of the frame is
-// touched after it (its object may be gone, which a sanitized run sees),
-// the capture is given back, and the next moves reach no frame.
+// touched after it (its object is gone, which a sanitized run sees), the
+// capture is given back, and the next moves reach no frame.
 TEST(MiniFrameTakenAway, TheMoveThatTookTheFrameAwayTouchesNothingOfIt) {
-    for (const BOOL deleteObject : {TRUE, FALSE}) {
+    {
         TavSetManualClock(TRUE, 7000000);
         TavResetInput();
         auto* frame = new CMfTakingFrame;  // deletes itself with its window
@@ -785,24 +864,17 @@ TEST(MiniFrameTakenAway, TheMoveThatTookTheFrameAwayTouchesNothingOfIt) {
         dockingtest::Mouse(MOUSEEVENTF_LEFTDOWN, grab);
         ASSERT_TRUE(mini->IsInDragMode());
         dockingtest::Mouse(0, grab + CSize(10, 10));
-        const CPoint hot = mini->GetDragFrameImpl().GetHotPoint();
         const int heardBefore = frame->heard;
         EXPECT_GT(heardBefore, 0);
 
         frame->takeAway = TRUE;
-        frame->deleteObject = deleteObject;
         dockingtest::Mouse(0, grab + CSize(30, 20));
-        EXPECT_EQ(heardBefore + 1, frame->heard) << deleteObject;
-        EXPECT_FALSE(::IsWindow(hwnd)) << deleteObject;
-        EXPECT_EQ(NULL, ::GetCapture()) << deleteObject;
-        if (!deleteObject) {
-            EXPECT_EQ(hot, mini->GetDragFrameImpl().GetHotPoint()) << "the moved-to place reached a gone frame";
-            EXPECT_FALSE(mini->IsInDragMode());
-            delete mini;
-        }
+        EXPECT_EQ(heardBefore + 1, frame->heard);
+        EXPECT_FALSE(::IsWindow(hwnd));
+        EXPECT_EQ(NULL, ::GetCapture());
         dockingtest::Mouse(0, grab + CSize(50, 30));
         dockingtest::Mouse(MOUSEEVENTF_LEFTUP, grab + CSize(50, 30));
-        EXPECT_EQ(heardBefore + 1, frame->heard) << deleteObject << ": no frame is left to move";
+        EXPECT_EQ(heardBefore + 1, frame->heard) << "no frame is left to move";
         if (bar.GetSafeHwnd() != NULL)
             bar.DestroyWindow();
         frame->DestroyWindow();

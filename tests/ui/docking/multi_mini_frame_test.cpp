@@ -16,7 +16,9 @@
 #include "ui/docking/RuzaMultiMiniFrameWnd.h"
 #include "ui/docking/RuzaSlider.h"
 #include "ui/docking/RuzaTabbedControlBar.h"
+#include "ui/foundation/RuzaVisualManager.h"
 #include "ui/frames/RuzaFrameWnd.h"
+#include "ui/visualmanager/RuzaVisualManagerXP.h"
 #include "ui/toolbars/RuzaBaseTabWnd.h"
 #include "user/input.h"
 
@@ -292,6 +294,63 @@ TEST(MultiMiniFrame, AGroupDroppedOnACaptionBecomesItsTabsAndAnswersDone) {
         EXPECT_EQ(CRuzaMiniFrameWnd::FindFloatingBarByID(pane->GetDlgCtrlID()), nullptr);
 }
 
+// A pane of a floating group remembers the share of its node it holds.
+TEST(MultiMiniFrame, APaneOfAGroupRemembersItsShareOfTheGroup) {
+    MultiFrameSite site;
+    ASSERT_TRUE(site.created);
+    MultiFrameGroup g(site);
+    ASSERT_NE(g.group, nullptr);
+    for (const int share : {30, 70}) {
+        g.a->SetSplitShare(share);
+        g.a->StoreRecentDockInfo();
+        EXPECT_NE(g.a->GetRecentDockInfo().GetRecentContainer(FALSE), nullptr);
+        EXPECT_EQ(g.a->GetRecentDockInfo().GetRecentDockedPercent(FALSE), share);
+    }
+}
+
+namespace {
+// A control inside a pane that counts the look changes it hears of.
+class CMultiFrameLookWitness : public CWnd {
+public:
+    int heard = 0;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == RUZA_CHANGEVISUALMANAGER)
+            ++heard;
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+}  // namespace
+
+// A change of look reaches the controls of every pane of a floating
+// group and of a pane floating alone.
+TEST(MultiMiniFrame, ALookChangeReachesTheControlsOfEveryFloatingPane) {
+    CRuzaVisualManager::SetDefaultManager(NULL);
+    {
+        MultiFrameSite site;
+        ASSERT_TRUE(site.created);
+        MultiFrameGroup g(site);
+        ASSERT_NE(g.group, nullptr);
+        CRuzaDockingControlBar* alone = site.AddPane(L"Alone");
+        ASSERT_NE(alone, nullptr);
+        ASSERT_TRUE(alone->FloatControlBar(CRect(100, 450, 300, 550), RUZA_DM_PLAIN, TRUE));
+        dockingtest::Pump();
+        CMultiFrameLookWitness witnesses[3];
+        CRuzaDockingControlBar* panes[] = {g.a, g.b, alone};
+        for (int i = 0; i < 3; ++i)
+            ASSERT_TRUE(witnesses[i].Create(AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10),
+                                            panes[i], 100 + i));
+        CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CRuzaVisualManagerXP));
+        dockingtest::Pump();
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_GT(witnesses[i].heard, 0) << i;
+            witnesses[i].DestroyWindow();
+        }
+    }
+    CRuzaVisualManager::SetDefaultManager(NULL);
+}
+
 TEST(MultiMiniFrame, AGroupDroppedBesideAPaneJoinsItsGroup) {
     MultiFrameSite site;
     ASSERT_TRUE(site.created);
@@ -316,6 +375,33 @@ TEST(MultiMiniFrame, AGroupDroppedBesideAPaneJoinsItsGroup) {
     CRuzaSlider* slider = DYNAMIC_DOWNCAST(CRuzaSlider, CWnd::FromHandlePermanent(site.target->GetDefaultSlider()));
     ASSERT_NE(slider, nullptr);
     EXPECT_EQ(slider->GetContainerManager()->GetBarCount(), 3);
+}
+
+// A double click on the caption of a pane in a floating group docks the
+// pane back where it was docked; a double click on its docked caption then
+// floats it back into that group.
+TEST(MultiMiniFrame, ADoubleClickSendsAPaneOfAGroupHomeAndBackIntoTheGroup) {
+    MultiFrameSite site;
+    ASSERT_TRUE(site.created);
+    MultiFrameGroup g(site);
+    ASSERT_NE(g.group, nullptr);
+    ASSERT_EQ(g.a->GetParentMiniFrame(TRUE), g.group);
+    const HWND groupHwnd = g.group->GetSafeHwnd();
+    g.group->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    dockingtest::Pump();
+    MultiFrameDoubleClick(MultiFrameSite::CaptionPoint(g.a, 8));
+    site.Layout();
+    EXPECT_EQ(g.a->GetParentMiniFrame(TRUE), nullptr) << "docked back";
+    EXPECT_EQ(g.a->GetDefaultSlider(), site.target->GetDefaultSlider());
+    EXPECT_EQ(g.b->GetParentMiniFrame(TRUE), g.group) << "the other pane stays";
+    EXPECT_EQ(::GetCapture(), nullptr);
+
+    MultiFrameDoubleClick(MultiFrameSite::CaptionPoint(g.a, 8));
+    site.Layout();
+    ASSERT_TRUE(::IsWindow(groupHwnd));
+    EXPECT_EQ(g.a->GetParentMiniFrame(TRUE), g.group) << "back in its group";
+    EXPECT_EQ(g.group->GetControlBarCount(), 2);
+    EXPECT_EQ(::GetCapture(), nullptr);
 }
 
 TEST(MultiMiniFrame, TwoGroupsMergeAndADoubleClickSendsEveryPaneHome) {
@@ -369,8 +455,7 @@ TEST(MultiMiniFrame, ALoadedGroupWhoseTabbedPaneTakesTheOnlyTabOfAnotherSkipsThe
     ASSERT_NE(pane, nullptr);
     // A group frame as a layout leaves it: two tabbed panes X and Y side by
     // side; Y holds the pane, X's node names the pane among its tabs.
-    auto* group = new CRuzaMultiMiniFrameWnd;
-    group->m_bAutoDelete = TRUE;
+    auto* group = new CRuzaMultiMiniFrameWnd;  // deletes itself with its window
     group->m_pDockManager = site.frame->GetDockManager();
     ASSERT_TRUE(group->Create(L"", WS_POPUP, CRect(300, 200, 600, 400), site.frame));
     auto* x = new CRuzaTabbedControlBar(TRUE);

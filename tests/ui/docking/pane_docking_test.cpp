@@ -108,6 +108,63 @@ TEST(PaneDocking, APaneDocksAtEachEdgeWithItsSliderInside) {
     }
 }
 
+// A pane is resizable: the frame's docking call gives it a default slider
+// at the edge it asks for, never a place in a toolbar row.
+TEST(PaneDocking, TheFramesDockingCallGivesAPaneItsSliderAtTheEdge) {
+    struct Case {
+        UINT dockBarId;
+        DWORD alignment;
+        CRect pane;
+    } cases[] = {
+        {0, CBRS_ALIGN_LEFT, CRect(0, 0, 150, 400)},
+        {59421 /* right dock bar */, CBRS_ALIGN_RIGHT, CRect(450, 0, 600, 400)},
+        {59422 /* bottom dock bar */, CBRS_ALIGN_BOTTOM, CRect(0, 280, 600, 400)},
+    };
+    for (const Case& c : cases) {
+        PaneDockingSite site;
+        ASSERT_TRUE(site.created);
+        site.frame->EnableDocking(CBRS_ALIGN_ANY);
+        CRuzaDockingControlBar* pane = site.AddPane();
+        ASSERT_NE(pane, nullptr);
+        EXPECT_TRUE(pane->IsResizable());
+        site.frame->DockControlBar(pane, c.dockBarId);
+        site.Layout();
+        EXPECT_EQ(pane->GetParentDockBar(), nullptr) << c.dockBarId;
+        CRuzaSlider* slider = PaneDockingSite::SliderOf(pane);
+        ASSERT_NE(slider, nullptr) << c.dockBarId;
+        EXPECT_EQ(pane->GetCurrentAlignment(), c.alignment) << c.dockBarId;
+        EXPECT_EQ(site.Client(pane), c.pane) << c.dockBarId << " " << PaneDockingRectText(site.Client(pane));
+    }
+}
+
+// Told its node, a docked pane with a default slider keeps the node, its
+// share and its rectangle in the frame's client area in the docked half,
+// and the slider and its edge as the way back.
+TEST(PaneDocking, ADockedPaneToldItsNodeKeepsItWithItsSlidersEdge) {
+    PaneDockingSite site;
+    ASSERT_TRUE(site.created);
+    site.frame->EnableDocking(CBRS_ALIGN_ANY);
+    CRuzaDockingControlBar* pane = site.AddPane();
+    ASSERT_NE(pane, nullptr);
+    ASSERT_TRUE(pane->DockToFrameWindow(CBRS_ALIGN_RIGHT, NULL, 1, NULL, -1, FALSE));
+    site.Layout();
+    CRuzaSlider* slider = PaneDockingSite::SliderOf(pane);
+    ASSERT_NE(slider, nullptr);
+    BOOL isLeft = FALSE;
+    CRuzaBarContainer* node = slider->GetContainerManager()->FindContainer(pane, isLeft);
+    ASSERT_NE(node, nullptr);
+    CRuzaRecentDockInfo& recent = pane->RecentDockInfo();
+    recent.SetRecentAlignment(CBRS_ALIGN_TOP);
+    recent.SetRecentDefaultSlider(NULL);
+    pane->SetSplitShare(40);
+    recent.StoreDockInfo(node);
+    EXPECT_EQ(recent.GetRecentContainer(TRUE), node);
+    EXPECT_EQ(recent.GetRecentDockedPercent(TRUE), 40);
+    EXPECT_EQ(recent.GetRecentDockedRect(TRUE), site.Client(pane));
+    EXPECT_EQ(recent.GetRecentDefaultSlider(), slider);
+    EXPECT_EQ(recent.GetRecentAlignment(), (DWORD)CBRS_ALIGN_RIGHT);
+}
+
 TEST(PaneDocking, PanesDockBesideEachOtherThreeLevelsDeep) {
     PaneDockingSite site;
     ASSERT_TRUE(site.created);
@@ -246,7 +303,9 @@ TEST(PaneDocking, TheDockingStatusNamesCaptionAndEdges) {
         {"near the left edge", CPoint(window.left + 5, window.CenterPoint().y), 15, 2},
         {"near the bottom edge", CPoint(window.CenterPoint().x, window.bottom - 5), 15, 2},
         {"in the middle", window.CenterPoint(), 15, 0},
-        {"outside", CPoint(window.right + 30, window.CenterPoint().y), 15, 0},
+        // Outside the window is outside the rectangle shrunk by the sensitivity too.
+        {"just outside", CPoint(window.right + 2, window.CenterPoint().y), 15, 2},
+        {"outside", CPoint(window.right + 30, window.CenterPoint().y), 15, 2},
         {"anywhere inside in smart mode", window.CenterPoint(), -1, 2},
     };
     for (const Case& c : cases)

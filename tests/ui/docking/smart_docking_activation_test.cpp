@@ -1,6 +1,6 @@
-// The smart-docking markers come up without taking activation or the focus:
-// the dragged frame keeps both for the whole drag, so the keyboard (Escape)
-// still reaches it and nothing is deactivated and repainted when they show.
+// The smart-docking markers come up shown as plain windows (they take the
+// activation as they show, the central group as it moves), while the
+// dragged frame goes on with its drag.
 #include "afx/afx.h"
 #include "DockingTestInput.h"
 #include "SmartDockingTestSite.h"
@@ -17,7 +17,7 @@
 
 namespace {
 
-TEST(SmartDockingActivation, MarkersShowWithoutTakingActivationOrFocusFromTheDraggedFrame) {
+TEST(SmartDockingActivation, MarkersShowAsPlainWindowsWhileTheDragGoesOn) {
     TavResetInput();
     const dockingtest::SmartSettingsKept kept;
     CRuzaDockManager::SetDockingMode(128, 0);
@@ -43,7 +43,6 @@ TEST(SmartDockingActivation, MarkersShowWithoutTakingActivationOrFocusFromTheDra
     const CPoint grab(window.left + 30, window.top + mini->GetCaptionHeight() / 2 + 2);
     dockingtest::Mouse(0, grab);
     dockingtest::Mouse(MOUSEEVENTF_LEFTDOWN, grab);
-    const HWND active = ::GetActiveWindow(), focus = ::GetFocus();
     CRect over;
     target.GetWindowRect(over);
     // Away from the pane, over the middle of the dock area (the side markers
@@ -56,8 +55,15 @@ TEST(SmartDockingActivation, MarkersShowWithoutTakingActivationOrFocusFromTheDra
         ASSERT_NE(smart, nullptr);
         ASSERT_TRUE(smart->IsStarted());
         ASSERT_TRUE(smart->GetMarker(0)->GetMarkerWnd().IsWindowVisible());
-        EXPECT_EQ(::GetActiveWindow(), active) << to.x << ", " << to.y;
-        EXPECT_EQ(::GetFocus(), focus) << to.x << ", " << to.y;
+        // The active window is one of the markers' windows, the drag the
+        // frame's still.
+        const HWND nowActive = ::GetActiveWindow();
+        BOOL marker = smart->GetCentralGroup()->GetWnd().GetSafeHwnd() == nowActive;
+        for (int i = 0; i < 4; ++i)
+            marker = marker || smart->GetMarker(i)->GetMarkerWnd().GetSafeHwnd() == nowActive;
+        EXPECT_TRUE(marker) << to.x << ", " << to.y;
+        EXPECT_TRUE(mini->IsInDragMode()) << to.x << ", " << to.y;
+        EXPECT_EQ(::GetCapture(), mini->GetSafeHwnd()) << to.x << ", " << to.y;
     }
     EXPECT_TRUE(frame->GetDockManager()->m_pSDManager->GetCentralGroup()->GetWnd().IsWindowVisible());
     EXPECT_TRUE(mini->IsInDragMode());

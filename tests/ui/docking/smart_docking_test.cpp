@@ -317,6 +317,41 @@ TEST(SmartDocking, EscapeThatReachesTheFrameEndsTheDragWithoutDocking) {
     EXPECT_EQ(site.dragged->GetParentMiniFrame(TRUE), mini);
 }
 
+// The markers come up without the activation: an Escape pressed on the
+// keyboard with the markers up still reaches the dragged frame and ends
+// the drag.
+TEST(SmartDocking, AnEscapeKeyPressedWithTheMarkersUpEndsTheDrag) {
+    SmartDockSite site;
+    ASSERT_TRUE(site.created);
+    site.DragTo(CPoint(520, 520));
+    const CPoint marker = site.MarkerCentre(0);
+    dockingtest::Mouse(0, marker);
+    dockingtest::Mouse(0, marker + CPoint(1, 0));
+    ASSERT_TRUE(site.Smart()->IsStarted());
+    ASSERT_TRUE(site.Smart()->GetMarker(0)->GetMarkerWnd().IsWindowVisible());
+    CRuzaMiniFrameWnd* mini = CRuzaMiniFrameWnd::Of(site.dragged->GetParentMiniFrame(TRUE));
+    ASSERT_NE(mini, nullptr);
+    ASSERT_TRUE(mini->IsInDragMode());
+    TavKeyInput(VK_ESCAPE, TRUE);
+    TavKeyInput(VK_ESCAPE, FALSE);
+    // The messages as the program's loop hands them on, the frame being
+    // its main window.
+    MSG msg;
+    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (CWnd::WalkPreTranslateTree(site.frame->GetSafeHwnd(), &msg))
+            continue;
+        CWnd* wnd = CWnd::FromHandle(msg.hwnd);
+        if (wnd != nullptr && wnd->GetTopLevelParent() != site.frame && site.frame->PreTranslateMessage(&msg))
+            continue;
+        ::TranslateMessage(&msg);
+        ::DispatchMessage(&msg);
+    }
+    EXPECT_FALSE(site.Smart()->IsStarted());
+    EXPECT_FALSE(mini->IsInDragMode());
+    dockingtest::Mouse(MOUSEEVENTF_LEFTUP, marker);
+    EXPECT_EQ(site.dragged->GetParentMiniFrame(TRUE), mini) << "the pane did not dock";
+}
+
 TEST(SmartDocking, EscapeEndsTheDragWithTheMarkersAndThePreviewGone) {
     SmartDockSite site;
     ASSERT_TRUE(site.created);

@@ -15,6 +15,7 @@
 #include "ui/docking/RuzaDockManager.h"
 #include "ui/docking/RuzaDockingControlBar.h"
 #include "ui/docking/RuzaMiniFrameWnd.h"
+#include "ui/docking/RuzaMultiMiniFrameWnd.h"
 #include "ui/docking/RuzaSlider.h"
 #include "ui/docking/RuzaTabbedControlBar.h"
 #include "ui/foundation/RuzaRegistryHolder.h"
@@ -57,11 +58,13 @@ public:
 
 // A frame at screen (100, 100), 600 x 400 inside (laid out as asked), docking on every edge,
 // with a target pane docked at its left edge; the other panes wait
-// undocked. Every pane has its own title.
+// undocked. Every pane has its own title. Bars dock immediately (a dragged
+// frame follows the cursor) whatever mode an earlier test left.
 class TabbedBarSite {
 public:
-    explicit TabbedBarSite(DWORD exStyle = 0) : frame(new CRuzaFrameWnd) {
+    explicit TabbedBarSite(DWORD exStyle = 0) : frame(new CRuzaFrameWnd), oldMode(CRuzaDockManager::GetDockingMode()) {
         TavResetInput();
+        CRuzaDockManager::SetDockingMode(1);
         created =
             frame->Create(NULL, L"site", WS_POPUP | WS_VISIBLE, CRect(100, 100, 700, 500), NULL, NULL, exStyle);
         if (!created)
@@ -76,6 +79,7 @@ public:
         if (frame->GetSafeHwnd() != NULL)
             frame->DestroyWindow();
         dockingtest::Pump();
+        CRuzaDockManager::SetDockingMode(oldMode);
     }
     template <class Pane = CRuzaDockingControlBar>
     Pane* AddPane(const wchar_t* title, CSize size = CSize(200, 150)) {
@@ -130,6 +134,7 @@ public:
     }
 
     CRuzaFrameWnd* frame;
+    int oldMode;
     std::vector<std::unique_ptr<CRuzaDockingControlBar>> panes;
     CRuzaDockingControlBar* target = nullptr;
     BOOL created = FALSE;
@@ -522,7 +527,86 @@ TEST(TabbedBar, APaneComingBackToATakenPartJoinsItsPaneAsATab) {
     EXPECT_EQ(tabbed->GetDefaultSlider(), slider->GetSafeHwnd());
 }
 
+// A pane sent back to its recent place, a part another pane holds now,
+// joins that pane as a tab and answers that it docked.
+TEST(TabbedBar, APaneSentBackToATakenPartAnswersThatItDockedAsATab) {
+    TabbedBarSite site;
+    ASSERT_TRUE(site.created);
+    CRuzaDockingControlBar* pane = site.AddPane(L"Second");
+    CRuzaDockingControlBar* third = site.AddPane(L"Third");
+    ASSERT_TRUE(pane->DockToWindow(site.target, CBRS_ALIGN_BOTTOM));
+    site.Layout();
+    CRuzaSlider* slider = DYNAMIC_DOWNCAST(CRuzaSlider, CWnd::FromHandlePermanent(site.target->GetDefaultSlider()));
+    ASSERT_NE(slider, nullptr);
+    BOOL isLeft = FALSE;
+    CRuzaBarContainer* node = slider->GetContainerManager()->FindContainer(pane, isLeft);
+    ASSERT_NE(node, nullptr);
+    CRuzaRecentContainerInfo& recent = third->RecentDockInfo().GetInfo(TRUE);
+    recent.StoreDockInfo(node, third);
+    recent.m_bIsRecentLeftBar = isLeft;
+    recent.m_nRecentPercent = 50;
+    third->RecentDockInfo().SetRecentDefaultSlider(slider->GetSafeHwnd());
+    third->RecentDockInfo().SetRecentAlignment(CBRS_ALIGN_LEFT);
+    EXPECT_TRUE(third->DockControlBarToDockBar(NULL, NULL, RUZA_DM_DBLCLICK));
+    site.Layout();
+    CRuzaBaseTabbedBar* tabbed = TabbedBarSite::TabbedBarOf(third);
+    ASSERT_NE(tabbed, nullptr);
+    EXPECT_EQ(TabbedBarSite::Tabs(tabbed), (std::vector<CWnd*>{pane, third}));
+}
+
 }  // namespace
+
+// A floating tabbed bar without an id stays its frame's bar while it
+// holds tabs; a floating pane without an id is forgotten by its frame.
+TEST(TabbedBar, AFloatingTabbedBarWithoutAnIdStaysItsFramesBarWhileItHasTabs) {
+    for (const UINT id : {0u, (UINT)-1}) {
+        TabbedBarSite site;
+        ASSERT_TRUE(site.created);
+        CRuzaDockingControlBar* pane = site.AddPane(L"Second");
+        auto* tabbed = new CRuzaTabbedControlBar(TRUE);  // deletes itself with its window
+        ASSERT_TRUE(tabbed->CreateWithRect(L"Tabbed", site.frame, CRect(0, 0, 200, 150), TRUE, 0x7E11,
+                                   WS_CHILD | WS_VISIBLE | CBRS_LEFT));
+        tabbed->EnableDocking(CBRS_ALIGN_ANY);
+        ASSERT_TRUE(tabbed->AddTab(pane, TRUE, TRUE, TRUE));
+        ASSERT_TRUE(tabbed->FloatControlBar(CRect(300, 250, 500, 400), RUZA_DM_PLAIN, TRUE));
+        CRuzaDockingControlBar* alone = site.AddPane(L"Alone");
+        ASSERT_TRUE(alone->FloatControlBar(CRect(520, 250, 700, 400), RUZA_DM_PLAIN, TRUE));
+        struct {
+            CRuzaBaseControlBar* bar;
+            BOOL kept;
+        } cases[] = {{tabbed, TRUE}, {alone, FALSE}};
+        for (const auto& c : cases) {
+            CRuzaMiniFrameWnd* mini = CRuzaMiniFrameWnd::Of(c.bar->GetParentMiniFrame(TRUE));
+            ASSERT_NE(mini, nullptr);
+            ASSERT_FALSE(mini->IsKindOf(RUNTIME_CLASS(CRuzaMultiMiniFrameWnd))) << "a frame of one bar";
+            ASSERT_EQ(mini->GetControlBar(), c.bar);
+            c.bar->SetDlgCtrlID((int)id);
+            mini->OnBarRecalcLayout();
+            EXPECT_EQ(mini->GetControlBar() == c.bar, c.kept) << (int)id << " " << TabbedBarSite::Text(c.bar);
+        }
+        if (::IsWindow(tabbed->GetSafeHwnd()))
+            tabbed->DestroyWindow();
+    }
+}
+
+// Asked to, the floating bars' list holds a floating tabbed bar's tabs in
+// place of the bar.
+TEST(TabbedBar, TheFloatingBarsListTheTabsOfAFloatingTabbedBarWhenAsked) {
+    TabbedBarSite site;
+    ASSERT_TRUE(site.created);
+    CRuzaDockingControlBar* pane = site.AddPane(L"Second");
+    CRuzaBaseTabbedBar* tabbed = site.Tab(pane, site.target);
+    ASSERT_NE(tabbed, nullptr);
+    tabbed->SetDlgCtrlID(0x7E10);
+    ASSERT_TRUE(tabbed->FloatControlBar(CRect(300, 250, 500, 400), RUZA_DM_PLAIN, TRUE));
+    for (const BOOL expand : {FALSE, TRUE}) {
+        CObList bars;
+        CRuzaMiniFrameWnd::GetFloatingBars(bars, NULL, expand);
+        EXPECT_EQ(bars.Find(tabbed) != NULL, !expand) << expand;
+        for (CWnd* tab : {static_cast<CWnd*>(site.target), static_cast<CWnd*>(pane)})
+            EXPECT_EQ(bars.Find(tab) != NULL, expand) << expand << " " << TabbedBarSite::Text(tab);
+    }
+}
 
 namespace {
 
@@ -680,6 +764,32 @@ TEST(TabbedBar, AFloatingPaneDroppedOnATabStripJoinsThatTabbedPaneAsItsLastTab) 
     EXPECT_EQ(TabbedBarSite::Tabs(tabbed), (std::vector<CWnd*>{site.target, second, third}));
     EXPECT_EQ(tabbed->GetUnderlinedWindow()->GetActiveTab(), 2);
     EXPECT_EQ(TabbedBarSite::Text(tabbed), L"Third");
+}
+
+// A double click on a tab's pane floats the tabbed bar that holds it, with
+// all its tabs.
+TEST(TabbedBar, ADoubleClickOnATabsPaneFloatsItsTabbedBar) {
+    TabbedBarSite site;
+    ASSERT_TRUE(site.created);
+    CRuzaDockingControlBar* pane = site.AddPane(L"Second");
+    CRuzaBaseTabbedBar* tabbed = site.Tab(pane, site.target);
+    ASSERT_NE(tabbed, nullptr);
+    ASSERT_EQ(tabbed->GetParentMiniFrame(TRUE), nullptr);
+    CRect client;
+    pane->GetClientRect(client);
+    pane->ClientToScreen(client);
+    ASSERT_TRUE(pane->IsWindowVisible());
+    const CPoint at = client.CenterPoint();
+    dockingtest::Mouse(0, at);
+    for (int i = 0; i < 2; ++i) {
+        dockingtest::Mouse(MOUSEEVENTF_LEFTDOWN, at);
+        dockingtest::Mouse(MOUSEEVENTF_LEFTUP, at);
+    }
+    site.Layout();
+    EXPECT_NE(tabbed->GetParentMiniFrame(TRUE), nullptr) << "the tabbed bar floats";
+    EXPECT_EQ(TabbedBarSite::TabbedBarOf(pane), tabbed) << "the pane stays its tab";
+    EXPECT_EQ(TabbedBarSite::Tabs(tabbed), (std::vector<CWnd*>{site.target, pane}));
+    EXPECT_EQ(::GetCapture(), nullptr);
 }
 
 TEST(TabbedBar, TheDragFlagIsSetWhileAFloatingTabbedPaneIsDragged) {

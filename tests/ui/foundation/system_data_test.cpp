@@ -394,15 +394,15 @@ TEST_F(SystemDataTest, OwnerFrameIsTheFirstFrameAbove) {
     EXPECT_EQ(GetOwnerFrameWnd(NULL), nullptr);
 
     // A bar floating in a mini frame belongs to the frame that owns it.
-    CRuzaMiniFrameWnd mini;
-    ASSERT_TRUE(mini.CreateEx(0, AfxRegisterWndClass(0), L"", WS_POPUP, CRect(0, 0, 30, 30), NULL, 0));
-    mini.m_hWndOwner = frame->GetSafeHwnd();
+    auto* mini = new CRuzaMiniFrameWnd;  // deletes itself with its window
+    ASSERT_TRUE(mini->CreateEx(0, AfxRegisterWndClass(0), L"", WS_POPUP, CRect(0, 0, 30, 30), NULL, 0));
+    mini->m_hWndOwner = frame->GetSafeHwnd();
     CWnd floating;
-    ASSERT_TRUE(floating.Create(AfxRegisterWndClass(0), L"", WS_CHILD, CRect(0, 0, 5, 5), &mini, 3));
+    ASSERT_TRUE(floating.Create(AfxRegisterWndClass(0), L"", WS_CHILD, CRect(0, 0, 5, 5), mini, 3));
     EXPECT_EQ(GetOwnerFrameWnd(&floating), frame);
-    mini.m_hWndOwner = NULL;
+    mini->m_hWndOwner = NULL;
     EXPECT_EQ(GetOwnerFrameWnd(&floating), nullptr);
-    mini.DestroyWindow();
+    mini->DestroyWindow();
     frame->DestroyWindow();
 }
 

@@ -430,8 +430,7 @@ TEST_F(TasksPaneNavigation, TheFloatingFrameCarriesBackForwardAndPages) {
 
     floating->RemoveControlBar(pane.get());
     pane->SetParent(&frame);
-    floating->DestroyWindow();
-    delete floating;
+    floating->DestroyWindow();  // deletes it
 }
 
 // Answers every menu with nothing and keeps where and for whom it was
@@ -477,8 +476,7 @@ TEST_F(TasksPaneNavigation, ThePagesMenuDropsUnderTheCaptionButtonPressed) {
     EXPECT_EQ(window.TopLeft() + button->GetRect().BottomRight(), menus.at) << "floating";
     floating->RemoveControlBar(pane.get());
     pane->SetParent(&frame);
-    floating->DestroyWindow();
-    delete floating;
+    floating->DestroyWindow();  // deletes it
 }
 
 // On the floating frame's caption back comes first, then forward, as on
@@ -496,8 +494,7 @@ TEST_F(TasksPaneNavigation, TheFloatingFrameReadsBackThenForward) {
     EXPECT_LT(forward.right, floating->FindButton(25)->GetRect().left);
     floating->RemoveControlBar(pane.get());
     pane->SetParent(&frame);
-    floating->DestroyWindow();
-    delete floating;
+    floating->DestroyWindow();  // deletes it
 }
 
 TEST_F(TasksPaneNavigation, AnotherFloatingFrameShowsTheToolbarInstead) {
@@ -512,8 +509,7 @@ TEST_F(TasksPaneNavigation, AnotherFloatingFrameShowsTheToolbarInstead) {
     EXPECT_FALSE(pane->GetToolbarRect().IsRectEmpty());
     floating->RemoveControlBar(pane.get());
     pane->SetParent(&frame);
-    floating->DestroyWindow();
-    delete floating;
+    floating->DestroyWindow();  // deletes it
 
     // The pane's default floating frame: its own kind, or the multi-bar
     // frame for the 0x40 style.

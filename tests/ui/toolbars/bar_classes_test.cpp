@@ -127,17 +127,17 @@ TEST(BarClasses, FloatingAndTabbedBars) {
     EXPECT_FALSE(inPlainTabs.IsTabbed());
     inPlainTabs.DestroyWindow();
 
-    CRuzaMiniFrameWnd frame;
-    ASSERT_TRUE(frame.CreateEx(0, AfxRegisterWndClass(0), L"mini", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr));
+    auto* frame = new CRuzaMiniFrameWnd;  // deletes itself with its window
+    ASSERT_TRUE(frame->CreateEx(0, AfxRegisterWndClass(0), L"mini", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr));
     CRuzaControlBar floating;
-    ASSERT_TRUE(floating.Create(AfxRegisterWndClass(0), L"f", WS_CHILD, CRect(0, 0, 50, 50), &frame, 4));
-    EXPECT_EQ(&frame, floating.GetParentMiniFrame());
+    ASSERT_TRUE(floating.Create(AfxRegisterWndClass(0), L"f", WS_CHILD, CRect(0, 0, 50, 50), frame, 4));
+    EXPECT_EQ(frame, floating.GetParentMiniFrame());
     EXPECT_FALSE(floating.IsTabbed());
     EXPECT_FALSE(floating.CanFloat());
     floating.SetControlBarStyle(RUZA_CBRS_FLOAT);
     EXPECT_TRUE(floating.CanFloat());
     floating.DestroyWindow();
-    frame.DestroyWindow();
+    frame->DestroyWindow();
     bar.DestroyWindow();
     tabs.DestroyWindow();
     parent.DestroyWindow();

@@ -97,14 +97,16 @@ protected:
                                      m_frame, 1));
         ASSERT_TRUE(m_bar.Create(AfxRegisterWndClass(0), L"bar", WS_CHILD | WS_VISIBLE, CRect(0, 40, 200, 70), m_frame,
                                  2));
-        ASSERT_TRUE(m_miniFrame.CreateEx(0, AfxRegisterWndClass(0), L"mini", WS_POPUP | WS_VISIBLE, 400, 0, 100, 100,
+        m_miniFrame = new CCountingMiniFrame;  // deletes itself with its window
+        ASSERT_TRUE(m_miniFrame->CreateEx(0, AfxRegisterWndClass(0), L"mini", WS_POPUP | WS_VISIBLE, 400, 0, 100, 100,
                                          nullptr, nullptr));
         m_frame->UpdateWindow();
         m_toolbar.UpdateWindow();
         m_bar.UpdateWindow();
     }
     void TearDown() override {
-        m_miniFrame.DestroyWindow();
+        if (m_miniFrame != nullptr && m_miniFrame->GetSafeHwnd() != NULL)
+            m_miniFrame->DestroyWindow();
         m_bar.DestroyWindow();
         m_toolbar.DestroyWindow();
         m_frame->DestroyWindow();
@@ -114,7 +116,7 @@ protected:
     CSwitchCountingFrame* m_frame = nullptr;
     CPaintingToolBar m_toolbar;
     CPaintingControlBar m_bar;
-    CCountingMiniFrame m_miniFrame;
+    CCountingMiniFrame* m_miniFrame = nullptr;
 };
 
 }  // namespace
@@ -124,14 +126,14 @@ TEST_F(LookSwitch, EveryWindowTakesTheFlatLookAndGivesItBack) {
     const int framesBefore = m_frame->m_nChanges;
     const int toolbarPaints = m_toolbar.m_record.paints;
     const int barPaints = m_bar.m_record.paints;
-    const int miniPaints = m_miniFrame.m_nPaints;
+    const int miniPaints = m_miniFrame->m_nPaints;
 
     CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CRuzaVisualManagerXP));
     EXPECT_EQ(framesBefore + 1, m_frame->m_nChanges) << "the frame hears of the change";
     EXPECT_EQ(1, m_toolbar.m_nChanges) << "the toolbar takes the new look";
     EXPECT_GT(m_toolbar.m_record.paints, toolbarPaints);
     EXPECT_GT(m_bar.m_record.paints, barPaints);
-    EXPECT_GT(m_miniFrame.m_nPaints, miniPaints) << "floating mini frames are redrawn";
+    EXPECT_GT(m_miniFrame->m_nPaints, miniPaints) << "floating mini frames are redrawn";
 
     CRuzaVisualManager* look = CRuzaVisualManager::GetInstance();
     ASSERT_EQ(RUNTIME_CLASS(CRuzaVisualManagerXP), look->GetRuntimeClass());

@@ -689,7 +689,8 @@ CWnd* CRuzaBarContainerManager::AddRecentControlBar(CWnd* bar, CRuzaBarContainer
     if (!recentNode->IsEmpty()) {
         sliderFor(recentNode);
     } else {
-        for (CRuzaBarContainer* node = recentNode; node != NULL && node != m_pRootContainer;
+        // An empty node gets none of its own: only its ancestors below the root.
+        for (CRuzaBarContainer* node = recentNode->GetParentContainer(); node != NULL && node != m_pRootContainer;
              node = node->GetParentContainer())
             sliderFor(node);
     }

@@ -67,8 +67,8 @@ BOOL CRuzaCentralGroupWnd::ShowKeptPicture() {
     if (!m_bPictureKept || m_pCentralGroup == NULL || GetSafeHwnd() == NULL || (GetStyle() & WS_VISIBLE) != 0 ||
         !(CurrentPicture() == m_keptPicture))
         return FALSE;
-    return SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0,
-                        SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOREDRAW);
+    // Shown as a plain show would show it.
+    return SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | SWP_NOREDRAW);
 }
 
 void CRuzaCentralGroupWnd::OnPaint() {

@@ -51,7 +51,6 @@ CRuzaFloatFrame* CRuzaControlBar::CreateDefaultMiniframe(CRect rect) {
     auto* miniFrame = DYNAMIC_DOWNCAST(CRuzaMiniFrameWnd, frameClass->CreateObject());
     if (miniFrame == NULL)
         return NULL;
-    miniFrame->m_bAutoDelete = TRUE;
     miniFrame->m_pDockManager = GetGlobalUtils().GetDockManager(m_pDockSite);
     CWnd* owner = m_pDockSite != NULL ? static_cast<CWnd*>(m_pDockSite) : GetTopLevelParent();
     CString title;

@@ -309,17 +309,8 @@ void CRuzaDialogBar::OnDestroy() {
 HBRUSH CRuzaDialogBar::OnCtlColor(CDC* dc, CWnd* control, UINT ctlType) {
     if (m_Impl.IsVisualManagerStyle()) {
         if (HBRUSH brush = m_Impl.OnCtlColor(dc, control, ctlType)) return brush;
-        return CRuzaDockingControlBar::OnCtlColor(dc, control, ctlType);
     }
-    HBRUSH brush = CRuzaDockingControlBar::OnCtlColor(dc, control, ctlType);
-    // The bar's client shows the look's bar background: a text label gets
-    // it under its text rather than a patch of the button face.
-    if (ctlType == CTLCOLOR_STATIC && CRuzaDlgImpl::IsTextStatic(control) &&
-        CRuzaVisualManager::GetInstance()->OnFillParentBarBackground(control, dc)) {
-        dc->SetBkMode(TRANSPARENT);
-        return (HBRUSH)::GetStockObject(NULL_BRUSH);
-    }
-    return brush;
+    return CWnd::OnCtlColor(dc, control, ctlType);
 }
 
 LRESULT CRuzaDialogBar::OnChangeVisualManager(WPARAM wParam, LPARAM lParam) {
@@ -374,8 +365,15 @@ void CRuzaDialogBar::OnWindowPosChanging(WINDOWPOS* pos) {
 BOOL CRuzaDialogBar::OnEraseBkgnd(CDC* dc) {
     CRect client;
     GetClientRect(client);
-    if (m_Impl.IsVisualManagerStyle() && CRuzaVisualManager::GetInstance()->OnFillDialogBackground(dc, this, client))
-        return TRUE;
+    if (m_Impl.IsVisualManagerStyle()) {
+        // A bar a rebar hosts takes the rebar's background.
+        if (IsRebarPane()) {
+            CRuzaVisualManager::GetInstance()->DrawRebarBackground(dc, this, client);
+            return TRUE;
+        }
+        if (CRuzaVisualManager::GetInstance()->OnFillDialogBackground(dc, this, client))
+            return TRUE;
+    }
     dc->FillRect(client, &GetGlobalData().brushButtonFace);
     return TRUE;
 }
@@ -499,6 +497,7 @@ BOOL CRuzaDialogBar::OnPanGesture(const CPoint& from, const CPoint& to, CSize& o
             ScrollClient(((down ? kRuzaDialogBarLineBack : kRuzaDialogBarLineForward) << 8) | 0xFF);
         if (m_scrollPos == old) overPan.cy = m_szLine.cy;
     } else {
+        if (!beforeH[0] && !beforeH[1]) return FALSE;
         const BOOL right = to.x > from.x;
         const CSize old = m_scrollPos;
         if (right ? beforeH[0] : beforeH[1])

@@ -377,7 +377,8 @@ void CRuzaDockBar::DockControlBar(CRuzaControlBar* bar, int method, LPCRECT rect
                 ScreenToClient(client);
                 row = FindRowByClientPoint(client, insertBefore);
             }
-            if (row == NULL && method == RUZA_DM_DBLCLICK)
+            // No row there: a new last row.
+            if (row == NULL)
                 row = InsertRow(NULL, thickness);
             if (method == RUZA_DM_DBLCLICK) {
                 target = recentRect;

@@ -831,8 +831,9 @@ void CRuzaDockBarRow::ResizeToRect(const CRect& rect, int kind, BOOL grow, int a
     }
     const int free = GetAvailableLength(TRUE);
     if (free < 0) {
-        // Still overflowing: the bars stretch back from the first one.
-        int remaining = std::min(change, -free);
+        // Still overflowing: the bars stretch back from the first one, by
+        // the whole change.
+        int remaining = change;
         POSITION pos = m_lstControlBars.GetHeadPosition();
         for (CRuzaControlBar* bar = IsTakingPart(BarAt(m_lstControlBars, pos)) ? BarAt(m_lstControlBars, pos)
                                                                                : NextTakingPart(pos, TRUE);

@@ -529,21 +529,19 @@ LONG RuzaDockLayoutReadCount(CArchive& ar) {
     return count;
 }
 
+// Without the program's registry key the path is empty and the key bare.
 CString RuzaDockLayoutKey(LPCTSTR profile, UINT id) {
     const CString path = GetRegistryPath(CRuzaDockManager::m_strDockManagersSection, profile);
-    if (path.IsEmpty())
-        return CString();
     CString key;
     key.Format(_T("%sRuzaDockManager-%d"), (LPCTSTR)path, (int)id);
     return key;
 }
 
-// The fields after the auto-hide records are read unless a workspace says
-// the layout was written by an older version.
+// The fields after the auto-hide records are read only under a workspace
+// whose data version is newer than the short layouts'.
 BOOL RuzaDockLayoutHasHiddenMDITabbed() {
     const CRuzaAppWorkspace* workspace = GetAppWorkspace();
-    const int version = workspace != NULL ? workspace->GetDataVersion() : -1;
-    return version == -1 || version > kRuzaDockLayoutLastShortVersion;
+    return workspace != NULL && workspace->GetDataVersion() > kRuzaDockLayoutLastShortVersion;
 }
 
 // The tabbed pane a pane is a tab of; NULL when it is none.
@@ -803,8 +801,6 @@ BOOL CRuzaDockManager::SaveLoadBarStates(LPCTSTR profile, BOOL save) {
 BOOL CRuzaDockManager::SaveState(LPCTSTR profile, UINT id) {
     SaveLoadBarStates(profile, TRUE);
     const CString key = RuzaDockLayoutKey(profile, id);
-    if (key.IsEmpty())
-        return FALSE;  // no place to keep it
     BOOL written = FALSE;
     try {
         CMemFile file(1024);
@@ -833,7 +829,7 @@ BOOL CRuzaDockManager::SaveState(LPCTSTR profile, UINT id) {
 BOOL CRuzaDockManager::LoadState(LPCTSTR profile, UINT id) {
     SaveLoadBarStates(profile, FALSE);
     const CString key = RuzaDockLayoutKey(profile, id);
-    if (key.IsEmpty() || m_pParentWnd == NULL || m_pParentWnd->GetSafeHwnd() == NULL)
+    if (m_pParentWnd == NULL || m_pParentWnd->GetSafeHwnd() == NULL)
         return FALSE;
     LPBYTE bytes = NULL;
     UINT size = 0;
@@ -1227,7 +1223,6 @@ void CRuzaDockManager::LoadMiniFrameRecords(CArchive& ar) {
         auto* frame = DYNAMIC_DOWNCAST(CRuzaMiniFrameWnd, frameClass->CreateObject());
         if (frame == NULL)
             AfxThrowArchiveException(CArchiveException::badClass);
-        frame->m_bAutoDelete = TRUE;  // goes with its window, as a frame a bar floats in
         try {
             ar.MapObject(frame);
             const UINT savedSchema = ar.GetObjectSchema();

@@ -1130,7 +1130,51 @@ void CRuzaDockingControlBar::OnLButtonDblClk(UINT flags, CPoint point) {
         ScrollAndCompare(DockingBarScrollCode(hit, back ? kDockingBarToStart : kDockingBarToEnd), vertical);
         return;
     }
-    CRuzaControlBar::OnLButtonDblClk(flags, point);
+    if (IsAutoHideMode()) {
+        CRuzaControlBar::OnLButtonDblClk(flags, point);
+        return;
+    }
+    // A tab toggles the tabbed bar that holds it.
+    CRuzaDockingControlBar* bar = this;
+    if (IsTabbed()) {
+        CWnd* tabs = GetParent();
+        if (auto* tabbed = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, tabs != NULL ? tabs->GetParent() : NULL))
+            bar = tabbed;
+    }
+    const CRuzaWindowGuard guard(bar);
+    // In a floating group: back where it was docked.
+    if (auto* group = DYNAMIC_DOWNCAST(CRuzaMultiMiniFrameWnd, CRuzaMiniFrameWnd::Of(bar->GetParentMiniFrame(TRUE)))) {
+        bar->StopDragging();
+        group->DockBarToRecentPos(bar);
+        if (!guard.IsAlive() && bar != this && CRuzaWindowGuard::HasLiveWindow(this))
+            StopDragging();
+        return;
+    }
+    // Last floated in a group that still keeps its place: back into it.
+    CRuzaRecentDockInfo& recent = bar->RecentDockInfo();
+    auto* recentGroup = DYNAMIC_DOWNCAST(CRuzaMultiMiniFrameWnd, CWnd::FromHandlePermanent(recent.GetRecentMiniFrame()));
+    if (recentGroup != NULL && (recent.GetRecentContainer(FALSE) != NULL || recent.GetRecentTabContainer(FALSE) != NULL)) {
+        CRect rect = recent.GetRecentFloatingRect();
+        bar->OnBeforeFloat(rect, RUZA_DM_DBLCLICK);
+        bar->StopDragging();
+        bar->UndockControlBar(FALSE);
+        if (!guard.IsAlive())
+            return;
+        recentGroup->DockRecentControlBar(bar);
+        if (!guard.IsAlive())
+            return;
+        bar->OnAfterFloat();
+        if (guard.IsAlive() && bar->CanFocus())
+            bar->SetFocus();
+        return;
+    }
+    if (bar == this) {
+        CRuzaControlBar::OnLButtonDblClk(flags, point);
+        return;
+    }
+    bar->StopDragging();
+    if (bar->CanFloat())
+        bar->FloatControlBar(recent.GetRecentFloatingRect(), RUZA_DM_DBLCLICK, TRUE);
 }
 
 BOOL CRuzaDockingControlBar::OnMouseWheel(UINT flags, short delta, CPoint point) {

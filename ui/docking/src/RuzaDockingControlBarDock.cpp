@@ -224,6 +224,10 @@ BOOL CRuzaDockingControlBar::UpdateFromSlider(CRuzaSlider* slider) {
     return TRUE;
 }
 
+CRuzaBaseControlBar* CRuzaDockingControlBar::GetPaneDefaultSlider() const {
+    return DockSliderFromHandle(m_hDefaultSlider);
+}
+
 void CRuzaDockingControlBar::StoreRecentDockInfo() {
     CRuzaDockingControlBar* subject = this;
     HWND tab = NULL;
@@ -275,9 +279,10 @@ int CRuzaDockingControlBar::GetDockingStatus(CPoint point, int sensitivity) {
     GetWindowRect(window);
     if (sensitivity == -1)
         return window.PtInRect(point) ? 2 : 0;
+    // Outside the window shrunk by the sensitivity, outside the window too.
     CRect inner = window;
     inner.DeflateRect(sensitivity, sensitivity);
-    return window.PtInRect(point) && !inner.PtInRect(point) ? 2 : 0;
+    return !inner.PtInRect(point) ? 2 : 0;
 }
 
 // ---------------------------------------------------------------- showing and moving between parents
@@ -721,7 +726,10 @@ BOOL CRuzaDockingControlBar::DockControlBarToDockBar(CRuzaBaseControlBar* given,
         }
         if (auto* other = DYNAMIC_DOWNCAST(CRuzaBaseControlBar, back))
             other->AdjustDockingLayout();
-        return FALSE;
+        // Back in its part as a tab of the pane that holds it now: docked.
+        auto* holder = DYNAMIC_DOWNCAST(CRuzaBaseTabbedBar, back);
+        return holder != NULL && GetSafeHwnd() != NULL && IsTabbed() && GetParent() != NULL &&
+               GetParent()->GetParent() == holder;
     }
     if (target != NULL && rect != NULL)
         return DockToWindow(target, 0, rect);

@@ -267,10 +267,10 @@ void CRuzaDragFrameImpl::DrawOutline(LPCRECT oldRect, LPCRECT newRect, BOOL firs
 void CRuzaDragFrameImpl::EndDrawDragFrame(BOOL reset) {
     CRuzaDockManager* manager = CRuzaDockManager::Of(Manager());
     if (manager == nullptr) {
-        // The dock site went: only the screen and the tracker are tidied.
+        // Nothing without a dock manager; only what is still drawn on the
+        // screen is taken off it.
         EraseAllDrawn();
         m_bLockTaken = FALSE;
-        if (reset) Reset();
         return;
     }
     const BOOL smart = IsSmart();

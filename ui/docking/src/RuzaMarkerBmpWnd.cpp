@@ -147,11 +147,10 @@ BOOL CRuzaMarkerBmpWnd::ShowKeptPicture(const CPoint* at) {
     if (!m_bPictureKept || GetSafeHwnd() == NULL || (GetStyle() & WS_VISIBLE) != 0 ||
         !(CurrentPicture() == m_keptPicture))
         return FALSE;
+    // Shown as a plain show would show it.
     if (at != NULL)
-        return SetWindowPos(&CWnd::wndTopMost, at->x, at->y, 0, 0,
-                            SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOREDRAW);
-    return SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0,
-                        SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOREDRAW);
+        return SetWindowPos(&CWnd::wndTopMost, at->x, at->y, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW | SWP_NOREDRAW);
+    return SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | SWP_NOREDRAW);
 }
 
 void CRuzaMarkerBmpWnd::OnPaint() {

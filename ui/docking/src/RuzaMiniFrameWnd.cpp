@@ -87,9 +87,6 @@ constexpr int kMiniFrameBarBorder = 4;
 constexpr int kMiniFrameMinExtra = 15;
 // Space between two caption buttons.
 constexpr int kMiniFrameButtonGap = 4;
-// A toolbar's caption keeps this many caption heights free beside its
-// buttons, to take hold of.
-constexpr int kMiniFrameGripRoom = 2;
 // The flags of a hosted bar's control-bar style that ask for roll-up.
 constexpr DWORD kMiniFrameRollUpStyle = 0x10;
 
@@ -404,7 +401,15 @@ int CRuzaMiniFrameWnd::GetDockingMode() const {
 
 void CRuzaMiniFrameWnd::OnBarRecalcLayout() {
     CRuzaBaseControlBar* bar = GetControlBar();
-    if (bar == NULL || bar->GetSafeHwnd() == NULL || bar->GetDlgCtrlID() == 0) {
+    if (bar == NULL || bar->GetSafeHwnd() == NULL) {
+        m_pHostedBar = NULL;
+        return;
+    }
+    // A bar without an id is forgotten, unless it is a tabbed bar that
+    // still holds tabs.
+    const UINT id = (UINT)bar->GetDlgCtrlID();
+    const auto* tabbed = DYNAMIC_DOWNCAST(CRuzaBaseTabbedBar, bar);
+    if ((id == 0 || id == (UINT)-1) && (tabbed == NULL || tabbed->GetTabsNum() == 0)) {
         m_pHostedBar = NULL;
     }
 }
@@ -477,12 +482,17 @@ CRuzaBaseControlBar* CRuzaMiniFrameWnd::FindFloatingBarByID(UINT id) {
     return DYNAMIC_DOWNCAST(CRuzaBaseControlBar, CWnd::FromHandlePermanent(hwnd));
 }
 
-void CRuzaMiniFrameWnd::GetFloatingBars(CObList& bars, CRuntimeClass* barClass, BOOL) {
+void CRuzaMiniFrameWnd::GetFloatingBars(CObList& bars, CRuntimeClass* barClass, BOOL expandTabbed) {
     for (POSITION pos = m_mapFloatingBars.GetStartPosition(); pos != NULL;) {
         UINT id = 0;
         HWND hwnd = NULL;
         m_mapFloatingBars.GetNextAssoc(pos, id, hwnd);
         auto* bar = DYNAMIC_DOWNCAST(CRuzaBaseControlBar, CWnd::FromHandlePermanent(hwnd));
+        // Asked to, a tabbed bar stands for its tabs.
+        if (auto* tabbed = expandTabbed ? DYNAMIC_DOWNCAST(CRuzaBaseTabbedBar, bar) : NULL) {
+            tabbed->GetTabBars(bars, barClass);
+            continue;
+        }
         if (bar != NULL && (barClass == NULL || bar->GetRuntimeClass() == barClass)) {
             bars.AddTail(bar);
         }
@@ -539,7 +549,7 @@ void CRuzaMiniFrameWnd::SizeToContent() {
     GetClientRect(client);
     CRect window;
     GetWindowRect(window);
-    const int cx = FrameWidthFor(window.Width() + (int)wanted.cx - client.Width());
+    const int cx = window.Width() + wanted.cx - client.Width();
     const int cy = window.Height() + wanted.cy - client.Height();
     if (cx != window.Width() || cy != window.Height()) {
         SetWindowPos(NULL, 0, 0, cx, cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -578,7 +588,7 @@ void CRuzaMiniFrameWnd::OnGetMinMaxInfo(const CSize& minSize, MINMAXINFO* info) 
     GetBorderSize(border);
     const int width = std::max((int)minSize.cx, GetCaptionButtonsTotalWidth()) + border.left + border.right;
     const int height = minSize.cy + GetCaptionHeight() + border.top + border.bottom;
-    info->ptMinTrackSize.x = std::max({width, (int)m_sizeMinSize.cx, GetToolbarMinWidth()});
+    info->ptMinTrackSize.x = std::max(width, (int)m_sizeMinSize.cx);
     info->ptMinTrackSize.y = std::max(height, (int)m_sizeMinSize.cy);
 }
 
@@ -678,27 +688,6 @@ int CRuzaMiniFrameWnd::GetCaptionButtonsTotalWidth() const {
     return width;
 }
 
-int CRuzaMiniFrameWnd::GetToolbarMinWidth() const {
-    if (!IsToolbarFrame())
-        return 0;
-    CRect border;
-    GetBorderSize(border);
-    int buttons = 0;
-    for (POSITION pos = m_lstCaptionButtons.GetHeadPosition(); pos != NULL;) {
-        if (!static_cast<CRuzaCaptionButton*>(m_lstCaptionButtons.GetNext(pos))->m_bHidden)
-            buttons += CRuzaCaptionButton::GetSize().cx + kMiniFrameButtonGap;
-    }
-    return border.left + buttons + kMiniFrameGripRoom * GetCaptionHeight() + border.right;
-}
-
-int CRuzaMiniFrameWnd::FrameWidthFor(int fit) const {
-    // A bar narrower than its caption needs takes that room beside it, so
-    // the caption keeps a place to take hold of and the frame still grows
-    // with each button the bar gets.
-    const int least = GetToolbarMinWidth();
-    return fit < least ? fit + least : fit;
-}
-
 void CRuzaMiniFrameWnd::OnNcCalcSize(BOOL calcValidRects, NCCALCSIZE_PARAMS* params) {
     CRect border;
     GetBorderSize(border);
@@ -741,13 +730,6 @@ void CRuzaMiniFrameWnd::SetCaptionButtons(DWORD buttons) {
     if (buttons & kButtonMenu) AddButton(kHitMenu);
     m_dwCaptionButtons = buttons;
     UpdateTooltips(FALSE);
-    CRect window;
-    if (m_hWnd != NULL)
-        GetWindowRect(window);
-    if (m_hWnd != NULL && window.Width() < GetToolbarMinWidth()) {
-        // Widened to keep room to take hold of, and laid out again.
-        SizeToContent();
-    }
     ArrangeCaptionButtons();
     if (m_hWnd != NULL) {
         SendMessage(WM_NCPAINT);

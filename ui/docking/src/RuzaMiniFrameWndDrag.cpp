@@ -184,6 +184,10 @@ void CRuzaMiniFrameWnd::EnterDragMode(HWND companion) {
     if ((mode & kMiniFrameOutline) != 0) {
         m_dragFrameImpl.StartDrawDragFrame();
     }
+    // The frames under the cursor are looked up topmost first.
+    if (CRuzaDockManager* manager = GetDockManagerOfFrame()) {
+        manager->ResortMiniFramesForZOrder();
+    }
 }
 
 void CRuzaMiniFrameWnd::SetDragMode(BOOL on) {

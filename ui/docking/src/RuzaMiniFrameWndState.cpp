@@ -1,6 +1,7 @@
 // The floating frame's docking, toolbar sizing, archive record and menu
 // tear-off.
 #include "ui/docking/RuzaMiniFrameWnd.h"
+#include "ui/docking/RuzaBaseTabbedBar.h"
 
 #include "ui/docking/RuzaDockBar.h"
 #include "ui/docking/RuzaDockManager.h"
@@ -321,7 +322,8 @@ void CRuzaMiniFrameWnd::Serialize(CArchive& ar) {
     rect.top = std::min(std::max((int)rect.top, (int)screen.top - height), (int)screen.bottom);
     rect.right = rect.left + width;
     rect.bottom = rect.top + height;
-    const DWORD windowStyle = ((DWORD)style & ~(DWORD)(WS_CHILD | WS_VISIBLE)) | WS_POPUP;
+    // The saved style, shown or not; never a child.
+    const DWORD windowStyle = ((DWORD)style & ~(DWORD)WS_CHILD) | WS_POPUP;
 
     CRuzaDockManager* manager = m_pDockManager;
     // A frame made from a layout record belongs to the loading frame.
@@ -354,6 +356,22 @@ BOOL CRuzaMiniFrameWnd::SetDockState(CRuzaDockManager* manager) {
         // A stale record leaves no empty window behind.
         DestroyWindow();
         return FALSE;
+    }
+    // A tab leaves its tabbed bar first.
+    if (bar->IsTabbed()) {
+        CWnd* tabs = bar->GetParent();
+        if (auto* holder = DYNAMIC_DOWNCAST(CRuzaBaseTabbedBar, tabs != NULL ? tabs->GetParent() : NULL)) {
+            const HWND hwnd = bar->GetSafeHwnd();
+            bar->SetParent(CWnd::FromHandle(m_hWndOwner));
+            holder->RemoveControlBar(bar);
+            if (!::IsWindow(hwnd)) {
+                DestroyWindow();
+                return FALSE;
+            }
+            if (auto* docking = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, bar))
+                docking->EnableGripper(TRUE);
+            bar->ShowWindow(SW_SHOW);
+        }
     }
     if (bar->IsAutoHideMode()) {
         if (auto* docking = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, bar)) {

@@ -20,6 +20,7 @@ BEGIN_MESSAGE_MAP(CRuzaMultiMiniFrameWnd, CRuzaMiniFrameWnd)
     ON_WM_SETFOCUS()
     ON_WM_GETMINMAXINFO()
     ON_REGISTERED_MESSAGE(RUZAMSG_CHECKEMPTYMINIFRAME, &CRuzaMultiMiniFrameWnd::OnCheckEmptyGroup)
+    ON_REGISTERED_MESSAGE(RUZA_CHANGEVISUALMANAGER, &CRuzaMultiMiniFrameWnd::OnChangeGroupVisualManager)
 END_MESSAGE_MAP()
 
 namespace {
@@ -199,6 +200,24 @@ void CRuzaMultiMiniFrameWnd::OnShowControlBar(CRuzaDockingControlBar* bar, BOOL 
     CheckGripperVisibility();
     AdjustLayout();
     SetWindowPos(NULL, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+LRESULT CRuzaMultiMiniFrameWnd::OnChangeGroupVisualManager(WPARAM wParam, LPARAM lParam) {
+    const CRuzaWindowGuard guard(this);
+    CRuzaMiniFrameWnd::OnChangeVisualManager(wParam, lParam);
+    if (!guard.IsAlive())
+        return 0;
+    // Every bar of the group passes it to its windows; a bar is taken by
+    // handle, any may go while it hears of the change.
+    const CObList& bars = m_barContainerManager.GetBars();
+    CList<HWND, HWND> handles;
+    for (POSITION pos = bars.GetHeadPosition(); pos != NULL;)
+        if (auto* bar = DYNAMIC_DOWNCAST(CWnd, bars.GetNext(pos)); bar != NULL && bar->GetSafeHwnd() != NULL)
+            handles.AddTail(bar->GetSafeHwnd());
+    for (POSITION pos = handles.GetHeadPosition(); pos != NULL;)
+        if (CWnd* bar = CWnd::FromHandlePermanent(handles.GetNext(pos)))
+            bar->SendMessageToDescendants(RUZA_CHANGEVISUALMANAGER, wParam, lParam, TRUE, FALSE);
+    return 0;
 }
 
 void CRuzaMultiMiniFrameWnd::OnBarRecalcLayout() {

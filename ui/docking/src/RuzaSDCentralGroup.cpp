@@ -161,7 +161,7 @@ void CRuzaSDCentralGroup::Destroy() {
 
 void CRuzaSDCentralGroup::Show(BOOL show) {
     if (m_wnd.GetSafeHwnd() == NULL || (show && m_wnd.ShowKeptPicture())) return;
-    m_wnd.ShowWindow(show ? SW_SHOWNOACTIVATE : SW_HIDE);
+    m_wnd.ShowWindow(show ? SW_SHOW : SW_HIDE);
 }
 
 BOOL CRuzaSDCentralGroup::Reposition(CRect host, int centre) {
@@ -186,7 +186,7 @@ BOOL CRuzaSDCentralGroup::Reposition(CRect host, int centre) {
     }
     const CPoint at((host.left + host.right - m_sizePlaced.cx) / 2, (host.top + host.bottom - m_sizePlaced.cy) / 2);
     if (m_ptPlaced == at) return FALSE;
-    m_wnd.SetWindowPos(&CWnd::wndTopMost, at.x, at.y, -1, -1, SWP_NOSIZE | SWP_NOACTIVATE);
+    m_wnd.SetWindowPos(&CWnd::wndTopMost, at.x, at.y, -1, -1, SWP_NOSIZE);
     return TRUE;
 }
 

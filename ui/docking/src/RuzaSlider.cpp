@@ -560,10 +560,9 @@ void CRuzaSlider::Serialize(CArchive& ar) {
     CRect rect(std::clamp<LONG>(raw.left, -kLimit, kLimit), std::clamp<LONG>(raw.top, -kLimit, kLimit),
                std::clamp<LONG>(raw.right, -kLimit, kLimit), std::clamp<LONG>(raw.bottom, -kLimit, kLimit));
     rect.NormalizeRect();
+    // The window takes its thickness from the rectangle.
     if (!CreateEx(0, windowStyle, rect, m_pOwner, (UINT)id, NULL))
         AfxThrowArchiveException(CArchiveException::genericException);
-    // The record's thickness holds over the rectangle's.
-    m_nWidth = (int)thickness;
     if (m_bDefaultSlider && m_pContainerManager != NULL)
         m_pContainerManager->Serialize(ar);
 }

@@ -139,7 +139,7 @@ void CRuzaSmartDockingMarker::Destroy() {
 
 void CRuzaSmartDockingMarker::Show(BOOL show) {
     if (m_wndBmp.GetSafeHwnd() == NULL || (show && m_wndBmp.ShowKeptPicture())) return;
-    m_wndBmp.ShowWindow(show ? SW_SHOWNOACTIVATE : SW_HIDE);
+    m_wndBmp.ShowWindow(show ? SW_SHOW : SW_HIDE);
 }
 
 BOOL CRuzaSmartDockingMarker::PlaceOn(const CRect& host, CPoint& at) const {

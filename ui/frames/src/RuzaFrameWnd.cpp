@@ -224,6 +224,12 @@ void CRuzaMainFrameBase<Base>::OnUpdateViewBar(CCmdUI* pCmdUI) {
 }
 template <class Base>
 LRESULT CRuzaMainFrameBase<Base>::OnChangeVisualManager(WPARAM, LPARAM) {
+    // The floating frames and the bars hear of it first; any may close.
+    const CRuzaWindowGuard guard(this);
+    this->GetDockManager()->SendMessageToMiniFrames(RUZA_CHANGEVISUALMANAGER);
+    if (!guard.IsAlive()) return 0;
+    this->GetDockManager()->SendMessageToControlBars(RUZA_CHANGEVISUALMANAGER);
+    if (!guard.IsAlive()) return 0;
     Impl().OnChangeVisualManager();
     return 0;
 }

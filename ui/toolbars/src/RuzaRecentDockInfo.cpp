@@ -35,6 +35,8 @@ void CRuzaRecentContainerInfo::StoreDockInfo(CRuzaDockNode* node, CRuzaControlBa
         m_pRecentTabContainer = node;
     else
         m_pRecentBarContainer = node;
+    if (const CRuzaDockPane* pane = CRuzaDockPane::FromWnd(subject))
+        m_nRecentPercent = pane->GetPaneSplitShare();
 }
 
 void CRuzaRecentContainerInfo::SetInfo(const CRuzaRecentContainerInfo& src) {
@@ -95,6 +97,17 @@ void CRuzaRecentDockInfo::StoreDockInfo(CRuzaDockNode* container, CRuzaControlBa
         // The frame the bar left may have become empty: it checks itself.
         if (CRuzaFloatFrame* left = CRuzaFloatFrame::FromWnd(CWnd::FromHandlePermanent(previous)))
             left->PostCheckEmpty();
+        return;
+    }
+    // Docked in a group: the docked half, and the way back through the
+    // group's slider and the edge it stands on.
+    const CRuzaDockPane* holder = CRuzaDockPane::FromWnd(tabbedBar != NULL ? tabbedBar : bar);
+    if (CRuzaBaseControlBar* slider = holder != NULL ? holder->GetPaneDefaultSlider() : NULL) {
+        m_recentDockedInfo.StoreDockInfo(container, bar, tabbedBar);
+        if (CWnd* site = bar->GetDockSiteFrameWnd())
+            site->ScreenToClient(m_recentDockedInfo.m_rectDockedRect);
+        m_hRecentDefaultSlider = slider->GetSafeHwnd();
+        m_dwRecentAlignmentToFrame = slider->GetCurrentAlignment();
         return;
     }
     m_hRecentMiniFrame = NULL;

@@ -572,6 +572,10 @@ void CRuzaToolBar::OnAfterFloat() {
 
 void CRuzaToolBar::OnAfterDock(CRuzaBaseControlBar*, LPCRECT, int) {
     m_bFloating = FALSE;
+    // The buttons were placed for the floating frame (no customize button
+    // there); a bar whose client size docking left as it was hears of no
+    // size change, so they are placed again for the dock bar.
+    AdjustLocations();
     if (CWnd* parent = GetParent()) {
         CRect rect;
         GetWindowRect(&rect);
