@@ -10,6 +10,7 @@
 #include "pdf/DWordList.h"
 #include "pdf/NumberMap.h"
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
@@ -300,6 +301,30 @@ private:
     // their count.
     int ReadCatalogBytes(BYTE* into);
     DWORD CatalogRootNumber();
+    // What a page-tree node gives the pages below it ("/Resources",
+    // "/MediaBox", "/CropBox", "/Rotate"), by node number, as written again
+    // well-formed; the later definition wins. Only nodes that give any.
+    static const int kInheritedKeys = 4;
+    struct InheritedValues {
+        std::string value[kInheritedKeys];
+    };
+    std::unordered_map<DWORD, InheritedValues> m_nodeInherited;
+    void NoteNodeInherited(DWORD number, const BYTE* bytes, int n);
+    // The node's entries as the written node carries them.
+    std::string InheritedEntries(DWORD number) const;
+    // For every page, per key, the node whose value it inherits in the
+    // source (0: none): the chain of "/Parent" links, and where a link is
+    // missing or names a page, the node whose "/Kids" array lists it.
+    std::unordered_map<DWORD, std::array<DWORD, kInheritedKeys>> SourceInheritance();
+    // Writes again, with the values they inherit in the source, the pages
+    // that the written tree would give other values.
+    void KeepInheritedValues(const std::unordered_map<DWORD, std::array<DWORD, kInheritedKeys>>& source,
+                             const std::unordered_map<DWORD, DWORD>& writtenParent);
+    // Writes the page again after what is written, its dictionary changed
+    // (its "/Contents" dropped, entries added where it lacks them), and
+    // enters the new copy in the table; false when it cannot be read back.
+    bool RewriteWrittenPage(DWORD page, bool dropContents,
+                            const std::vector<std::pair<std::string, std::string>>& add);
     void NoteNodeCount(DWORD number, LONG count);
     // "/Count" of every node read, plus one.
     BrevantPdf::NumberIndex m_nodeCounts;

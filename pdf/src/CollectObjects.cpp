@@ -405,6 +405,21 @@ BOOL CBrevantPdfParser::CollectObjects() {
             // A node that names itself as its parent (it ran on into a page
             // of its own) has no usable parent.
             if (parent == (DWORD)number) parent = 0;
+            if (usable) {
+                // What it gives the pages below it.
+                const DWORD from = x.valueStart, to = x.valueEnd;
+                UINT got = 0;
+                if (to > from && to - from < kBlockSize) {
+                    const BYTE* bytes = CachedSource(from, to - from, got);
+                    NoteNodeInherited((DWORD)number, got == to - from ? bytes : nullptr, (int)got);
+                } else if (to > from && to - from <= kMaxValueRead) {
+                    std::vector<BYTE> bytes(to - from);
+                    const UINT read = ReadSource(from, bytes.data(), to - from);
+                    NoteNodeInherited((DWORD)number, bytes.data(), (int)read);
+                } else {
+                    NoteNodeInherited((DWORD)number, nullptr, 0);
+                }
+            }
             if (usable && !ReadPagesNodeKids(objectStart, ownEnd - objectStart, (DWORD)number))
                 SetInnerNode((DWORD)number, end, objectStart, parent);
         }
@@ -438,32 +453,74 @@ void CBrevantPdfParser::DropLostContents() {
     for (const auto& entry : check) {
         const DWORD page = entry.first;
         if (ContentsWins(entry.second) || !PageWins(page)) continue;
-        SyncXrefIndex();
-        POSITION at;
-        if (!m_xrefIndex.Find(page, at)) continue;
-        const DWORD offset = m_listXrefOffset.GetAt(at);
-        FlushTarget();
-        std::vector<BYTE> bytes(kBlockSize);
-        m_fileTarget.CFile::Seek((LONGLONG)offset, CFile::begin);
-        const int n = (int)m_fileTarget.CFile::Read(bytes.data(), kBlockSize);
-        m_fileTarget.CFile::Seek(0, CFile::end);
-        // The page as written: "N G obj", its value, "endobj".
-        int from = -1;
-        for (int i = FindBytes(bytes.data(), n, "obj", 3); i >= 0 && from < 0; i = FindBytes(bytes.data(), n, "obj", 3, i + 1))
-            if (i > 0 && IsWhite(bytes[i - 1]) && (i + 3 >= n || IsTokenEnd(bytes[i + 3]))) from = i + 3;
-        const int to = from < 0 ? -1 : FindBytes(bytes.data(), n, "endobj", 6, from);
-        if (to < 0) continue;
-        MendChanges changes;
-        changes.dropContents = true;
-        const std::string value = MendObjectValue(bytes.data() + from, to - from, changes);
-        char head[48];
-        const int headLength = snprintf(head, sizeof head, "%lu %u obj\n", (unsigned long)page, (unsigned)GenerationOf(page));
-        const DWORD newOffset = TargetPosition();
-        WriteBytes(head, (UINT)headLength);
-        WriteBytes(value.data(), (UINT)value.size());
-        WriteBytes("\nendobj\n", 8);
-        SetXrefOffset(page, newOffset);
+        RewriteWrittenPage(page, true, {});
     }
+}
+
+bool CBrevantPdfParser::RewriteWrittenPage(DWORD page, bool dropContents,
+                                           const std::vector<std::pair<std::string, std::string>>& add) {
+    SyncXrefIndex();
+    POSITION at;
+    if (!m_xrefIndex.Find(page, at)) return false;
+    const DWORD offset = m_listXrefOffset.GetAt(at);
+    FlushTarget();
+    std::vector<BYTE> bytes(kBlockSize);
+    m_fileTarget.CFile::Seek((LONGLONG)offset, CFile::begin);
+    const int n = (int)m_fileTarget.CFile::Read(bytes.data(), kBlockSize);
+    m_fileTarget.CFile::Seek(0, CFile::end);
+    // The page as written: "N G obj", its value, "endobj".
+    int from = -1;
+    for (int i = FindBytes(bytes.data(), n, "obj", 3); i >= 0 && from < 0; i = FindBytes(bytes.data(), n, "obj", 3, i + 1))
+        if (i > 0 && IsWhite(bytes[i - 1]) && (i + 3 >= n || IsTokenEnd(bytes[i + 3]))) from = i + 3;
+    const int to = from < 0 ? -1 : FindBytes(bytes.data(), n, "endobj", 6, from);
+    if (to < 0) return false;
+    MendChanges changes;
+    changes.dropContents = dropContents;
+    changes.addIfMissing = add;
+    const std::string value = MendObjectValue(bytes.data() + from, to - from, changes);
+    char head[48];
+    const int headLength = snprintf(head, sizeof head, "%lu %u obj\n", (unsigned long)page, (unsigned)GenerationOf(page));
+    const DWORD newOffset = TargetPosition();
+    WriteBytes(head, (UINT)headLength);
+    WriteBytes(value.data(), (UINT)value.size());
+    WriteBytes("\nendobj\n", 8);
+    SetXrefOffset(page, newOffset);
+    return true;
+}
+
+namespace {
+
+const char* const kInheritedKeyNames[] = {"/Resources", "/MediaBox", "/CropBox", "/Rotate"};
+
+}  // namespace
+
+void CBrevantPdfParser::NoteNodeInherited(DWORD number, const BYTE* bytes, int n) {
+    bool any = false;
+    for (const char* key : kInheritedKeyNames) any = any || (bytes != nullptr && FindName(bytes, n, key) >= 0);
+    InheritedValues values;
+    if (any) {
+        const std::vector<std::string> read =
+            ReadDictionaryValues(bytes, n, std::vector<const char*>(std::begin(kInheritedKeyNames), std::end(kInheritedKeyNames)));
+        any = false;
+        for (int k = 0; k < kInheritedKeys; ++k) {
+            values.value[k] = read[(size_t)k];
+            any = any || !read[(size_t)k].empty();
+        }
+    }
+    // The later definition wins.
+    if (any)
+        m_nodeInherited[number] = values;
+    else if (!m_nodeInherited.empty())
+        m_nodeInherited.erase(number);
+}
+
+std::string CBrevantPdfParser::InheritedEntries(DWORD number) const {
+    std::string text;
+    const auto it = m_nodeInherited.find(number);
+    if (it == m_nodeInherited.end()) return text;
+    for (int k = 0; k < kInheritedKeys; ++k)
+        if (!it->second.value[k].empty()) text.append(kInheritedKeyNames[k]).append(" ").append(it->second.value[k]).append(" \r\n");
+    return text;
 }
 
 bool CBrevantPdfParser::ReadHeader(DWORD marker, DWORD& objectStart) {

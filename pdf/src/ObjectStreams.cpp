@@ -465,6 +465,7 @@ void CBrevantPdfParser::FileStreamObject(DWORD number, const BYTE* bytes, size_t
     } else if (isPages) {
         if (parent == number) parent = 0;
         NoteNodeCount(number, ValueInt(text, length, "/Count"));
+        NoteNodeInherited(number, (const BYTE*)value.data(), (int)value.size());
         const int kids = FindBytes(text, length, "/Kids", 5);
         if (kids > 0) {
             KidsArrayReader reader;

@@ -410,6 +410,12 @@ private:
                 drop("/Type");
                 entries.insert(entries.begin(), std::make_pair(std::string("/Type"), std::string("/Page")));
             }
+            for (const auto& added : m_changes.addIfMissing) {
+                bool present = false;
+                for (const auto& e : entries) present = present || e.first == added.first;
+                if (!present) entries.push_back(added);
+            }
+            if (m_topEntries) *m_topEntries = entries;
         }
         out->append("<<");
         for (const auto& e : entries) out->append(" ").append(e.first).append(" ").append(e.second);
@@ -422,6 +428,10 @@ private:
     bool m_clean = true;
     ObjectFacts* m_facts = nullptr;
     MendChanges m_changes;
+
+public:
+    // Filled with the entries of the value's own dictionary as written.
+    SyntaxEntries* m_topEntries = nullptr;
 };
 
 }  // namespace
@@ -440,6 +450,20 @@ std::string MendObjectValue(const BYTE* bytes, int n, const MendChanges& changes
     ObjectFacts facts;
     reader.ReadTop(&facts, &out, changes);
     return out;
+}
+
+std::vector<std::string> ReadDictionaryValues(const BYTE* bytes, int n, const std::vector<const char*>& keys) {
+    std::vector<std::string> values(keys.size());
+    SyntaxEntries entries;
+    SyntaxReader reader(bytes, n);
+    reader.m_topEntries = &entries;
+    std::string out;
+    ObjectFacts facts;
+    reader.ReadTop(&facts, &out, MendChanges());
+    for (const auto& e : entries)
+        for (size_t k = 0; k < keys.size(); ++k)
+            if (e.first == keys[k] && e.second != "null") values[k] = e.second;
+    return values;
 }
 
 }  // namespace BrevantPdf

@@ -1,0 +1,77 @@
+// A rebuilt file shows what its source showed: every page keeps its size,
+// rotation, resources and the whole text of its contents. Each output is
+// compared with its source by the readers' own view of it (the boxes and
+// rotation pdfinfo reports, the words pdftotext finds).
+#include "PdfTestSupport.h"
+#include "tests/TestPaths.h"
+
+#include <regex>
+
+using namespace PdfTest;
+
+namespace {
+
+class FaithfulOutputTest : public TempDir {
+protected:
+    void SetUp() override {
+        TempDir::SetUp();
+        ASSERT_TRUE(HaveTool("qpdf") && HaveTool("pdfinfo") && HaveTool("pdftotext"))
+            << "qpdf and poppler-utils are needed (tools/deps.sh)";
+    }
+    static std::string FaithfulSeed(const std::string& name) {
+        const std::string bytes = ReadAll(std::string(taviro_test::kSourceDir) + "/tests/pdf/fuzz/seeds/" + name + ".pdf");
+        EXPECT_FALSE(bytes.empty()) << name;
+        return bytes;
+    }
+    // The size and rotation lines of every page, as poppler reads them.
+    static std::string PageGeometry(const std::string& path) {
+        const Command c = RunCommand("pdfinfo -f 1 -l 1000 -box '" + path + "'");
+        std::string lines;
+        const std::regex line("^Page +\\d+ +(size|rot|MediaBox|CropBox):.*$");
+        std::istringstream in(c.output);
+        for (std::string l; std::getline(in, l);)
+            if (std::regex_match(l, line)) lines += l + "\n";
+        return lines;
+    }
+    // The words of the text, page by page.
+    static std::string Words(const std::string& path) {
+        const Command c = RunCommand("pdftotext -q '" + path + "' -");
+        std::string words;
+        std::istringstream in(c.output);
+        for (std::string w; in >> w;) words += w + " ";
+        return words;
+    }
+    // Repairs the seed and compares the output with it.
+    void ExpectSameAsSource(const std::string& name) {
+        const Run run = Repair(FaithfulSeed(name));
+        ASSERT_TRUE(run.result) << name;
+        EXPECT_TRUE(QpdfClean(Path("target.pdf"))) << name;
+        const std::string geometry = PageGeometry(Path("source.pdf"));
+        ASSERT_FALSE(geometry.empty()) << name;
+        EXPECT_EQ(PageGeometry(Path("target.pdf")), geometry) << name;
+        EXPECT_EQ(Words(Path("target.pdf")), Words(Path("source.pdf"))) << name;
+    }
+};
+
+}  // namespace
+
+TEST_F(FaithfulOutputTest, PagesKeepWhatTheirNodesGiveThem) {
+    // Resources, boxes and rotation held by nodes only: the root gives
+    // the font, a size and a rotation, a node below it a crop box and
+    // another rotation. The second page also names a page as its parent,
+    // so that only its node's kids array places it.
+    for (const char* name : {"inherited-attributes", "inherited-parent-wrong"}) ExpectSameAsSource(name);
+}
+
+TEST_F(FaithfulOutputTest, APageWhoseChainIsBrokenKeepsWhatTheNodesReadGaveIt) {
+    // The node between the root and the second page is gone: that page
+    // keeps the root's font and its own box.
+    const Run run = Repair(FaithfulSeed("inherited-node-lost"));
+    ASSERT_TRUE(run.result);
+    EXPECT_TRUE(QpdfClean(Path("target.pdf")));
+    const std::string geometry = PageGeometry(Path("target.pdf"));
+    EXPECT_NE(geometry.find("Page    1 size:  300 x 144 pts"), std::string::npos) << geometry;
+    EXPECT_NE(geometry.find("Page    1 rot:   90"), std::string::npos) << geometry;
+    EXPECT_NE(geometry.find("Page    2 size:  400 x 500 pts"), std::string::npos) << geometry;
+    EXPECT_EQ(Words(Path("target.pdf")), "Potato Turnip ");
+}
