@@ -325,6 +325,21 @@ private:
     // enters the new copy in the table; false when it cannot be read back.
     bool RewriteWrittenPage(DWORD page, bool dropContents,
                             const std::vector<std::pair<std::string, std::string>>& add);
+    // Numbers in use that step 3 may not give a new object: the number of
+    // every header met (copied or not) and the numbers copied objects refer
+    // to; those at or below the largest number copied, which every new
+    // number exceeds, are dropped as they go.
+    DWORD m_nLargestCopied = 0;
+    std::vector<DWORD> m_references;
+    size_t m_nReferencesKept = 0;
+    void NoteHeaderNumber(LONG number);
+    void NoteCopiedNumber(DWORD number);
+    void PruneReferences(bool final);
+    // The first number above the given one that no copied object refers to.
+    DWORD NextFreshNumber(DWORD after) const;
+    // Where an object without its "endobj" ends at the latest: the first
+    // "xref", "trailer" or "startxref" at a line's start in [from, to), or to.
+    DWORD EndBeforeTable(DWORD from, DWORD to);
     void NoteNodeCount(DWORD number, LONG count);
     // "/Count" of every node read, plus one.
     BrevantPdf::NumberIndex m_nodeCounts;

@@ -172,6 +172,12 @@ BOOL CBrevantPdfParser::CollectObjects() {
         if (inOrder && marker < skipUntil) continue;
         DWORD objectStart = 0;
         if (!headerAt(marker, objectStart)) continue;
+        {
+            // Its number is in use, whether the object is copied or not.
+            UINT got = 0;
+            const BYTE* head = CachedSource(objectStart, marker - objectStart, got);
+            if (head != nullptr && got > 0) NoteHeaderNumber(ParseLong(head, (int)got));
+        }
 
         // Where the object ends: its own "endobj" when no other header comes
         // first; a stream's data is no place for headers.
@@ -199,8 +205,12 @@ BOOL CBrevantPdfParser::CollectObjects() {
                 }
             } else if (hasNext) {
                 x.end = nextStart > marker + 4 ? nextStart : nextMarker;
+                x.end = EndBeforeTable(marker + 4, x.end);
             } else {
-                continue;  // cut off at the end of the file
+                // The last object may end at the table or the trailer;
+                // otherwise it was cut off at the end of the file.
+                x.end = EndBeforeTable(marker + 4, m_nSourceLength);
+                if (x.end == m_nSourceLength) continue;
             }
             x.classEnd = x.end;
         } else {
@@ -303,14 +313,14 @@ BOOL CBrevantPdfParser::CollectObjects() {
             } else if (to - from < kBlockSize) {
                 const BYTE* bytes = CachedSource(from, to - from, got);
                 if (got == to - from) {
-                    ReadObjectFacts(bytes, (int)got, facts);
+                    ReadObjectFacts(bytes, (int)got, facts, &m_references);
                     gluedEndobj = endobjAfter && !IsTokenEnd(bytes[got - 1]);
                 }
             } else if (to - from <= kMaxValueRead) {
                 // A long value (a large array) is read whole, once.
                 std::vector<BYTE> bytes(to - from);
                 if (ReadSource(from, bytes.data(), to - from) == to - from) {
-                    ReadObjectFacts(bytes.data(), (int)bytes.size(), facts);
+                    ReadObjectFacts(bytes.data(), (int)bytes.size(), facts, &m_references);
                     gluedEndobj = endobjAfter && !IsTokenEnd(bytes.back());
                 }
             }
@@ -390,6 +400,7 @@ BOOL CBrevantPdfParser::CollectObjects() {
         const bool usable = IsUsableNumber(number);
         DWORD parent = IsUsableNumber((LONG)parentNumber) ? parentNumber : 0;
         if (usable) SetGeneration((DWORD)number, m_nCopiedGeneration);
+        if (usable && !isPages) NoteCopiedNumber((DWORD)number);
 
         if (isCatalog) {
             catalogTaken = true;
@@ -433,10 +444,61 @@ BOOL CBrevantPdfParser::CollectObjects() {
         }
     }
     if (!StopRequested() && !m_bTargetTooLong) DropLostContents();
+    PruneReferences(true);
     ReleaseStepTwoLookups();
     return TRUE;
 }
 
+
+void CBrevantPdfParser::NoteHeaderNumber(LONG number) {
+    if (IsUsableNumber(number) && (DWORD)number > m_nLargestCopied) m_references.push_back((DWORD)number);
+    if (m_references.size() >= 2 * m_nReferencesKept + 4096) PruneReferences(false);
+}
+
+void CBrevantPdfParser::NoteCopiedNumber(DWORD number) {
+    if (number > m_nLargestCopied) m_nLargestCopied = number;
+}
+
+void CBrevantPdfParser::PruneReferences(bool final) {
+    // A number at or below the largest one copied is below every new one.
+    const DWORD bound = m_nLargestCopied;
+    m_references.erase(std::remove_if(m_references.begin(), m_references.end(),
+                                      [&](DWORD n) { return n <= bound || n > kMaxObjectNumber; }),
+                       m_references.end());
+    std::sort(m_references.begin(), m_references.end());
+    m_references.erase(std::unique(m_references.begin(), m_references.end()), m_references.end());
+    if (final) m_references.shrink_to_fit();
+    m_nReferencesKept = m_references.size();
+}
+
+DWORD CBrevantPdfParser::NextFreshNumber(DWORD after) const {
+    DWORD n = after + 1;
+    while (std::binary_search(m_references.begin(), m_references.end(), n)) ++n;
+    return n;
+}
+
+DWORD CBrevantPdfParser::EndBeforeTable(DWORD from, DWORD to) {
+    if (to <= from) return to;
+    std::vector<BYTE> bytes(std::min<DWORD>(to - from, kBlockSize));
+    for (DWORD pos = from; pos < to;) {
+        const UINT want = (UINT)std::min<DWORD>(to - pos, kBlockSize);
+        const UINT n = ReadSource(pos, bytes.data(), want);
+        if (n == 0) break;
+        for (UINT i = 1; i < n; ++i) {
+            if (bytes[i - 1] != '\n' && bytes[i - 1] != '\r') continue;
+            for (const char* word : {"xref", "trailer", "startxref"}) {
+                const UINT length = (UINT)strlen(word);
+                if (i + length > n || memcmp(bytes.data() + i, word, length) != 0) continue;
+                if (i + length < n && !IsTokenEnd(bytes[i + length])) continue;
+                return pos + i;
+            }
+        }
+        // Blocks overlap by a keyword's length.
+        if (n < want || pos + n >= to) break;
+        pos += n - 10;
+    }
+    return to;
+}
 
 void CBrevantPdfParser::NoteContentsWinner(DWORD number, bool streamOrArray) {
     SetNumberBit(m_contentsWinners, number, streamOrArray);

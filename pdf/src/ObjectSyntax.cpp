@@ -219,6 +219,11 @@ private:
             if (g.kind == kSynInteger) {
                 const SyntaxToken r = Next();
                 if (r.kind == kSynWord && Text(r) == "R") {
+                    if (m_references && t.length <= 9 && m_b[t.at] != '-' && m_b[t.at] != '+') {
+                        DWORD number = 0;
+                        for (int i = 0; i < t.length; ++i) number = number * 10 + (DWORD)(m_b[t.at + i] - '0');
+                        m_references->push_back(number);
+                    }
                     if (out) out->append(Text(t)).append(" ").append(Text(g)).append(" R");
                     return true;
                 }
@@ -432,13 +437,15 @@ private:
 public:
     // Filled with the entries of the value's own dictionary as written.
     SyntaxEntries* m_topEntries = nullptr;
+    std::vector<DWORD>* m_references = nullptr;
 };
 
 }  // namespace
 
-void ReadObjectFacts(const BYTE* bytes, int n, ObjectFacts& facts) {
+void ReadObjectFacts(const BYTE* bytes, int n, ObjectFacts& facts, std::vector<DWORD>* references) {
     facts = ObjectFacts();
     SyntaxReader reader(bytes, n);
+    reader.m_references = references;
     reader.ReadTop(&facts, nullptr, MendChanges());
     facts.clean = reader.Clean();
     facts.read = true;

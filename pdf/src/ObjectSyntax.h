@@ -63,7 +63,8 @@ struct ObjectFacts {
 };
 
 // Reads the bytes of one object's value.
-void ReadObjectFacts(const BYTE* bytes, int n, ObjectFacts& facts);
+// Appends to references, when given, the number of every "N G R" in them.
+void ReadObjectFacts(const BYTE* bytes, int n, ObjectFacts& facts, std::vector<DWORD>* references = nullptr);
 
 // Entries a written dictionary gets or loses.
 struct MendChanges {

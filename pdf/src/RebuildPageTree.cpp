@@ -825,7 +825,8 @@ void CBrevantPdfParser::RebuildPageTree() {
     // Pages and nodes without a usable parent hang under a fresh node rather
     // than under object 0, the head of the free list.
     if (orphans) {
-        m_nOrphanNode = ++largest;
+        m_nOrphanNode = NextFreshNumber(largest);
+        largest = m_nOrphanNode;
         for (CDWordList* list : {&m_leafPages.m_listParent, &m_innerNodes.m_listParent}) {
             POSITION pos = list->GetHeadPosition();
             while (pos != NULL) {
@@ -834,8 +835,10 @@ void CBrevantPdfParser::RebuildPageTree() {
             }
         }
     }
-    m_nNewRootNumber = (int)(largest + 1);
-    m_nCatalogNumber = (int)(largest + 2);
+    // No number a header of the source or a copied object's reference
+    // uses is given to a new object.
+    m_nNewRootNumber = (int)NextFreshNumber(largest);
+    m_nCatalogNumber = (int)NextFreshNumber((DWORD)m_nNewRootNumber);
     m_strCatalogNumber = FormatLong(m_nCatalogNumber);
     BuildTreeIndex();
 

@@ -75,3 +75,26 @@ TEST_F(FaithfulOutputTest, APageWhoseChainIsBrokenKeepsWhatTheNodesReadGaveIt) {
     EXPECT_NE(geometry.find("Page    2 size:  400 x 500 pts"), std::string::npos) << geometry;
     EXPECT_EQ(Words(Path("target.pdf")), "Potato Turnip ");
 }
+
+TEST_F(FaithfulOutputTest, AnObjectWithoutEndobjIsCopiedAndNoNumberInUseIsGivenAgain) {
+    const struct {
+        const char* seed;
+        int number;        // a number the source uses or a copied object names
+        const char* holds;  // what the output's object of that number holds; empty: none
+    } cases[] = {
+        // The font ends at "xref" without its "endobj".
+        {"no-endobj-before-xref", 6, "/Font"},
+        // The font the page names is not in the file: its number stays free.
+        {"reference-above-objects", 7, ""},
+    };
+    for (const auto& c : cases) {
+        const Run run = Repair(FaithfulSeed(c.seed));
+        ASSERT_TRUE(run.result) << c.seed;
+        EXPECT_TRUE(QpdfClean(Path("target.pdf"))) << c.seed;
+        const Command shown = RunCommand("qpdf --show-object=" + std::to_string(c.number) + " '" + Path("target.pdf") + "'");
+        if (*c.holds != 0)
+            EXPECT_NE(shown.output.find(c.holds), std::string::npos) << c.seed << ": " << shown.output;
+        for (const char* kind : {"/Catalog", "/Pages"})
+            EXPECT_EQ(shown.output.find(kind), std::string::npos) << c.seed << ": " << shown.output;
+    }
+}
