@@ -393,19 +393,31 @@ bool IsObjKeyword(const BYTE* bytes, int n, int k) {
     return (k == 0 || IsTokenEnd(bytes[k - 1])) && (k + 3 >= n || IsTokenEnd(bytes[k + 3]));
 }
 
+// "obj" that ends a header "N G obj" ("obj" in a string or a name is none).
+bool IsHeaderObj(const BYTE* bytes, int n, int k) {
+    if (!IsObjKeyword(bytes, n, k)) return false;
+    int j = k - 1;
+    for (int part = 0; part < 2; ++part) {
+        if (j < 0 || !IsWhite(bytes[j])) return false;
+        while (j >= 0 && IsWhite(bytes[j])) --j;
+        const int last = j;
+        while (j >= 0 && IsDigit(bytes[j])) --j;
+        if (j == last) return false;
+    }
+    return j < 0 || IsTokenEnd(bytes[j]);
+}
+
 }  // namespace
 
 BOOL CBrevantPdfParser::FindCatalogPagesEntry(const BYTE* bytes, int n, int& afterObj, int& pagesPos,
                                               int& refEnd) {
+    // The object's own "obj" is the first that ends a header: "obj" in a
+    // value (a string) is not.
     for (int i = FindBytes(bytes, n, "obj", 3); i >= 0; i = FindBytes(bytes, n, "obj", 3, i + 1)) {
-        if (!IsObjKeyword(bytes, n, i)) continue;
+        if (!IsHeaderObj(bytes, n, i)) continue;
         for (int j = FindBytes(bytes, n, "/Pages", 6, i); j >= 0; j = FindBytes(bytes, n, "/Pages", 6, j + 1)) {
             const void* r = memchr(bytes + j, 'R', (size_t)(n - j));
             if (r != NULL) {
-                // The object's own "obj" is the last one before the entry: a
-                // stray one before it is not part of the catalog.
-                for (int k = i; k >= 0 && k < j; k = FindBytes(bytes, j, "obj", 3, k + 1))
-                    if (IsObjKeyword(bytes, n, k)) i = k;
                 afterObj = i + 3;
                 pagesPos = j;
                 refEnd = (int)((const BYTE*)r - bytes);
@@ -468,7 +480,7 @@ void CBrevantPdfParser::WriteCatalog(DWORD rootNumber) {
             int tail = refEnd + 1 < n ? refEnd + 1 : n;
             int end = n;
             for (int k = FindBytes(buffer, n, "obj", 3, tail); k >= 0; k = FindBytes(buffer, n, "obj", 3, k + 1)) {
-                if (!IsObjKeyword(buffer, n, k)) continue;
+                if (!IsHeaderObj(buffer, n, k)) continue;
                 end = k;
                 while (end > tail && buffer[end - 1] != '\n' && buffer[end - 1] != '\r') --end;
                 break;

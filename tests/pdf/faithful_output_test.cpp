@@ -98,3 +98,11 @@ TEST_F(FaithfulOutputTest, AnObjectWithoutEndobjIsCopiedAndNoNumberInUseIsGivenA
             EXPECT_EQ(shown.output.find(kind), std::string::npos) << c.seed << ": " << shown.output;
     }
 }
+
+TEST_F(FaithfulOutputTest, TheCatalogIsRewrittenFromItsOwnObj) {
+    // "obj" in strings before and after its "/Pages" entry.
+    ExpectSameAsSource("catalog-obj-in-value");
+    const std::string target = ReadAll(Path("target.pdf"));
+    EXPECT_NE(target.find(" obj\n<< /Type /Catalog /Lang (obj) /Pages "), std::string::npos) << target;
+    EXPECT_NE(target.find(" 0 R /PageMode /UseNone /Names (x obj) >>\nendobj"), std::string::npos) << target;
+}
