@@ -832,6 +832,40 @@ bool CBrevantPdfParser::FindStreamData(DWORD start, DWORD bound, ObjectExtent& x
         }
         return true;
     }
+    // A string, a dictionary or an array in its place is the value the
+    // length replaces, whole (a name may be the next key).
+    if (j < s && (head[j] == '(' || head[j] == '<' || head[j] == '[')) {
+        int depth = 0;
+        for (int k = j; k < s; ++k) {
+            const BYTE c = head[k];
+            if (c == '(') {
+                k = SkipCommentOrString(head, s, k);
+                if (k < 0) break;
+            } else if (c == '<' && k + 1 < s && head[k + 1] == '<') {
+                ++depth;
+                ++k;
+            } else if (c == '<') {
+                while (k < s && head[k] != '>') ++k;
+                if (k >= s) break;
+            } else if (c == '>' && k + 1 < s && head[k + 1] == '>') {
+                --depth;
+                ++k;
+            } else if (c == '[') {
+                ++depth;
+            } else if (c == ']') {
+                --depth;
+            } else if (c == '%') {
+                k = SkipCommentOrString(head, s, k);
+                if (k < 0) break;
+            }
+            if (depth <= 0) {
+                x.lengthEnd = k + 1;
+                return true;
+            }
+        }
+        x.lengthEnd = j;
+        return true;
+    }
     // Anything else up to the next delimiter.
     while (j < s && !IsTokenEnd(head[j])) ++j;
     x.lengthEnd = j;

@@ -106,3 +106,9 @@ TEST_F(FaithfulOutputTest, TheCatalogIsRewrittenFromItsOwnObj) {
     EXPECT_NE(target.find(" obj\n<< /Type /Catalog /Lang (obj) /Pages "), std::string::npos) << target;
     EXPECT_NE(target.find(" 0 R /PageMode /UseNone /Names (x obj) >>\nendobj"), std::string::npos) << target;
 }
+
+TEST_F(FaithfulOutputTest, AStringWhereTheLengthStandsGivesWayToTheLength) {
+    ExpectSameAsSource("length-string");
+    const std::string target = ReadAll(Path("target.pdf"));
+    EXPECT_NE(target.find("4 0 obj\n<< /Length 36 >>\nstream"), std::string::npos) << target;
+}
