@@ -228,6 +228,23 @@ BOOL CBrevantPdfParser::CollectObjects() {
                     x.hasEndstream = x.lengthRight = known = true;
                 }
             }
+            if (!known && x.lengthReference != 0) {
+                // "/Length N G R" whose object holds a length that reaches
+                // "endstream" holds too, over "endstream" bytes in the data.
+                DWORD referred = 0;
+                if (ReadReferredLength(next, x.dataStart, x.lengthReference, referred) &&
+                    (ULONGLONG)x.dataStart + referred < m_nSourceLength) {
+                    BYTE tail[40];
+                    const DWORD at = x.dataStart + referred;
+                    const int n = (int)ReadSource(at, tail, sizeof tail);
+                    const int i = SkipWhite(tail, n, 0);
+                    if (i + 9 <= n && memcmp(tail + i, "endstream", 9) == 0) {
+                        x.dataEnd = at;
+                        x.endstream = at + (DWORD)i;
+                        x.hasEndstream = known = true;
+                    }
+                }
+            }
             DWORD beat = 0;
             if (!known) {
                 // Otherwise the data runs to the next "endstream", unless a

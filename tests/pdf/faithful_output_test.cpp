@@ -112,3 +112,12 @@ TEST_F(FaithfulOutputTest, AStringWhereTheLengthStandsGivesWayToTheLength) {
     const std::string target = ReadAll(Path("target.pdf"));
     EXPECT_NE(target.find("4 0 obj\n<< /Length 36 >>\nstream"), std::string::npos) << target;
 }
+
+TEST_F(FaithfulOutputTest, ALengthThatReachesEndstreamHoldsOverEndstreamInTheData) {
+    // "% endstream inside the data" in a content stream whose length is a
+    // number, or an object holding one: the text after it stays.
+    for (const char* name : {"endstream-in-data", "endstream-in-data-indirect"}) {
+        ExpectSameAsSource(name);
+        EXPECT_NE(Words(Path("target.pdf")).find("Turnip"), std::string::npos) << name;
+    }
+}
