@@ -1238,15 +1238,9 @@ bool CBrevantPdfParser::DeflateDataWhatInflates(const ObjectExtent& x, std::stri
     // first inflated for their end alone.
     size_t given = 0;
     int result = InflateSource(x.dataStart, x.dataEnd, decoded, stoppedAt, x.content ? nullptr : &given);
-    if (result == kInflateComplete) {
-        // Whole data whose text ends inside a token (a string, an inline
-        // image) end at the last whole one.
-        bool tokenCut = false;
-        const long long whole = x.content ? LastWholeTokenEnd((const BYTE*)decoded.data(), decoded.size(), &tokenCut) : -1;
-        if (whole < 0 || !tokenCut) return false;
-        decoded.resize((size_t)whole);
-        return DeflateAgain(decoded, out, true);
-    }
+    // Data that inflate to their end are whole: their text may go on in
+    // the page's next stream ("(Pot" and "ato) Tj"), so nothing is cut.
+    if (result == kInflateComplete) return false;
     if (!x.content) result = InflateSource(x.dataStart, x.dataEnd, decoded, stoppedAt);
     // A block of zeros (a lost disk block) or of text (bytes of another
     // file) cuts the data: what stands before it is the data, cut short

@@ -121,3 +121,9 @@ TEST_F(FaithfulOutputTest, ALengthThatReachesEndstreamHoldsOverEndstreamInTheDat
         EXPECT_NE(Words(Path("target.pdf")).find("Turnip"), std::string::npos) << name;
     }
 }
+
+TEST_F(FaithfulOutputTest, WholeContentsAreNeverCut) {
+    // A page's contents in two streams split inside a string ("(Pot" |
+    // "ato) Tj"), unfiltered and deflated: each stream is whole.
+    for (const char* name : {"contents-split-in-string", "contents-split-deflated"}) ExpectSameAsSource(name);
+}
