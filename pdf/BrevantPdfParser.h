@@ -224,6 +224,22 @@ private:
         bool redeflated = false;  // its data written again are in m_redeflated
     };
     std::string m_redeflated;
+    // Contents cut short may end at their last whole token only where they
+    // are the last stream of their page: the streams a page's contents
+    // array names before its last, the number of the object being copied,
+    // and the streams that were ended so (written again whole at the end of
+    // step 2 when a page met later names them before its last).
+    std::unordered_set<DWORD> m_notLastContents;
+    DWORD m_nCurrentNumber = 0;
+    bool m_bKeepWholeTokens = false;
+    struct TrimmedStream {
+        DWORD number, offset;
+        ObjectExtent extent;
+    };
+    std::vector<TrimmedStream> m_tokenTrimmed;
+    bool MayEndAtLastWholeToken(const ObjectExtent& x);
+    void NoteContentsArray(const std::vector<DWORD>& streams);
+    void KeepNotLastContentsWhole();
     // The data of a deflated stream that lost its end, when they were cut
     // short (by the end of the file or a block of zeros): what inflates,
     // deflated again. False when the data inflate whole, hold an error, or

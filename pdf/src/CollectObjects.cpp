@@ -176,7 +176,9 @@ BOOL CBrevantPdfParser::CollectObjects() {
             // Its number is in use, whether the object is copied or not.
             UINT got = 0;
             const BYTE* head = CachedSource(objectStart, marker - objectStart, got);
-            if (head != nullptr && got > 0) NoteHeaderNumber(ParseLong(head, (int)got));
+            const LONG headerNumber = head != nullptr && got > 0 ? ParseLong(head, (int)got) : 0;
+            NoteHeaderNumber(headerNumber);
+            m_nCurrentNumber = IsUsableNumber(headerNumber) ? (DWORD)headerNumber : 0;
         }
 
         // Where the object ends: its own "endobj" when no other header comes
@@ -429,6 +431,7 @@ BOOL CBrevantPdfParser::CollectObjects() {
         } else if (isPage) {
             if (usable) m_leafPages.Add((DWORD)number, objectStart, end, parent);
             if (usable && untypedPage) m_untypedPages.push_back((DWORD)number);
+            NoteContentsArray(facts.contentsArray);
         } else if (isPages) {
             // A node that names itself as its parent (it ran on into a page
             // of its own) has no usable parent.
@@ -460,12 +463,49 @@ BOOL CBrevantPdfParser::CollectObjects() {
                 m_contentsToCheck.emplace_back((DWORD)number, facts.contentsNumber);
         }
     }
+    if (!StopRequested() && !m_bTargetTooLong) KeepNotLastContentsWhole();
     if (!StopRequested() && !m_bTargetTooLong) DropLostContents();
     PruneReferences(true);
     ReleaseStepTwoLookups();
     return TRUE;
 }
 
+
+void CBrevantPdfParser::NoteContentsArray(const std::vector<DWORD>& streams) {
+    for (size_t i = 0; i + 1 < streams.size(); ++i) m_notLastContents.insert(streams[i]);
+}
+
+bool CBrevantPdfParser::MayEndAtLastWholeToken(const ObjectExtent& x) {
+    if (m_bKeepWholeTokens || m_notLastContents.count(m_nCurrentNumber) != 0) return false;
+    // A page met later may name it before its last stream.
+    if (m_nCurrentNumber != 0) {
+        ObjectExtent copy = x;
+        copy.redeflated = false;
+        m_tokenTrimmed.push_back(TrimmedStream{m_nCurrentNumber, TargetPosition(), copy});
+    }
+    return true;
+}
+
+void CBrevantPdfParser::KeepNotLastContentsWhole() {
+    // Streams ended at their last whole token that a page's contents array
+    // names before its last: their text goes on in the next stream, so they
+    // are written again whole, and their table entry names the new copy.
+    std::vector<TrimmedStream> trimmed;
+    trimmed.swap(m_tokenTrimmed);
+    m_bKeepWholeTokens = true;
+    for (const TrimmedStream& t : trimmed) {
+        if (m_notLastContents.count(t.number) == 0) continue;
+        // Only the copy that wins its number.
+        SyncXrefIndex();
+        POSITION at;
+        if (!m_xrefIndex.Find(t.number, at) || m_listXrefOffset.GetAt(at) != t.offset) continue;
+        m_nCurrentNumber = t.number;
+        DWORD newOffset = 0, parent = 0;
+        CopyMendedObject(t.extent, FALSE, FALSE, newOffset, parent);
+        SetXrefOffset(t.number, newOffset);
+    }
+    m_bKeepWholeTokens = false;
+}
 
 void CBrevantPdfParser::NoteHeaderNumber(LONG number) {
     if (IsUsableNumber(number) && (DWORD)number > m_nLargestCopied) m_references.push_back((DWORD)number);
@@ -1259,7 +1299,7 @@ bool CBrevantPdfParser::DeflateDataWhatInflates(const ObjectExtent& x, std::stri
     if (decoded.empty()) return false;
     if (x.content) {
         const long long whole = LastWholeTokenEnd((const BYTE*)decoded.data(), decoded.size());
-        if (whole >= 0) decoded.resize((size_t)whole);
+        if (whole >= 0 && MayEndAtLastWholeToken(x)) decoded.resize((size_t)whole);
         return DeflateAgain(decoded, out, true);
     }
     return DeflateAgain(decoded, out);
@@ -1373,7 +1413,7 @@ bool CBrevantPdfParser::EndAtLastWholeToken(const ObjectExtent& x, DWORD& dataEn
     if (ReadSource(x.dataStart, bytes.data(), (UINT)bytes.size()) != bytes.size()) return false;
     const long long whole = LastWholeTokenEnd(bytes.data(), bytes.size());
     // Every token whole, or none: the bytes are copied as they are.
-    if (whole <= 0) return false;
+    if (whole <= 0 || !MayEndAtLastWholeToken(x)) return false;
     dataEnd = x.dataStart + (DWORD)whole;
     return true;
 }

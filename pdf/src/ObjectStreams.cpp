@@ -463,6 +463,7 @@ void CBrevantPdfParser::FileStreamObject(DWORD number, const BYTE* bytes, size_t
         m_catalogText = object;
     } else if (isPage) {
         m_leafPages.Add(number, start, end, parent);
+        NoteContentsArray(facts.contentsArray);
     } else if (isPages) {
         if (parent == number) parent = 0;
         NoteNodeCount(number, ValueInt(text, length, "/Count"));

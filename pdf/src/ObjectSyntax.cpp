@@ -337,6 +337,28 @@ private:
             f.contentsEnd = valueEnd;
             if (value.kind == kSynArrayOpen) {
                 f.contents = ObjectFacts::kContentsArray;
+                // "[4 0 R 6 0 R]" as written again: number, generation, "R".
+                if (text != nullptr) {
+                    const char* p = text->c_str();
+                    while (*p != 0) {
+                        char* after = nullptr;
+                        if (*p >= '0' && *p <= '9') {
+                            const unsigned long number = strtoul(p, &after, 10);
+                            unsigned long generation = 0;
+                            char* g = after;
+                            if (*g == ' ' && g[1] >= '0' && g[1] <= '9') generation = strtoul(g + 1, &g, 10);
+                            (void)generation;
+                            if (g != after && g[0] == ' ' && g[1] == 'R') {
+                                f.contentsArray.push_back((DWORD)number);
+                                p = g + 2;
+                                continue;
+                            }
+                            p = after;
+                            continue;
+                        }
+                        ++p;
+                    }
+                }
             } else if (value.kind == kSynInteger && text != nullptr && text->size() > 2 &&
                        text->compare(text->size() - 2, 2, " R") == 0) {
                 f.contents = ObjectFacts::kContentsReference;

@@ -46,6 +46,8 @@ struct ObjectFacts {
     enum Contents { kNoContents, kContentsReference, kContentsArray, kContentsOther };
     Contents contents = kNoContents;
     DWORD contentsNumber = 0;
+    // The numbers an array of contents names, in order.
+    std::vector<DWORD> contentsArray;
     // The contents entry's bytes (key to value end), from the bytes' start.
     int contentsAt = -1, contentsEnd = -1;
 

@@ -127,3 +127,15 @@ TEST_F(FaithfulOutputTest, WholeContentsAreNeverCut) {
     // "ato) Tj"), unfiltered and deflated: each stream is whole.
     for (const char* name : {"contents-split-in-string", "contents-split-deflated"}) ExpectSameAsSource(name);
 }
+
+TEST_F(FaithfulOutputTest, OnlyThePagesLastStreamEndsAtItsLastWholeToken) {
+    // The first of two streams lost its ends inside the string the second
+    // closes: it is cut, but not the page's last stream, so it keeps its
+    // bytes; the page before the streams or after them.
+    for (const char* name : {"contents-first-cut", "contents-first-cut-page-after"}) {
+        const Run run = Repair(FaithfulSeed(name));
+        ASSERT_TRUE(run.result) << name;
+        EXPECT_TRUE(QpdfClean(Path("target.pdf"))) << name;
+        EXPECT_EQ(Words(Path("target.pdf")), "Potato ") << name;
+    }
+}
