@@ -2,7 +2,7 @@
 """Compares the repairs of the engine, `mutool clean` and `qpdf` with the
 undamaged originals, page by page.
 
-    compare_pages.py ORIGINALS_DIR DAMAGED_DIR REPAIR_FILE [--jobs N] [--only-originals]
+    compare_pages.py ORIGINALS_DIR DAMAGED_DIR REPAIR_FILE [--jobs=N] [--only-originals] [--reuse-peers]
 
 DAMAGED_DIR is what `tools/damage.py make ORIGINALS_DIR DAMAGED_DIR` wrote
 (one folder a kind and expected.tsv). Every damaged file, and every original
@@ -16,11 +16,12 @@ DAMAGED_DIR/pages-TOOL/KIND/. An output is kept whole when
     (`pdfinfo -f 1 -l N`: the crop box's size and the rotation),
   - its words (`pdftotext`) are the original's.
 
-The reference is the original, or the damaged file itself where the damage
-changed the pages on purpose (an update that deletes a page). Prints, by
+The reference is the original (without its middle page where the damage
+deletes that page on purpose). Prints, by
 kind, how many files each tool keeps whole, then every file that a peer
 keeps whole and the engine loses, with the first check the engine's output
-fails; writes the rows to DAMAGED_DIR/pages.tsv.
+fails; writes the rows to DAMAGED_DIR/pages.tsv. With --reuse-peers only
+the engine runs, and the peers' verdicts are read from that file.
 """
 import os
 import re
@@ -55,16 +56,26 @@ def geometry(path, pages):
     return [(sizes.get(str(i)), rots.get(str(i))) for i in range(1, pages + 1)]
 
 
-def words(path):
-    rc, out, _ = run(["pdftotext", "-q", "-enc", "UTF-8", path, "-"])
+def words(path, first=None, last=None):
+    pages = [] if first is None else ["-f", str(first), "-l", str(last)]
+    rc, out, _ = run(["pdftotext", "-q", "-enc", "UTF-8"] + pages + [path, "-"])
     return out.split() if rc == 0 else None
 
 
 class Reference:
-    def __init__(self, path):
+    """What readers show of a file, without the page numbered skip."""
+
+    def __init__(self, path, skip=None):
         self.pages = page_count(path)
         self.geometry = geometry(path, self.pages)
-        self.words = words(path)
+        if skip is None or self.pages < 2:
+            self.words = words(path)
+            return
+        before = words(path, 1, skip - 1) if skip > 1 else []
+        after = words(path, skip + 1, self.pages) if skip < self.pages else []
+        self.words = None if before is None or after is None else before + after
+        del self.geometry[skip - 1]
+        self.pages -= 1
 
 
 def repair(tool, program, source, target):
@@ -125,11 +136,20 @@ def main(argv):
 
     with ThreadPoolExecutor(max_workers=jobs) as pool:
         refs = dict(zip(names, pool.map(lambda n: Reference(os.path.join(originals, n)), names)))
-    # A damage that changes the pages on purpose: the damaged file is read
-    # as the reference.
-    own = [(k, n, path) for k, n, path, p in items if p is not None and p != refs[n].pages]
+    # A damage that deletes a page on purpose (damage.py's "page-reused":
+    # an update deletes the middle page, pages[count // 2]): the original
+    # without that page. The damaged file is no reference, since its new
+    # root node lists the pages without what their old nodes gave them.
+    own = [(k, n) for k, n, path, p in items if p is not None and p != refs[n].pages]
     with ThreadPoolExecutor(max_workers=jobs) as pool:
-        own_refs = dict(zip([(k, n) for k, n, _ in own], pool.map(lambda t: Reference(t[2]), own)))
+        own_refs = dict(zip(own, pool.map(
+            lambda t: Reference(os.path.join(originals, t[1]), refs[t[1]].pages // 2 + 1), own)))
+
+    earlier = {}
+    if "--reuse-peers" in argv:
+        for line in open(os.path.join(damaged, "pages.tsv")):
+            r = line.rstrip("\n").split("\t")
+            earlier[(r[0], r[1])] = [None if x == "whole" else x for x in r[2:]]
 
     def one(item):
         kind, name, source, pages = item
@@ -137,7 +157,10 @@ def main(argv):
         if pages is None:
             pages = ref.pages
         result = []
-        for tool in TOOLS:
+        for i, tool in enumerate(TOOLS):
+            if i > 0 and (kind, name) in earlier:
+                result.append(earlier[(kind, name)][i])
+                continue
             target = os.path.join(damaged, "pages-" + tool, kind, name)
             os.makedirs(os.path.dirname(target), exist_ok=True)
             why = repair(tool, program, source, target) or judge(target, pages, ref)
