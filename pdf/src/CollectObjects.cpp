@@ -536,9 +536,10 @@ DWORD CBrevantPdfParser::NextFreshNumber(DWORD after) const {
 
 DWORD CBrevantPdfParser::EndBeforeTable(DWORD from, DWORD to) {
     if (to <= from) return to;
-    std::vector<BYTE> bytes(std::min<DWORD>(to - from, kBlockSize));
+    const DWORD block = kBlockSize;
+    std::vector<BYTE> bytes(std::min(to - from, block));
     for (DWORD pos = from; pos < to;) {
-        const UINT want = (UINT)std::min<DWORD>(to - pos, kBlockSize);
+        const UINT want = (UINT)std::min(to - pos, block);
         const UINT n = ReadSource(pos, bytes.data(), want);
         if (n == 0) break;
         for (UINT i = 1; i < n; ++i) {
