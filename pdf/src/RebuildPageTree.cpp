@@ -977,6 +977,20 @@ const std::array<DWORD, kInheritedSlots>& InheritedSuppliers(
     return memo[node];
 }
 
+// Whether a value written again holds a literal or hexadecimal string.
+bool HoldsString(const std::string& value) {
+    for (size_t i = 0; i < value.size(); ++i) {
+        if (value[i] == '(') return true;
+        if (value[i] == '<') {
+            if (i + 1 < value.size() && value[i + 1] == '<')
+                ++i;
+            else
+                return true;
+        }
+    }
+    return false;
+}
+
 const DWORD* FirstOfPairs(const std::vector<std::pair<DWORD, DWORD>>& pairs, DWORD key) {
     auto lo = std::lower_bound(pairs.begin(), pairs.end(), key,
                                [](const std::pair<DWORD, DWORD>& e, DWORD k) { return e.first < k; });
@@ -1042,9 +1056,7 @@ void CBrevantPdfParser::KeepInheritedValues(const std::unordered_map<DWORD, std:
             const std::string& value = valueOf(from, k);
             // Strings of an encrypted file are encrypted for their own
             // object: they cannot move to another.
-            if (m_nEncryptPos != 0 && value.find_first_of("(<") != std::string::npos &&
-                value.find('(') != std::string::npos)
-                continue;
+            if (m_nEncryptPos != 0 && HoldsString(value)) continue;
             add.emplace_back(keys[k], value);
         }
         if (!add.empty()) rewrites.emplace_back(page.first, std::move(add));
