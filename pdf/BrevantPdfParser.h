@@ -10,6 +10,7 @@
 #include "pdf/DWordList.h"
 #include "pdf/NumberMap.h"
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
@@ -223,6 +224,22 @@ private:
         bool redeflated = false;  // its data written again are in m_redeflated
     };
     std::string m_redeflated;
+    // Contents cut short may end at their last whole token only where they
+    // are the last stream of their page: the streams a page's contents
+    // array names before its last, the number of the object being copied,
+    // and the streams that were ended so (written again whole at the end of
+    // step 2 when a page met later names them before its last).
+    std::unordered_set<DWORD> m_notLastContents;
+    DWORD m_nCurrentNumber = 0;
+    bool m_bKeepWholeTokens = false;
+    struct TrimmedStream {
+        DWORD number, offset;
+        ObjectExtent extent;
+    };
+    std::vector<TrimmedStream> m_tokenTrimmed;
+    bool MayEndAtLastWholeToken(const ObjectExtent& x);
+    void NoteContentsArray(const std::vector<DWORD>& streams);
+    void KeepNotLastContentsWhole();
     // The data of a deflated stream that lost its end, when they were cut
     // short (by the end of the file or a block of zeros): what inflates,
     // deflated again. False when the data inflate whole, hold an error, or
@@ -300,6 +317,45 @@ private:
     // their count.
     int ReadCatalogBytes(BYTE* into);
     DWORD CatalogRootNumber();
+    // What a page-tree node gives the pages below it ("/Resources",
+    // "/MediaBox", "/CropBox", "/Rotate"), by node number, as written again
+    // well-formed; the later definition wins. Only nodes that give any.
+    static const int kInheritedKeys = 4;
+    struct InheritedValues {
+        std::string value[kInheritedKeys];
+    };
+    std::unordered_map<DWORD, InheritedValues> m_nodeInherited;
+    void NoteNodeInherited(DWORD number, const BYTE* bytes, int n);
+    // The node's entries as the written node carries them.
+    std::string InheritedEntries(DWORD number) const;
+    // For every page, per key, the node whose value it inherits in the
+    // source (0: none): the chain of "/Parent" links, and where a link is
+    // missing or names a page, the node whose "/Kids" array lists it.
+    std::unordered_map<DWORD, std::array<DWORD, kInheritedKeys>> SourceInheritance();
+    // Writes again, with the values they inherit in the source, the pages
+    // that the written tree would give other values.
+    void KeepInheritedValues(const std::unordered_map<DWORD, std::array<DWORD, kInheritedKeys>>& source,
+                             const std::unordered_map<DWORD, DWORD>& writtenParent);
+    // Writes the page again after what is written, its dictionary changed
+    // (its "/Contents" dropped, entries added where it lacks them), and
+    // enters the new copy in the table; false when it cannot be read back.
+    bool RewriteWrittenPage(DWORD page, bool dropContents,
+                            const std::vector<std::pair<std::string, std::string>>& add);
+    // Numbers in use that step 3 may not give a new object: the number of
+    // every header met (copied or not) and the numbers copied objects refer
+    // to; those at or below the largest number copied, which every new
+    // number exceeds, are dropped as they go.
+    DWORD m_nLargestCopied = 0;
+    std::vector<DWORD> m_references;
+    size_t m_nReferencesKept = 0;
+    void NoteHeaderNumber(LONG number);
+    void NoteCopiedNumber(DWORD number);
+    void PruneReferences(bool final);
+    // The first number above the given one that no copied object refers to.
+    DWORD NextFreshNumber(DWORD after) const;
+    // Where an object without its "endobj" ends at the latest: the first
+    // "xref", "trailer" or "startxref" at a line's start in [from, to), or to.
+    DWORD EndBeforeTable(DWORD from, DWORD to);
     void NoteNodeCount(DWORD number, LONG count);
     // "/Count" of every node read, plus one.
     BrevantPdf::NumberIndex m_nodeCounts;

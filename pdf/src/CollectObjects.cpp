@@ -172,6 +172,14 @@ BOOL CBrevantPdfParser::CollectObjects() {
         if (inOrder && marker < skipUntil) continue;
         DWORD objectStart = 0;
         if (!headerAt(marker, objectStart)) continue;
+        {
+            // Its number is in use, whether the object is copied or not.
+            UINT got = 0;
+            const BYTE* head = CachedSource(objectStart, marker - objectStart, got);
+            const LONG headerNumber = head != nullptr && got > 0 ? ParseLong(head, (int)got) : 0;
+            NoteHeaderNumber(headerNumber);
+            m_nCurrentNumber = IsUsableNumber(headerNumber) ? (DWORD)headerNumber : 0;
+        }
 
         // Where the object ends: its own "endobj" when no other header comes
         // first; a stream's data is no place for headers.
@@ -199,8 +207,12 @@ BOOL CBrevantPdfParser::CollectObjects() {
                 }
             } else if (hasNext) {
                 x.end = nextStart > marker + 4 ? nextStart : nextMarker;
+                x.end = EndBeforeTable(marker + 4, x.end);
             } else {
-                continue;  // cut off at the end of the file
+                // The last object may end at the table or the trailer;
+                // otherwise it was cut off at the end of the file.
+                x.end = EndBeforeTable(marker + 4, m_nSourceLength);
+                if (x.end == m_nSourceLength) continue;
             }
             x.classEnd = x.end;
         } else {
@@ -216,6 +228,23 @@ BOOL CBrevantPdfParser::CollectObjects() {
                     x.dataEnd = at;
                     x.endstream = at + (DWORD)i;
                     x.hasEndstream = x.lengthRight = known = true;
+                }
+            }
+            if (!known && x.lengthReference != 0) {
+                // "/Length N G R" whose object holds a length that reaches
+                // "endstream" holds too, over "endstream" bytes in the data.
+                DWORD referred = 0;
+                if (ReadReferredLength(next, x.dataStart, x.lengthReference, referred) &&
+                    (ULONGLONG)x.dataStart + referred < m_nSourceLength) {
+                    BYTE tail[40];
+                    const DWORD at = x.dataStart + referred;
+                    const int n = (int)ReadSource(at, tail, sizeof tail);
+                    const int i = SkipWhite(tail, n, 0);
+                    if (i + 9 <= n && memcmp(tail + i, "endstream", 9) == 0) {
+                        x.dataEnd = at;
+                        x.endstream = at + (DWORD)i;
+                        x.hasEndstream = known = true;
+                    }
                 }
             }
             DWORD beat = 0;
@@ -303,14 +332,14 @@ BOOL CBrevantPdfParser::CollectObjects() {
             } else if (to - from < kBlockSize) {
                 const BYTE* bytes = CachedSource(from, to - from, got);
                 if (got == to - from) {
-                    ReadObjectFacts(bytes, (int)got, facts);
+                    ReadObjectFacts(bytes, (int)got, facts, &m_references);
                     gluedEndobj = endobjAfter && !IsTokenEnd(bytes[got - 1]);
                 }
             } else if (to - from <= kMaxValueRead) {
                 // A long value (a large array) is read whole, once.
                 std::vector<BYTE> bytes(to - from);
                 if (ReadSource(from, bytes.data(), to - from) == to - from) {
-                    ReadObjectFacts(bytes.data(), (int)bytes.size(), facts);
+                    ReadObjectFacts(bytes.data(), (int)bytes.size(), facts, &m_references);
                     gluedEndobj = endobjAfter && !IsTokenEnd(bytes.back());
                 }
             }
@@ -390,6 +419,7 @@ BOOL CBrevantPdfParser::CollectObjects() {
         const bool usable = IsUsableNumber(number);
         DWORD parent = IsUsableNumber((LONG)parentNumber) ? parentNumber : 0;
         if (usable) SetGeneration((DWORD)number, m_nCopiedGeneration);
+        if (usable && !isPages) NoteCopiedNumber((DWORD)number);
 
         if (isCatalog) {
             catalogTaken = true;
@@ -401,10 +431,26 @@ BOOL CBrevantPdfParser::CollectObjects() {
         } else if (isPage) {
             if (usable) m_leafPages.Add((DWORD)number, objectStart, end, parent);
             if (usable && untypedPage) m_untypedPages.push_back((DWORD)number);
+            NoteContentsArray(facts.contentsArray);
         } else if (isPages) {
             // A node that names itself as its parent (it ran on into a page
             // of its own) has no usable parent.
             if (parent == (DWORD)number) parent = 0;
+            if (usable) {
+                // What it gives the pages below it.
+                const DWORD from = x.valueStart, to = x.valueEnd;
+                UINT got = 0;
+                if (to > from && to - from < kBlockSize) {
+                    const BYTE* bytes = CachedSource(from, to - from, got);
+                    NoteNodeInherited((DWORD)number, got == to - from ? bytes : nullptr, (int)got);
+                } else if (to > from && to - from <= kMaxValueRead) {
+                    std::vector<BYTE> bytes(to - from);
+                    const UINT read = ReadSource(from, bytes.data(), to - from);
+                    NoteNodeInherited((DWORD)number, bytes.data(), (int)read);
+                } else {
+                    NoteNodeInherited((DWORD)number, nullptr, 0);
+                }
+            }
             if (usable && !ReadPagesNodeKids(objectStart, ownEnd - objectStart, (DWORD)number))
                 SetInnerNode((DWORD)number, end, objectStart, parent);
         }
@@ -417,11 +463,100 @@ BOOL CBrevantPdfParser::CollectObjects() {
                 m_contentsToCheck.emplace_back((DWORD)number, facts.contentsNumber);
         }
     }
+    if (!StopRequested() && !m_bTargetTooLong) KeepNotLastContentsWhole();
     if (!StopRequested() && !m_bTargetTooLong) DropLostContents();
+    PruneReferences(true);
     ReleaseStepTwoLookups();
     return TRUE;
 }
 
+
+void CBrevantPdfParser::NoteContentsArray(const std::vector<DWORD>& streams) {
+    for (size_t i = 0; i + 1 < streams.size(); ++i) m_notLastContents.insert(streams[i]);
+}
+
+bool CBrevantPdfParser::MayEndAtLastWholeToken(const ObjectExtent& x) {
+    if (m_bKeepWholeTokens || m_notLastContents.count(m_nCurrentNumber) != 0) return false;
+    // A page met later may name it before its last stream.
+    if (m_nCurrentNumber != 0) {
+        ObjectExtent copy = x;
+        copy.redeflated = false;
+        m_tokenTrimmed.push_back(TrimmedStream{m_nCurrentNumber, TargetPosition(), copy});
+    }
+    return true;
+}
+
+void CBrevantPdfParser::KeepNotLastContentsWhole() {
+    // Streams ended at their last whole token that a page's contents array
+    // names before its last: their text goes on in the next stream, so they
+    // are written again whole, and their table entry names the new copy.
+    std::vector<TrimmedStream> trimmed;
+    trimmed.swap(m_tokenTrimmed);
+    m_bKeepWholeTokens = true;
+    for (const TrimmedStream& t : trimmed) {
+        if (m_notLastContents.count(t.number) == 0) continue;
+        // Only the copy that wins its number.
+        SyncXrefIndex();
+        POSITION at;
+        if (!m_xrefIndex.Find(t.number, at) || m_listXrefOffset.GetAt(at) != t.offset) continue;
+        m_nCurrentNumber = t.number;
+        DWORD newOffset = 0, parent = 0;
+        CopyMendedObject(t.extent, FALSE, FALSE, newOffset, parent);
+        SetXrefOffset(t.number, newOffset);
+    }
+    m_bKeepWholeTokens = false;
+}
+
+void CBrevantPdfParser::NoteHeaderNumber(LONG number) {
+    if (IsUsableNumber(number) && (DWORD)number > m_nLargestCopied) m_references.push_back((DWORD)number);
+    if (m_references.size() >= 2 * m_nReferencesKept + 4096) PruneReferences(false);
+}
+
+void CBrevantPdfParser::NoteCopiedNumber(DWORD number) {
+    if (number > m_nLargestCopied) m_nLargestCopied = number;
+}
+
+void CBrevantPdfParser::PruneReferences(bool final) {
+    // A number at or below the largest one copied is below every new one.
+    const DWORD bound = m_nLargestCopied;
+    m_references.erase(std::remove_if(m_references.begin(), m_references.end(),
+                                      [&](DWORD n) { return n <= bound || n > kMaxObjectNumber; }),
+                       m_references.end());
+    std::sort(m_references.begin(), m_references.end());
+    m_references.erase(std::unique(m_references.begin(), m_references.end()), m_references.end());
+    if (final) m_references.shrink_to_fit();
+    m_nReferencesKept = m_references.size();
+}
+
+DWORD CBrevantPdfParser::NextFreshNumber(DWORD after) const {
+    DWORD n = after + 1;
+    while (std::binary_search(m_references.begin(), m_references.end(), n)) ++n;
+    return n;
+}
+
+DWORD CBrevantPdfParser::EndBeforeTable(DWORD from, DWORD to) {
+    if (to <= from) return to;
+    const DWORD block = kBlockSize;
+    std::vector<BYTE> bytes(std::min(to - from, block));
+    for (DWORD pos = from; pos < to;) {
+        const UINT want = (UINT)std::min(to - pos, block);
+        const UINT n = ReadSource(pos, bytes.data(), want);
+        if (n == 0) break;
+        for (UINT i = 1; i < n; ++i) {
+            if (bytes[i - 1] != '\n' && bytes[i - 1] != '\r') continue;
+            for (const char* word : {"xref", "trailer", "startxref"}) {
+                const UINT length = (UINT)strlen(word);
+                if (i + length > n || memcmp(bytes.data() + i, word, length) != 0) continue;
+                if (i + length < n && !IsTokenEnd(bytes[i + length])) continue;
+                return pos + i;
+            }
+        }
+        // Blocks overlap by a keyword's length.
+        if (n < want || pos + n >= to) break;
+        pos += n - 10;
+    }
+    return to;
+}
 
 void CBrevantPdfParser::NoteContentsWinner(DWORD number, bool streamOrArray) {
     SetNumberBit(m_contentsWinners, number, streamOrArray);
@@ -438,32 +573,74 @@ void CBrevantPdfParser::DropLostContents() {
     for (const auto& entry : check) {
         const DWORD page = entry.first;
         if (ContentsWins(entry.second) || !PageWins(page)) continue;
-        SyncXrefIndex();
-        POSITION at;
-        if (!m_xrefIndex.Find(page, at)) continue;
-        const DWORD offset = m_listXrefOffset.GetAt(at);
-        FlushTarget();
-        std::vector<BYTE> bytes(kBlockSize);
-        m_fileTarget.CFile::Seek((LONGLONG)offset, CFile::begin);
-        const int n = (int)m_fileTarget.CFile::Read(bytes.data(), kBlockSize);
-        m_fileTarget.CFile::Seek(0, CFile::end);
-        // The page as written: "N G obj", its value, "endobj".
-        int from = -1;
-        for (int i = FindBytes(bytes.data(), n, "obj", 3); i >= 0 && from < 0; i = FindBytes(bytes.data(), n, "obj", 3, i + 1))
-            if (i > 0 && IsWhite(bytes[i - 1]) && (i + 3 >= n || IsTokenEnd(bytes[i + 3]))) from = i + 3;
-        const int to = from < 0 ? -1 : FindBytes(bytes.data(), n, "endobj", 6, from);
-        if (to < 0) continue;
-        MendChanges changes;
-        changes.dropContents = true;
-        const std::string value = MendObjectValue(bytes.data() + from, to - from, changes);
-        char head[48];
-        const int headLength = snprintf(head, sizeof head, "%lu %u obj\n", (unsigned long)page, (unsigned)GenerationOf(page));
-        const DWORD newOffset = TargetPosition();
-        WriteBytes(head, (UINT)headLength);
-        WriteBytes(value.data(), (UINT)value.size());
-        WriteBytes("\nendobj\n", 8);
-        SetXrefOffset(page, newOffset);
+        RewriteWrittenPage(page, true, {});
     }
+}
+
+bool CBrevantPdfParser::RewriteWrittenPage(DWORD page, bool dropContents,
+                                           const std::vector<std::pair<std::string, std::string>>& add) {
+    SyncXrefIndex();
+    POSITION at;
+    if (!m_xrefIndex.Find(page, at)) return false;
+    const DWORD offset = m_listXrefOffset.GetAt(at);
+    FlushTarget();
+    std::vector<BYTE> bytes(kBlockSize);
+    m_fileTarget.CFile::Seek((LONGLONG)offset, CFile::begin);
+    const int n = (int)m_fileTarget.CFile::Read(bytes.data(), kBlockSize);
+    m_fileTarget.CFile::Seek(0, CFile::end);
+    // The page as written: "N G obj", its value, "endobj".
+    int from = -1;
+    for (int i = FindBytes(bytes.data(), n, "obj", 3); i >= 0 && from < 0; i = FindBytes(bytes.data(), n, "obj", 3, i + 1))
+        if (i > 0 && IsWhite(bytes[i - 1]) && (i + 3 >= n || IsTokenEnd(bytes[i + 3]))) from = i + 3;
+    const int to = from < 0 ? -1 : FindBytes(bytes.data(), n, "endobj", 6, from);
+    if (to < 0) return false;
+    MendChanges changes;
+    changes.dropContents = dropContents;
+    changes.addIfMissing = add;
+    const std::string value = MendObjectValue(bytes.data() + from, to - from, changes);
+    char head[48];
+    const int headLength = snprintf(head, sizeof head, "%lu %u obj\n", (unsigned long)page, (unsigned)GenerationOf(page));
+    const DWORD newOffset = TargetPosition();
+    WriteBytes(head, (UINT)headLength);
+    WriteBytes(value.data(), (UINT)value.size());
+    WriteBytes("\nendobj\n", 8);
+    SetXrefOffset(page, newOffset);
+    return true;
+}
+
+namespace {
+
+const char* const kInheritedKeyNames[] = {"/Resources", "/MediaBox", "/CropBox", "/Rotate"};
+
+}  // namespace
+
+void CBrevantPdfParser::NoteNodeInherited(DWORD number, const BYTE* bytes, int n) {
+    bool any = false;
+    for (const char* key : kInheritedKeyNames) any = any || (bytes != nullptr && FindName(bytes, n, key) >= 0);
+    InheritedValues values;
+    if (any) {
+        const std::vector<std::string> read =
+            ReadDictionaryValues(bytes, n, std::vector<const char*>(std::begin(kInheritedKeyNames), std::end(kInheritedKeyNames)));
+        any = false;
+        for (int k = 0; k < kInheritedKeys; ++k) {
+            values.value[k] = read[(size_t)k];
+            any = any || !read[(size_t)k].empty();
+        }
+    }
+    // The later definition wins.
+    if (any)
+        m_nodeInherited[number] = values;
+    else if (!m_nodeInherited.empty())
+        m_nodeInherited.erase(number);
+}
+
+std::string CBrevantPdfParser::InheritedEntries(DWORD number) const {
+    std::string text;
+    const auto it = m_nodeInherited.find(number);
+    if (it == m_nodeInherited.end()) return text;
+    for (int k = 0; k < kInheritedKeys; ++k)
+        if (!it->second.value[k].empty()) text.append(kInheritedKeyNames[k]).append(" ").append(it->second.value[k]).append(" \r\n");
+    return text;
 }
 
 bool CBrevantPdfParser::ReadHeader(DWORD marker, DWORD& objectStart) {
@@ -711,6 +888,40 @@ bool CBrevantPdfParser::FindStreamData(DWORD start, DWORD bound, ObjectExtent& x
             x.lengthDirect = true;
             x.lengthValue = (DWORD)value;
         }
+        return true;
+    }
+    // A string, a dictionary or an array in its place is the value the
+    // length replaces, whole (a name may be the next key).
+    if (j < s && (head[j] == '(' || head[j] == '<' || head[j] == '[')) {
+        int depth = 0;
+        for (int k = j; k < s; ++k) {
+            const BYTE c = head[k];
+            if (c == '(') {
+                k = SkipCommentOrString(head, s, k);
+                if (k < 0) break;
+            } else if (c == '<' && k + 1 < s && head[k + 1] == '<') {
+                ++depth;
+                ++k;
+            } else if (c == '<') {
+                while (k < s && head[k] != '>') ++k;
+                if (k >= s) break;
+            } else if (c == '>' && k + 1 < s && head[k + 1] == '>') {
+                --depth;
+                ++k;
+            } else if (c == '[') {
+                ++depth;
+            } else if (c == ']') {
+                --depth;
+            } else if (c == '%') {
+                k = SkipCommentOrString(head, s, k);
+                if (k < 0) break;
+            }
+            if (depth <= 0) {
+                x.lengthEnd = k + 1;
+                return true;
+            }
+        }
+        x.lengthEnd = j;
         return true;
     }
     // Anything else up to the next delimiter.
@@ -1068,15 +1279,9 @@ bool CBrevantPdfParser::DeflateDataWhatInflates(const ObjectExtent& x, std::stri
     // first inflated for their end alone.
     size_t given = 0;
     int result = InflateSource(x.dataStart, x.dataEnd, decoded, stoppedAt, x.content ? nullptr : &given);
-    if (result == kInflateComplete) {
-        // Whole data whose text ends inside a token (a string, an inline
-        // image) end at the last whole one.
-        bool tokenCut = false;
-        const long long whole = x.content ? LastWholeTokenEnd((const BYTE*)decoded.data(), decoded.size(), &tokenCut) : -1;
-        if (whole < 0 || !tokenCut) return false;
-        decoded.resize((size_t)whole);
-        return DeflateAgain(decoded, out, true);
-    }
+    // Data that inflate to their end are whole: their text may go on in
+    // the page's next stream ("(Pot" and "ato) Tj"), so nothing is cut.
+    if (result == kInflateComplete) return false;
     if (!x.content) result = InflateSource(x.dataStart, x.dataEnd, decoded, stoppedAt);
     // A block of zeros (a lost disk block) or of text (bytes of another
     // file) cuts the data: what stands before it is the data, cut short
@@ -1095,7 +1300,7 @@ bool CBrevantPdfParser::DeflateDataWhatInflates(const ObjectExtent& x, std::stri
     if (decoded.empty()) return false;
     if (x.content) {
         const long long whole = LastWholeTokenEnd((const BYTE*)decoded.data(), decoded.size());
-        if (whole >= 0) decoded.resize((size_t)whole);
+        if (whole >= 0 && MayEndAtLastWholeToken(x)) decoded.resize((size_t)whole);
         return DeflateAgain(decoded, out, true);
     }
     return DeflateAgain(decoded, out);
@@ -1209,7 +1414,7 @@ bool CBrevantPdfParser::EndAtLastWholeToken(const ObjectExtent& x, DWORD& dataEn
     if (ReadSource(x.dataStart, bytes.data(), (UINT)bytes.size()) != bytes.size()) return false;
     const long long whole = LastWholeTokenEnd(bytes.data(), bytes.size());
     // Every token whole, or none: the bytes are copied as they are.
-    if (whole <= 0) return false;
+    if (whole <= 0 || !MayEndAtLastWholeToken(x)) return false;
     dataEnd = x.dataStart + (DWORD)whole;
     return true;
 }

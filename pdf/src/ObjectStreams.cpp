@@ -422,7 +422,8 @@ void CBrevantPdfParser::FileStreamObject(DWORD number, const BYTE* bytes, size_t
     // well-formed.
     ObjectFacts facts;
     const bool read = n <= kMaxValueRead;
-    if (read) ReadObjectFacts(bytes, (int)n, facts);
+    if (read) ReadObjectFacts(bytes, (int)n, facts, &m_references);
+    NoteHeaderNumber((LONG)number);
     std::string object = std::to_string(number) + " 0 obj\n";
     std::string value;
     if (facts.NeedsRewrite() || (facts.trailing && !facts.holdsHeader))
@@ -462,9 +463,11 @@ void CBrevantPdfParser::FileStreamObject(DWORD number, const BYTE* bytes, size_t
         m_catalogText = object;
     } else if (isPage) {
         m_leafPages.Add(number, start, end, parent);
+        NoteContentsArray(facts.contentsArray);
     } else if (isPages) {
         if (parent == number) parent = 0;
         NoteNodeCount(number, ValueInt(text, length, "/Count"));
+        NoteNodeInherited(number, (const BYTE*)value.data(), (int)value.size());
         const int kids = FindBytes(text, length, "/Kids", 5);
         if (kids > 0) {
             KidsArrayReader reader;
@@ -478,6 +481,7 @@ void CBrevantPdfParser::FileStreamObject(DWORD number, const BYTE* bytes, size_t
         WriteBytes(object.data(), (UINT)object.size());
         WriteBytes("\n", 1);
         SetXrefOffset(number, offset);
+        NoteCopiedNumber(number);
         NoteWinner(number, isPage && !isCatalog);
         const size_t first = object.find_first_not_of(" \t\r\n\f", object.find(" obj") + 4);
         NoteContentsWinner(number, first != std::string::npos && object[first] == '[');

@@ -219,6 +219,11 @@ private:
             if (g.kind == kSynInteger) {
                 const SyntaxToken r = Next();
                 if (r.kind == kSynWord && Text(r) == "R") {
+                    if (m_references && t.length <= 9 && m_b[t.at] != '-' && m_b[t.at] != '+') {
+                        DWORD number = 0;
+                        for (int i = 0; i < t.length; ++i) number = number * 10 + (DWORD)(m_b[t.at + i] - '0');
+                        m_references->push_back(number);
+                    }
                     if (out) out->append(Text(t)).append(" ").append(Text(g)).append(" R");
                     return true;
                 }
@@ -332,6 +337,28 @@ private:
             f.contentsEnd = valueEnd;
             if (value.kind == kSynArrayOpen) {
                 f.contents = ObjectFacts::kContentsArray;
+                // "[4 0 R 6 0 R]" as written again: number, generation, "R".
+                if (text != nullptr) {
+                    const char* p = text->c_str();
+                    while (*p != 0) {
+                        char* after = nullptr;
+                        if (*p >= '0' && *p <= '9') {
+                            const unsigned long number = strtoul(p, &after, 10);
+                            unsigned long generation = 0;
+                            char* g = after;
+                            if (*g == ' ' && g[1] >= '0' && g[1] <= '9') generation = strtoul(g + 1, &g, 10);
+                            (void)generation;
+                            if (g != after && g[0] == ' ' && g[1] == 'R') {
+                                f.contentsArray.push_back((DWORD)number);
+                                p = g + 2;
+                                continue;
+                            }
+                            p = after;
+                            continue;
+                        }
+                        ++p;
+                    }
+                }
             } else if (value.kind == kSynInteger && text != nullptr && text->size() > 2 &&
                        text->compare(text->size() - 2, 2, " R") == 0) {
                 f.contents = ObjectFacts::kContentsReference;
@@ -410,6 +437,12 @@ private:
                 drop("/Type");
                 entries.insert(entries.begin(), std::make_pair(std::string("/Type"), std::string("/Page")));
             }
+            for (const auto& added : m_changes.addIfMissing) {
+                bool present = false;
+                for (const auto& e : entries) present = present || e.first == added.first;
+                if (!present) entries.push_back(added);
+            }
+            if (m_topEntries) *m_topEntries = entries;
         }
         out->append("<<");
         for (const auto& e : entries) out->append(" ").append(e.first).append(" ").append(e.second);
@@ -422,13 +455,19 @@ private:
     bool m_clean = true;
     ObjectFacts* m_facts = nullptr;
     MendChanges m_changes;
+
+public:
+    // Filled with the entries of the value's own dictionary as written.
+    SyntaxEntries* m_topEntries = nullptr;
+    std::vector<DWORD>* m_references = nullptr;
 };
 
 }  // namespace
 
-void ReadObjectFacts(const BYTE* bytes, int n, ObjectFacts& facts) {
+void ReadObjectFacts(const BYTE* bytes, int n, ObjectFacts& facts, std::vector<DWORD>* references) {
     facts = ObjectFacts();
     SyntaxReader reader(bytes, n);
+    reader.m_references = references;
     reader.ReadTop(&facts, nullptr, MendChanges());
     facts.clean = reader.Clean();
     facts.read = true;
@@ -440,6 +479,20 @@ std::string MendObjectValue(const BYTE* bytes, int n, const MendChanges& changes
     ObjectFacts facts;
     reader.ReadTop(&facts, &out, changes);
     return out;
+}
+
+std::vector<std::string> ReadDictionaryValues(const BYTE* bytes, int n, const std::vector<const char*>& keys) {
+    std::vector<std::string> values(keys.size());
+    SyntaxEntries entries;
+    SyntaxReader reader(bytes, n);
+    reader.m_topEntries = &entries;
+    std::string out;
+    ObjectFacts facts;
+    reader.ReadTop(&facts, &out, MendChanges());
+    for (const auto& e : entries)
+        for (size_t k = 0; k < keys.size(); ++k)
+            if (e.first == keys[k] && e.second != "null") values[k] = e.second;
+    return values;
 }
 
 }  // namespace BrevantPdf

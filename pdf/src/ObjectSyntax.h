@@ -6,6 +6,8 @@
 #include "core/core.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace BrevantPdf {
 
@@ -44,6 +46,8 @@ struct ObjectFacts {
     enum Contents { kNoContents, kContentsReference, kContentsArray, kContentsOther };
     Contents contents = kNoContents;
     DWORD contentsNumber = 0;
+    // The numbers an array of contents names, in order.
+    std::vector<DWORD> contentsArray;
     // The contents entry's bytes (key to value end), from the bytes' start.
     int contentsAt = -1, contentsEnd = -1;
 
@@ -61,7 +65,8 @@ struct ObjectFacts {
 };
 
 // Reads the bytes of one object's value.
-void ReadObjectFacts(const BYTE* bytes, int n, ObjectFacts& facts);
+// Appends to references, when given, the number of every "N G R" in them.
+void ReadObjectFacts(const BYTE* bytes, int n, ObjectFacts& facts, std::vector<DWORD>* references = nullptr);
 
 // Entries a written dictionary gets or loses.
 struct MendChanges {
@@ -69,6 +74,8 @@ struct MendChanges {
     bool dropContents = false;
     std::string pages;       // "/Pages" this value, when not empty
     bool typePage = false;   // "/Type /Page" first
+    // Entries the dictionary gets when it lacks their keys.
+    std::vector<std::pair<std::string, std::string>> addIfMissing;
 };
 
 // The value written again well-formed: tokens that belong to no value
@@ -76,5 +83,9 @@ struct MendChanges {
 // null, a key met twice kept once with its last value, an empty object
 // null; its dictionary changed as asked.
 std::string MendObjectValue(const BYTE* bytes, int n, const MendChanges& changes = MendChanges());
+
+// The values of the given keys in the value's own dictionary, as written
+// again well-formed; an empty text for a key it lacks.
+std::vector<std::string> ReadDictionaryValues(const BYTE* bytes, int n, const std::vector<const char*>& keys);
 
 }  // namespace BrevantPdf

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <numeric>
+#include <unordered_set>
 
 using namespace BrevantPdf;
 
@@ -371,10 +372,16 @@ void CBrevantPdfParser::WritePagesNodeUnder(const std::vector<DWORD>& first, con
                     (int)GenerationOf(number)));
     for (const std::vector<DWORD>* list : {&first, &kids})
         for (DWORD n : *list) append(snprintf(item, sizeof item, "%d %d R ", (int)n, (int)GenerationOf(n)));
+    append(snprintf(item, sizeof item, "]\r\n"));
+    // What the source's node of this number gave the pages below it.
+    if (!m_nodeInherited.empty() && number != (DWORD)m_nNewRootNumber && number != m_nOrphanNode) {
+        const std::string entries = InheritedEntries(number);
+        text.append(entries);
+    }
     if (parent == 0)
-        append(snprintf(item, sizeof item, "]\r\n/Count %d \r\n>>\r\nendobj\r\n", count));
+        append(snprintf(item, sizeof item, "/Count %d \r\n>>\r\nendobj\r\n", count));
     else
-        append(snprintf(item, sizeof item, "]\r\n/Count %d \r\n/Parent %d %d R \r\n>>\r\nendobj\r\n", count,
+        append(snprintf(item, sizeof item, "/Count %d \r\n/Parent %d %d R \r\n>>\r\nendobj\r\n", count,
                         (int)parent, (int)GenerationOf(parent)));
     WriteBytes(text.data(), (UINT)text.size());
 }
@@ -386,19 +393,31 @@ bool IsObjKeyword(const BYTE* bytes, int n, int k) {
     return (k == 0 || IsTokenEnd(bytes[k - 1])) && (k + 3 >= n || IsTokenEnd(bytes[k + 3]));
 }
 
+// "obj" that ends a header "N G obj" ("obj" in a string or a name is none).
+bool IsHeaderObj(const BYTE* bytes, int n, int k) {
+    if (!IsObjKeyword(bytes, n, k)) return false;
+    int j = k - 1;
+    for (int part = 0; part < 2; ++part) {
+        if (j < 0 || !IsWhite(bytes[j])) return false;
+        while (j >= 0 && IsWhite(bytes[j])) --j;
+        const int last = j;
+        while (j >= 0 && IsDigit(bytes[j])) --j;
+        if (j == last) return false;
+    }
+    return j < 0 || IsTokenEnd(bytes[j]);
+}
+
 }  // namespace
 
 BOOL CBrevantPdfParser::FindCatalogPagesEntry(const BYTE* bytes, int n, int& afterObj, int& pagesPos,
                                               int& refEnd) {
+    // The object's own "obj" is the first that ends a header: "obj" in a
+    // value (a string) is not.
     for (int i = FindBytes(bytes, n, "obj", 3); i >= 0; i = FindBytes(bytes, n, "obj", 3, i + 1)) {
-        if (!IsObjKeyword(bytes, n, i)) continue;
+        if (!IsHeaderObj(bytes, n, i)) continue;
         for (int j = FindBytes(bytes, n, "/Pages", 6, i); j >= 0; j = FindBytes(bytes, n, "/Pages", 6, j + 1)) {
             const void* r = memchr(bytes + j, 'R', (size_t)(n - j));
             if (r != NULL) {
-                // The object's own "obj" is the last one before the entry: a
-                // stray one before it is not part of the catalog.
-                for (int k = i; k >= 0 && k < j; k = FindBytes(bytes, j, "obj", 3, k + 1))
-                    if (IsObjKeyword(bytes, n, k)) i = k;
                 afterObj = i + 3;
                 pagesPos = j;
                 refEnd = (int)((const BYTE*)r - bytes);
@@ -461,7 +480,7 @@ void CBrevantPdfParser::WriteCatalog(DWORD rootNumber) {
             int tail = refEnd + 1 < n ? refEnd + 1 : n;
             int end = n;
             for (int k = FindBytes(buffer, n, "obj", 3, tail); k >= 0; k = FindBytes(buffer, n, "obj", 3, k + 1)) {
-                if (!IsObjKeyword(buffer, n, k)) continue;
+                if (!IsHeaderObj(buffer, n, k)) continue;
                 end = k;
                 while (end > tail && buffer[end - 1] != '\n' && buffer[end - 1] != '\r') --end;
                 break;
@@ -776,6 +795,10 @@ void CBrevantPdfParser::RebuildPageTree() {
     DropUntypedPagesWithoutNode();
     DropUnlistedPages();
     DWORD largest = SortAndGetMaxObjectNumber();
+    // What every page inherits in the source, read before the parents are
+    // made usable below.
+    const auto inherited = m_nodeInherited.empty() ? std::unordered_map<DWORD, std::array<DWORD, kInheritedKeys>>()
+                                                   : SourceInheritance();
 
     // A parent that is a page, or the entry itself, is no usable parent: a
     // node written under a page's number would give two objects of one
@@ -814,7 +837,8 @@ void CBrevantPdfParser::RebuildPageTree() {
     // Pages and nodes without a usable parent hang under a fresh node rather
     // than under object 0, the head of the free list.
     if (orphans) {
-        m_nOrphanNode = ++largest;
+        m_nOrphanNode = NextFreshNumber(largest);
+        largest = m_nOrphanNode;
         for (CDWordList* list : {&m_leafPages.m_listParent, &m_innerNodes.m_listParent}) {
             POSITION pos = list->GetHeadPosition();
             while (pos != NULL) {
@@ -823,8 +847,10 @@ void CBrevantPdfParser::RebuildPageTree() {
             }
         }
     }
-    m_nNewRootNumber = (int)(largest + 1);
-    m_nCatalogNumber = (int)(largest + 2);
+    // No number a header of the source or a copied object's reference
+    // uses is given to a new object.
+    m_nNewRootNumber = (int)NextFreshNumber(largest);
+    m_nCatalogNumber = (int)NextFreshNumber((DWORD)m_nNewRootNumber);
     m_strCatalogNumber = FormatLong(m_nCatalogNumber);
     BuildTreeIndex();
 
@@ -855,6 +881,12 @@ void CBrevantPdfParser::RebuildPageTree() {
         return FindParent(parent) && parent != kid ? parent : 0u;
     });
     written.Count(isLeaf);
+    if (!inherited.empty()) {
+        std::unordered_map<DWORD, DWORD> writtenParent;
+        for (size_t w = 0; w < written.numbers.size(); ++w)
+            for (DWORD kid : written.KidList(w)) writtenParent.emplace(kid, written.numbers[w]);
+        KeepInheritedValues(inherited, writtenParent);
+    }
     // A node's parent is the node that lists it, else the new root.
     auto parentOf = [&](DWORD number) {
         const DWORD owner = written.OwnerOf(number);
@@ -909,4 +941,128 @@ void CBrevantPdfParser::RebuildPageTree() {
     pages += AppendUnreachedPages(written, m_leafPages.m_listNumber, (DWORD)m_nNewRootNumber, topNodes, rootList);
     WritePagesNodeUnder(topNodes, rootList, (DWORD)m_nNewRootNumber, 0, WrittenTree::Clamp(pages));
     WriteCatalog((DWORD)m_nNewRootNumber);
+}
+
+namespace {
+
+// The keys a node gives its pages (CBrevantPdfParser::kInheritedKeys).
+const int kInheritedSlots = 4;
+
+// For each number met, per key, the node that supplies its value (0: none),
+// given each number's parent (0: none) and whether a node holds the key
+// itself. A chain is walked once; a loop supplies nothing.
+template <typename ParentOf, typename Holds>
+const std::array<DWORD, kInheritedSlots>& InheritedSuppliers(
+    std::unordered_map<DWORD, std::array<DWORD, kInheritedSlots>>& memo, DWORD node,
+    ParentOf parentOf, Holds holds) {
+    static const std::array<DWORD, kInheritedSlots> kNone{};
+    if (node == 0) return kNone;
+    std::vector<DWORD> path;
+    std::unordered_set<DWORD> onPath;
+    DWORD current = node;
+    while (current != 0 && memo.find(current) == memo.end() && onPath.insert(current).second) {
+        path.push_back(current);
+        current = parentOf(current);
+    }
+    std::array<DWORD, kInheritedSlots> base{};
+    if (current != 0) {
+        const auto known = memo.find(current);
+        if (known != memo.end()) base = known->second;
+    }
+    for (size_t i = path.size(); i-- > 0;) {
+        for (int k = 0; k < kInheritedSlots; ++k)
+            if (holds(path[i], k)) base[(size_t)k] = path[i];
+        memo[path[i]] = base;
+    }
+    return memo[node];
+}
+
+// Whether a value written again holds a literal or hexadecimal string.
+bool HoldsString(const std::string& value) {
+    for (size_t i = 0; i < value.size(); ++i) {
+        if (value[i] == '(') return true;
+        if (value[i] == '<') {
+            if (i + 1 < value.size() && value[i + 1] == '<')
+                ++i;
+            else
+                return true;
+        }
+    }
+    return false;
+}
+
+const DWORD* FirstOfPairs(const std::vector<std::pair<DWORD, DWORD>>& pairs, DWORD key) {
+    auto lo = std::lower_bound(pairs.begin(), pairs.end(), key,
+                               [](const std::pair<DWORD, DWORD>& e, DWORD k) { return e.first < k; });
+    return lo != pairs.end() && lo->first == key ? &lo->second : nullptr;
+}
+
+}  // namespace
+
+std::unordered_map<DWORD, std::array<DWORD, CBrevantPdfParser::kInheritedKeys>> CBrevantPdfParser::SourceInheritance() {
+    static_assert(kInheritedKeys == kInheritedSlots, "one slot a key");
+    PairVector pages = Zip(m_leafPages.m_listNumber, m_leafPages.m_listParent);
+    PairVector nodes = Zip(m_innerNodes.m_listNumber, m_innerNodes.m_listParent);
+    PairVector listedBy = Swapped(Zip(m_listKidsParent, m_listKidsChild));
+    SortByFirst(pages);
+    SortByFirst(nodes);
+    SortByFirst(listedBy);
+    auto isPage = [&](DWORD n) { return FirstOfPairs(pages, n) != nullptr; };
+    // A number's parent: its "/Parent" when that names a node, else the
+    // node whose "/Kids" array lists it.
+    auto parentOf = [&](DWORD n) -> DWORD {
+        const DWORD* recorded = FirstOfPairs(isPage(n) ? pages : nodes, n);
+        if (recorded != nullptr && *recorded != 0 && *recorded != n && !isPage(*recorded)) return *recorded;
+        const DWORD* owner = FirstOfPairs(listedBy, n);
+        return owner != nullptr && *owner != n && !isPage(*owner) ? *owner : 0;
+    };
+    auto holds = [&](DWORD n, int k) {
+        const auto it = m_nodeInherited.find(n);
+        return it != m_nodeInherited.end() && !it->second.value[k].empty();
+    };
+    std::unordered_map<DWORD, std::array<DWORD, kInheritedKeys>> memo, out;
+    for (const auto& page : pages) {
+        if (out.count(page.first) != 0) continue;
+        const auto& suppliers = InheritedSuppliers(memo, parentOf(page.first), parentOf, holds);
+        if (suppliers != std::array<DWORD, kInheritedKeys>{}) out.emplace(page.first, suppliers);
+    }
+    return out;
+}
+
+void CBrevantPdfParser::KeepInheritedValues(const std::unordered_map<DWORD, std::array<DWORD, kInheritedKeys>>& source,
+                                            const std::unordered_map<DWORD, DWORD>& writtenParent) {
+    static const char* const keys[kInheritedKeys] = {"/Resources", "/MediaBox", "/CropBox", "/Rotate"};
+    auto parentOf = [&](DWORD n) -> DWORD {
+        const auto it = writtenParent.find(n);
+        return it != writtenParent.end() ? it->second : 0;
+    };
+    // A written node carries what the source's node of its number gave.
+    auto holds = [&](DWORD n, int k) {
+        if (n == m_nOrphanNode || n == (DWORD)m_nNewRootNumber) return false;
+        const auto it = m_nodeInherited.find(n);
+        return it != m_nodeInherited.end() && !it->second.value[k].empty();
+    };
+    auto valueOf = [&](DWORD node, int k) -> const std::string& { return m_nodeInherited.at(node).value[k]; };
+    std::unordered_map<DWORD, std::array<DWORD, kInheritedKeys>> memo;
+    std::vector<std::pair<DWORD, std::vector<std::pair<std::string, std::string>>>> rewrites;
+    for (const auto& page : source) {
+        const auto& written = InheritedSuppliers(memo, parentOf(page.first), parentOf, holds);
+        std::vector<std::pair<std::string, std::string>> add;
+        for (int k = 0; k < kInheritedKeys; ++k) {
+            const DWORD from = page.second[(size_t)k];
+            if (from == 0) continue;
+            const DWORD now = written[(size_t)k];
+            if (now != 0 && valueOf(now, k) == valueOf(from, k)) continue;
+            const std::string& value = valueOf(from, k);
+            // Strings of an encrypted file are encrypted for their own
+            // object: they cannot move to another.
+            if (m_nEncryptPos != 0 && HoldsString(value)) continue;
+            add.emplace_back(keys[k], value);
+        }
+        if (!add.empty()) rewrites.emplace_back(page.first, std::move(add));
+    }
+    // In number order, so that two runs write the same file.
+    std::sort(rewrites.begin(), rewrites.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& r : rewrites) RewriteWrittenPage(r.first, false, r.second);
 }

@@ -170,7 +170,7 @@ std::string InflateForShapes(const std::string& data) {
 
 TEST_F(StreamShapesTest, DeflatedContentsThatAreCutAreWrittenAsWhatInflates) {
     // Page 3's deflated contents (object 5): their text cut inside a string
-    // and deflated whole; their data cut at half, with other bytes after
+    // and deflated whole (kept whole); their data cut at half, with other bytes after
     // them or without; "/Length" right each time.
     const std::string fixture = Seed("deflate-cut");
     const size_t data = fixture.find("stream\n", fixture.find("5 0 obj")) + 7;
@@ -194,17 +194,22 @@ TEST_F(StreamShapesTest, DeflatedContentsThatAreCutAreWrittenAsWhatInflates) {
         const size_t key = source.find("/Length 362");
         ASSERT_NE(key, std::string::npos);
         source.replace(key, 11, "/Length " + std::to_string(c.data.size()));
-        ExpectRepaired(source, 2, c.what);
+        const bool whole = c.data.size() != length / 2 && c.data.size() != length;
+        if (whole) {
+            // Data that inflate to their end are whole: their text may go
+            // on in the page's next stream, so it is kept as it is (readers
+            // report the open string, as they do in the source).
+            const Run run = Repair(source);
+            ASSERT_TRUE(run.result) << c.what;
+            EXPECT_EQ(PdfinfoPages(Path("target.pdf")), 2) << c.what;
+        } else {
+            ExpectRepaired(source, 2, c.what);
+        }
         const std::string decoded =
             RunCommand("qpdf --show-object=5 --filtered-stream-data '" + Path("target.pdf") + "'").output;
         EXPECT_GT(decoded.size(), 40u) << c.what;
         EXPECT_EQ(text.substr(0, decoded.size()), decoded) << c.what;
-        if (c.data.size() != length / 2 && c.data.size() != length) {
-            // The text up to its last whole token.
-            size_t end = line3;
-            while (end > 0 && isspace((unsigned char)text[end - 1])) --end;
-            EXPECT_EQ(decoded, text.substr(0, end)) << c.what;
-        }
+        if (whole) EXPECT_EQ(decoded, text.substr(0, line3 + 4)) << c.what;
     }
 }
 
