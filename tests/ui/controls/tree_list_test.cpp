@@ -317,7 +317,7 @@ TEST_F(ListCtrlTest, TheLooksStyleReachesTheHeaderAndANullBrushFallsBackToTheLis
 // A report row selected while the list has no focus (the list showing its
 // selection always): the whole row in the trees' inactive selection, the
 // look's in its style; with the focus the list's own highlight.
-TEST_F(ListCtrlTest, ASelectionWithoutTheFocusStandsOutFromTheBody) {
+TEST_F(ListCtrlTest, AnUnfocusedSelectionTakesTheLooksColourOrTheListsOwn) {
     Make(LVS_REPORT | LVS_SHOWSELALWAYS);
     list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
     list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
@@ -341,7 +341,8 @@ TEST_F(ListCtrlTest, ASelectionWithoutTheFocusStandsOutFromTheBody) {
         } else if (c.lookStyle) {
             EXPECT_EQ(fill, RGB(200, 0, 0));
         } else {
-            EXPECT_GE(CRuzaVisualManager::ContrastRatio(fill, list.GetBkColor()), 1.5);
+            // The base look gives no colour: the list's own inactive selection.
+            EXPECT_EQ(fill, ::GetSysColor(COLOR_BTNFACE));
         }
     }
     list.SendMessage(RUZA_ONSETCONTROLVMMODE, FALSE);
