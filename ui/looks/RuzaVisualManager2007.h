@@ -111,6 +111,7 @@ public:
     void OnDrawRibbonSliderThumb(CDC* pDC, CZOROZevuziRlider* slider, CRect rect, BOOL highlighted, BOOL pressed,
                                  BOOL disabled) override;
     void OnFillRibbonMenuFrame(CDC* pDC, CRuzaRibbonPanelMenu* menu, CRect rect) override;
+    int GetRibbonPanelMenuShadowDepth(CRuzaPopupMenu* popup) override;
     void OnDrawRibbonMainPanelBorder(CDC* pDC, CRuzaRibbonMainPanel* panel, CRect rect) override;
     COLORREF OnFillRibbonMenuButton(CDC* pDC, CRuzaRibbonButton* button) override;
     void OnDrawRibbonMenuButtonBorder(CDC* pDC, CRuzaRibbonButton* button) override;
