@@ -367,3 +367,43 @@ TEST_F(ThemedLookTest, PushStatesPopupEdgeGripperAndSizeBoxAreDrawnByTheTheme) {
 }
 
 }  // namespace
+
+namespace {
+
+// Check boxes and radio buttons in the themed look against the theme's
+// own button parts (3 check box, 2 radio button) and states.
+struct ChecksSeen {
+    bool themed = false;
+    bool checkIsTheThemes[3] = {}, radioIsTheThemes[2] = {};
+};
+
+ChecksSeen DrawChecks() {
+    ChecksSeen s;
+    OpenThemedLook look;
+    s.themed = look.m_hThemeButton != NULL;
+    const CRect box(2, 2, 18, 18);
+    // Check states 0 (clear), 1 (checked), 2 (indeterminate): theme states 1, 5, 9.
+    for (int check = 0; check < 3; ++check) {
+        ThemedCanvas drawn(20, 20), theirs(20, 20);
+        look.OnDrawCheckBoxEx(&drawn.dc, box, check, FALSE, FALSE, TRUE);
+        look.DrawThemeBackgroundSafe(look.m_hThemeButton, &theirs.dc, 3, 1 + 4 * check, &box);
+        s.checkIsTheThemes[check] = Digest(drawn, CRect(0, 0, 20, 20)) == Digest(theirs, CRect(0, 0, 20, 20));
+    }
+    for (int on = 0; on < 2; ++on) {
+        ThemedCanvas drawn(20, 20), theirs(20, 20);
+        look.OnDrawRadioButton(&drawn.dc, box, on, FALSE, FALSE, TRUE);
+        look.DrawThemeBackgroundSafe(look.m_hThemeButton, &theirs.dc, 2, on ? 5 : 1, &box);
+        s.radioIsTheThemes[on] = Digest(drawn, CRect(0, 0, 20, 20)) == Digest(theirs, CRect(0, 0, 20, 20));
+    }
+    return s;
+}
+
+TEST_F(ThemedLookTest, CheckBoxesAndRadioButtonsAreTheThemesParts) {
+    const ChecksSeen s =
+        InThemeChild<ChecksSeen>("Adwaita", server->Name(), [](ChecksSeen& out) { out = DrawChecks(); });
+    ASSERT_TRUE(s.themed) << "the button theme class did not open";
+    for (int check = 0; check < 3; ++check) EXPECT_TRUE(s.checkIsTheThemes[check]) << "check state " << check;
+    for (int on = 0; on < 2; ++on) EXPECT_TRUE(s.radioIsTheThemes[on]) << "radio " << on;
+}
+
+}  // namespace
