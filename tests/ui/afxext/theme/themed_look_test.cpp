@@ -407,3 +407,40 @@ TEST_F(ThemedLookTest, CheckBoxesAndRadioButtonsAreTheThemesParts) {
 }
 
 }  // namespace
+
+namespace {
+
+// The 2003 look's header text against the face it draws, in each state.
+struct HeaderSeen {
+    bool themed = false;
+    double contrast[3] = {};
+};
+
+HeaderSeen DrawHeaders2003() {
+    HeaderSeen s;
+    CMFCVisualManagerOffice2003 look2003;
+    s.themed = look2003.m_hThemeHeader != NULL;
+    for (int state = 0; state < 3; ++state) {
+        ThemedCanvas h(120, 40);
+        CRect cell(0, 0, 60, 40);
+        look2003.OnFillHeaderCtrlBackground(NULL, &h.dc, CRect(0, 0, 120, 40));
+        look2003.OnDrawHeaderCtrlBorder(NULL, &h.dc, cell, state == 2, state >= 1);
+        const COLORREF face = h.At(30, 20);
+        const COLORREF own = look2003.GetHeaderTextColor(NULL, state == 2, state >= 1);
+        const COLORREF text = own != (COLORREF)-1 ? own : GetGlobalData().colorButtonText;
+        s.contrast[state] = CRuzaVisualManager::ContrastRatio(text, face);
+    }
+    return s;
+}
+
+TEST_F(ThemedLookTest, The2003HeaderTextReadsOnTheFaceItDraws) {
+    for (const char* theme : {"Adwaita", "Adwaita:dark"}) {
+        SCOPED_TRACE(theme);
+        const HeaderSeen s =
+            InThemeChild<HeaderSeen>(theme, server->Name(), [](HeaderSeen& out) { out = DrawHeaders2003(); });
+        ASSERT_TRUE(s.themed);
+        for (int state = 0; state < 3; ++state) EXPECT_GE(s.contrast[state], 3.0) << "state " << state;
+    }
+}
+
+}  // namespace
