@@ -309,7 +309,9 @@ TEST(WizardWorkspace, ATruncatedWorkspaceSectionStartsTheWizardAsNew) {
 
     frame = StartWizard();
     ASSERT_NE(frame, nullptr);
-    EXPECT_EQ(theApp.GetDataVersion(), -1);
+    // Numbers are read from any value that fits, the missing bytes zero: the
+    // cut version values read as 1 and 1.
+    EXPECT_EQ(theApp.GetDataVersion(), (1 << 16) + 1 * 256);
     EXPECT_TRUE(frame->IsZoomed());
     EXPECT_EQ(WorkspaceLayoutOf(WorkspaceGrid(frame)), defaults);
     bar = DYNAMIC_DOWNCAST(CRuzaMenuBar, frame->GetControlBar(0xE806));

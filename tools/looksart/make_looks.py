@@ -1154,7 +1154,9 @@ def layout():
                      ("QA_GLASS", R("RB_CAPTION_QA_GLASS", 16, 20, (4, 4, 4, 4), 2, fills=ACTIVE_INACTIVE))]),
         ("STATUS", [
             ("PANE_BUTTON", R("RB_BTN_STATUS_PANE", 12, 18, (2, 2, 2, 2), 3)),
-            ("SLIDER", [(n, R("RB_SLIDER_" + n, 10, 12, (1, 1, 1, 1), 3))
+            # The thumbs are drawn by their interior: no corners, so that
+            # their outline, all that sets them off the bar, is drawn too.
+            ("SLIDER", [(n, R("RB_SLIDER_" + n, 10, 12, (0, 0, 0, 0), 3))
                         for n in ("THUMB", "THUMB_H", "THUMB_T", "THUMB_R", "THUMB_V", "THUMB_L")] +
                        [("PLUS", R("RB_SLIDER_BTN_PLUS", 12, 12, (0, 0, 0, 0), 3, shape="plus")),
                         ("MINUS", R("RB_SLIDER_BTN_MINUS", 12, 12, (0, 0, 0, 0), 3, shape="minus"))]),

@@ -12,8 +12,8 @@ enum : int {
 };
 
 // Asks the sound thread for a sound (starting it on the first request), or
-// stops it; a stop waits for the thread to end, and a later request starts a
-// new one.
+// stops it. A request replaces one the thread has not taken yet; after a
+// stop the thread ends and later requests play nothing.
 void PlayMenuSound(int request);
 
 // The sound thread.

@@ -80,9 +80,8 @@ private:
     // Runs load() over a loading archive of the value's bytes.
     template <class F>
     BOOL ReadArchived(LPCTSTR name, F&& load);
-    // The value's bytes when it is of that type and holds exactly `size`
-    // of them.
-    BOOL ReadFixed(LPCTSTR name, void* out, DWORD size, DWORD type);
+    // The value's bytes, of any type, when it holds at most `size` of them.
+    BOOL ReadFixed(LPCTSTR name, void* out, DWORD size);
 
     CString m_strPath;
 };

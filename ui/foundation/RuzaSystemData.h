@@ -84,7 +84,7 @@ public:
     // Whether the buffered-paint entry points are bound (the memory DC
     // paints through them only then), and the layered-window one.
     BOOL HasBufferedPaint() const {
-        return beginBufferedPaint != NULL && endBufferedPaint != NULL && bufferedPaintSetAlpha != NULL;
+        return beginBufferedPaint != NULL && endBufferedPaint != NULL;
     }
     BOOL HasLayeredWindows() const { return setLayeredWindowAttributes != NULL; }
     HPAINTBUFFER BeginBufferedPaint(HDC target, const RECT* rect, BP_BUFFERFORMAT format, BP_PAINTPARAMS* params,

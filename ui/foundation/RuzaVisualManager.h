@@ -609,7 +609,8 @@ public:
                                          CRect rectChunk, BOOL infinite);
     virtual void OnFillRibbonMenuFrame(CDC* pDC, CRuzaRibbonPanelMenu* menu, CRect rect);
     virtual void OnFillRibbonMenuArea(CDC* pDC, CRuzaRibbonPanelMenu* menu, CRect rect);
-    virtual int GetRibbonPanelMenuShadowDepth();
+    // The border of a ribbon popup; the base look: the menu border size.
+    virtual int GetRibbonPanelMenuShadowDepth(CRuzaPopupMenu* popup);
     virtual void OnDrawRibbonSeparator(CDC* pDC, CZOROZevuziReparator* separator, CRect rect);
     virtual BOOL IsLayeredRibbonKeyTip() const;
     virtual void OnDrawRibbonKeyTip(CDC* pDC, CRuzaBaseRibbonElement* element, CRect rect, CString text);

@@ -111,6 +111,7 @@ public:
     void OnDrawRibbonSliderThumb(CDC* pDC, CZOROZevuziRlider* slider, CRect rect, BOOL highlighted, BOOL pressed,
                                  BOOL disabled) override;
     void OnFillRibbonMenuFrame(CDC* pDC, CRuzaRibbonPanelMenu* menu, CRect rect) override;
+    int GetRibbonPanelMenuShadowDepth(CRuzaPopupMenu* popup) override;
     void OnDrawRibbonMainPanelBorder(CDC* pDC, CRuzaRibbonMainPanel* panel, CRect rect) override;
     COLORREF OnFillRibbonMenuButton(CDC* pDC, CRuzaRibbonButton* button) override;
     void OnDrawRibbonMenuButtonBorder(CDC* pDC, CRuzaRibbonButton* button) override;
@@ -379,9 +380,12 @@ public:
 
     // Our own limits on integers from a style text; a value outside keeps
     // the member's default.
-    static constexpr int kMaxMenuBorderSize = 16;
-    static constexpr int kMaxCaptionButtonSide = 256;
-    static constexpr int kMaxStyleType = 1000;
+    // Sides and borders past this would ask for bitmaps of gigabytes or
+    // overflow the layout's sums; anything below is taken as given.
+    static constexpr int kMaxStyleSide = 4096;
+    // The style type of a TYPE value: below 10 times 10, wrapping in 32 bits
+    // as the integer arithmetic of the text's own platform does.
+    static int StyleTypeOf(int type) { return type < 10 ? (int)((unsigned)type * 10u) : type; }
 
 protected:
     // A push button's face both Office looks draw alike: the image of strip

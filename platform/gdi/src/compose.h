@@ -35,6 +35,7 @@ struct ComposeOptions {
     unsigned constantAlpha = 255;
     bool saturate = false;        // draw in grey
     bool mirror = false;          // read the columns from the right (a mirrored DC)
+    bool keepAlpha = false;       // opaque alpha pixels leave 255 in a 32-bit surface
 };
 
 // Draws the part (sx, sy, sw, sh) of an image at (x, y) in logical

@@ -77,6 +77,8 @@ void ComposeImage(DC* dc, int x, int y, int cx, int cy, const ImageView& img, in
                 }
                 if (alpha >= 255) {
                     d = Finish(*s, mono ? ToMono(col) : (col & 0x00FFFFFF));
+                    // A blend over the pixel leaves it opaque.
+                    if (opt.keepAlpha && img.alpha && s->alpha && !mono) d |= 0xFF000000u;
                 } else if (alpha > 0) {
                     uint32_t out = 0;
                     for (int k = 0; k < 24; k += 8) {
@@ -300,6 +302,8 @@ BOOL DrawIconEx(HDC hdc, int x, int y, HICON h, int cx, int cy, UINT step, HBRUS
         return TRUE;
     }
     if ((flags & DI_NORMAL) == DI_IMAGE) opt.mode = kComposeImage;
+    // An icon with alpha is blended: its alpha reaches a 32-bit DIB.
+    opt.keepAlpha = true;
     ComposeImage(dc, x, y, cx, cy, v, 0, 0, v.width, v.height, opt);
     return TRUE;
 }

@@ -124,6 +124,44 @@ TEST(Icons, AlphaIconsBlend) {
     DeleteObject(mask);
 }
 
+// Drawn onto a zeroed 32-bit DIB section, an icon leaves its alpha in the
+// pixels as a blend over them does: opaque pixels 255, the rest their own.
+TEST(Icons, AnAlphaIconLeavesItsAlphaInA32BitDib) {
+    std::vector<uint32_t> col = {0xFFFF0000, 0x80FF0000, 0x00FF0000, 0xFF00FF00};
+    HBITMAP color = IconDib(4, 1, col);
+    HBITMAP mask = Mask(4, "....");
+    ICONINFO ii{TRUE, 0, 0, mask, color};
+    HICON icon = CreateIconIndirect(&ii);
+    struct Way {
+        const char* name;
+        bool state;
+    } ways[] = {{"DrawIconEx", false}, {"DrawState", true}};
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        HBITMAP target = IconDib(4, 1, {0, 0, 0, 0});
+        DIBSECTION ds{};
+        ASSERT_EQ(GetObject(target, sizeof(ds), &ds), (int)sizeof(ds));
+        HDC dc = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, target);
+        if (way.state)
+            DrawState(dc, nullptr, nullptr, (LPARAM)icon, 0, 0, 0, 4, 1, DST_ICON);
+        else
+            DrawIconEx(dc, 0, 0, icon, 4, 1, 0, nullptr, DI_NORMAL);
+        GdiFlush();
+        const uint32_t* px = static_cast<const uint32_t*>(ds.dsBm.bmBits);
+        EXPECT_EQ(px[0], 0xFFFF0000u);
+        EXPECT_EQ(px[1], 0x80800000u);
+        EXPECT_EQ(px[2], 0x00000000u);
+        EXPECT_EQ(px[3], 0xFF00FF00u);
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        DeleteObject(target);
+    }
+    DestroyIcon(icon);
+    DeleteObject(color);
+    DeleteObject(mask);
+}
+
 TEST(ImageLists, AddMaskedDrawStylesAndIcons) {
     // Two 2x2 images side by side; magenta is the mask colour.
     const uint32_t M = 0x00FF00FF;

@@ -287,7 +287,7 @@ TEST_F(BarSearch, TheBarUnderThePointIsFoundNearItsEdges) {
         << "a hidden bar is no target";
 }
 
-TEST_F(BarSearch, DockTargetIsABarNearAnEdgeOrNothing) {
+TEST_F(BarSearch, DockTargetIsABarNearAnEdgeOrNothingAndTheSearchAlwaysSucceeds) {
     CRuzaGlobalUtils& utils = GetGlobalUtils();
     struct Case {
         CPoint point;
@@ -303,7 +303,7 @@ TEST_F(BarSearch, DockTargetIsABarNearAnEdgeOrNothing) {
         CWnd* target = bar;  // must be cleared when nothing qualifies
         DWORD alignment = 0;
         BOOL tabArea = FALSE, caption = FALSE;
-        EXPECT_EQ(utils.FindDockTarget(&site.manager, c.point, target, alignment, tabArea, caption), c.found)
+        EXPECT_TRUE(utils.FindDockTarget(&site.manager, c.point, target, alignment, tabArea, caption))
             << c.point.x << "," << c.point.y;
         EXPECT_EQ(target, c.found ? (CWnd*)bar : nullptr);
         if (c.found) {
@@ -314,7 +314,7 @@ TEST_F(BarSearch, DockTargetIsABarNearAnEdgeOrNothing) {
     CWnd* target = bar;
     DWORD alignment = 0;
     BOOL tabArea = FALSE, caption = FALSE;
-    EXPECT_FALSE(utils.FindDockTarget(nullptr, At(5, 50), target, alignment, tabArea, caption));
+    EXPECT_TRUE(utils.FindDockTarget(nullptr, At(5, 50), target, alignment, tabArea, caption));
     EXPECT_EQ(target, nullptr);
 }
 
@@ -388,11 +388,12 @@ TEST_F(BarSearch, SmartDockingMarkersDecideTheEdge) {
     EXPECT_EQ(site.manager.ControlBarFromPoint(At(100, 50), 15, TRUE, tabArea, caption), bar);
     EXPECT_FALSE(caption);
 
-    // A bar under the point whose side no group marker names is no target.
+    // A bar under the point whose side no group marker names is no target
+    // (the search still succeeds).
     CWnd* target = bar;
     DWORD alignment = 0;
     CRuzaDockingTestPeer::SetHighlightedMarker(smart, 2);
-    EXPECT_FALSE(utils.FindDockTarget(&site.manager, At(100, 50), target, alignment, tabArea, caption));
+    EXPECT_TRUE(utils.FindDockTarget(&site.manager, At(100, 50), target, alignment, tabArea, caption));
     EXPECT_EQ(target, nullptr);
     CRuzaDockingTestPeer::SetHighlightedMarker(smart, 6);
     EXPECT_TRUE(utils.FindDockTarget(&site.manager, At(100, 50), target, alignment, tabArea, caption));

@@ -29,36 +29,44 @@ BOOL CountSound(LPCWSTR sound, HMODULE, DWORD flags) {
     return TRUE;
 }
 
-bool WaitFor(const std::atomic<int>& counter, int value) {
-    for (int i = 0; i < 2000 && counter < value; ++i)
+bool WaitFor(const std::atomic<int>& counter, int value, int milliseconds = 2000) {
+    for (int i = 0; i < milliseconds && counter < value; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return counter >= value;
 }
 
-TEST(MenuSoundTest, TheThreadPlaysRequestsAndStartsAgainAfterAStop) {
-    g_pfnPlayMenuSound = &CountSound;
+// Asks for the command sound while the first popup sound plays.
+BOOL AskDuringTheFirstPopup(LPCWSTR sound, HMODULE module, DWORD flags) {
+    CountSound(sound, module, flags);
+    if (sound != nullptr && std::wstring(sound) == L"MenuPopup" && g_popupSounds == 1)
+        PlayMenuSound(RUZA_MENUSOUND_COMMAND);
+    return TRUE;
+}
+
+TEST(MenuSoundTest, ARequestDuringASoundIsLostAndAStopIsFinal) {
+    g_pfnPlayMenuSound = &AskDuringTheFirstPopup;
     // A stop before any sound does nothing.
     PlayMenuSound(RUZA_MENUSOUND_STOP);
     EXPECT_EQ(g_purges, 0);
 
+    // The thread goes back to idle after a sound, over what came meanwhile.
     PlayMenuSound(RUZA_MENUSOUND_POPUP);
     EXPECT_TRUE(WaitFor(g_popupSounds, 1));
+    EXPECT_FALSE(WaitFor(g_commandSounds, 1, 100));
     PlayMenuSound(RUZA_MENUSOUND_COMMAND);
     EXPECT_TRUE(WaitFor(g_commandSounds, 1));
 
-    // A stop ends the thread before it returns.
-    PlayMenuSound(RUZA_MENUSOUND_STOP);
-    EXPECT_EQ(g_purges, 1);
-    PlayMenuSound(RUZA_MENUSOUND_POPUP);
-    EXPECT_TRUE(WaitFor(g_popupSounds, 2));
-    PlayMenuSound(RUZA_MENUSOUND_STOP);
-    EXPECT_EQ(g_purges, 2);
-
     menuSoundsEnabled = FALSE;
     PlayMenuSound(RUZA_MENUSOUND_POPUP);
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    EXPECT_EQ(g_popupSounds, 2);
+    EXPECT_FALSE(WaitFor(g_popupSounds, 2, 30));
     menuSoundsEnabled = TRUE;
+
+    // After a stop the thread ends and is forgotten: later requests play nothing.
+    PlayMenuSound(RUZA_MENUSOUND_STOP);
+    EXPECT_TRUE(WaitFor(g_purges, 1));
+    PlayMenuSound(RUZA_MENUSOUND_POPUP);
+    EXPECT_FALSE(WaitFor(g_popupSounds, 2, 100));
+    EXPECT_EQ(g_purges, 1);
     g_pfnPlayMenuSound = &::PlaySoundW;
 }
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 class CStoredShape : public CObject {
@@ -192,27 +193,58 @@ TEST_F(RegistryTest, CorruptValuesAreRefused) {
     for (const Case& c : cases) {
         SCOPED_TRACE(CStringA(c.what).GetString());
         SetRaw(_T("Bad"), c.bytes);
-        int i = 11;
-        double d = 2.5;
         CRect rect(1, 2, 3, 4);
         POINT pt{8, 9};
         LPPOINT ppt = &pt;
         CWordArray words;
         CObject* shape = nullptr;
-        EXPECT_FALSE(reg().ReadInt(_T("Bad"), i));
-        EXPECT_FALSE(reg().ReadDouble(_T("Bad"), d));
         EXPECT_FALSE(reg().ReadRect(_T("Bad"), rect));
         EXPECT_FALSE(reg().ReadPoint(_T("Bad"), ppt));
         EXPECT_FALSE(reg().ReadWordArray(_T("Bad"), words));
         EXPECT_FALSE(reg().ReadObjectPtr(_T("Bad"), shape, RUNTIME_CLASS(CStoredShape)));
-        EXPECT_EQ(i, 11);
-        EXPECT_EQ(d, 2.5);
         EXPECT_EQ(rect, CRect(1, 2, 3, 4));
         EXPECT_EQ(pt.x, 8);
         EXPECT_EQ(pt.y, 9);
         EXPECT_EQ(words.GetSize(), 0);
         EXPECT_EQ(shape, nullptr);
     }
+}
+
+// Numbers are read whatever the value's type: only a missing value or one
+// larger than the number fails; bytes the value lacks read as zero.
+TEST_F(RegistryTest, NumbersReadAnyTypeThatFits) {
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        DWORD type;
+        BOOL intRead;
+        int intValue;
+        BOOL doubleRead;
+        unsigned long long doubleBits;
+    };
+    const std::vector<Case> cases = {
+        {"4-byte binary", {4, 3, 2, 1}, REG_BINARY, TRUE, 0x01020304, TRUE, 0x01020304ull},
+        {"2-byte binary", {0x34, 0x12}, REG_BINARY, TRUE, 0x1234, TRUE, 0x1234ull},
+        {"empty", {}, REG_BINARY, TRUE, 0, TRUE, 0ull},
+        {"8-byte qword", {0, 0, 0, 0, 0, 0, 0xF8, 0x3F}, REG_QWORD, FALSE, 11, TRUE, 0x3FF8000000000000ull},
+        {"text of 4 bytes", {'A', 0, 0, 0}, REG_SZ, TRUE, 'A', TRUE, 'A'},
+        {"twelve bytes", Bytes(12, 0x41), REG_BINARY, FALSE, 11, FALSE, 0x4004000000000000ull},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetRaw(_T("Number"), c.bytes, c.type);
+        int i = 11;
+        double d = 2.5;
+        EXPECT_EQ(reg().ReadInt(_T("Number"), i), c.intRead);
+        EXPECT_EQ(i, c.intValue);
+        EXPECT_EQ(reg().ReadDouble(_T("Number"), d), c.doubleRead);
+        unsigned long long bits = 0;
+        memcpy(&bits, &d, sizeof bits);
+        EXPECT_EQ(bits, c.doubleBits);
+    }
+    int i = 11;
+    EXPECT_FALSE(reg().ReadInt(_T("Missing"), i));
+    EXPECT_EQ(i, 11);
 }
 
 TEST_F(RegistryTest, BinaryValuesOfAnySizeComeBackWhole) {

@@ -115,7 +115,14 @@ public:
     BOOL UpdateAccChildData(long childId) override {
         asked.push_back(childId);
         m_AccData.Clear();
-        if (childId < 1 || childId > 2)
+        if (childId > 2) {
+            // A packed screen point: a hit over the second child.
+            CRect second = kChildren[1].rect;
+            ClientToScreen(second);
+            m_AccData.m_nAccHit = second.PtInRect(CPoint((short)LOWORD(childId), (short)HIWORD(childId)));
+            return TRUE;
+        }
+        if (childId < 1)
             return FALSE;
         const Child& c = kChildren[childId - 1];
         m_AccData.m_strAccName = c.name;
@@ -209,6 +216,8 @@ TEST_F(AccessibleWndTest, TextsOfTheWindowAndItsChildren) {
         EXPECT_EQ(other.str(), L"<null>");
         EXPECT_EQ((acc->*r.get)(Id(1), nullptr), E_INVALIDARG);
     }
+    // The window has no default action of its own, whatever it is handed.
+    EXPECT_EQ(acc->get_accDefaultAction(Id(0), nullptr), S_FALSE);
 }
 
 TEST_F(AccessibleWndTest, RolesStatesAndIdentifiers) {
@@ -247,18 +256,30 @@ TEST_F(AccessibleWndTest, LocationsHitTestsAndParent) {
     EXPECT_EQ(acc->accLocation(&x, &y, &cx, &cy, Id(2)), S_OK);
     EXPECT_EQ(CRect(CPoint((int)x, (int)y), CSize((int)cx, (int)cy)), CRect(window.left + 50, window.top, window.left + 60, window.top + 20));
     EXPECT_EQ(acc->accLocation(nullptr, &y, &cx, &cy, Id(0)), E_INVALIDARG);
+    // Any other identifier: S_OK, and nothing is written.
+    x = y = cx = cy = 77;
+    EXPECT_EQ(acc->accLocation(&x, &y, &cx, &cy, Id(-4)), S_OK);
+    EXPECT_EQ(CRect((int)x, (int)y, (int)cx, (int)cy), CRect(77, 77, 77, 77));
 
-    // The child under the point is found by its own id, wherever it lies.
-    VARIANT hit = Id(-1);
-    EXPECT_EQ(acc->accHitTest(window.left + 55, window.top + 5, &hit), S_OK);
-    EXPECT_EQ(hit.vt, VT_I4);
-    EXPECT_EQ(hit.lVal, 2);
-    EXPECT_EQ(acc->accHitTest(window.left + 45, window.top + 25, &hit), S_OK);
-    EXPECT_EQ(hit.lVal, CHILDID_SELF);
-    EXPECT_EQ(acc->accHitTest(window.right + 5, window.top, &hit), S_FALSE);
-    EXPECT_EQ(hit.vt, VT_EMPTY);
-    for (long id : wnd.asked)
-        EXPECT_TRUE(id >= 0 && id <= 2) << id;
+    // The point goes to the window packed as one identifier; a hit answers
+    // that packed value, anything else the window itself.
+    struct HitRow {
+        CPoint at;
+        LONG answer;
+    } hits[] = {
+        {CPoint(window.left + 55, window.top + 5), (LONG)MAKELONG(window.left + 55, window.top + 5)},
+        {CPoint(window.left + 5, window.top + 5), CHILDID_SELF},
+        {CPoint(window.right + 5, window.top), CHILDID_SELF},
+    };
+    for (const HitRow& h : hits) {
+        SCOPED_TRACE(h.at.x);
+        VARIANT hit = Id(-1);
+        wnd.asked.clear();
+        EXPECT_EQ(acc->accHitTest(h.at.x, h.at.y, &hit), S_OK);
+        EXPECT_EQ(hit.vt, VT_I4);
+        EXPECT_EQ(hit.lVal, h.answer);
+        EXPECT_EQ(wnd.asked, std::vector<long>{(long)MAKELONG(h.at.x, h.at.y)});
+    }
     EXPECT_EQ(acc->accHitTest(0, 0, nullptr), E_INVALIDARG);
 
     IDispatch* parentObject = nullptr;

@@ -141,17 +141,22 @@ TEST_F(SystemDataTest, LightBrushIsACheckerAtEightBits) {
     EXPECT_EQ(PixelOfBrush(data.brushLight, 0, 1), b);
 }
 
-TEST_F(SystemDataTest, HighContrastFlagsSurviveConstruction) {
+TEST_F(SystemDataTest, HighContrastFlagsAreClearedAtConstructionAndSetAgainByTheColourRead) {
     TavSetHighContrast(TRUE);
     const INT indexes[] = {COLOR_BTNFACE, COLOR_3DLIGHT};
     const COLORREF colors[] = {RGB(0, 0, 0), RGB(255, 255, 255)};
     TavSetSysColors(2, indexes, colors);
     CRuzaSystemData data;
+    // The colours read while constructing keep the high-contrast choice; the flags do not.
+    EXPECT_FALSE(data.isBlackHighContrast);
+    EXPECT_FALSE(data.isWhiteHighContrast);
+    EXPECT_FALSE(data.IsHighContrast());
+    EXPECT_EQ(data.colorHotLight, data.colorWindowText);
+    EXPECT_EQ(data.colorHotLightHover, data.colorWindowText);
+    data.UpdateSysColors();
     EXPECT_TRUE(data.isBlackHighContrast);
     EXPECT_FALSE(data.isWhiteHighContrast);
     EXPECT_TRUE(data.IsHighContrast());
-    EXPECT_EQ(data.colorHotLight, data.colorWindowText);
-    EXPECT_EQ(data.colorHotLightHover, data.colorWindowText);
 }
 
 TEST_F(SystemDataTest, VersionFlagsAndDefaults) {
@@ -407,3 +412,31 @@ TEST_F(SystemDataTest, OwnerFrameIsTheFirstFrameAbove) {
 }
 
 }  // namespace
+
+namespace {
+int bufferedBeginCalls = 0;
+HPAINTBUFFER WINAPI SysDataFakeBeginBufferedPaint(HDC, const RECT*, BP_BUFFERFORMAT, BP_PAINTPARAMS*, HDC* paintDC) {
+    ++bufferedBeginCalls;
+    if (paintDC) *paintDC = NULL;
+    return NULL;
+}
+HRESULT WINAPI SysDataFakeEndBufferedPaint(HPAINTBUFFER, BOOL) { return S_OK; }
+}  // namespace
+
+// Buffered painting needs only its begin and end: the alpha step is skipped
+// when it is missing.
+TEST_F(SystemDataTest, BufferedPaintingNeedsOnlyItsBeginAndEnd) {
+    TavRegisterExport(TAV_THEME_MODULE, "BeginBufferedPaint", (void*)&SysDataFakeBeginBufferedPaint);
+    TavRegisterExport(TAV_THEME_MODULE, "EndBufferedPaint", (void*)&SysDataFakeEndBufferedPaint);
+    {
+        CRuzaSystemData data;
+        EXPECT_TRUE(data.HasBufferedPaint());
+        HDC buffered = NULL;
+        bufferedBeginCalls = 0;
+        EXPECT_EQ(data.BeginBufferedPaint(NULL, NULL, BPBF_TOPDOWNDIB, NULL, &buffered), nullptr);
+        EXPECT_EQ(bufferedBeginCalls, 1);
+        EXPECT_FALSE(data.BufferedPaintSetAlpha(NULL, NULL, 255));
+    }
+    TavRegisterExport(TAV_THEME_MODULE, "BeginBufferedPaint", nullptr);
+    TavRegisterExport(TAV_THEME_MODULE, "EndBufferedPaint", nullptr);
+}

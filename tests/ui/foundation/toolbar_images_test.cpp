@@ -102,7 +102,7 @@ TEST_F(ToolBarImagesTest, AddModeLoadsEachResourceOnceAndRemembersWhereItStarts)
     EXPECT_EQ(-1, strip.GetResourceOffset(IDB_TEST_STRIP4));
 }
 
-TEST_F(ToolBarImagesTest, FailedLoadsKeepTheImagesAlreadyLoaded) {
+TEST_F(ToolBarImagesTest, AFailedLoadEmptiesTheStripAndAFailedAddKeepsIt) {
     std::vector<char> png = FileBytes(DataFile("strip32.png"));
     std::vector<char> bmp = FileBytes(DataFile("strip24.bmp"));
     // A PNG header promising 30000 x 30000 pixels and nothing after it.
@@ -127,19 +127,32 @@ TEST_F(ToolBarImagesTest, FailedLoadsKeepTheImagesAlreadyLoaded) {
         {"pipe", fifo},
         {"directory", folder},
     };
+    // Outside add mode the old strip goes before the new one is read.
     CRuzaToolBarImages strip;
-    LoadSixteen(strip, IDB_TEST_STRIP24);
-    const HBITMAP before = strip.GetStripBitmap();
     for (const auto& [what, path] : files) {
+        LoadSixteen(strip, IDB_TEST_STRIP24);
         EXPECT_FALSE(strip.LoadFromFile(Wide(path).c_str())) << what;
-        EXPECT_EQ(before, strip.GetStripBitmap()) << what;
-        EXPECT_EQ(2, strip.GetCount()) << what;
+        EXPECT_EQ(NULL, strip.GetStripBitmap()) << what;
+        EXPECT_EQ(0, strip.GetCount()) << what;
         EXPECT_FALSE(strip.IsUserImage()) << what;
     }
-    EXPECT_FALSE(strip.Load(31999));
-    EXPECT_FALSE(strip.LoadFromResource(_T("NO_SUCH_STRIP")));
-    EXPECT_EQ(before, strip.GetStripBitmap());
-    EXPECT_EQ(2, strip.GetCount());
+    const struct {
+        const char* what;
+        BOOL (*load)(CRuzaToolBarImages&, BOOL add);
+    } resources[] = {
+        {"numeric id", [](CRuzaToolBarImages& s, BOOL add) { return s.Load(31999, NULL, add); }},
+        {"named", [](CRuzaToolBarImages& s, BOOL add) { return s.LoadFromResource(_T("NO_SUCH_STRIP"), NULL, add); }},
+    };
+    for (const auto& r : resources) {
+        LoadSixteen(strip, IDB_TEST_STRIP24);
+        const HBITMAP before = strip.GetStripBitmap();
+        EXPECT_FALSE(r.load(strip, TRUE)) << r.what;
+        EXPECT_EQ(before, strip.GetStripBitmap()) << r.what;
+        EXPECT_EQ(2, strip.GetCount()) << r.what;
+        EXPECT_FALSE(r.load(strip, FALSE)) << r.what;
+        EXPECT_EQ(NULL, strip.GetStripBitmap()) << r.what;
+        EXPECT_EQ(0, strip.GetCount()) << r.what;
+    }
     std::filesystem::remove(fifo);
 }
 
@@ -406,7 +419,7 @@ TEST_F(ToolBarImagesTest, HighlightedImagesFollowAChangeOfSystemColours) {
     EXPECT_EQ(light.lbColor, after.At(0, 0));
 }
 
-TEST_F(ToolBarImagesTest, TransparentBlitLeavesTheDestinationColoursAsTheyWere) {
+TEST_F(ToolBarImagesTest, TheMaskBlitLeavesTheDestinationWithAWhiteBackgroundAndBlackText) {
     Canvas source(4, 4, kMagenta);
     source.Dc()->SetPixel(1, 1, kRed);
     CRuzaToolBarImages::SetRightToLeft(TRUE);  // the mask blit
@@ -414,8 +427,8 @@ TEST_F(ToolBarImagesTest, TransparentBlitLeavesTheDestinationColoursAsTheyWere) 
     dest.Dc()->SetTextColor(RGB(1, 2, 3));
     dest.Dc()->SetBkColor(RGB(4, 5, 6));
     CRuzaToolBarImages::BlitTransparent(dest.Dc()->GetSafeHdc(), 2, 2, 4, 4, source.Dc(), 0, 0, kMagenta);
-    EXPECT_EQ(RGB(1, 2, 3), dest.Dc()->GetTextColor());
-    EXPECT_EQ(RGB(4, 5, 6), dest.Dc()->GetBkColor());
+    EXPECT_EQ(RGB(0, 0, 0), dest.Dc()->GetTextColor());
+    EXPECT_EQ(RGB(255, 255, 255), dest.Dc()->GetBkColor());
     EXPECT_EQ(kRed, dest.At(3, 3));
     EXPECT_EQ(kSentinel, dest.At(2, 2));
     EXPECT_EQ(kSentinel, dest.At(5, 5));
@@ -617,4 +630,41 @@ TEST_F(ToolBarImagesTest, SharedViewsNeverOutliveTheSourceBitmap) {
     source.reset();
     EXPECT_EQ(NULL, later.GetStripBitmap());
     EXPECT_FALSE(DrawOne(later, canvas, 0, 0, 0));
+}
+
+namespace {
+// A 16 x 16 icon whose colour carries alpha: the left half opaque red, the
+// right half half-transparent green.
+HICON HalfAlphaIcon() {
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi.bmiHeader.biWidth = 16;
+    bi.bmiHeader.biHeight = -16;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP color = ::CreateDIBSection(NULL, &bi, DIB_RGB_COLORS, &bits, NULL, 0);
+    DWORD* px = (DWORD*)bits;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            px[y * 16 + x] = x < 8 ? 0xFFFF0000 : 0x8000FF00;
+    HBITMAP mask = ::CreateBitmap(16, 16, 1, 1, NULL);
+    ICONINFO ii = {TRUE, 0, 0, mask, color};
+    HICON icon = ::CreateIconIndirect(&ii);
+    ::DeleteObject(color);
+    ::DeleteObject(mask);
+    return icon;
+}
+}  // namespace
+
+// An icon added with its alpha keeps it: the image is premultiplied, not blank.
+TEST_F(ToolBarImagesTest, AnIconAddedWithItsAlphaKeepsItsPixels) {
+    HICON icon = HalfAlphaIcon();
+    CRuzaToolBarImages strip;
+    ASSERT_TRUE(strip.SetImageSize(CSize(16, 16)));
+    EXPECT_EQ(0, strip.AddIcon(icon, TRUE));
+    EXPECT_EQ(32, strip.GetBitsPerPixel());
+    EXPECT_EQ(0xFFFF0000u, StripElement(strip, 2, 3));
+    EXPECT_EQ(0x80008000u, StripElement(strip, 12, 3));
+    ::DestroyIcon(icon);
 }

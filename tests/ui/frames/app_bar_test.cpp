@@ -692,7 +692,15 @@ TEST_F(AppBarStateTest, BadStoredValuesAreLimitedOrIgnored) {
         EXPECT_EQ(loaded.Height(), std::min<int>(c.stored.Height(), CRect(baseWork).Height())) << c.name;
     }
 
-    // Truncated values leave their members alone.
+    // Short numbers read as the same numbers stored whole; a short
+    // rectangle leaves its member alone.
+    Write(index + 1, [](CRuzaRegistry& r) {
+        r.WriteInt(_T("Side"), 3);
+        r.WriteInt(_T("DimsDock1"), 3);
+        r.WriteInt(_T("IsAutoHide"), 3);
+    });
+    CRuzaAppBarWnd whole;
+    ASSERT_TRUE(whole.LoadState(kAppBarTestProfile, index + 1));
     Write(index, [](CRuzaRegistry& r) {
         BYTE two[2] = {3, 0};
         BYTE eight[8] = {1, 0, 0, 0, 2, 0, 0, 0};
@@ -704,10 +712,12 @@ TEST_F(AppBarStateTest, BadStoredValuesAreLimitedOrIgnored) {
     CRuzaAppBarWnd truncated;
     truncated.SetFloatRect(CRect(10, 20, 30, 40));
     ASSERT_TRUE(truncated.LoadState(kAppBarTestProfile, index));
-    EXPECT_EQ(truncated.GetSide(), 1);
-    EXPECT_EQ(truncated.GetDockedThickness(1), 60);
+    EXPECT_EQ(truncated.GetSide(), 3);
+    EXPECT_EQ(truncated.GetSide(), whole.GetSide());
+    EXPECT_EQ(truncated.GetDockedThickness(1), whole.GetDockedThickness(1));
     EXPECT_EQ(truncated.GetFloatRect(), CRect(10, 20, 30, 40));
-    EXPECT_FALSE(truncated.IsAutoHideSetting());
+    EXPECT_EQ(truncated.IsAutoHideSetting(), whole.IsAutoHideSetting());
+    EXPECT_TRUE(truncated.IsAutoHideSetting());
 }
 
 }  // namespace

@@ -56,10 +56,11 @@ TEST_F(LookReadersTest, VersionDecidesAndSetsTypeAndPrefix) {
         {L"<NUMBER>2007</NUMBER><TYPE>35</TYPE>", TRUE, 35, L""},
         {L"<NUMBER>2010</NUMBER><TYPE>1</TYPE><ID_PREFIX>Q_</ID_PREFIX>", FALSE, 20, L""},
         {L"<NUMBER>0x7D7</NUMBER>", FALSE, 20, L""},
-        // Our own limits: a type outside [0, 1000] keeps the loader's 20.
-        {L"<NUMBER>2007</NUMBER><TYPE>2147483647</TYPE>", TRUE, 20, L""},
-        {L"<NUMBER>2007</NUMBER><TYPE>-2147483648</TYPE>", TRUE, 20, L""},
-        {L"<NUMBER>2007</NUMBER><TYPE>1001</TYPE>", TRUE, 20, L""},
+        // Any integer: values below 10 are multiplied by 10, in 32 bits.
+        {L"<NUMBER>2007</NUMBER><TYPE>2147483647</TYPE>", TRUE, 2147483647, L""},
+        {L"<NUMBER>2007</NUMBER><TYPE>1001</TYPE>", TRUE, 1001, L""},
+        {L"<NUMBER>2007</NUMBER><TYPE>-3</TYPE>", TRUE, -30, L""},
+        {L"<NUMBER>2007</NUMBER><TYPE>0</TYPE>", TRUE, 0, L""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(CStringA(c.text).GetString());
@@ -192,15 +193,17 @@ TEST_F(LookReadersTest, OutlookAndCalculatorTextDefaults) {
     EXPECT_EQ(Color("CALCULATOR/TextUser"), RGB(5, 5, 5)) << "TextNumber alone gives all three";
 }
 
-// Integers a style gives outside our ranges keep the defaults.
-TEST_F(LookReadersTest, IntegersOutsideTheirRangesKeepDefaults) {
+// Sizes a style gives are taken as they are; only sides no bitmap or
+// layout could hold keep the defaults.
+TEST_F(LookReadersTest, SizesAreTakenUpToWhatIsSafe) {
     struct Case {
         const wchar_t* text;
         int border;
     } cases[] = {
         {L"<BorderSize>3</BorderSize>", 3},          {L"<BorderSize>0</BorderSize>", 0},
         {L"<BorderSize>16</BorderSize>", 16},        {L"<BorderSize>-1</BorderSize>", 1},
-        {L"<BorderSize>17</BorderSize>", 1},         {L"<BorderSize>99999999999</BorderSize>", 1},
+        {L"<BorderSize>17</BorderSize>", 17},        {L"<BorderSize>40</BorderSize>", 40},
+        {L"<BorderSize>99999999999</BorderSize>", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(CStringA(c.text).GetString());
@@ -212,13 +215,60 @@ TEST_F(LookReadersTest, IntegersOutsideTheirRangesKeepDefaults) {
         const wchar_t* size;
         CSize expected;
     } sizes[] = {{L"30, 20", CSize(30, 20)}, {L"256, 0", CSize(256, 0)}, {L"-1, 20", CSize(-5, -5)},
-                 {L"257, 20", CSize(-5, -5)}, {L"2147483647, 2147483647", CSize(-5, -5)}};
+                 {L"257, 20", CSize(257, 20)}, {L"300, 300", CSize(300, 300)},
+                 {L"2147483647, 2147483647", CSize(-5, -5)}};
     for (const SizeCase& c : sizes) {
         SCOPED_TRACE(CStringA(c.size).GetString());
         m_look->ParseStyleMainWnd(CString(_T("<CAPTION><BUTTONS><NORMAL><ConstSize>")) + c.size +
                                   _T("</ConstSize></NORMAL></BUTTONS></CAPTION>"));
         const CSize system(::GetSystemMetrics(SM_CXSIZE), ::GetSystemMetrics(SM_CYSIZE));
         EXPECT_EQ(m_look->m_szNcBtnSize[0], c.expected == CSize(-5, -5) ? system : c.expected);
+    }
+    struct IconCase {
+        const wchar_t* size;
+        CSize expected;
+    } icons[] = {{L"9, 9", CSize(9, 9)}, {L"129, 129", CSize(129, 129)}, {L"200, 160", CSize(200, 160)},
+                 {L"2147483647, 9", CSize(7, 7)}, {L"0, 9", CSize(7, 7)}};
+    for (const IconCase& c : icons) {
+        SCOPED_TRACE(CStringA(c.size).GetString());
+        m_look->m_captionButtons.m_SysBtnClose[0].SetImageSize(CSize(7, 7));
+        m_look->ParseStyleMainWnd(CString(_T("<CAPTION><BUTTONS><NORMAL><IconSize>")) + c.size +
+                                  _T("</IconSize></NORMAL></BUTTONS></CAPTION>"));
+        EXPECT_EQ(m_look->m_captionButtons.m_SysBtnClose[0].GetImageSize(), c.expected);
+    }
+}
+
+// The gradient pairs of GLOBALS derive the next pair only when they were read.
+TEST_F(LookReadersTest, GradientPairsDeriveTheNextOnlyWhenRead) {
+    const COLORREF hot[2] = {RGB(1, 0, 0), RGB(2, 0, 0)}, pressed[2] = {RGB(3, 0, 0), RGB(4, 0, 0)},
+                   checked[2] = {RGB(5, 0, 0), RGB(6, 0, 0)};
+    struct Case {
+        const wchar_t* text;
+        COLORREF hot[2], pressed[2], checked[2];
+    } cases[] = {
+        {L"<BarText>9, 9, 9</BarText>", {hot[0], hot[1]}, {pressed[0], pressed[1]}, {checked[0], checked[1]}},
+        {L"<HighlightGradientDark>10, 0, 0</HighlightGradientDark><HighlightGradientLight>20, 0, 0"
+         L"</HighlightGradientLight>",
+         {RGB(10, 0, 0), RGB(20, 0, 0)}, {RGB(20, 0, 0), RGB(10, 0, 0)}, {checked[0], checked[1]}},
+        {L"<HighlightDnGradientDark>30, 0, 0</HighlightDnGradientDark><HighlightDnGradientLight>40, 0, 0"
+         L"</HighlightDnGradientLight>",
+         {hot[0], hot[1]}, {RGB(30, 0, 0), RGB(40, 0, 0)}, {RGB(40, 0, 0), RGB(30, 0, 0)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(CStringA(c.text).GetString());
+        m_look->m_clrHotFrom = hot[0];
+        m_look->m_clrHotTo = hot[1];
+        m_look->m_clrPressedFrom = pressed[0];
+        m_look->m_clrPressedTo = pressed[1];
+        m_look->m_clrCheckedFrom = checked[0];
+        m_look->m_clrCheckedTo = checked[1];
+        ASSERT_TRUE(m_look->ParseStyleGlobals(c.text));
+        EXPECT_EQ(m_look->m_clrHotFrom, c.hot[0]);
+        EXPECT_EQ(m_look->m_clrHotTo, c.hot[1]);
+        EXPECT_EQ(m_look->m_clrPressedFrom, c.pressed[0]);
+        EXPECT_EQ(m_look->m_clrPressedTo, c.pressed[1]);
+        EXPECT_EQ(m_look->m_clrCheckedFrom, c.checked[0]);
+        EXPECT_EQ(m_look->m_clrCheckedTo, c.checked[1]);
     }
 }
 

@@ -715,9 +715,9 @@ TEST_F(RibbonGalleryTest, TheStripsDerivedCopiesAreRemadeWhenTheButtonFaceChange
 }
 
 // Small items whose images fill their cells: the selected and the hot item
-// show their marks over the image's edge, each its own, in the looks that
-// mark an item with a frame of the button's.
-TEST_F(RibbonGalleryTest, ASelectedAndAHotItemShowOverAnImageThatFillsTheCell) {
+// show the one frame of a button on the cell's edge, and the image inside
+// it stays whole, in the looks that mark an item with a button's frame.
+TEST_F(RibbonGalleryTest, ASelectedAndAHotItemShowTheOneFrameOfAButtonAroundTheirImage) {
     for (const everylook::Look& look : everylook::kLooks) {
         if (look.look != NULL && look.look->IsDerivedFrom(RUNTIME_CLASS(CRuzaVisualManager2007))) continue;
         SCOPED_TRACE(look.name);
@@ -734,25 +734,26 @@ TEST_F(RibbonGalleryTest, ASelectedAndAHotItemShowOverAnImageThatFillsTheCell) {
         CDC& dc = canvas.dc;
         dc.FillSolidRect(0, 0, 300, 200, RGB(250, 250, 250));
         target.OnDraw(&dc);
-        // The second ring of the cell, left and right, and the image's own
-        // colour at the cell's middle.
+        // The cell's edge, the pixel inside it on the left and right, and
+        // the image's own colour at the cell's middle.
         struct Probe {
-            COLORREF left, right, image;
+            COLORREF edge, left, right, image;
         };
         auto probe = [&dc](const CRect& cell) {
             const int y = cell.CenterPoint().y;
-            return Probe{dc.GetPixel(cell.left + 1, y), dc.GetPixel(cell.right - 2, y), dc.GetPixel(cell.CenterPoint())};
+            return Probe{dc.GetPixel(cell.left, y), dc.GetPixel(cell.left + 1, y), dc.GetPixel(cell.right - 2, y),
+                         dc.GetPixel(cell.CenterPoint())};
         };
         const Probe plain = probe(target.GetIcon(0)->GetRect());
         const Probe selected = probe(target.GetIcon(1)->GetRect());
         const Probe hover = probe(hot->GetRect());
 
-        EXPECT_EQ(plain.left, plain.image) << "a plain item is its image to the second ring";
+        EXPECT_EQ(plain.left, plain.image) << "the image fills the cell inside its edge";
         for (const Probe& marked : {selected, hover}) {
-            EXPECT_NE(marked.left, marked.image) << "the mark shows over the image on the left";
-            EXPECT_NE(marked.right, marked.image) << "and on the right";
+            EXPECT_NE(marked.edge, plain.edge) << "the mark is the frame on the cell's edge";
+            EXPECT_EQ(marked.left, marked.image) << "and no second ring over the image on the left";
+            EXPECT_EQ(marked.right, marked.image) << "nor on the right";
         }
-        EXPECT_TRUE(selected.left != hover.left || selected.right != hover.right) << "selected and hot differ";
     }
     CRuzaVisualManager::SetDefaultManager(NULL);
 }

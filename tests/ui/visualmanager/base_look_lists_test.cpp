@@ -566,14 +566,26 @@ TEST_F(ListsLook, AuxiliaryBars) {
     SetHighContrast(FALSE);
 }
 
-TEST_F(ListsLook, AuxiliaryBarTextKeepsTheCallersTextColour) {
+TEST_F(ListsLook, AuxiliaryBarTextLeavesItsTextColourSet) {
     CRuzaToolbarButton item(1, -1, L"Done");
     ProbeCanvas canvas(80, 40);
     canvas.DC()->SetBkMode(TRANSPARENT);
     canvas.DC()->SetTextColor(RGB(0, 0, 200));
     m_vm->OnDrawAuxBarText(canvas.DC(), NULL, &item, CRect(10, 10, 70, 30), 1, RGB(200, 0, 0));
     EXPECT_GT(canvas.Count(CRect(10, 10, 70, 30), RGB(200, 0, 0)), 0);
-    EXPECT_EQ(RGB(0, 0, 200), canvas.DC()->GetTextColor());
+    EXPECT_EQ(RGB(200, 0, 0), canvas.DC()->GetTextColor());
+}
+
+// Trees and report lists keep their own colours: the base look gives none
+// for any item state.
+TEST_F(ListsLook, TreeItemsKeepTheControlsColoursInEveryState) {
+    for (BOOL selected : {FALSE, TRUE})
+        for (BOOL focused : {FALSE, TRUE})
+            for (BOOL disabled : {FALSE, TRUE}) {
+                SCOPED_TRACE(testing::Message() << selected << focused << disabled);
+                EXPECT_EQ((COLORREF)-1, m_vm->GetTreeItemBackColor(NULL, NULL, selected, focused, disabled));
+                EXPECT_EQ((COLORREF)-1, m_vm->GetTreeItemTextColor(NULL, NULL, selected, focused, disabled));
+            }
 }
 
 TEST_F(ListsLook, AuxiliaryArrowsAndItemText) {

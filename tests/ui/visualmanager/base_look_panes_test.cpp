@@ -475,6 +475,33 @@ TEST_F(PanesLook, TasksPaneTasks) {
     EXPECT_TRUE(canvas.UntouchedOutside(CRect(10, 15, 150, 16)));
 }
 
+// The text of a task starts past the icon column and its gap (the pane's
+// own, else the look's), also when the task has no icon: the layout keeps
+// that room for every task.
+TEST_F(PanesLook, ATaskWithoutAnIconKeepsTheGapBeforeItsText) {
+    CRuzaTasksPane pane;
+    CRuzaTasksPaneGroup group;
+    group.SetPane(&pane);
+    CRuzaTasksPaneTask task;
+    task.SetGroup(&group);
+    task.SetRect(CRect(10, 10, 150, 40));
+    task.SetName(L"File");
+    task.SetCommandID(7);
+    struct Case {
+        int paneGap;
+        int gap;
+    } cases[] = {{-1, m_vm->GetTaskIconOffset()}, {12, 12}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.paneGap);
+        pane.SetLayoutMetric(TasksMetric::IconTextGap, c.paneGap);
+        ProbeCanvas canvas(160, 50);
+        canvas.DC()->SetBkMode(TRANSPARENT);
+        m_vm->OnDrawTasksPaneTask(canvas.DC(), &task, NULL, FALSE, FALSE);
+        EXPECT_TRUE(canvas.UntouchedInside(CRect(10, 10, 10 + c.gap, 40)));
+        EXPECT_GT(canvas.Count(CRect(10 + c.gap, 10, 150, 40), WindowText()), 0);
+    }
+}
+
 TEST_F(PanesLook, TasksPaneScrollButtonBorderAndFocus) {
     ProbeCanvas canvas(60, 40);
     canvas.Clear(RGB(100, 100, 100));

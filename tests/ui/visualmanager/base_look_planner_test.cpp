@@ -3,6 +3,7 @@
 #include "BaseLookTest.h"
 
 #include "ui/foundation/RuzaDrawManager.h"
+#include "ui/foundation/RuzaToolBarImages.h"
 #include "ui/planner/RuzaPlannerColors.h"
 #include "ui/planner/RuzaPlannerManagerCtrl.h"
 #include "PlannerLookView.h"
@@ -60,6 +61,19 @@ TEST_F(PlannerLook, CaptionFillsAndBottomLine) {
         EXPECT_EQ(c.line, canvas.At(40, 29));  // the shrunk rectangle's bottom
         EXPECT_TRUE(canvas.UntouchedOutside(kCaption));
     }
+}
+
+// Today's caption: button face, then the dithered fill of the light brush.
+TEST_F(PlannerLook, TodaysCaptionIsTheDitheredFill) {
+    TestView<CRuzaPlannerViewDay> day(&m_planner);
+    ProbeCanvas canvas(100, 40), dithered(100, 40);
+    m_vm->OnFillPlannerCaption(canvas.DC(), &day, kCaption, TRUE, FALSE, FALSE);
+    CRect inner = kCaption;
+    inner.DeflateRect(1, 1);
+    dithered.DC()->FillRect(inner, &GetGlobalData().brushButtonFace);
+    CRuzaToolBarImages::FillDitheredRect(dithered.DC(), inner);
+    for (const CPoint& at : {CPoint(11, 11), CPoint(12, 11), CPoint(40, 20), CPoint(41, 20), CPoint(88, 27)})
+        EXPECT_EQ(dithered.At(at.x, at.y), canvas.At(at.x, at.y)) << at.x << "," << at.y;
 }
 
 TEST_F(PlannerLook, CaptionTextHighlightBoxFollowsTheAlignment) {

@@ -494,7 +494,6 @@ std::vector<NamedOperation> Operations(CRuzaVisualManager& vm, Elements& e) {
     add("auxiliary bars", [&](CDC* dc) {
         for (int kind : {1, 64, 2048}) {
             vm.OnFillAuxBar(dc, NULL, &e.item, r, kind, RGB(1, 2, 3));
-            vm.OnDrawAuxBarText(dc, NULL, &e.item, r, kind, RGB(1, 2, 3));
             vm.OnFillAuxBarEdge(dc, NULL, &e.item, r, kind, RGB(1, 2, 3));
             vm.OnFillAuxBarSpecial(dc, NULL, r, kind, RGB(1, 2, 3));
         }

@@ -8,6 +8,7 @@
 #include "VisualManagerHarness.h"
 
 #include "ui/foundation/RuzaDrawManager.h"
+#include "ui/foundation/RuzaMenuGlyphImages.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaToolBarImages.h"
 #include "ui/ribbon/RuzaRibbonBar.h"
@@ -22,7 +23,9 @@
 #include "ui/ribbon/RuzaRibbonPanelMenuBar.h"
 #include "ui/ribbon/RuzaRibbonMainButton.h"
 #include "ui/ribbon/RuzaRibbonMainPanel.h"
+#include "ui/ribbon/RuzaRibbonPaletteButton.h"
 #include "ui/ribbon/RuzaRibbonPaletteIcon.h"
+#include "ui/visualmanager/RuzaVisualManagerXP.h"
 #include "ui/ribbon/RuzaRibbonPanel.h"
 #include "ui/ribbon/RuzaRibbonProgressBar.h"
 #include "ui/ribbon/ZOROZevuziReparator.h"
@@ -445,4 +448,82 @@ TEST_F(RibbonLook, StatusBarProgressRefusesAZeroRangeAndStaysInItsRectangle) {
     m_vm->OnDrawStatusBarProgress(canvas.DC(), NULL, rect, 10, 99, RGB(200, 0, 0), (COLORREF)-1, (COLORREF)-1, FALSE);
     EXPECT_EQ(RGB(200, 0, 0), canvas.At(109, 6)) << "a position past the range fills the whole pane";
     EXPECT_TRUE(canvas.UntouchedOutside(rect));
+}
+
+namespace {
+// A gallery of two image items whose 24 x 24 images are grey.
+void FillGalleryStrip(CRuzaToolBarImages& strip) {
+    CWindowDC screen(NULL);
+    CDC dc;
+    dc.CreateCompatibleDC(&screen);
+    CBitmap bitmap;
+    bitmap.Attach(CRuzaDrawManager::CreateBitmap32(CSize(48, 24), NULL));
+    CBitmap* old = dc.SelectObject(&bitmap);
+    dc.FillSolidRect(0, 0, 48, 24, RGB(90, 90, 90));
+    dc.SelectObject(old);
+    strip.SetImageSize(CSize(24, 24));
+    ASSERT_GE(strip.AddImage(bitmap, TRUE), 0);
+}
+}  // namespace
+
+// A gallery image item's border is the one frame of the button border,
+// in the base look and in the XP look.
+TEST_F(RibbonLook, AGalleryImageItemGetsTheOneFrameOfAButton) {
+    CRuzaToolBarImages strip;
+    FillGalleryStrip(strip);
+    CRuzaRibbonPaletteButton gallery(61, L"Styles");
+    gallery.SetImages(strip);
+    ProbeCanvas layout(200, 80);
+    gallery.GetRegularSize(layout.DC());
+    gallery.SetRect(CRect(2, 2, 112, 50));
+    gallery.OnAfterChangeRect(layout.DC());
+    CRuzaRibbonPaletteIcon* item = gallery.GetIcon(1);
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(CRuzaRibbonPaletteIcon::IsImageItem(item));
+    CRuzaVisualManagerXP xp(TRUE);
+    struct Look {
+        const char* name;
+        CRuzaVisualManager* vm;
+    } looks[] = {{"base", m_vm}, {"XP", &xp}};
+    struct State {
+        const char* name;
+        BOOL pressed;
+    } states[] = {{"highlighted", FALSE}, {"pressed", TRUE}};
+    for (const Look& look : looks) {
+        for (const State& state : states) {
+            SCOPED_TRACE(std::string(look.name) + " " + state.name);
+            item->SetState(CRuzaBaseRibbonElement::StateHighlighted, TRUE);
+            item->SetState(CRuzaBaseRibbonElement::StatePressed, state.pressed);
+            const CRect rect = item->GetRect();
+            ProbeCanvas canvas(200, 80);
+            look.vm->OnDrawRibbonButtonBorder(canvas.DC(), item);
+            // Across the middle row a single frame shows twice: left and right.
+            const int y = rect.CenterPoint().y;
+            int marked = 0;
+            for (int x = rect.left; x < rect.right; ++x)
+                marked += canvas.At(x, y) != kSentinel;
+            EXPECT_EQ(2, marked);
+        }
+    }
+}
+
+// The minimize button draws the menu glyphs for minimize (ribbon shown) and
+// restore (ribbon minimized): never nothing.
+TEST_F(RibbonLook, TheMinimizeButtonShowsTheMinimizeAndRestoreGlyphs) {
+    CRuzaRibbonButton button;
+    button.SetRect(CRect(10, 10, 30, 30));
+    struct Case {
+        BOOL minimized;
+        int glyph;
+    } cases[] = {{FALSE, 3}, {TRUE, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.minimized);
+        ProbeCanvas drawn(40, 40), expected(40, 40);
+        m_vm->OnDrawRibbonMinimizeButtonImage(drawn.DC(), &button, c.minimized);
+        CRuzaMenuGlyphImages::DrawCentered(expected.DC(), c.glyph, button.GetRect(), 0);
+        EXPECT_FALSE(drawn.UntouchedInside(CRect(0, 0, 40, 40)));
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x)
+                ASSERT_EQ(expected.At(x, y), drawn.At(x, y)) << x << "," << y;
+    }
 }

@@ -190,7 +190,7 @@ protected:
             {"OnDrawSpinButtons", [=](CDC* dc) { xp->OnDrawSpinButtons(dc, CRect(5, 5, 25, 45), 0x05, FALSE, NULL); }},
             {"OnDrawDateTimeDropButton",
              [=](CDC* dc) { xp->OnDrawDateTimeDropButton(dc, small, FALSE, FALSE, TRUE, NULL); }},
-            {"OnFillCalculatorButton", [=](CDC* dc) { xp->OnFillCalculatorButton(dc, small, NULL, 1, 0, NULL); }},
+            {"OnFillCalculatorButton", [=](CDC* dc) { xp->OnFillCalculatorButton(dc, small, NULL, 2, 0, NULL); }},
             {"OnDrawCalculatorDisplay", [=](CDC* dc) { xp->OnDrawCalculatorDisplay(dc, r, L"12", FALSE, NULL); }},
             {"OnDrawBrowseButton", [=, this](CDC* dc) { COLORREF text = RGB(0, 0, 0); xp->OnDrawBrowseButton(dc, small, &m_edit, 1, text); }},
             {"OnDrawClearButton", [=, this](CDC* dc) { xp->OnDrawClearButton(dc, &m_pushButton, small); }},

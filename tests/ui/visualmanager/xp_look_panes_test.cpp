@@ -503,3 +503,20 @@ TEST_F(XPPanes, TasksGroupBodyHasALineAlongItsTopEdge) {
         check.Run([&](CDC* pDC) { m_xp->OnFillTasksGroupInterior(pDC, CRect(10, 20, 110, 50), FALSE); });
     EXPECT_TRUE(diff.empty()) << diff;
 }
+
+// A pressed calculator button sets the text colour to the window colour for
+// the caller's text; the other states leave it.
+TEST_F(XPPanes, APressedCalculatorButtonLeavesTheWindowColourForItsText) {
+    const CRect rect(5, 5, 35, 25);
+    struct Case {
+        int state;
+        COLORREF text;
+    } cases[] = {{1, Window()}, {2, RGB(1, 2, 3)}, {0, RGB(1, 2, 3)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        ProbeCanvas canvas(40, 30);
+        canvas.DC()->SetTextColor(RGB(1, 2, 3));
+        EXPECT_TRUE(m_xp->OnFillCalculatorButton(canvas.DC(), rect, NULL, c.state, 0, NULL));
+        EXPECT_EQ(c.text, canvas.DC()->GetTextColor());
+    }
+}

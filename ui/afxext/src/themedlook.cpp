@@ -534,6 +534,22 @@ void CMFCVisualManagerWindows::OnFillScrollBarBackground(CDC* pDC, CWnd* scrollB
     }
 }
 
+void CMFCVisualManagerWindows::OnDrawCheckBoxEx(CDC* pDC, CRect rect, int state, BOOL highlighted, BOOL pressed,
+                                                BOOL enabled) {
+    CRuzaDCStateScope scope(pDC);
+    if (!DrawCheckBox(pDC, rect, highlighted, state, enabled, pressed)) {
+        CMFCVisualManager::OnDrawCheckBoxEx(pDC, rect, state, highlighted, pressed, enabled);
+    }
+}
+
+void CMFCVisualManagerWindows::OnDrawRadioButton(CDC* pDC, CRect rect, BOOL on, BOOL highlighted, BOOL pressed,
+                                                 BOOL enabled) {
+    CRuzaDCStateScope scope(pDC);
+    if (!DrawRadioButton(pDC, rect, highlighted, on, enabled, pressed)) {
+        CMFCVisualManager::OnDrawRadioButton(pDC, rect, on, highlighted, pressed, enabled);
+    }
+}
+
 BOOL CMFCVisualManagerWindows::OnDrawPushButton(CDC* pDC, CRect rect, CRuzaButton* button, COLORREF& clrText) {
     if (m_hThemeButton == NULL) {
         return CMFCVisualManager::OnDrawPushButton(pDC, rect, button, clrText);

@@ -141,9 +141,10 @@ BOOL CRuzaGlobalUtils::GetDockAlignmentAtPoint(CPoint point, CWnd* window, int s
 
 BOOL CRuzaGlobalUtils::FindDockTarget(CRuzaBarContainerManager* container, CPoint point, CWnd*& bar,
                                       DWORD& alignment, BOOL& tabArea, BOOL& caption) {
+    // The search always succeeds; bar stays NULL when nothing qualifies.
     bar = nullptr;
     if (container == nullptr)
-        return FALSE;
+        return TRUE;
     CRuzaDockingControlBar* found = nullptr;
     if (container->GetBarInCaption(point, found)) {
         bar = found;
@@ -152,15 +153,17 @@ BOOL CRuzaGlobalUtils::FindDockTarget(CRuzaBarContainerManager* container, CPoin
     }
     const int sensitivity = CRuzaDockManager::m_nDockSensitivity;
     found = container->ControlBarFromPoint(point, sensitivity, TRUE, tabArea, caption);
-    if (found == nullptr)
-        return FALSE;  // nothing to dock at is no success
+    if (found == nullptr) {
+        BOOL looseTabArea = FALSE, looseCaption = FALSE;
+        container->ControlBarFromPoint(point, sensitivity, FALSE, looseTabArea, looseCaption);
+        return TRUE;
+    }
     if (tabArea || caption) {
         bar = found;
         return TRUE;
     }
-    if (!GetDockAlignmentAtPoint(point, found, sensitivity, nullptr, FALSE, alignment, CBRS_ALIGN_ANY, nullptr))
-        return FALSE;
-    bar = found;
+    if (GetDockAlignmentAtPoint(point, found, sensitivity, nullptr, FALSE, alignment, CBRS_ALIGN_ANY, nullptr))
+        bar = found;
     return TRUE;
 }
 

@@ -22,7 +22,7 @@ HANDLE g_hSoundThread = nullptr;
 constexpr DWORD kSoundPollMilliseconds = 5;
 constexpr DWORD kSoundFlags = SND_ALIAS | SND_NODEFAULT | SND_NOWAIT;
 
-// Serialises starting and stopping the thread; made on first use.
+// Serialises starting the thread; made on first use.
 CRITICAL_SECTION& SoundLock() {
     struct Lock {
         CRITICAL_SECTION cs;
@@ -33,42 +33,34 @@ CRITICAL_SECTION& SoundLock() {
     return lock.cs;
 }
 
-void StopSoundThread() {
-    // Wait for the thread to see the request and end, then let the next
-    // request start a new one.
-    g_soundState = kStop;
-    ::WaitForSingleObject(g_hSoundThread, INFINITE);
-    ::CloseHandle(g_hSoundThread);
-    g_hSoundThread = nullptr;
-    g_soundState = kNoThread;
-}
-
-void StartSoundThread(int request) {
-    unsigned threadId = 0;
-    const uintptr_t handle = ::_beginthreadex(nullptr, 0, &MenuSoundThreadProc, nullptr, 0, &threadId);
-    if (handle == 0 || handle == (uintptr_t)-1)
-        return;  // still no thread: the next request tries again
-    g_hSoundThread = (HANDLE)handle;
-    ::SetThreadPriority(g_hSoundThread, THREAD_PRIORITY_BELOW_NORMAL);
-    g_soundState = request;
-}
-
 }  // namespace
 
 void PlayMenuSound(int request) {
     if (!menuSoundsEnabled)
         return;
-    if (g_soundState != kNoThread && request != kStop) {
+    if (g_soundState != kNoThread) {
+        // One store: a request not yet taken is replaced. A stop also
+        // forgets the thread, which ends on its own; later requests land in
+        // the word with no thread to play them.
         g_soundState = request;
+        if (request == kStop && g_hSoundThread != nullptr) {
+            ::CloseHandle(g_hSoundThread);
+            g_hSoundThread = nullptr;
+        }
         return;
     }
+    if (request == kStop)
+        return;
     ::EnterCriticalSection(&SoundLock());
-    if (g_hSoundThread != nullptr && request == kStop)
-        StopSoundThread();
-    else if (g_hSoundThread == nullptr && request != kStop)
-        StartSoundThread(request);
-    else if (g_hSoundThread != nullptr)
+    unsigned threadId = 0;
+    const uintptr_t handle = ::_beginthreadex(nullptr, 0, &MenuSoundThreadProc, nullptr, 0, &threadId);
+    if (handle != 0 && handle != (uintptr_t)-1) {
+        g_hSoundThread = (HANDLE)handle;
+        ::SetThreadPriority(g_hSoundThread, THREAD_PRIORITY_BELOW_NORMAL);
         g_soundState = request;
+    } else {
+        g_hSoundThread = nullptr;  // still no thread: the next request tries again
+    }
     ::LeaveCriticalSection(&SoundLock());
 }
 
@@ -82,8 +74,9 @@ unsigned WINAPI MenuSoundThreadProc(void*) {
                                                         : nullptr;
         if (sound != nullptr) {
             g_pfnPlayMenuSound(sound, nullptr, kSoundFlags);
-            // Back to idle unless a newer request (or a stop) came meanwhile.
-            g_soundState.compare_exchange_strong(state, kIdle);
+            // Back to idle: a request that came while the sound played is
+            // overwritten.
+            g_soundState = kIdle;
         }
         ::Sleep(kSoundPollMilliseconds);
     }

@@ -267,30 +267,28 @@ BOOL CRuzaRegistry::WriteCollection(LPCTSTR name, CStringList& list) {
 
 // ---------------------------------------------------------------- reading
 
-BOOL CRuzaRegistry::ReadFixed(LPCTSTR name, void* out, DWORD size, DWORD type) {
-    // Read into a buffer of our own: a value shorter than asked for, or of
-    // another type (four bytes of text are no number), is refused and the
-    // caller's variable keeps its value.
-    BYTE buffer[8];
+BOOL CRuzaRegistry::ReadFixed(LPCTSTR name, void* out, DWORD size) {
+    // The value's type is not tested: any value that fits is read, the bytes
+    // it does not supply are zero; a missing or larger value is refused and
+    // the caller's variable keeps its value.
+    BYTE buffer[8] = {};
     DWORD read = size;
-    DWORD found = REG_NONE;
-    if (::RegQueryValueEx(m_hCurrentKey, name, nullptr, &found, buffer, &read) != ERROR_SUCCESS || read != size ||
-        found != type)
+    if (::RegQueryValueEx(m_hCurrentKey, name, nullptr, nullptr, buffer, &read) != ERROR_SUCCESS)
         return FALSE;
     memcpy(out, buffer, size);
     return TRUE;
 }
 
 BOOL CRuzaRegistry::ReadInt(LPCTSTR name, int& value) {
-    return ReadFixed(name, &value, sizeof value, REG_DWORD);
+    return ReadFixed(name, &value, sizeof value);
 }
 
 BOOL CRuzaRegistry::ReadInt(LPCTSTR name, DWORD& value) {
-    return ReadFixed(name, &value, sizeof value, REG_DWORD);
+    return ReadFixed(name, &value, sizeof value);
 }
 
 BOOL CRuzaRegistry::ReadDouble(LPCTSTR name, double& value) {
-    return ReadFixed(name, &value, sizeof value, REG_BINARY);
+    return ReadFixed(name, &value, sizeof value);
 }
 
 BOOL CRuzaRegistry::ReadString(LPCTSTR name, CString& text) {

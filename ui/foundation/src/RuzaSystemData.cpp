@@ -155,7 +155,9 @@ CRuzaSystemData::CRuzaSystemData() {
     }
     UpdateFonts();
     UpdateSystemSettings();
-    // The high-contrast flags UpdateSysColors computed stay as they are.
+    // The colours read above keep their high-contrast choice; the flags wait
+    // for the first visual manager's colour read.
+    isBlackHighContrast = isWhiteHighContrast = FALSE;
     EnableAccessibilitySupport(TRUE);
     windowShadowsEnabled = !(isWindows9x || isWindowsNT4);
 }

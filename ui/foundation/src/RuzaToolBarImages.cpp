@@ -361,7 +361,17 @@ BOOL CRuzaToolBarImages::LoadFromResource(LPCTSTR name, HINSTANCE module, BOOL a
     if (m_bShared || name == NULL) return FALSE;
     const BOOL numeric = IS_INTRESOURCE(name);
     const UINT id = numeric ? (UINT)(ULONG_PTR)name : 0;
-    if (add && numeric && m_lstResourceIds.Find(id) != NULL) return TRUE;
+    if (!add) {
+        // The old strip goes first: a failed load leaves the strip empty.
+        DeleteStrip();
+        m_lstResourceIds.RemoveAll();
+        m_lstResourceModules.RemoveAll();
+        m_mapFirstIndexById.RemoveAll();
+        m_nBitsPerPixel = 0;
+        UpdateCount();
+    } else if (numeric && m_lstResourceIds.Find(id) != NULL) {
+        return TRUE;
+    }
 
     HBITMAP loaded = LoadResourceBitmap(name, module, m_bMap3DColors && !BlackHighContrast());
     int depth = 0;
@@ -369,17 +379,13 @@ BOOL CRuzaToolBarImages::LoadFromResource(LPCTSTR name, HINSTANCE module, BOOL a
     return TakeLoadedBitmap(loaded, id, module, add) ? (UpdateCount(), DeleteDerivedImages(), TRUE) : FALSE;
 }
 
-// The loaded bitmap replaces the strip, or is appended to it in add mode.
-// Nothing of the old strip goes before the new bitmap is in hand.
+// The loaded bitmap becomes the (already emptied) strip, or is appended to
+// it in add mode.
 BOOL CRuzaToolBarImages::TakeLoadedBitmap(HBITMAP loaded, UINT numericId, HINSTANCE module, BOOL add) {
     BITMAP bm;
     ReadBitmap(loaded, bm);
     const int depth = bm.bmBitsPixel;
     if (!add) {
-        DeleteStrip();
-        m_lstResourceIds.RemoveAll();
-        m_lstResourceModules.RemoveAll();
-        m_mapFirstIndexById.RemoveAll();
         m_nBitsPerPixel = depth;
         m_hbmStrip = loaded;
         return TRUE;
@@ -418,7 +424,11 @@ BOOL CRuzaToolBarImages::TakeLoadedBitmap(HBITMAP loaded, UINT numericId, HINSTA
 }
 
 BOOL CRuzaToolBarImages::LoadFromFile(LPCTSTR path) {
-    if (m_bShared || path == NULL || *path == 0) return FALSE;
+    if (m_bShared) return FALSE;
+    // The old strip goes first: a failed load leaves the strip empty.
+    DeleteStrip();
+    UpdateCount();
+    if (path == NULL || *path == 0) return FALSE;
     CString resolved = path;
     if (resolved.FindOneOf(_T("\\/:")) < 0) {
         // A bare name lies beside the program.
@@ -447,7 +457,6 @@ BOOL CRuzaToolBarImages::LoadFromFile(LPCTSTR path) {
         ::DeleteObject(loaded);
         return FALSE;
     }
-    DeleteStrip();
     m_hbmStrip = loaded;
     m_bUserImage = TRUE;
     m_strFileName = resolved;
@@ -1289,13 +1298,11 @@ void CRuzaToolBarImages::BlitTransparent(HDC dest, int x, int y, int width, int 
     imageDC.SetTextColor(RGB(255, 255, 255));
     imageDC.BitBlt(0, 0, dw, dh, &maskDC, 0, 0, SRCAND);
 
-    // The destination gets its own colours back afterwards.
-    const COLORREF clrBackBefore = ::SetBkColor(dest, RGB(255, 255, 255));
-    const COLORREF clrTextBefore = ::SetTextColor(dest, RGB(0, 0, 0));
+    // The destination keeps the white background and black text colours.
+    ::SetBkColor(dest, RGB(255, 255, 255));
+    ::SetTextColor(dest, RGB(0, 0, 0));
     ::BitBlt(dest, x, y, dw, dh, maskDC.GetSafeHdc(), 0, 0, SRCAND);
     ::BitBlt(dest, x, y, dw, dh, imageDC.GetSafeHdc(), 0, 0, SRCPAINT);
-    ::SetBkColor(dest, clrBackBefore);
-    ::SetTextColor(dest, clrTextBefore);
     imageDC.SelectObject(imagePrevious);
     maskDC.SelectObject(maskPrevious);
 }

@@ -1,23 +1,7 @@
-// The base look's colours of a tree's items and lines; the list control
-// asks the base look's inactive selection by name.
+// The base look's colours of a tree's items and lines.
 #include "ui/foundation/RuzaVisualManager.h"
 
-#include "ui/foundation/RuzaDrawManager.h"
-#include "ui/foundation/RuzaSystemData.h"
-
-namespace {
-
-CRuzaSystemData& Sys() {
-    return GetGlobalData();
-}
-
-}  // namespace
-
-COLORREF CRuzaVisualManager::GetTreeItemBackColor(CWnd*, HANDLE, BOOL selected, BOOL focused, BOOL) {
-    // The control's own inactive selection is the face colour, next to
-    // invisible on the window colour: a selection without focus is drawn
-    // halfway to the shadow so the current item stays in sight.
-    if (selected && !focused) return CRuzaDrawManager::MixColors(Sys().colorButtonFace, Sys().colorButtonShadow, 50);
+COLORREF CRuzaVisualManager::GetTreeItemBackColor(CWnd*, HANDLE, BOOL, BOOL, BOOL) {
     return kNoColor;  // keep the control's colour
 }
 

@@ -235,11 +235,14 @@ HRESULT CRuzaWnd::get_accKeyboardShortcut(VARIANT varChild, BSTR* pszKeyboardSho
 }
 
 HRESULT CRuzaWnd::get_accDefaultAction(VARIANT varChild, BSTR* pszDefaultAction) {
+    if (RuzaAcc::IsSelf(varChild)) {
+        if (pszDefaultAction != nullptr)
+            *pszDefaultAction = nullptr;
+        return S_FALSE;
+    }
     if (pszDefaultAction == nullptr || RuzaAcc::IsBadIdentifier(varChild))
         return E_INVALIDARG;
     *pszDefaultAction = nullptr;
-    if (RuzaAcc::IsSelf(varChild))
-        return S_FALSE;
     return RuzaAcc::AnswerText(ChildData(varChild.lVal).m_strAccDefAction, pszDefaultAction, TRUE);
 }
 
@@ -255,6 +258,8 @@ HRESULT CRuzaWnd::accLocation(long* pxLeft, long* pyTop, long* pcxWidth, long* p
         GetWindowRect(rect);
     else if (RuzaAcc::IsChild(varChild))
         rect = ChildData(varChild.lVal).m_rectAccLocation;
+    else
+        return S_OK;
     RuzaAcc::PutLocation(rect, pxLeft, pyTop, pcxWidth, pcyHeight);
     return S_OK;
 }
@@ -262,20 +267,9 @@ HRESULT CRuzaWnd::accLocation(long* pxLeft, long* pyTop, long* pcxWidth, long* p
 HRESULT CRuzaWnd::accHitTest(long xLeft, long yTop, VARIANT* pvarChild) {
     if (pvarChild == nullptr)
         return E_INVALIDARG;
-    ::VariantInit(pvarChild);
-    // Children are asked by their own ids: a point packed into a child id
-    // would name a real child as often as not.
-    const CPoint point((int)xLeft, (int)yTop);
-    long count = 0;
-    if (SUCCEEDED(get_accChildCount(&count))) {
-        for (long id = 1; id <= count; ++id) {
-            if (UpdateAccChildData(id) && m_AccData.m_rectAccLocation.PtInRect(point))
-                return RuzaAcc::AnswerNumber((LONG)id, pvarChild);
-        }
-    }
-    CRect window;
-    GetWindowRect(window);
-    if (!window.PtInRect(point))
-        return S_FALSE;
-    return RuzaAcc::AnswerNumber(CHILDID_SELF, pvarChild);
+    // The point goes to the window as one packed identifier; windows whose
+    // children are addressed that way set the hit flag.
+    const long packed = (long)MAKELONG(xLeft, yTop);
+    UpdateAccChildData(packed);
+    return RuzaAcc::AnswerNumber(m_AccData.m_nAccHit != 0 ? (LONG)packed : (LONG)CHILDID_SELF, pvarChild);
 }

@@ -307,11 +307,9 @@ BOOL CRuzaVisualManager2007::ParseStyleVersion(const CString& text) {
     if (number != 2007) {
         return FALSE;
     }
-    // Our own limit: a type outside [0, kMaxStyleType] keeps the default,
-    // so that the multiplication below cannot overflow.
-    int type = m_nType;
-    if (tags.IntInRange(_T("TYPE"), type, 0, kMaxStyleType)) {
-        m_nType = type < 10 ? type * 10 : type;
+    int type = 0;
+    if (tags.Tags().ReadInt(_T("TYPE"), type)) {
+        m_nType = StyleTypeOf(type);
     }
     CString prefix;
     if (tags.Element(_T("ID_PREFIX"), prefix)) {

@@ -72,7 +72,9 @@ void Bars2007Frame(CDC* pDC, const CRect& rect, COLORREF clr) {
 CSize Bars2007StatusBorder(CWnd* bar) {
     CSize border = GetGlobalUtils().GetWindowFrameSize(bar->GetParent());
     if (border == CSize(0, 0)) {
-        CWnd* top = bar->GetTopLevelFrame();
+        // The layer's current top frame (an active in-place frame) first.
+        CWnd* top = CRuzaPopupMenu::m_pGlobalTopLevelFrame != NULL ? CRuzaPopupMenu::m_pGlobalTopLevelFrame
+                                                                   : bar->GetTopLevelFrame();
         border = GetGlobalUtils().GetWindowFrameSize(top);
     }
     return border;
@@ -340,10 +342,10 @@ void CRuzaVisualManager2007::OnFillButtonInterior(CDC* pDC, CRuzaToolbarButton* 
             ExtendMenuButtonRect(menuButton, rect);
         }
     } else if (parent != NULL && parent->IsKindOf(RUNTIME_CLASS(CRuzaColorBar))) {
-        if (checked) {
-            m_menuItem.m_ctrlMenuItemBack.Draw(pDC, rect, disabled ? 1 : 0);
-        } else if (!disabled && state == kButtonStateHot) {
+        if (!disabled && state == kButtonStateHot) {
             m_menuItem.m_ctrlMenuHighlighted[0].Draw(pDC, rect, 0);
+        } else if (checked) {
+            m_menuItem.m_ctrlMenuItemBack.Draw(pDC, rect, disabled ? 1 : 0);
         } else {
             CRuzaVisualManager2003::OnFillButtonInterior(pDC, button, rect, state);
         }
@@ -381,19 +383,6 @@ int CRuzaVisualManager2007::ToolbarButtonImage(BOOL checked, BOOL disabled, BOOL
 void CRuzaVisualManager2007::OnDrawButtonBorder(CDC* pDC, CRuzaToolbarButton* button, CRect rect, int state) {
     if (pDC == NULL || button == NULL || !IsDrawable()) {
         CRuzaVisualManager2003::OnDrawButtonBorder(pDC, button, rect, state);
-        return;
-    }
-    // An outlook button without an image has no face to fill, and its
-    // border is the only mark of its state: the toolbar button's picture
-    // behind its label shows that it is current or hot.
-    if (button->IsKindOf(RUNTIME_CLASS(CRuzaOutlookButton)) && button->GetImage() < 0) {
-        const UINT style = button->GetStyle();
-        const int image = ToolbarButtonImage((style & CRuzaToolbarButton::kStyleChecked) != 0,
-                                             (style & CRuzaToolbarButton::kStyleDisabled) != 0,
-                                             (style & CRuzaToolbarButton::kStylePressed) != 0, state);
-        if (image >= 0) {
-            m_toolBar.m_ctrlToolBarBtn.Draw(pDC, rect, (UINT)image);
-        }
         return;
     }
     // No border; only the shadow beside a dropped-down menu button.

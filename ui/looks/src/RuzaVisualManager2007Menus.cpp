@@ -6,6 +6,7 @@
 
 #include "ui/foundation/RuzaMenuGlyphImages.h"
 #include "ui/foundation/RuzaSystemData.h"
+#include "ui/ribbon/RuzaRibbonBar.h"
 #include "ui/ribbon/RuzaRibbonPanelMenuBar.h"
 #include "ui/toolbars/RuzaBaseControlBar.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
@@ -91,6 +92,43 @@ BOOL CRuzaVisualManager2007::DrawRibbonPopupBorder(CDC* pDC, CRuzaRibbonPanelMen
         return TRUE;
     }
     return FALSE;
+}
+
+// The border of a ribbon popup by what it shows, as its frame is chosen.
+int CRuzaVisualManager2007::GetRibbonPanelMenuShadowDepth(CRuzaPopupMenu* popup) {
+    if (!IsDrawable() || popup == NULL) {
+        return GetMenuShadowDepth();
+    }
+    auto* bar = DYNAMIC_DOWNCAST(CRuzaRibbonPanelMenuBar, popup->GetMenuBar());
+    if (bar == NULL) {
+        return GetMenuShadowDepth();
+    }
+    if (bar->IsMainPanel()) {
+        CRuzaRibbonBar* ribbon = bar->GetTopLevelRibbonBar();
+        return ribbon != NULL && ribbon->IsScenicLook() ? m_ribbon.m_ctrlRibbonMainPanel.GetParams().m_rectSides.left
+                                                        : GetMenuShadowDepth();
+    }
+    // A popup in menu mode has a menu's own look.
+    if (bar->IsMenuMode()) {
+        return GetMenuShadowDepth();
+    }
+    if (bar->IsQuickAccessOverflow()) {
+        if (m_ribbon.m_ctrlRibbonBorder_QAT.IsValid()) {
+            return m_ribbon.m_ctrlRibbonBorder_QAT.GetParams().m_rectSides.left;
+        }
+        return m_nType == kMenus2007CategoryBorderType ? GetMenuShadowDepth() : 0;
+    }
+    if (bar->GetCategory() != NULL) {
+        return 0;
+    }
+    if (bar->IsFloatyMode() && m_ribbon.m_ctrlRibbonBorder_Floaty.IsValid()) {
+        return m_ribbon.m_ctrlRibbonBorder_Floaty.GetParams().m_rectSides.left;
+    }
+    if (bar->GetPanel() != NULL && m_nType != kMenus2007CategoryBorderType) {
+        return m_ribbon.m_ctrlRibbonBorder_Panel.IsValid() ? m_ribbon.m_ctrlRibbonBorder_Panel.GetParams().m_rectSides.left
+                                                           : 0;
+    }
+    return GetMenuShadowDepth();
 }
 
 // ==================================================================== items

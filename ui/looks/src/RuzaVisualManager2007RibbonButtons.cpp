@@ -417,20 +417,6 @@ void CRuzaVisualManager2007::OnDrawRibbonButtonBorder(CDC* pDC, CRuzaRibbonButto
         CRuzaVisualManagerXP::OnDrawRibbonButtonBorder(pDC, button);
         return;
     }
-    if (CRuzaRibbonPaletteIcon::IsImageItem(button)) {
-        // A gallery item's image may cover the art: the art's edge, two
-        // pixels deep, is drawn again over the image's edge.
-        if (button->IsDisabled() ||
-            !(button->IsChecked() || button->IsHighlighted() || button->IsPressed() || button->IsFocused()))
-            return;
-        CRect rectInner = button->GetRect();
-        rectInner.DeflateRect(2, 2);
-        const int saved = pDC->SaveDC();
-        pDC->ExcludeClipRect(rectInner);
-        OnFillRibbonButton(pDC, button);
-        pDC->RestoreDC(saved);
-        return;
-    }
     if (!button->IsKindOf(RUNTIME_CLASS(CRuzaRibbonEdit))) return;
     COLORREF clr = m_ribbon.m_clrRibbonEditBorder;
     if (button->IsDisabled())

@@ -4,11 +4,14 @@
 #include "ui/looks/RuzaVisualManager2007.h"
 
 #include "ui/foundation/RuzaDrawManager.h"
+#include "ui/frames/RuzaOleDocIPFrameWnd.h"
+#include "ui/frames/RuzaOleIPFrameWnd.h"
 #include "ui/foundation/RuzaGlobalUtils.h"
 #include "ui/foundation/RuzaMenuGlyphImages.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/looks/src/LookPaint.h"
 #include "ui/ribbon/RuzaRibbonBar.h"
+#include "ui/toolbars/RuzaPopupMenu.h"
 #include "ui/ribbon/RuzaRibbonCaptionButton.h"
 #include "ui/ribbon/RuzaRibbonCategory.h"
 #include "ui/ribbon/RuzaRibbonCategoryScroll.h"
@@ -371,6 +374,16 @@ COLORREF CRuzaVisualManager2007::OnDrawRibbonContextCategoryCaption(CDC* pDC, CR
 
 CSize CRuzaVisualManager2007::RibbonCaptionFrameBorder(CRuzaRibbonBar* bar, CWnd* frame) {
     CSize border = GetGlobalUtils().GetWindowFrameSize(frame);
+    if (border != CSize(0, 0)) {
+        return border;
+    }
+    // The size the active in-place frame recorded on its activation.
+    CWnd* current = CRuzaPopupMenu::m_pGlobalTopLevelFrame;
+    if (auto* ip = DYNAMIC_DOWNCAST(CRuzaOleIPFrameWnd, current)) {
+        border = ip->GetFrameSize();
+    } else if (auto* docIp = DYNAMIC_DOWNCAST(CRuzaOleDocIPFrameWnd, current)) {
+        border = docIp->GetFrameSize();
+    }
     if (border == CSize(0, 0)) {
         if (CWnd* top = bar->GetTopLevelFrame()) border = GetGlobalUtils().GetWindowFrameSize(top);
     }

@@ -13,11 +13,6 @@ using looks2007::kUnsetLater;
 using looks2007::Rebuild;
 using looks2007::StyleReader;
 
-namespace {
-// Our own limit on glyph sizes from a style text.
-constexpr int kMaxGlyphSide = 128;
-}  // namespace
-
 // ---------------------------------------------------------------- GLOBALS
 
 BOOL CRuzaVisualManager2007::ParseStyleGlobals(const CString& text) {
@@ -51,14 +46,17 @@ BOOL CRuzaVisualManager2007::ParseStyleGlobals(const CString& text) {
     if (tags.Color(_T("FloatToolBarBorder"), clr)) {
         Rebuild(m_brFloatingFrame, clr);
     }
-    tags.Color(_T("HighlightGradientDark"), m_clrHotFrom);
-    tags.Color(_T("HighlightGradientLight"), m_clrHotTo);
-    m_clrPressedFrom = m_clrHotTo;
-    m_clrPressedTo = m_clrHotFrom;
-    tags.Color(_T("HighlightDnGradientDark"), m_clrPressedFrom);
-    tags.Color(_T("HighlightDnGradientLight"), m_clrPressedTo);
-    m_clrCheckedFrom = m_clrPressedTo;
-    m_clrCheckedTo = m_clrPressedFrom;
+    // Each gradient pair read gives the next pair its colours swapped.
+    const BOOL hotDark = tags.Color(_T("HighlightGradientDark"), m_clrHotFrom);
+    if (tags.Color(_T("HighlightGradientLight"), m_clrHotTo) || hotDark) {
+        m_clrPressedFrom = m_clrHotTo;
+        m_clrPressedTo = m_clrHotFrom;
+    }
+    const BOOL pressedDark = tags.Color(_T("HighlightDnGradientDark"), m_clrPressedFrom);
+    if (tags.Color(_T("HighlightDnGradientLight"), m_clrPressedTo) || pressedDark) {
+        m_clrCheckedFrom = m_clrPressedTo;
+        m_clrCheckedTo = m_clrPressedFrom;
+    }
     tags.Color(_T("HighlightCheckedGradientDark"), m_clrCheckedFrom);
     tags.Color(_T("HighlightCheckedGradientLight"), m_clrCheckedTo);
     tags.Color(_T("PressedButtonBorder"), m_clrPressedBorder);
@@ -97,15 +95,13 @@ void CRuzaVisualManager2007::ParseCaptionButtons(const CString& text) {
         }
         StyleReader size(inner);
         CSize constSize;
-        // Our own limit: a caption button side outside [0, 256] keeps the
-        // system's size.
         if (size.Size(_T("ConstSize"), constSize) && constSize.cx >= 0 && constSize.cy >= 0 &&
-            constSize.cx <= kMaxCaptionButtonSide && constSize.cy <= kMaxCaptionButtonSide) {
+            constSize.cx <= kMaxStyleSide && constSize.cy <= kMaxStyleSide) {
             m_szNcBtnSize[i] = constSize;
         }
         CSize iconSize;
         if (size.Size(_T("IconSize"), iconSize) && iconSize.cx > 0 && iconSize.cy > 0 &&
-            iconSize.cx <= kMaxGlyphSide && iconSize.cy <= kMaxGlyphSide) {
+            iconSize.cx <= kMaxStyleSide && iconSize.cy <= kMaxStyleSide) {
             CRuzaToolBarImages* strips[] = {&m_captionButtons.m_SysBtnClose[i], &m_captionButtons.m_SysBtnRestore[i], &m_captionButtons.m_SysBtnMaximize[i],
                                             &m_captionButtons.m_SysBtnMinimize[i], &m_captionButtons.m_SysBtnHelp[i]};
             static const LPCTSTR kNames[] = {_T("SYS_BTN_CLOSE"), _T("SYS_BTN_RESTORE"), _T("SYS_BTN_MAXIMIZE"),
@@ -228,8 +224,7 @@ BOOL CRuzaVisualManager2007::ParseStyleMenu(const CString& text) {
     if (tags.Color(_T("ItemBorder"), m_clrHighlightBorder)) {
         Rebuild(m_penHighlightBorder, m_clrHighlightBorder);
     }
-    // Our own limit: a border size outside [0, 16] keeps the loader's 1.
-    tags.IntInRange(_T("BorderSize"), m_nMenuBorderSize, 0, kMaxMenuBorderSize);
+    tags.IntInRange(_T("BorderSize"), m_nMenuBorderSize, 0, kMaxStyleSide);
 
     tags.Renderer(_T("ItemBack"), m_menuItem.m_ctrlMenuItemBack, _T("MENU_ITEM_BACK"));
     tags.Images(_T("ItemCheck"), m_menuItem.m_MenuItemMarkerC, _T("MENU_ITEM_MARKER_C"));

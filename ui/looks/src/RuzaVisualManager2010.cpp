@@ -159,9 +159,8 @@ BOOL CRuzaVisualManager2010::ParseStyleVersion(const CString& text) {
     int number = 0;
     tags.Tags().ReadInt(_T("NUMBER"), number);
     if (number != 2010) return FALSE;
-    // Our own limit, as the Office 2007 check: a type outside keeps 30.
-    int type = m_nType;
-    if (tags.IntInRange(_T("TYPE"), type, 0, kMaxStyleType)) m_nType = type < 10 ? type * 10 : type;
+    int type = 0;
+    if (tags.Tags().ReadInt(_T("TYPE"), type)) m_nType = StyleTypeOf(type);
     CString prefix;
     if (tags.Element(_T("ID_PREFIX"), prefix)) {
         prefix.Trim();

@@ -300,7 +300,9 @@ COLORREF CRuzaVisualManager2010::FillGroupedButton(CDC* pDC, CRuzaRibbonButton* 
     }
     const int index = GroupButtonImage(enabled, droppedOutsideMenu, checked, pressed, highlighted);
     DrawCachedWhole(pDC, m_ribbon.m_ctrlRibbonBtnGroup_S, m_ribbonCaches.m_cacheRibbonBtnGroup_S, button->GetRect(), index);
-    return disabled && !focused ? m_ribbon.m_clrRibbonBarBtnTextDisabled : m_ribbon.m_clrRibbonBarBtnTextHighlighted;
+    // The text reads disabled for a disabled button, one with a menu too.
+    return button->IsDisabled() && !focused ? m_ribbon.m_clrRibbonBarBtnTextDisabled
+                                            : m_ribbon.m_clrRibbonBarBtnTextHighlighted;
 }
 
 COLORREF CRuzaVisualManager2010::OnFillRibbonButton(CDC* pDC, CRuzaRibbonButton* button) {
@@ -406,13 +408,6 @@ CSize CRuzaVisualManager2010::GetRibbonMinimizeButtonImageSize() {
 
 void CRuzaVisualManager2010::OnDrawRibbonPanelSeparatorEx(CDC* pDC, CRect rect) {
     if (!IsDrawable() || pDC == NULL) return;
-    // The line at its own thickness in the middle of the strip: stretched
-    // across a wider strip it would be a bar.
-    const int width = m_ctrlRibbonBtnGroupSeparator.GetParams().m_rectImage.Width();
-    if (width > 0 && width < rect.Width()) {
-        rect.left += (rect.Width() - width) / 2;
-        rect.right = rect.left + width;
-    }
     m_ctrlRibbonBtnGroupSeparator.Draw(pDC, rect, 0);
 }
 

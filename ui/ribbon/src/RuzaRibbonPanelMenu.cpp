@@ -76,7 +76,7 @@ void CRuzaRibbonPanelMenu::DoPaint(CDC* pDC) {
 
 int CRuzaRibbonPanelMenu::GetBorderSize() const {
     if (m_wndRibbonBar.IsButtonMenu()) return CRuzaPopupMenu::GetBorderSize();
-    return CRuzaVisualManager::GetInstance()->GetRibbonPanelMenuShadowDepth();
+    return CRuzaVisualManager::GetInstance()->GetRibbonPanelMenuShadowDepth(const_cast<CRuzaRibbonPanelMenu*>(this));
 }
 
 void CRuzaRibbonPanelMenu::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {

@@ -37,8 +37,11 @@ enum Glyph {
     kGlyphArrowLeft = 17,
     kGlyphSortAscending = 24,
     kGlyphLauncher = 35,
-    kGlyphRibbonMinimize = 36,
-    kGlyphRibbonRestore = 37,
+    // The minimize button's own glyph numbers (36, 37) lie past the 36
+    // glyphs of the strip: a contradiction between the two descriptions.
+    // It takes the menu glyphs for minimize and restore instead.
+    kGlyphRibbonMinimize = 3,
+    kGlyphRibbonRestore = 4,
 };
 
 // Glyph colours.

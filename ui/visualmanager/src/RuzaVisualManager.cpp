@@ -496,7 +496,7 @@ COLORREF CRuzaVisualManager::GetRibbonNormalTextColor(BOOL disabled) {
 
 void CRuzaVisualManager::OnDrawRibbonLabel(CDC*, CRuzaBaseRibbonElement*, CRect) {}
 
-int CRuzaVisualManager::GetRibbonPanelMenuShadowDepth() {
+int CRuzaVisualManager::GetRibbonPanelMenuShadowDepth(CRuzaPopupMenu*) {
     return m_nMenuBorderSize;
 }
 

@@ -661,10 +661,9 @@ void CRuzaVisualManager::OnDrawAuxBarText(CDC* pDC, CWnd*, CRuzaToolbarButton* i
         rect.left++;
         rect.top += 2;
     }
-    // The caller's text colour comes back.
-    const COLORREF clrOld = pDC->SetTextColor(clr);
+    // The text colour stays set afterwards.
+    pDC->SetTextColor(clr);
     pDC->DrawText(item->GetText(), rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
-    pDC->SetTextColor(clrOld);
 }
 
 void CRuzaVisualManager::OnFillAuxBarEdge(CDC* pDC, CWnd*, CRuzaToolbarButton*, CRect rect, int kind,

@@ -3,6 +3,7 @@
 #include "ui/foundation/RuzaVisualManager.h"
 
 #include "ui/foundation/RuzaDrawManager.h"
+#include "ui/foundation/RuzaToolBarImages.h"
 #include "ui/planner/RuzaPlannerColors.h"
 #include "ui/planner/RuzaPlannerManagerCtrl.h"
 #include "ui/planner/RuzaPlannerView.h"
@@ -51,11 +52,6 @@ BOOL IsViewOf(const CRuzaPlannerView* view, CRuntimeClass* viewClass) {
     return view != NULL && view->IsKindOf(viewClass);
 }
 
-// Today's caption: half highlight, half window.
-COLORREF TodayCaptionColor() {
-    return CRuzaDrawManager::MixColors(Sys().colorHighlight, Sys().colorWindow, 50);
-}
-
 }  // namespace
 
 COLORREF CRuzaVisualManager::OnFillPlannerCaption(CDC* pDC, CRuzaPlannerView* view, CRect rect, BOOL today,
@@ -67,9 +63,8 @@ COLORREF CRuzaVisualManager::OnFillPlannerCaption(CDC* pDC, CRuzaPlannerView* vi
     }
     rect.DeflateRect(1, 1);
     if (today) {
-        // A tint of the highlight: the light dither over button face reads
-        // as no mark at all on a light face.
-        FillSolid(pDC, rect, TodayCaptionColor());
+        pDC->FillRect(rect, &sys.brushButtonFace);
+        CRuzaToolBarImages::FillDitheredRect(pDC, rect);
     } else if (selected) {
         pDC->FillRect(rect, &sys.brushHighlight);
         clrText = sys.colorHighlightText;

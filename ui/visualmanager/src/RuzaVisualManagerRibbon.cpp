@@ -469,18 +469,10 @@ void CRuzaVisualManager::OnDrawRibbonButtonBorder(CDC* pDC, CRuzaRibbonButton* b
         CRuzaDrawManager dm(*pDC);
         dm.DrawRect(rect, kNoColor, Sys().colorBarShadow);
     } else {
-        // A gallery item's image may fill its cell: its mark is two pixels
-        // deep, the inner ring dark on the shadowed side, over the image.
         const BOOL sunken = button->IsPressed() || button->IsChecked() || button->IsDroppedDown();
         const COLORREF clrLight = Sys().colorBarHighlight;
         const COLORREF clrShadow = Sys().colorBarShadow;
         pDC->Draw3dRect(rect, sunken ? clrShadow : clrLight, sunken ? clrLight : clrShadow);
-        if (CRuzaRibbonPaletteIcon::IsImageItem(button)) {
-            CRect rectInner = rect;
-            rectInner.DeflateRect(1, 1);
-            const COLORREF clrDark = Sys().colorBarDarkShadow;
-            pDC->Draw3dRect(rectInner, sunken ? clrDark : clrLight, sunken ? clrLight : clrDark);
-        }
     }
     const CRect rectMenu = button->GetMenuRect();
     if (!rectMenu.IsRectEmpty()) {

@@ -572,14 +572,19 @@ void CRuzaVisualManagerXP::OnDrawDateTimeDropButton(CDC* pDC, CRect rect, BOOL d
 
 BOOL CRuzaVisualManagerXP::OnFillCalculatorButton(CDC* pDC, CRect rect, CRuzaToolbarButton*, int state, UINT,
                                                   CRuzaCalculator*) {
-    // The caller chooses the text colour itself; the DC is left as it was.
-    CRuzaDCStateScope scope(pDC);
-    if (state == kButtonStatePushed) {
-        pDC->FillRect(rect, &m_brHighlightPressed);
-    } else if (state == kButtonStateHot) {
-        pDC->FillRect(rect, &m_brHighlight);
+    {
+        CRuzaDCStateScope scope(pDC);
+        if (state == kButtonStatePushed) {
+            pDC->FillRect(rect, &m_brHighlightPressed);
+        } else if (state == kButtonStateHot) {
+            pDC->FillRect(rect, &m_brHighlight);
+        }
+        baselook::Frame(pDC, rect, m_clrHighlightBorder);
     }
-    baselook::Frame(pDC, rect, m_clrHighlightBorder);
+    // A pressed button's text goes in the window colour.
+    if (state == kButtonStatePushed) {
+        pDC->SetTextColor(GetGlobalData().colorWindow);
+    }
     return TRUE;
 }
 

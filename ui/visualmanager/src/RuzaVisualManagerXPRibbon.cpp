@@ -176,20 +176,6 @@ void CRuzaVisualManagerXP::OnDrawRibbonButtonBorder(CDC* pDC, CRuzaRibbonButton*
     } else {
         baselook::Frame(pDC, rect, clr);
     }
-    if (CRuzaRibbonPaletteIcon::IsImageItem(button)) {
-        // A gallery item's image may cover the fill: a second ring shows
-        // the state over it, the border's colour when selected or pressed,
-        // the hot fill when only hot.
-        CRect rectInner = rect;
-        rectInner.DeflateRect(1, 1);
-        const COLORREF clrInner = state.checked || state.pressed ? clr : m_clrHighlight;
-        if (glass) {
-            CRuzaDrawManager dm(*pDC);
-            dm.DrawRect(rectInner, kNoColor, clrInner);
-        } else {
-            baselook::Frame(pDC, rectInner, clrInner);
-        }
-    }
     if (button->GetMenuRect().IsRectEmpty()) {
         return;
     }

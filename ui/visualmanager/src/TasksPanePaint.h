@@ -13,7 +13,7 @@
 namespace baselook {
 
 // The icon (when the task has one and the list's icons have a width) at the
-// rectangle's top-left, then the text after it: labels (tasks without a
+// rectangle's top-left, then the text past the icon column and its gap: labels (tasks without a
 // command) in the regular or bold font, disabled tasks in grey, hot tasks
 // underlined in their hot colour or clrHotDefault, the others in their
 // colour or window text. The text wraps where the pane wraps that kind of
@@ -26,16 +26,18 @@ inline void DrawTaskContent(CDC* pDC, const CRuzaTasksPaneTask* task, CImageList
     CRuzaSystemData& sys = GetGlobalData();
     const CRuzaTasksPane* pane = task->GetGroup() != NULL ? task->GetGroup()->GetPane() : NULL;
     CRect rectText = task->GetRect();
-    if (icons != NULL && task->GetIcon() >= 0) {
-        int cx = 0;
-        int cy = 0;
+    int cx = 0;
+    int cy = 0;
+    if (icons != NULL) {
         icons->GetIconSize(&cx, &cy);
-        if (cx > 0) {
-            icons->Draw(pDC, task->GetIcon(), task->GetRect().TopLeft(), ILD_TRANSPARENT);
-            const int own = pane != NULL ? pane->GetIconTextGap() : -1;
-            rectText.left += cx + (own != -1 ? own : defaultIconOffset);
-        }
     }
+    if (icons != NULL && task->GetIcon() >= 0 && cx > 0) {
+        icons->Draw(pDC, task->GetIcon(), task->GetRect().TopLeft(), ILD_TRANSPARENT);
+    }
+    // The text starts past the icon column and its gap, icon or not, as
+    // the pane's layout reserves them for every task.
+    const int own = pane != NULL ? pane->GetIconTextGap() : -1;
+    rectText.left += std::max(cx, 0) + (own != -1 ? own : defaultIconOffset);
 
     const BOOL label = task->GetCommandID() == 0;
     CFont* font = &sys.fontRegular;

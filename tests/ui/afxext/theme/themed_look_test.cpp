@@ -367,3 +367,80 @@ TEST_F(ThemedLookTest, PushStatesPopupEdgeGripperAndSizeBoxAreDrawnByTheTheme) {
 }
 
 }  // namespace
+
+namespace {
+
+// Check boxes and radio buttons in the themed look against the theme's
+// own button parts (3 check box, 2 radio button) and states.
+struct ChecksSeen {
+    bool themed = false;
+    bool checkIsTheThemes[3] = {}, radioIsTheThemes[2] = {};
+};
+
+ChecksSeen DrawChecks() {
+    ChecksSeen s;
+    OpenThemedLook look;
+    s.themed = look.m_hThemeButton != NULL;
+    const CRect box(2, 2, 18, 18);
+    // Check states 0 (clear), 1 (checked), 2 (indeterminate): theme states 1, 5, 9.
+    for (int check = 0; check < 3; ++check) {
+        ThemedCanvas drawn(20, 20), theirs(20, 20);
+        look.OnDrawCheckBoxEx(&drawn.dc, box, check, FALSE, FALSE, TRUE);
+        look.DrawThemeBackgroundSafe(look.m_hThemeButton, &theirs.dc, 3, 1 + 4 * check, &box);
+        s.checkIsTheThemes[check] = Digest(drawn, CRect(0, 0, 20, 20)) == Digest(theirs, CRect(0, 0, 20, 20));
+    }
+    for (int on = 0; on < 2; ++on) {
+        ThemedCanvas drawn(20, 20), theirs(20, 20);
+        look.OnDrawRadioButton(&drawn.dc, box, on, FALSE, FALSE, TRUE);
+        look.DrawThemeBackgroundSafe(look.m_hThemeButton, &theirs.dc, 2, on ? 5 : 1, &box);
+        s.radioIsTheThemes[on] = Digest(drawn, CRect(0, 0, 20, 20)) == Digest(theirs, CRect(0, 0, 20, 20));
+    }
+    return s;
+}
+
+TEST_F(ThemedLookTest, CheckBoxesAndRadioButtonsAreTheThemesParts) {
+    const ChecksSeen s =
+        InThemeChild<ChecksSeen>("Adwaita", server->Name(), [](ChecksSeen& out) { out = DrawChecks(); });
+    ASSERT_TRUE(s.themed) << "the button theme class did not open";
+    for (int check = 0; check < 3; ++check) EXPECT_TRUE(s.checkIsTheThemes[check]) << "check state " << check;
+    for (int on = 0; on < 2; ++on) EXPECT_TRUE(s.radioIsTheThemes[on]) << "radio " << on;
+}
+
+}  // namespace
+
+namespace {
+
+// The 2003 look's header text against the face it draws, in each state.
+struct HeaderSeen {
+    bool themed = false;
+    double contrast[3] = {};
+};
+
+HeaderSeen DrawHeaders2003() {
+    HeaderSeen s;
+    CMFCVisualManagerOffice2003 look2003;
+    s.themed = look2003.m_hThemeHeader != NULL;
+    for (int state = 0; state < 3; ++state) {
+        ThemedCanvas h(120, 40);
+        CRect cell(0, 0, 60, 40);
+        look2003.OnFillHeaderCtrlBackground(NULL, &h.dc, CRect(0, 0, 120, 40));
+        look2003.OnDrawHeaderCtrlBorder(NULL, &h.dc, cell, state == 2, state >= 1);
+        const COLORREF face = h.At(30, 20);
+        const COLORREF own = look2003.GetHeaderTextColor(NULL, state == 2, state >= 1);
+        const COLORREF text = own != (COLORREF)-1 ? own : GetGlobalData().colorButtonText;
+        s.contrast[state] = CRuzaVisualManager::ContrastRatio(text, face);
+    }
+    return s;
+}
+
+TEST_F(ThemedLookTest, The2003HeaderTextReadsOnTheFaceItDraws) {
+    for (const char* theme : {"Adwaita", "Adwaita:dark"}) {
+        SCOPED_TRACE(theme);
+        const HeaderSeen s =
+            InThemeChild<HeaderSeen>(theme, server->Name(), [](HeaderSeen& out) { out = DrawHeaders2003(); });
+        ASSERT_TRUE(s.themed);
+        for (int state = 0; state < 3; ++state) EXPECT_GE(s.contrast[state], 3.0) << "state " << state;
+    }
+}
+
+}  // namespace

@@ -14,10 +14,12 @@
 #include "ui/ribbon/RuzaRibbonEdit.h"
 #include "ui/ribbon/RuzaRibbonPanel.h"
 #include "ui/ribbon/RuzaRibbonTab.h"
+#include "ui/ribbon/ZOROZevuziRlider.h"
 
 #include <algorithm>
 #include <map>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -260,6 +262,31 @@ void ExpectStatusTextsRead(Probe* probe) {
 
 TEST_F(AppMenuTextTest, StatusPanesReadInEveryStyle) {
     InEveryStyle([](auto* vm) { ExpectStatusTextsRead(vm); });
+}
+
+// The zoom slider's thumb shows on the status bar: its drawn picture
+// includes the outline that sets it off the bar's back.
+template <class Probe>
+void ExpectZoomThumbShows(Probe* probe) {
+    lookstest::Member back = probe->Find("BARS/STATUSBAR/BACK");
+    ASSERT_NE(std::get_if<CRuzaControlRenderer*>(&back), nullptr);
+    DrawCanvas canvas;
+    (*std::get_if<CRuzaControlRenderer*>(&back))->Draw(&canvas.dc, CRect(0, 0, 120, 24), 0);
+    CZOROZevuziRlider slider;
+    const CRect thumb(50, 6, 60, 18);
+    std::vector<COLORREF> under;
+    for (int y = thumb.top; y < thumb.bottom; ++y)
+        for (int x = thumb.left; x < thumb.right; ++x) under.push_back(canvas.At(x, y));
+    probe->OnDrawRibbonSliderThumb(&canvas.dc, &slider, thumb, FALSE, FALSE, FALSE);
+    double best = 1.0;
+    size_t i = 0;
+    for (int y = thumb.top; y < thumb.bottom; ++y)
+        for (int x = thumb.left; x < thumb.right; ++x) best = std::max(best, Contrast(canvas.At(x, y), under[i++]));
+    EXPECT_GE(best, 1.5);
+}
+
+TEST_F(AppMenuTextTest, TheZoomThumbShowsOnTheStatusBarInEveryStyle) {
+    InEveryStyle([](auto* vm) { ExpectZoomThumbShows(vm); });
 }
 
 // The status bar's extended area stands apart from the bar: a darker back

@@ -12,6 +12,7 @@
 #include "ui/controls/RuzaStatusBar.h"
 #include "ui/docking/RuzaDockingControlBar.h"
 #include "ui/panes/RuzaCaptionBar.h"
+#include "ui/controls/RuzaColorBar.h"
 #include "ui/panes/RuzaOutlookButton.h"
 #include "ui/panes/RuzaTabWnd.h"
 #include "ui/docking/RuzaMiniFrameWnd.h"
@@ -21,6 +22,8 @@
 #include "ui/toolbars/RuzaBaseToolBar.h"
 #include "ui/toolbars/RuzaMenuBar.h"
 #include "ui/toolbars/RuzaPopupMenuBar.h"
+#include "ui/foundation/RuzaGlobalUtils.h"
+#include "ui/toolbars/RuzaPopupMenu.h"
 #include "ui/toolbars/RuzaToolBar.h"
 #include "ui/toolbars/RuzaToolbarButton.h"
 #include "ui/toolbars/RuzaToolbarComboBoxButton.h"
@@ -177,6 +180,62 @@ TEST_F(BarsDrawTest, MenuBarAndMenuItemBacks) {
     }
 }
 
+// A colour bar's button: an enabled one under the pointer shows the
+// highlighted back also when it is the checked colour; a checked one
+// otherwise its checked back.
+TEST_F(BarsDrawTest, ColourBarButtonsUnderThePointerShowTheHighlightedBack) {
+    CRuzaColorBar colorBar;
+    struct Case {
+        const char* name;
+        UINT style;
+        int state;
+        COLORREF centre;
+    };
+    const Case cases[] = {
+        {"checked, hot", kBarsChecked, 2, kBarsDrawHighlighted},
+        {"hot", 0, 2, kBarsDrawHighlighted},
+        {"checked", kBarsChecked, 0, kBarsDrawItemBack[0]},
+        {"checked, disabled, hot", kBarsChecked | kBarsDisabled, 2, kBarsDrawItemBack[1]},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CRuzaToolbarButton button(1, 0);
+        button.m_nStyle = c.style;
+        button.m_pWndParent = &colorBar;
+        canvas.Clear();
+        look->OnFillButtonInterior(&canvas.dc, &button, CRect(10, 10, 40, 30), c.state);
+        EXPECT_EQ(canvas.At(25, 20), c.centre);
+    }
+}
+
+// A status bar whose parent has no frame border takes the border of the
+// layer's current top frame (set while an in-place frame is active) before
+// its own top-level frame's: its back reaches that far to the left.
+TEST_F(BarsDrawTest, StatusBarBorderComesFromTheCurrentTopFrameFirst) {
+    constexpr COLORREF kBack = RGB(0, 90, 90);
+    MakeSolidRenderer(Member<CRuzaControlRenderer>(look, "BARS/STATUSBAR/BACK"), {kBack, kBack});
+    CWnd top, holder;
+    ASSERT_TRUE(top.CreateEx(0, AfxRegisterWndClass(0), _T("top"), WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 200),
+                             NULL, 0));
+    ASSERT_TRUE(holder.Create(NULL, _T("holder"), WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), &top, 1));
+    CRuzaStatusBar bar;
+    ASSERT_TRUE(bar.Create(&holder));
+    CFrameWnd* inPlace = new CFrameWnd;  // deletes itself with its window
+    ASSERT_TRUE(inPlace->Create(NULL, _T("in place"), WS_OVERLAPPEDWINDOW, CRect(0, 0, 200, 100)));
+    const CSize border = GetGlobalUtils().GetWindowFrameSize(inPlace);
+    ASSERT_GT(border.cx, 0);
+    ASSERT_LT(border.cx, 40);
+    CWnd* const before = CRuzaPopupMenu::m_pGlobalTopLevelFrame;
+    CRuzaPopupMenu::m_pGlobalTopLevelFrame = inPlace;
+    DrawCanvas drawn;
+    look->OnFillBarBackground(&drawn.dc, &bar, CRect(40, 10, 100, 30), CRect(40, 10, 100, 30), FALSE);
+    CRuzaPopupMenu::m_pGlobalTopLevelFrame = before;
+    EXPECT_EQ(drawn.At(40 - border.cx, 20), kBack);
+    EXPECT_EQ(drawn.At(40 - border.cx - 1, 20), kDrawSentinel);
+    inPlace->DestroyWindow();
+    top.DestroyWindow();
+}
+
 // In customize mode a button of an unlocked toolbar shows no interior; a
 // locked one keeps it.
 TEST_F(BarsDrawTest, CustomizeModeHidesUnlockedButtons) {
@@ -220,29 +279,26 @@ TEST_F(BarsDrawTest, ToolbarAndMenuBarTextColours) {
     }
 }
 
-// An outlook button without an image (a property sheet's page list) has
-// only its border step to show that it is current or hot: in every Office
-// style something is drawn under its label then, and nothing while idle.
+// A button's border step draws no border in any Office style, also for an
+// outlook button without an image (a property sheet's page list).
 class OutlookButtonDrawTest : public LookDrawTest {};
 
-TEST_F(OutlookButtonDrawTest, ButtonWithoutImageShowsItsStateInEveryOfficeStyle) {
+TEST_F(OutlookButtonDrawTest, AButtonBorderIsNeverDrawnEvenWithoutAnImage) {
     const struct {
         const char* name;
         UINT style;
-        BOOL highlighted;
-        bool marked;
-    } cases[] = {{"current", TBBS_CHECKED, FALSE, true}, {"hot", 0, TRUE, true}, {"idle", 0, FALSE, false}};
+        int state;
+    } cases[] = {{"current", TBBS_CHECKED, 0}, {"hot", 0, 2}, {"pressed", TBBS_PRESSED, 1}, {"idle", 0, 0}};
     for (const looksdraw::OfficeStyle& s : looksdraw::kOfficeStyles) {
-        LoadOffice(s);
+        CRuzaVisualManager* office = LoadOffice(s);
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(s.name) + " " + c.name);
             CRuzaOutlookButton button;
             button.m_strText = _T("General");
             button.m_nStyle = c.style;
-            DrawCanvas canvas;
-            button.OnDraw(&canvas.dc, CRect(10, 10, 110, 40), NULL, FALSE, FALSE, c.highlighted);
-            // Inside the button, below its label.
-            EXPECT_EQ(canvas.At(60, 36) != kDrawSentinel, c.marked);
+            DrawCanvas canvas, untouched;
+            office->OnDrawButtonBorder(&canvas.dc, &button, CRect(10, 10, 110, 40), c.state);
+            EXPECT_TRUE(canvas.Pixels() == untouched.Pixels());
         }
     }
 }

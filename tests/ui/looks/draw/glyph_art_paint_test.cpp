@@ -322,12 +322,15 @@ TEST_F(GlyphArtPaintTest, SeparatorsAreOneVisibleThinLine) {
             EXPECT_EQ(CutAcross(canvas, CPoint(0, 15), CSize(1, 0), 40, panel).standing, 1) << separator.what;
         }
         if (!drawn.IsKindOf(RUNTIME_CLASS(LookProbe2010))) return;
-        // After a group of buttons: a strip wider than the line.
+        // After a group of buttons: the group separator's picture over the
+        // whole strip it is given.
+        const CRect strip(10, 0, 10 + drawn.GetRibbonElementExtraMargin(), 30);
         canvas.dc.FillSolidRect(0, 0, 120, 60, panel);
-        drawn.OnDrawRibbonPanelSeparatorEx(&canvas.dc, CRect(10, 0, 10 + drawn.GetRibbonElementExtraMargin(), 30));
-        const Cut group = CutAcross(canvas, CPoint(0, 15), CSize(1, 0), 40, panel);
-        EXPECT_EQ(group.standing, 1) << "group separator";
-        EXPECT_LE(group.changed, 2) << "group separator at its thickness";
+        drawn.OnDrawRibbonPanelSeparatorEx(&canvas.dc, strip);
+        DrawCanvas whole;
+        whole.dc.FillSolidRect(0, 0, 120, 60, panel);
+        Find<CRuzaControlRenderer>(drawn, "RIBBON/PANEL/BUTTONS/BUTTON_GROUP_SEPARATOR")->Draw(&whole.dc, strip, 0);
+        EXPECT_TRUE(canvas.Pixels() == whole.Pixels()) << "group separator";
         // The popup menu's separator: one row across the menu's white.
         canvas.Clear();
         static_cast<LookProbe2010&>(drawn).DrawImageSeparator(&canvas.dc, CRect(0, 10, 60, 20), TRUE);

@@ -292,6 +292,16 @@ TEST_F(Look2010RibbonDrawTest, GroupedButtonsAreDrawnOneByOne) {
         for (int x : {25, 39, 40, 55, 85})
             EXPECT_EQ(ImageAt(canvas, x, 25, 104, 9), c.command) << x;
     }
+    // A disabled grouped button with a menu is drawn as an enabled one but
+    // its text reads disabled.
+    struct GroupMenuButton : CRuzaRibbonButton {
+        BOOL HasMenu() const override { return TRUE; }
+    } withMenu;
+    withMenu.SetRect(CRect(10, 10, 40, 40));
+    withMenu.SetLocation(1);
+    SetButton(withMenu, FALSE, FALSE, FALSE, FALSE, FALSE, FALSE, FALSE, TRUE);
+    canvas.Clear();
+    EXPECT_EQ(look->OnFillRibbonButton(&canvas.dc, &withMenu), off);
 }
 
 TEST_F(Look2010RibbonDrawTest, SplitButtonsOutsideGroups) {

@@ -162,6 +162,45 @@ TEST_F(MenusDrawTest, QuickAccessCustomizePopupTakesItsOwnBorder) {
     EXPECT_EQ(canvas.At(10, 30), panelBorder) << "a panel popup that is not the customize popup";
 }
 
+// A ribbon popup's border by what it shows: a whole category none, a
+// single panel the side of RIBBON/BORDERS/PANEL, the customize popup and a
+// mini toolbar their own borders' sides; the menu's depth otherwise.
+TEST_F(MenusDrawTest, RibbonPopupShadowDepthByWhatThePopupShows) {
+    MakeSolidRenderer(Member<CRuzaControlRenderer>(look, "RIBBON/BORDERS/PANEL"), {RGB(0, 130, 1)}, 4);
+    MakeSolidRenderer(Member<CRuzaControlRenderer>(look, "RIBBON/BORDERS/QAT"), {RGB(0, 131, 1)}, 3);
+    MakeSolidRenderer(Member<CRuzaControlRenderer>(look, "RIBBON/BORDERS/FLOATY"), {RGB(0, 132, 1)}, 5);
+    const int menuDepth = look->GetMenuShadowDepth();
+    ASSERT_NE(menuDepth, 4);
+    CRuzaRibbonCategory category;
+    CRuzaRibbonPanelMenuBar categoryBar(&category, CSize(50, 40));
+    CRuzaRibbonPanel panel;
+    CRuzaRibbonPanelMenuBar panelBar(&panel), qatBar(&panel), floatyBar(&panel);
+    qatBar.SetQuickAccessOverflow(TRUE);
+    floatyBar.SetFloatyMode(TRUE);
+    struct Case {
+        const char* name;
+        CRuzaPopupMenuBar* bar;
+        int type;
+        int depth;
+    } cases[] = {
+        {"whole category", &categoryBar, 20, 0},  {"one panel", &panelBar, 20, 4},
+        {"one panel, type 10", &panelBar, 10, menuDepth}, {"customize popup", &qatBar, 20, 3},
+        {"mini toolbar", &floatyBar, 20, 5},      {"plain menu", nullptr, 20, menuDepth},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        look->m_nType = c.type;
+        CMenusDrawPopup menu;
+        menu.ribbonBar = c.bar;
+        EXPECT_EQ(look->GetRibbonPanelMenuShadowDepth(&menu), c.depth);
+    }
+    Member<CRuzaControlRenderer>(look, "RIBBON/BORDERS/PANEL").CleanUp();
+    look->m_nType = 20;
+    CMenusDrawPopup menu;
+    menu.ribbonBar = &panelBar;
+    EXPECT_EQ(look->GetRibbonPanelMenuShadowDepth(&menu), 0) << "a panel popup without its border picture";
+}
+
 // A popup menu's separator starts after its image column, after both
 // columns in a popup of two image columns.
 TEST_F(MenusDrawTest, SeparatorOfATwoColumnPopupStartsAfterBothColumns) {

@@ -332,43 +332,31 @@ TEST_F(LookDrawTest, DisabledGalleryArrowsByLook) {
     }
 }
 
-// Small gallery items whose images fill their cells: the selected and the
-// hot item show their art over the image's edge, each its own, in every
-// Office style we make.
-TEST_F(LookDrawTest, ASelectedAndAHotGalleryItemShowOverAnImageThatFillsTheCell) {
+// Only edit boxes get a border: a gallery image item, selected or hot,
+// gets none in any Office style we make.
+TEST_F(LookDrawTest, GalleryImageItemsGetNoBorder) {
     for (const looksdraw::OfficeStyle& style : looksdraw::kOfficeStyles) {
         SCOPED_TRACE(style.name);
-        LoadOffice(style);
+        CRuzaVisualManager* office = LoadOffice(style);
         CRuzaToolBarImages strip;
         looksdraw::MakeSolidRow(strip, {RGB(60, 90, 190), RGB(200, 90, 60), RGB(80, 160, 80), RGB(190, 150, 40)},
                                   24, 24);
         CRuzaRibbonPaletteButton gallery(61, L"Styles");
         gallery.SetImages(strip);
-        DrawCanvas canvas;
-        gallery.GetRegularSize(&canvas.dc);  // decides small items
+        DrawCanvas layout;
+        gallery.GetRegularSize(&layout.dc);  // decides small items
         gallery.SetRect(CRect(2, 2, 112, 50));
-        gallery.OnAfterChangeRect(&canvas.dc);
+        gallery.OnAfterChangeRect(&layout.dc);
         gallery.SelectItem(1);
         CRuzaRibbonPaletteIcon* hot = gallery.GetIcon(2);
         ASSERT_NE(hot, nullptr);
-        ASSERT_FALSE(hot->GetRect().IsRectEmpty());
         hot->SetState(CRuzaBaseRibbonElement::StateHighlighted, TRUE);
-        gallery.OnDraw(&canvas.dc);
-        // The second ring of a cell on its left and right, and its image.
-        auto probe = [&canvas](const CRect& cell) {
-            const int y = cell.CenterPoint().y;
-            return std::vector<COLORREF>{canvas.At(cell.left + 1, y), canvas.At(cell.right - 2, y),
-                                         canvas.At(cell.CenterPoint().x, y)};
-        };
-        const std::vector<COLORREF> plain = probe(gallery.GetIcon(0)->GetRect());
-        const std::vector<COLORREF> selected = probe(gallery.GetIcon(1)->GetRect());
-        const std::vector<COLORREF> hover = probe(hot->GetRect());
-        EXPECT_EQ(plain[0], plain[2]) << "a plain item is its image to the second ring";
-        for (const std::vector<COLORREF>& marked : {selected, hover}) {
-            EXPECT_NE(marked[0], marked[2]) << "the mark shows over the image on the left";
-            EXPECT_NE(marked[1], marked[2]) << "and on the right";
+        for (CRuzaRibbonPaletteIcon* item : {gallery.GetIcon(1), hot}) {
+            ASSERT_TRUE(CRuzaRibbonPaletteIcon::IsImageItem(item));
+            DrawCanvas drawn, untouched;
+            office->OnDrawRibbonButtonBorder(&drawn.dc, item);
+            EXPECT_TRUE(drawn.Pixels() == untouched.Pixels());
         }
-        EXPECT_NE(selected[0], hover[0]) << "selected and hot differ";
     }
 }
 

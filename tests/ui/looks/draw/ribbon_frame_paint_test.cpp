@@ -9,6 +9,9 @@
 #include "VisualManagerHarness.h"
 
 #include "ui/frames/RuzaFrameWnd.h"
+#include "ui/frames/RuzaOleIPFrameWnd.h"
+#include "ui/foundation/RuzaGlobalUtils.h"
+#include "ui/toolbars/RuzaPopupMenu.h"
 #include "ui/foundation/RuzaMenuGlyphImages.h"
 #include "ui/ribbon/RuzaRibbonBar.h"
 #include "ui/ribbon/RuzaRibbonButtonsGroup.h"
@@ -360,6 +363,36 @@ TEST_F(RibbonFrameDrawTest, CaptionBackByStyleTypeAndActivation) {
     }}});
     captionBar.DestroyWindow();
     frame->DestroyWindow();
+}
+
+// A ribbon whose frame has no border takes the size the active in-place
+// frame recorded on activation: the caption back reaches that far out.
+TEST_F(RibbonFrameDrawTest, ABorderlessFrameTakesTheSizeTheInPlaceFrameRecorded) {
+    CWnd host;
+    ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), _T("host"), WS_POPUP | WS_VISIBLE, CRect(0, 0, 400, 300),
+                              NULL, 0));
+    CRuzaRibbonBar captionBar;
+    ASSERT_TRUE(captionBar.Create(&host));
+    ASSERT_EQ(GetGlobalUtils().GetWindowFrameSize(&host), CSize(0, 0));
+    auto* inPlace = new CRuzaOleIPFrameWnd;  // deletes itself with its window
+    ASSERT_TRUE(inPlace->Create(NULL, _T("in place"), WS_OVERLAPPEDWINDOW, CRect(40, 40, 440, 340)));
+    CWnd* const before = CRuzaPopupMenu::m_pGlobalTopLevelFrame;
+    inPlace->SendMessage(WM_ACTIVATE, WA_ACTIVE, 0);
+    const CSize border = inPlace->GetFrameSize();
+    ASSERT_GT(border.cx, 0);
+    ASSERT_LT(border.cx, 30);
+    MakeSolidRenderer(Member<CRuzaControlRenderer>(look, "MAINWND/CAPTION/BORDER"), RibbonTags(2, 90), 3);
+    look->m_nType = 20;
+    const int image = look->IsWindowActive(&host) ? 0 : 1;
+    canvas.Clear();
+    look->OnDrawRibbonCaption(&canvas.dc, &captionBar, CRect(40, 20, 110, 50), CRect(70, 20, 110, 50));
+    EXPECT_EQ(canvas.At(40 - border.cx, 40), RibbonTag(image, 90));
+    EXPECT_EQ(canvas.At(40 - border.cx - 1, 40), kDrawSentinel);
+    inPlace->SendMessage(WM_ACTIVATE, WA_INACTIVE, 0);
+    CRuzaPopupMenu::m_pGlobalTopLevelFrame = before;
+    captionBar.DestroyWindow();
+    inPlace->DestroyWindow();
+    host.DestroyWindow();
 }
 
 // The quick access toolbar's back in the caption ends beside its commands:
