@@ -190,11 +190,12 @@ BOOL CRuzaAcceleratorManager::SetAccelTable(CDocTemplate* pTemplate, HACCEL hAcc
         pFrame->m_hAccelTable = hAccelNew;
     }
     DropCaches();
-    // A table from resources, or one another frame or template still
-    // uses, stays; only our own tables that nobody holds go.
-    auto own = std::find(m_OwnTables.begin(), m_OwnTables.end(), hAccelOld);
-    if (hAccelOld != NULL && hAccelOld != hAccelNew && own != m_OwnTables.end() && !IsTableHeld(hAccelOld)) {
-        m_OwnTables.erase(own);
+    // The old table goes unless another frame or template still holds it
+    // (destroying that one would leave them a dangling handle).
+    if (hAccelOld != NULL && hAccelOld != hAccelNew && !IsTableHeld(hAccelOld)) {
+        auto own = std::find(m_OwnTables.begin(), m_OwnTables.end(), hAccelOld);
+        if (own != m_OwnTables.end())
+            m_OwnTables.erase(own);
         ::DestroyAcceleratorTable(hAccelOld);
     }
     return TRUE;
