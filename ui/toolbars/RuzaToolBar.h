@@ -569,6 +569,9 @@ protected:
     static BOOL m_bLayoutPaintDeferred;  // AdjustLayout invalidates only (the customize switch paints)
 
 private:
+    // In a rebar: the band holding the bar takes the buttons' extent (FALSE
+    // outside a rebar).
+    BOOL SetReBarBand();
     // The customize side of a press (src/RuzaToolBarDrag.cpp): FALSE when
     // the normal press runs (inside an Alt-drag when altDragStarted).
     BOOL CustomizePress(UINT flags, CPoint point, int hit, BOOL& altDragStarted);

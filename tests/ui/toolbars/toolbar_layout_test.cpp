@@ -3,6 +3,9 @@
 // centred label rows, vertical bars and the stretched size.
 #include "ToolbarTestSupport.h"
 
+#include "controls/rebar.h"
+#include "ui/docking/RuzaReBar.h"
+
 #include <string>
 
 using tbtest::ToolbarWindowTest;
@@ -171,4 +174,57 @@ TEST_F(ToolbarLayout, VerticalBarsStackTheirButtons) {
         top = rect.bottom;
     }
     EXPECT_EQ(bar.CalcButtonsExtent(TRUE).cy, 1 + 3 * 20);
+}
+
+namespace {
+
+// The bar as the one band of a rebar that starts with placeholder sizes.
+class ToolbarInReBar : public ToolbarLayout {
+protected:
+    void SetUp() override {
+        ToolbarLayout::SetUp();
+        ASSERT_TRUE(rebar.Create(REBARCLASSNAMEW, WS_CHILD | WS_VISIBLE | CBRS_TOP, CRect(0, 0, 400, 60), &parent,
+                                 0xEAF0, 0));
+        AddTextButtons({40001, 40002, 0, 40003});
+        REBARBANDINFO band = {};
+        band.cbSize = sizeof(band);
+        band.fMask = RBBIM_CHILD | RBBIM_CHILDSIZE | RBBIM_IDEALSIZE;
+        band.hwndChild = bar.GetSafeHwnd();
+        band.cxMinChild = 1;
+        band.cyMinChild = 3;
+        band.cxIdeal = 1;
+        ASSERT_TRUE(rebar.SendMessage(RB_INSERTBAND, (WPARAM)-1, (LPARAM)&band));
+    }
+    void TearDown() override {
+        if (bar.GetSafeHwnd() != NULL) bar.DestroyWindow();
+        rebar.DestroyWindow();
+        ToolbarLayout::TearDown();
+    }
+    REBARBANDINFO Band() {
+        REBARBANDINFO band = {};
+        band.cbSize = sizeof(band);
+        band.fMask = RBBIM_CHILD | RBBIM_CHILDSIZE | RBBIM_IDEALSIZE;
+        EXPECT_TRUE(rebar.SendMessage(RB_GETBANDINFO, 0, (LPARAM)&band));
+        return band;
+    }
+    // The buttons' extent with the bar's borders.
+    CSize Wanted() {
+        CSize size = bar.CalcButtonsExtent(FALSE);
+        CRect inside(0, 0, 0, 0);
+        bar.CalcInsideRect(inside, TRUE);
+        return CSize(std::max<int>(0, size.cx - inside.Width()), std::max<int>(0, size.cy - inside.Height()));
+    }
+    CRuzaReBar rebar;
+};
+
+}  // namespace
+
+TEST_F(ToolbarInReBar, LayoutSetsTheBandToTheButtons) {
+    bar.AdjustLayout();
+    const REBARBANDINFO band = Band();
+    const CSize wanted = Wanted();
+    ASSERT_GT(wanted.cx, 3);
+    EXPECT_EQ(band.cxMinChild, (UINT)CRuzaToolBar::GetBaseButtonSize().cx);
+    EXPECT_EQ(band.cyMinChild, (UINT)wanted.cy);
+    EXPECT_EQ(band.cxIdeal, (UINT)wanted.cx);
 }
