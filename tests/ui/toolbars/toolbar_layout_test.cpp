@@ -228,3 +228,19 @@ TEST_F(ToolbarInReBar, LayoutSetsTheBandToTheButtons) {
     EXPECT_EQ(band.cyMinChild, (UINT)wanted.cy);
     EXPECT_EQ(band.cxIdeal, (UINT)wanted.cx);
 }
+
+TEST_F(ToolbarInReBar, AMovedBarLaysItsBandOutAgain) {
+    bar.AdjustLayout();
+    REBARBANDINFO band = Band();
+    band.fMask = RBBIM_CHILDSIZE | RBBIM_IDEALSIZE;
+    band.cxMinChild = 1;
+    band.cyMinChild = 3;
+    band.cxIdeal = 1;
+    ASSERT_TRUE(rebar.SendMessage(RB_SETBANDINFO, 0, (LPARAM)&band));
+    bar.SetWindowPos(NULL, 0, 0, 250, 30, SWP_NOZORDER | SWP_NOACTIVATE);
+    band = Band();
+    const CSize wanted = Wanted();
+    EXPECT_EQ(band.cxMinChild, (UINT)CRuzaToolBar::GetBaseButtonSize().cx);
+    EXPECT_EQ(band.cyMinChild, (UINT)wanted.cy);
+    EXPECT_EQ(band.cxIdeal, (UINT)wanted.cx);
+}

@@ -7,6 +7,7 @@
 
 #include "ui/toolbars/RuzaDockPlaces.h"
 #include "ui/foundation/RuzaSystemData.h"
+#include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/toolbars/RuzaBaseTabWnd.h"
 #include "ui/toolbars/RuzaTabWndQuery.h"
 #include "ui/toolbars/CustomizeButton.h"
@@ -443,7 +444,11 @@ BOOL CRuzaToolBar::SetReBarBand() {
         band.cxMinChild = (UINT)GetBaseButtonSize().cx;
         band.cyMinChild = (UINT)size.cy;
         band.cxIdeal = (UINT)size.cx;
+        m_bSettingBand = TRUE;
+        const CRuzaWindowGuard self(this);
         rebar->SendMessage(RB_SETBANDINFO, (WPARAM)index, (LPARAM)&band);
+        if (self.IsAlive())
+            m_bSettingBand = FALSE;
         break;
     }
     return TRUE;
@@ -571,6 +576,12 @@ void CRuzaToolBar::OnSize(UINT type, int cx, int cy) {
         OnCancelMode();
     if (!m_bInUpdateShadow)
         AdjustLocations();
+}
+
+void CRuzaToolBar::OnWindowPosChanging(WINDOWPOS* pos) {
+    CRuzaBaseToolBar::OnWindowPosChanging(pos);
+    if (InReBar(GetParent()) && !m_bSettingBand)
+        AdjustLayout();
 }
 
 void CRuzaToolBar::OnWindowPosChanged(WINDOWPOS* pos) {
