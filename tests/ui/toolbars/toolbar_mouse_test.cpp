@@ -203,7 +203,7 @@ TEST_F(ToolbarMouse, TooltipsShowTheShortNameAndNothingWithoutText) {
     CRuzaToolBar::m_bShowTooltips = TRUE;
 }
 
-TEST_F(ToolbarMouse, CommandUpdateSkipsSeparatorsAndSystemCommandsAndDecidesPerButton) {
+TEST_F(ToolbarMouse, CommandUpdateSkipsSeparatorsAndSystemCommandsAndAUserToolEndsDisabling) {
     CRuzaUserToolsManager tools(50000, 50001, 50010);
     AddTextButtons({40001, 40002, 0, 40003, 50001, 40004, 0xF020, 0xFF10});
     auto* frame = new CUpdateTarget;  // a frame deletes itself with its window
@@ -216,7 +216,7 @@ TEST_F(ToolbarMouse, CommandUpdateSkipsSeparatorsAndSystemCommandsAndDecidesPerB
     EXPECT_EQ(bar.GetButtonStyle(2), (UINT)TBBS_SEPARATOR);
     EXPECT_NE(bar.GetButtonStyle(3) & disabled, 0u) << "no handler";
     EXPECT_EQ(bar.GetButtonStyle(4) & disabled, 0u) << "a user tool is never disabled";
-    EXPECT_NE(bar.GetButtonStyle(5) & disabled, 0u) << "the button after a user tool still is";
+    EXPECT_EQ(bar.GetButtonStyle(5) & disabled, 0u) << "after a user tool nothing is disabled for want of a handler";
     EXPECT_EQ(bar.GetButtonStyle(6), 0u) << "system commands are left alone";
     EXPECT_EQ(bar.GetButtonStyle(7), 0u);
     target.DestroyWindow();

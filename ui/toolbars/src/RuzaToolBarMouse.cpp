@@ -595,15 +595,14 @@ void CRuzaToolBar::OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) {
         CRuzaToolbarButton* button = GetButton((int)index);
         if (button == NULL)
             return;
-        // Our own rule: whether a command without a handler is disabled is
-        // decided per button; a user tool's command is never disabled, the
-        // buttons after it follow the caller.
-        const BOOL userTool = tools != NULL && tools->IsUserToolCmd(button->m_nID);
+        // From a user tool on, nothing is disabled for want of a handler.
+        if (tools != NULL && tools->IsUserToolCmd(button->m_nID))
+            disableIfNoHandler = FALSE;
         state.m_nIndex = index;
         state.m_nID = button->m_nID;
         if ((button->m_nStyle & kSeparatorStyle) != 0 || button->m_nID == 0 || MouseIsSystemCommand(button->m_nID))
             continue;
-        state.DoUpdate(target, disableIfNoHandler && !userTool);
+        state.DoUpdate(target, disableIfNoHandler);
     }
     UpdateDialogControls(target, disableIfNoHandler && m_bDisableControlsIfNoHandler);
 }
