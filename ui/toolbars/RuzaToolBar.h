@@ -611,6 +611,8 @@ private:
     // The steps of Serialize.
     void StoreToolbarPart(CArchive& ar);
     void LoadToolbarPart(CArchive& ar);
+    // The values after the button list: labels flag, title, MRU width.
+    void LoadToolbarValues(CArchive& ar);
     // Every button but the customize button goes.
     void RemoveAllButtonsButCustomize();
     // Applies one button's state to its style after the bar's own change.
