@@ -244,3 +244,28 @@ TEST_F(ToolbarInReBar, AMovedBarLaysItsBandOutAgain) {
     EXPECT_EQ(band.cyMinChild, (UINT)wanted.cy);
     EXPECT_EQ(band.cxIdeal, (UINT)wanted.cx);
 }
+
+// Resetting the images lays a floating bar out again; a docked one waits
+// for its dock row.
+TEST_F(ToolbarLayout, ResettingTheImagesLaysAFloatingBarOut) {
+    AddTextButtons({40001, 40002});
+    for (BOOL floating : {FALSE, TRUE}) {
+        bar.SetFloatingCache(floating);
+        bar.GetButton(1)->m_rect.SetRectEmpty();
+        bar.ResetAllImages();
+        EXPECT_EQ(!bar.GetButton(1)->m_rect.IsRectEmpty(), floating) << floating;
+    }
+}
+
+// A button dropped back onto its own place over a separator that is not
+// shown keeps the separator, and the bar is laid out with no selection.
+TEST_F(ToolbarLayout, ADropBackOverAHiddenSeparatorClearsTheSelection) {
+    AddTextButtons({40001, 0, 40002});
+    bar.GetButton(1)->m_bVisible = FALSE;
+    bar.SetSelected(2);
+    const CPoint from = Centre(2);
+    EXPECT_TRUE(bar.AdjustGroupOnSelfDrop(bar.GetButton(2), from, from - CSize(10, 0)));
+    EXPECT_EQ(bar.GetSelectedIndex(), -1);
+    EXPECT_EQ(bar.GetCount(), 3);
+    EXPECT_EQ(bar.GetItemID(1), 0u);
+}

@@ -752,6 +752,8 @@ void CRuzaToolBar::ResetAllImages() {
         return;
     for (POSITION pos = m_Buttons.GetHeadPosition(); pos != NULL;)
         static_cast<CRuzaToolbarButton*>(m_Buttons.GetNext(pos))->ResetImageToDefault();
+    if (IsFloating())
+        AdjustLayout();
 }
 
 void CRuzaToolBar::OnGlobalFontsChanged() {
