@@ -15,6 +15,7 @@
 #define ID_TEST_CMD4 40004
 #define ID_TEST_CMD5 40005
 #define ID_TEST_CMD6 40006
+#define ID_TEST_PROMPT_ONLY 40007  // "Prompt only\n": an empty short name
 #define ID_TEST_SECOND1 40011
 #define ID_TEST_SECOND2 40012
 #define ID_TEST_SECOND3 40013

@@ -462,8 +462,12 @@ void CRuzaToolBar::OnSysColorChange() {
 BOOL CRuzaToolBar::LoadButtonTextFromCommand(CRuzaToolbarButton* button) {
     if (button == NULL || button->m_nID == 0 || button->m_nID == (UINT)-1)
         return FALSE;
-    const CString name = MouseCommandShortName(button->m_nID);
-    if (name.IsEmpty())
+    // A second part that is empty ("Prompt\n") is a text all the same.
+    TCHAR buffer[256] = {};
+    if (::LoadString(::AfxGetResourceHandle(), button->m_nID, buffer, 256) <= 0)
+        return FALSE;
+    CString name;
+    if (!AfxExtractSubString(name, buffer, 1, _T('\n')))
         return FALSE;
     button->m_strText = name;
     return TRUE;
