@@ -369,15 +369,30 @@ TEST_F(PopupMenuTest, EscapeThroughTheFrameClosesTheMenu) {
     EXPECT_TRUE(frame.closedByEscape[0]);
 }
 
+TEST_F(PopupMenuTest, TheMenuBarTakesTheLockedFlag) {
+    for (BOOL locked : {TRUE, FALSE}) {
+        auto* popup = new CRuzaPopupMenu;
+        ASSERT_TRUE(popup->Create(&frame, 200, 200, MakeMenu(2), locked, TRUE));
+        m_opened.push_back(popup->GetSafeHwnd());
+        EXPECT_EQ(popup->GetMenuBar()->IsLocked(), locked);
+        popup->SendMessage(WM_CLOSE);
+        ctltest::Pump();
+    }
+}
+
 TEST_F(PopupMenuTest, DeactivationClosesUnlessACommandIsBeingSent) {
     CRuzaPopupMenu* popup = Open(200, 200, MakeMenu(3));
     ASSERT_NE(nullptr, popup);
     const HWND hwnd = popup->GetSafeHwnd();
-    popup->m_bSendingCommand = TRUE;
+    // The menu answers its bar's flag.
+    EXPECT_FALSE(popup->IsSendingCommand());
+    popup->GetMenuBar()->SetSendingCommand(TRUE);
+    EXPECT_TRUE(popup->IsSendingCommand());
     popup->SendMessage(WM_ACTIVATEAPP, FALSE, 0);
     ctltest::Pump();
     ASSERT_TRUE(::IsWindow(hwnd));
-    popup->m_bSendingCommand = FALSE;
+    popup->GetMenuBar()->SetSendingCommand(FALSE);
+    EXPECT_FALSE(popup->IsSendingCommand());
     popup->SendMessage(WM_ACTIVATEAPP, TRUE, 0);
     ctltest::Pump();
     EXPECT_TRUE(::IsWindow(hwnd)) << "activation keeps it";

@@ -123,6 +123,13 @@ BOOL IsLaidOutRightToLeft(CWnd* wnd) {
 }
 }  // namespace
 
+BOOL CRuzaPopupMenu::IsSendingCommand() const {
+    if (m_bSendingCommand)
+        return TRUE;
+    const CRuzaPopupMenuBar* bar = const_cast<CRuzaPopupMenu*>(this)->GetMenuBar();
+    return bar != NULL && bar->IsSendingCommand();
+}
+
 BOOL CRuzaPopupMenu::Create(CWnd* parent, int x, int y, HMENU hMenu, BOOL locked, BOOL ownMessage) {
     PlayMenuSound(RUZA_MENUSOUND_POPUP);
     LPCTSTR cls = GetPopupWindowClass();
@@ -179,8 +186,8 @@ BOOL CRuzaPopupMenu::Create(CWnd* parent, int x, int y, HMENU hMenu, BOOL locked
         m_ptLocationInitial = m_ptLocation;
         RecalcLayout(FALSE);
     }
+    Bar().m_bLocked = locked;
     Bar().m_bDropDownListMode = m_bDropDownListMode;
-    (void)locked;  // the bar is never customised while its menu is open
 
     if (animate) {
         m_AnimSize = m_FinalSize + CSize(m_iShadowSize, m_iShadowSize);
