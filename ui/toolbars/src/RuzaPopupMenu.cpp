@@ -935,6 +935,16 @@ void CRuzaPopupMenu::OnDestroy() {
         return;
     }
 
+    // An item being dragged out of the menu (not copied) leaves it before
+    // the items are saved anywhere: it arrives in one menu only.
+    CRuzaPopupMenuBar& bar = Bar();
+    if (bar.m_pDragButton != NULL && !bar.m_bIsDragCopy) {
+        const int dragged = bar.ButtonToIndex(bar.m_pDragButton);
+        if (dragged >= 0)
+            bar.RemoveButton(dragged);
+        bar.m_pDragButton = NULL;
+    }
+
     // The customize Menu page's context popup: the page archives it and
     // forgets it.
     RuzaMenuPageContextMenuClosed(m_pObjCustomize, this);
