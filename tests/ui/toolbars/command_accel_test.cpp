@@ -2,6 +2,7 @@
 // installing, key texts, key tests and the keypad's upper case.
 #include "afx/app.h"
 #include "afx/docview.h"
+#include "res/samplebars/bars.h"
 #include "ui/toolbars/RuzaAcceleratorManager.h"
 #include "ui/toolbars/RuzaCommandManager.h"
 #include "user/input.h"
@@ -153,6 +154,16 @@ TEST_F(AccelFrames, InstallingATableDestroysTheOldOneNobodyElseHolds) {
     EXPECT_TRUE(Alive(shared)) << "still the third frame's";
     ASSERT_TRUE(CRuzaAcceleratorManager::SetAccelTable(NULL, NULL, third));
     EXPECT_FALSE(Alive(shared));
+
+    // The table of the frame's resource is the one the resource gives every
+    // caller: it stays.
+    third->m_nIDHelp = IDR_TEST_ACCEL;
+    const HACCEL resourceTable = ::LoadAccelerators(::AfxGetResourceHandle(), MAKEINTRESOURCE(IDR_TEST_ACCEL));
+    ASSERT_NE(nullptr, resourceTable);
+    third->m_hAccelTable = resourceTable;
+    ASSERT_TRUE(CRuzaAcceleratorManager::UpdateAcceleratorTable(NULL, &open, 1, third));
+    EXPECT_TRUE(Alive(resourceTable));
+    EXPECT_EQ(resourceTable, ::LoadAccelerators(::AfxGetResourceHandle(), MAKEINTRESOURCE(IDR_TEST_ACCEL)));
 
     // Replaced while unheld: gone.
     ASSERT_TRUE(CRuzaAcceleratorManager::UpdateAcceleratorTable(NULL, &open, 1, frame));
