@@ -124,8 +124,6 @@ BOOL IsLaidOutRightToLeft(CWnd* wnd) {
 }  // namespace
 
 BOOL CRuzaPopupMenu::IsSendingCommand() const {
-    if (m_bSendingCommand)
-        return TRUE;
     const CRuzaPopupMenuBar* bar = const_cast<CRuzaPopupMenu*>(this)->GetMenuBar();
     return bar != NULL && bar->IsSendingCommand();
 }
