@@ -8,6 +8,7 @@
 #define IDB_TEST_BAR_DISABLED 3012
 #define IDB_TEST_BAR_LARGE 3013
 #define IDR_TEST_BAR_NO_BITMAP 3020  // a toolbar whose bitmap does not exist
+#define IDR_TEST_ACCEL 3021          // Ctrl+S for the first command
 
 #define ID_TEST_CMD1 40001
 #define ID_TEST_CMD2 40002
@@ -15,6 +16,7 @@
 #define ID_TEST_CMD4 40004
 #define ID_TEST_CMD5 40005
 #define ID_TEST_CMD6 40006
+#define ID_TEST_PROMPT_ONLY 40007  // "Prompt only\n": an empty short name
 #define ID_TEST_SECOND1 40011
 #define ID_TEST_SECOND2 40012
 #define ID_TEST_SECOND3 40013

@@ -456,6 +456,8 @@ public:
 
 protected:
     afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
+    // The bar takes every key itself: the bars' dialog input leaves them.
+    afx_msg UINT OnGetDlgCode() { return DLGC_WANTALLKEYS; }
     afx_msg LRESULT OnSysKeyDownRaw(WPARAM key, LPARAM flags);
     afx_msg void OnKillFocus(CWnd* newWnd);
     // Escape in key-tip mode: back one level, or out.

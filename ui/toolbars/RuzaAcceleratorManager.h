@@ -93,6 +93,8 @@ private:
     // The frame's table: its default table (a document's), else its own.
     static HACCEL GetFrameTable(CFrameWnd* pFrame);
     static BOOL IsTableHeld(HACCEL hAccel);
+    // The table the resource of that id gives (0: none).
+    static BOOL IsResourceTable(HACCEL hAccel, UINT resourceId);
 
     static CCachedTable m_DefaultCache;  // queries with bIsDefault TRUE
     static CCachedTable m_ActiveCache;   // queries with bIsDefault FALSE

@@ -148,6 +148,10 @@ public:
 
     // The alignment (replacing the bar's) and the visibility.
     void Serialize(CArchive& ar) override;
+    // The owner and each frame above it pre-translate first (frame
+    // accelerators win), then the bar's dialog-like input; nothing while
+    // the top-level frame is in help mode.
+    BOOL PreTranslateMessage(MSG* msg) override;
 
     // The registry key of a bar's state: "<path><name>-<index>" for id -1,
     // else "<path><name>-<index>-<id in hex>"; index -1 stands for
@@ -208,6 +212,10 @@ protected:
     afx_msg void OnSettingChange(UINT flags, LPCTSTR section);
     afx_msg void OnSize(UINT type, int cx, int cy);
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // Keys and mouse messages of the bar and its controls go through the
+    // dialog manager (Tab moves between the controls). The platform's
+    // window has no such step, so the bar keeps its own.
+    BOOL PreTranslateInput(MSG* msg);
     DECLARE_MESSAGE_MAP()
 
     // Destroys both cached grey icons.

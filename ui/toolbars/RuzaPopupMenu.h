@@ -40,7 +40,8 @@ public:
     // ------------------------------------------------------------ new virtual operations, in slot order
     virtual CRuzaPopupMenuBar* GetMenuBar() { return &m_wndMenuBar; }
     // The bar is executing a chosen command: deactivation does not close.
-    virtual BOOL IsSendingCommand() const { return m_bSendingCommand; }
+    // The menu bar's sending-command flag (FALSE without a bar).
+    virtual BOOL IsSendingCommand() const;
     virtual BOOL IsIdle() const { return m_bAnimationIsDone && m_iScrollMode == 0; }
     // The rectangle (in the returned window's client coordinates) of what
     // opened the menu: the parent button or the parent ribbon element.
@@ -272,9 +273,6 @@ public:
     CRuzaPopupMenuOpener* m_pParentRibbonElement = NULL;
     HWND m_hwndConnectedFloaty = NULL;  // a window opened from this menu that closes with it
 
-    // Kept from the first class record: the ribbon element and tests set
-    // it while a command is sent; the bar's own flag counts too.
-    BOOL m_bSendingCommand = FALSE;
     // Checked by OnDestroy before it tells the parent element; the element
     // clears it when it closes the popup itself.
     BOOL m_bNotifyParentOnDestroy = TRUE;

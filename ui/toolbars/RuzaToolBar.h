@@ -449,6 +449,8 @@ protected:
     afx_msg void OnCancelMode();
     afx_msg void OnSysColorChange();
     afx_msg void OnSize(UINT type, int cx, int cy);
+    // In a rebar the bar lays itself (and its band) out again.
+    afx_msg void OnWindowPosChanging(WINDOWPOS* pos);
     afx_msg void OnWindowPosChanged(WINDOWPOS* pos);
     afx_msg void OnNcCalcSize(BOOL calcValidRects, NCCALCSIZE_PARAMS* params);
     afx_msg void OnNcPaint();
@@ -569,6 +571,13 @@ protected:
     static BOOL m_bLayoutPaintDeferred;  // AdjustLayout invalidates only (the customize switch paints)
 
 private:
+    // In a rebar: the band holding the bar takes the buttons' extent (FALSE
+    // outside a rebar).
+    BOOL SetReBarBand();
+    // Set while the band is being set: the platform's rebar moves its
+    // children on every band change, also one that changes nothing, and
+    // that move must not lay the bar out again.
+    BOOL m_bSettingBand = FALSE;
     // The customize side of a press (src/RuzaToolBarDrag.cpp): FALSE when
     // the normal press runs (inside an Alt-drag when altDragStarted).
     BOOL CustomizePress(UINT flags, CPoint point, int hit, BOOL& altDragStarted);
@@ -602,6 +611,8 @@ private:
     // The steps of Serialize.
     void StoreToolbarPart(CArchive& ar);
     void LoadToolbarPart(CArchive& ar);
+    // The values after the button list: labels flag, title, MRU width.
+    void LoadToolbarValues(CArchive& ar);
     // Every button but the customize button goes.
     void RemoveAllButtonsButCustomize();
     // Applies one button's state to its style after the bar's own change.

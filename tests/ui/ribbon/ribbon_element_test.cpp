@@ -293,11 +293,11 @@ TEST(RibbonElementPopups, APopupSendingItsCommandIsLeftOpen) {
     element.SetDroppedDown(popup);
     EXPECT_TRUE(element.IsDroppedDown());
     EXPECT_EQ(popup->GetParentRibbonElement(), &element);
-    popup->m_bSendingCommand = TRUE;
+    popup->GetMenuBar()->SetSendingCommand(TRUE);
     element.ClosePopupMenu();
     EXPECT_EQ(element.GetPopupMenu(), popup);
     EXPECT_NE(popup->GetSafeHwnd(), nullptr);
-    popup->m_bSendingCommand = FALSE;
+    popup->GetMenuBar()->SetSendingCommand(FALSE);
     const HWND hwnd = popup->GetSafeHwnd();
     element.ClosePopupMenu();
     EXPECT_EQ(element.GetPopupMenu(), nullptr);

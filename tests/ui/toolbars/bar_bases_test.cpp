@@ -3,6 +3,7 @@
 // area of borders and gripper.
 #include "ui/toolbars/RuzaControlBar.h"
 
+#include "controls/controls.h"
 #include "core/file.h"
 #include "registry/registry.h"
 #include "ui/docking/RuzaDockBar.h"
@@ -449,4 +450,61 @@ TEST_F(BarBases, UpdatesHelpAndPrintingGoThroughTheBar) {
     dc.SelectObject(old);
     bar.DestroyWindow();
     frame->DestroyWindow();
+}
+
+namespace {
+// An owner that takes every key it is offered to pre-translate, and keeps
+// the commands the bar passes it.
+class CKeyTakingOwner : public CWnd {
+public:
+    BOOL PreTranslateMessage(MSG* msg) override {
+        ++m_nOffered;
+        return m_bTake;
+    }
+    int m_nOffered = 0;
+    BOOL m_bTake = TRUE;
+    std::vector<WPARAM> m_commands;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_COMMAND)
+            m_commands.push_back(wParam);
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+}  // namespace
+
+// Keys pass the owner chain first; what nobody takes gets the bar's
+// dialog-like input: Tab is the dialog manager's, Escape cancels.
+TEST_F(BarBases, KeysPassTheOwnerThenTheBarsDialogInput) {
+    ASSERT_TRUE(TavRegisterControlClasses());
+    CProbeBar bar;
+    ASSERT_TRUE(MakeBar(bar, CBRS_ALIGN_TOP, CRect(0, 0, 300, 40)));
+    CKeyTakingOwner owner;
+    ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), L"o", WS_POPUP, 0, 0, 50, 50, NULL, NULL));
+    bar.SetOwner(&owner);
+    CEdit edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(0, 0, 100, 20), &bar, 1));
+    edit.SetFocus();
+    owner.m_commands.clear();
+    for (WPARAM key : {(WPARAM)VK_TAB, (WPARAM)VK_ESCAPE}) {
+        MSG msg = {};
+        msg.hwnd = edit.GetSafeHwnd();
+        msg.message = WM_KEYDOWN;
+        msg.wParam = key;
+        owner.m_bTake = TRUE;
+        owner.m_nOffered = 0;
+        EXPECT_TRUE(bar.PreTranslateMessage(&msg)) << key << " taken by the owner";
+        EXPECT_EQ(1, owner.m_nOffered);
+        owner.m_bTake = FALSE;
+        EXPECT_TRUE(bar.PreTranslateMessage(&msg)) << key;
+        EXPECT_EQ(2, owner.m_nOffered);
+    }
+    EXPECT_EQ(owner.m_commands, (std::vector<WPARAM>{MAKEWPARAM(IDCANCEL, BN_CLICKED)})) << "Escape cancels";
+    MSG paint = {};
+    paint.hwnd = bar.GetSafeHwnd();
+    paint.message = WM_PAINT;
+    EXPECT_FALSE(bar.PreTranslateMessage(&paint)) << "no input";
+    bar.DestroyWindow();
+    owner.DestroyWindow();
 }

@@ -3,6 +3,7 @@
 // reaching every copy and calendar bar of the command, tear-off, customize
 // mode, a failed popup left to its opener, and the archive.
 #include "ToolbarTestSupport.h"
+#include "MenuButtonProbe.h"
 
 #include "core/archive.h"
 #include "core/exceptions.h"
@@ -272,4 +273,81 @@ TEST_F(CalendarMenuButtonTest, InAMenuTheButtonIsAnItemAndOnABarItDrawsItsArrow)
     EXPECT_FALSE(arrow.IsRectEmpty());
     EXPECT_TRUE(button->m_rect.PtInRect(arrow.CenterPoint())) << "the arrow lies at the button's end";
     EXPECT_GT(arrow.left, button->m_rect.CenterPoint().x);
+}
+
+namespace {
+// Notes each button border drawn; the flat variant draws menu buttons flat.
+class CCalBorderLook : public CRuzaVisualManager {
+    DECLARE_DYNCREATE(CCalBorderLook)
+public:
+    void OnDrawButtonBorder(CDC* pDC, CRuzaToolbarButton* button, CRect rect, int state) override {
+        borders.push_back({rect, state});
+        styles.push_back(button->m_nStyle);
+        CRuzaVisualManager::OnDrawButtonBorder(pDC, button, rect, state);
+    }
+    static std::vector<std::pair<CRect, int>> borders;
+    static std::vector<UINT> styles;
+};
+IMPLEMENT_DYNCREATE(CCalBorderLook, CRuzaVisualManager)
+std::vector<std::pair<CRect, int>> CCalBorderLook::borders;
+std::vector<UINT> CCalBorderLook::styles;
+
+class CCalFlatBorderLook : public CCalBorderLook {
+    DECLARE_DYNCREATE(CCalFlatBorderLook)
+public:
+    CCalFlatBorderLook() { m_bMenuFlatLook = TRUE; }
+};
+IMPLEMENT_DYNCREATE(CCalFlatBorderLook, CCalBorderLook)
+
+using CCalButtonProbe = TMenuButtonProbe<CRuzaCalendarMenuButton>;
+}  // namespace
+
+// The border follows the button's own style, whatever the drawing of its
+// image and arrow made of it for the while.
+TEST(CalendarMenuButtonBorder, TheBorderFollowsTheButtonsOwnStyle) {
+    const CRect rect(0, 0, 60, 24);
+    struct Case {
+        const char* what;
+        CRuntimeClass* look;
+        UINT style;
+        BOOL mainClicked;
+        int states;  // 1: state 1 around the whole; 2: state 2 and state 1 (two parts)
+    } cases[] = {
+        {"checked, flat look", RUNTIME_CLASS(CCalFlatBorderLook), CRuzaToolbarButton::kStyleChecked, FALSE, 1},
+        {"pressed, flat look", RUNTIME_CLASS(CCalFlatBorderLook), CRuzaToolbarButton::kStylePressed, FALSE, 1},
+        {"pressed, main part clicked", RUNTIME_CLASS(CCalBorderLook), CRuzaToolbarButton::kStylePressed, TRUE, 2},
+        {"pressed", RUNTIME_CLASS(CCalBorderLook), CRuzaToolbarButton::kStylePressed, FALSE, 1},
+    };
+    for (const Case& c : cases) {
+        CRuzaVisualManager::SetDefaultManager(c.look);
+        CCalButtonProbe button(kCalMenuCmd, -1, _T("Date"));
+        button.SetDrawArrow(TRUE);
+        button.SetClickedOnArrow(c.mainClicked);
+        button.m_nStyle = c.style;
+        CCalBorderLook::borders.clear();
+        CCalBorderLook::styles.clear();
+        CDC dc;
+        dc.CreateCompatibleDC(NULL);
+        CBitmap bitmap;
+        bitmap.CreateCompatibleBitmap(CDC::FromHandle(::GetDC(NULL)), 60, 24);
+        CBitmap* old = dc.SelectObject(&bitmap);
+        button.OnDraw(&dc, rect, NULL, TRUE, FALSE, FALSE);
+        dc.SelectObject(old);
+        const auto& b = CCalBorderLook::borders;
+        if (c.states == 1) {
+            ASSERT_EQ(b.size(), 1u) << c.what;
+            EXPECT_EQ(b[0].first, rect) << c.what;
+            EXPECT_EQ(b[0].second, 1) << c.what;
+        } else {
+            ASSERT_EQ(b.size(), 2u) << c.what;
+            EXPECT_EQ(b[0].second, 2) << c.what;
+            EXPECT_LT(b[0].first.right, rect.right) << c.what << ": the content";
+            EXPECT_EQ(b[1].second, 1) << c.what;
+            EXPECT_EQ(b[1].first.right, button.GetArrowRect().right - 1) << c.what << ": the arrow less a pixel";
+        }
+        for (UINT seen : CCalBorderLook::styles)
+            EXPECT_EQ(seen, c.style) << c.what << ": the look sees the button's own style";
+        EXPECT_EQ(button.m_nStyle, c.style) << c.what;
+    }
+    CRuzaVisualManager::SetDefaultManager(NULL);
 }

@@ -2,6 +2,7 @@
 // installing, key texts, key tests and the keypad's upper case.
 #include "afx/app.h"
 #include "afx/docview.h"
+#include "res/samplebars/bars.h"
 #include "ui/toolbars/RuzaAcceleratorManager.h"
 #include "ui/toolbars/RuzaCommandManager.h"
 #include "user/input.h"
@@ -120,7 +121,7 @@ TEST_F(AccelFrames, TheFirstKeyOfACommandIsReported) {
     EXPECT_FALSE(CRuzaAcceleratorManager::IsKeyHandled('S', FVIRTKEY | FCONTROL, NULL, FALSE));
 }
 
-TEST_F(AccelFrames, InstallingATableDestroysOnlyOurOwnUnheldOnes) {
+TEST_F(AccelFrames, InstallingATableDestroysTheOldOneNobodyElseHolds) {
     CFrameWnd* frame = NewFrame();
     CFrameWnd* other = NewFrame();
     const ACCEL open = {FVIRTKEY | FCONTROL, 'O', (WORD)kCmdOpen};
@@ -139,12 +140,30 @@ TEST_F(AccelFrames, InstallingATableDestroysOnlyOurOwnUnheldOnes) {
     ASSERT_TRUE(CRuzaAcceleratorManager::UpdateAcceleratorTable(NULL, &save, 1, other));
     EXPECT_FALSE(Alive(ours)) << "our table, held by nobody now";
 
-    // One the application made (or loaded from resources) is never ours to destroy.
+    // One the application made goes the same way: destroyed once nothing
+    // else holds it, kept while another frame does.
     const HACCEL appTable = Table({open});
     other->m_hAccelTable = appTable;
     ASSERT_TRUE(CRuzaAcceleratorManager::UpdateAcceleratorTable(NULL, &open, 1, other));
-    EXPECT_TRUE(Alive(appTable));
-    ::DestroyAcceleratorTable(appTable);
+    EXPECT_FALSE(Alive(appTable)) << "the application's table, held by nobody";
+    const HACCEL shared = Table({save});
+    other->m_hAccelTable = shared;
+    CFrameWnd* third = NewFrame();
+    third->m_hAccelTable = shared;
+    ASSERT_TRUE(CRuzaAcceleratorManager::SetAccelTable(NULL, Table({open}), other));
+    EXPECT_TRUE(Alive(shared)) << "still the third frame's";
+    ASSERT_TRUE(CRuzaAcceleratorManager::SetAccelTable(NULL, NULL, third));
+    EXPECT_FALSE(Alive(shared));
+
+    // The table of the frame's resource is the one the resource gives every
+    // caller: it stays.
+    third->m_nIDHelp = IDR_TEST_ACCEL;
+    const HACCEL resourceTable = ::LoadAccelerators(::AfxGetResourceHandle(), MAKEINTRESOURCE(IDR_TEST_ACCEL));
+    ASSERT_NE(nullptr, resourceTable);
+    third->m_hAccelTable = resourceTable;
+    ASSERT_TRUE(CRuzaAcceleratorManager::UpdateAcceleratorTable(NULL, &open, 1, third));
+    EXPECT_TRUE(Alive(resourceTable));
+    EXPECT_EQ(resourceTable, ::LoadAccelerators(::AfxGetResourceHandle(), MAKEINTRESOURCE(IDR_TEST_ACCEL)));
 
     // Replaced while unheld: gone.
     ASSERT_TRUE(CRuzaAcceleratorManager::UpdateAcceleratorTable(NULL, &open, 1, frame));

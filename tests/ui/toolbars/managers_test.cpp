@@ -120,6 +120,28 @@ TEST(UserToolsManager, TheLowestFreeIdFollowsRemovalsLoadsAndToolsReadInPlace) {
     EXPECT_EQ(tools.CreateNewTool()->GetCommandId(), 10u);
 }
 
+// A listed tool that copies another takes its id: the id it had is free
+// and the copied one stays held while either tool carries it.
+TEST(UserToolsManager, TheLowestFreeIdFollowsACopiedTool) {
+    CRuzaUserToolsManager tools(0, 30, 39);
+    CRuzaUserTool* a = tools.CreateNewTool();
+    CRuzaUserTool* b = tools.CreateNewTool();
+    CRuzaUserTool* c = tools.CreateNewTool();
+    ASSERT_TRUE(a != NULL && b != NULL && c != NULL);
+    ASSERT_TRUE(tools.RemoveTool(b));  // 31 free
+    CRuzaUserTool outside;
+    CRuzaUserToolsManager other(0, 31, 31);
+    CRuzaUserTool* thirtyOne = other.CreateNewTool();
+    ASSERT_NE(thirtyOne, nullptr);
+    outside.CopyTool(*thirtyOne);
+    c->CopyTool(outside);  // c: 32 -> 31
+    EXPECT_EQ(c->GetCommandId(), 31u);
+    CRuzaUserTool* next = tools.CreateNewTool();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->GetCommandId(), 32u);
+    EXPECT_EQ(tools.CreateNewTool()->GetCommandId(), 33u);
+}
+
 TEST(UserToolsManager, FindToolIgnoresToolsOutsideTheRange) {
     CRuzaUserToolsManager tools(0xE7, 0xE8, 0xEA);
     // An image may carry a tool with a command above the range: it is

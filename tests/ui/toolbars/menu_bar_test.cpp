@@ -771,15 +771,14 @@ TEST_F(MenuBarFrame, ATitleThatOpensBecomesTheHotButtonAndTheKeysGoOnFromIt) {
     ctltest::Key(VK_ESCAPE);
 }
 
-// A title clicked open stays hot as one opened from the keyboard does: once
-// its menu closes with Escape the bar's keys go on from it.
-TEST_F(MenuBarFrame, AClickedTitleStaysHotAndTheKeysGoOnFromIt) {
+// A press on a title is the toolbar's press alone: the menu opens and no
+// title is kept hot, neither while it is open nor after Escape closed it.
+TEST_F(MenuBarFrame, AClickedTitleOpensItsMenuAndIsNotKeptHot) {
     struct Case {
         const char* what;
         BOOL focusFirst;  // Alt gave the bar the focus before the click
         int title;
-        int afterRight;
-    } cases[] = {{"focused bar", TRUE, 2, 0}, {"bar without the focus", FALSE, 1, 2}};
+    } cases[] = {{"focused bar", TRUE, 2}, {"bar without the focus", FALSE, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         if (c.focusFirst) {
@@ -788,13 +787,10 @@ TEST_F(MenuBarFrame, AClickedTitleStaysHotAndTheKeysGoOnFromIt) {
         }
         ctltest::Click(bar, Centre(c.title));
         ASSERT_EQ(Open(), c.title);
-        EXPECT_EQ(bar.GetHotIndex(), c.title);
+        EXPECT_EQ(bar.GetHotIndex(), -1);
         ctltest::Key(VK_ESCAPE);
         ASSERT_EQ(Open(), -1);
-        ASSERT_EQ(::GetFocus(), bar.GetSafeHwnd());
-        EXPECT_EQ(bar.GetHotIndex(), c.title);
-        ctltest::Key(VK_RIGHT);
-        EXPECT_EQ(bar.GetHotIndex(), c.afterRight);
+        EXPECT_EQ(bar.GetHotIndex(), -1);
         ctltest::Key(VK_ESCAPE);
         EXPECT_EQ(::GetFocus(), edit.GetSafeHwnd());
     }

@@ -487,24 +487,89 @@ TEST_F(MenuItemDraw, LabelsEllipsisAndKeyboardCues) {
     EXPECT_GT(Ink(shown, all), Ink(hidden, all)) << "the underline shows with cues";
 }
 
-TEST_F(MenuItemDraw, PaintingLeavesTheButtonsChoicesAlone) {
-    // An item without a shown image tries its images on copies only.
-    CRuzaToolbarMenuButton item(kMenuCmdNew, NULL, -1, L"New");
-    item.m_iUserImage = 2;
-    item.m_bImage = FALSE;
-    item.m_bUserButton = FALSE;
-    Canvas canvas(200, 22);
-    Draw(item, canvas);
-    EXPECT_FALSE(item.m_bImage);
-    EXPECT_FALSE(item.m_bUserButton);
+// An item without a shown image tries its images, and keeps what it found:
+// it shows that image from now on. Without any image its flags stay.
+TEST_F(MenuItemDraw, PaintingKeepsTheImageAnItemFoundAndClearsAPalettesCheck) {
+    const struct {
+        const char* what;
+        UINT id;
+        int userImage, image;
+        BOOL shown, user;
+    } cases[] = {
+        {"a user image", 0x7F41, 2, -1, TRUE, TRUE},
+        {"a default image", 0x7F42, -1, 3, TRUE, FALSE},
+        {"no image", 0x7F43, -1, -1, FALSE, FALSE},
+    };
+    for (const auto& c : cases) {
+        CRuzaToolbarMenuButton item(c.id, NULL, c.image, L"New");
+        item.m_iUserImage = c.userImage;
+        item.m_bImage = FALSE;
+        item.m_bUserButton = FALSE;
+        ASSERT_EQ(c.image, item.m_iImage) << c.what;
+        Canvas canvas(200, 22);
+        Draw(item, canvas);
+        EXPECT_EQ(c.shown, item.m_bImage) << c.what;
+        EXPECT_EQ(c.user, item.m_bUserButton) << c.what;
+    }
 
-    // A checked palette drop-down keeps its check after painting on a bar.
+    // A checked palette drop-down painted on a bar loses its check for good.
     CRuzaToolbarMenuButton palette(kMenuCmdBold, NULL, -1, L"Bold");
     palette.SetPalette(TRUE);
     palette.m_nStyle = CRuzaToolbarButton::kStyleChecked;
     Canvas bar(60, 24);
     palette.OnDraw(bar.Dc(), CRect(0, 0, 60, 24), NULL);
-    EXPECT_NE(0u, palette.m_nStyle & CRuzaToolbarButton::kStyleChecked);
+    EXPECT_EQ(0u, palette.m_nStyle & CRuzaToolbarButton::kStyleChecked);
+}
+
+namespace {
+// Notes the states the menu buttons ask their borders in.
+class CMenuBorderNotingLook : public CRuzaVisualManager {
+    DECLARE_DYNCREATE(CMenuBorderNotingLook)
+public:
+    void OnDrawMenuButtonBorder(CDC* pDC, CRuzaToolbarButton* button, CRect rect, int state, BOOL horz) override {
+        dividers.push_back(state);
+        CRuzaVisualManager::OnDrawMenuButtonBorder(pDC, button, rect, state, horz);
+    }
+    void OnDrawButtonBorder(CDC* pDC, CRuzaToolbarButton* button, CRect rect, int state) override {
+        borders.push_back({rect, state});
+        CRuzaVisualManager::OnDrawButtonBorder(pDC, button, rect, state);
+    }
+    static std::vector<int> dividers;
+    static std::vector<std::pair<CRect, int>> borders;
+};
+IMPLEMENT_DYNCREATE(CMenuBorderNotingLook, CRuzaVisualManager)
+std::vector<int> CMenuBorderNotingLook::dividers;
+std::vector<std::pair<CRect, int>> CMenuBorderNotingLook::borders;
+}  // namespace
+
+// The divider between a split button's parts is pressed with the command
+// part, never after a click on the arrow.
+TEST_F(MenuItemDraw, TheSplitDividerIsNotPressedAfterAClickOnTheArrow) {
+    CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CMenuBorderNotingLook));
+    const struct {
+        const char* what;
+        BOOL onArrow;
+        BOOL highlight;
+        UINT style;
+        std::vector<int> dividers;
+    } cases[] = {
+        {"hot", FALSE, TRUE, 0, {1}},
+        {"pressed on the command", FALSE, FALSE, CRuzaToolbarButton::kStylePressed, {1}},
+        {"pressed on the arrow: only the arrow is pressed", TRUE, FALSE, CRuzaToolbarButton::kStylePressed, {}},
+        {"hot, clicked on the arrow", TRUE, TRUE, 0, {0}},
+    };
+    for (const auto& c : cases) {
+        CMenuButtonProbe button(kMenuCmdBold, NULL, -1, L"Bold");
+        button.AddSubItem(new CRuzaToolbarMenuButton(kMenuCmdLeft, NULL, -1, L"Left"));
+        button.SetDrawArrow(TRUE);
+        button.SetClickedOnArrow(c.onArrow);
+        button.m_nStyle = c.style;
+        CMenuBorderNotingLook::dividers.clear();
+        Canvas canvas(60, 24);
+        button.OnDraw(canvas.Dc(), CRect(0, 0, 60, 24), NULL, TRUE, FALSE, c.highlight);
+        EXPECT_EQ(CMenuBorderNotingLook::dividers, c.dividers) << c.what;
+    }
+    CRuzaVisualManager::SetDefaultManager(NULL);
 }
 
 TEST_F(MenuItemDraw, AButtonClickedOnItsArrowLooksPressedOnlyThere) {
@@ -620,6 +685,51 @@ TEST_F(MenuItemImageDraw, AnUnscaledImageOnAScaledScreenSitsInTheMiddleOfItsColu
     EXPECT_EQ(CSize(8, 8), ink.Size()) << "drawn at its own size";
     EXPECT_EQ(column.left + (column.Width() - 8) / 2, ink.left);
     EXPECT_EQ((22 - 8) / 2, ink.top);
+}
+
+namespace {
+// A locked toolbar whose own strip holds one 24 x 24 image.
+class CLockedImagesBar : public CRuzaToolBar {
+public:
+    CLockedImagesBar() {
+        m_bLocked = TRUE;
+        SetLockedSizes(CSize(30, 30), CSize(24, 24), TRUE);
+        m_ImagesLocked.SetImageSize(CSize(24, 24));
+        HBITMAP bitmap = striptest::SolidBitmap(24, 24, kMenuImageColour);
+        m_ImagesLocked.AddImage(bitmap);
+        ::DeleteObject(bitmap);
+    }
+};
+}  // namespace
+
+// Items of a popup whose related toolbar is locked draw that bar's images
+// in the menu's image column, scaled to the menu image size.
+TEST_F(MenuItemDraw, ALockedRelatedBarsImagesAreScaledToTheMenuImageSize) {
+    CLockedImagesBar locked;
+    ASSERT_EQ(locked.m_ImagesLocked.GetCount(), 1);
+    CRuzaPopupMenuBar bar;
+    bar.m_pRelatedToolbar = &locked;
+    CRuzaToolbarMenuButton item(0x7F34, NULL, 0, L"");
+    item.m_bImage = TRUE;
+    item.OnChangeParentWnd(&bar);
+    Canvas canvas(200, 30);
+    item.m_rect = CRect(0, 0, 200, 30);
+    item.DrawMenuItem(canvas.Dc(), item.m_rect, NULL, FALSE, FALSE, FALSE, TRUE);
+    item.OnChangeParentWnd(NULL);
+    const CSize menuImage = CRuzaToolBar::GetMenuImageSize();
+    ASSERT_NE(menuImage, CSize(24, 24));
+    CRect ink(200, 30, -1, -1);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 200; ++x)
+            if (canvas.At(x, y) == kMenuImageColour) {
+                ink.left = std::min<int>(ink.left, x);
+                ink.top = std::min<int>(ink.top, y);
+                ink.right = std::max<int>(ink.right, x + 1);
+                ink.bottom = std::max<int>(ink.bottom, y + 1);
+            }
+    EXPECT_EQ(menuImage, ink.Size());
+    const int margin = CRuzaVisualManager::GetInstance()->GetMenuImageMargin();
+    EXPECT_EQ(margin + margin / 2, ink.left) << "centred in a column of the menu image size";
 }
 
 TEST_F(MenuItemDraw, EllipsisAloneWhenNoPrefixFits) {

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -107,7 +109,7 @@ TEST_F(MenuHash, AListIsSavedLoadedAgainAndAgainAndRemoved) {
     EXPECT_TRUE(bar.m_bSawProgress && bar.m_bSawGate) << "optional fields always travel";
     EXPECT_FALSE(g_RuzaMenuHash.IsInProgress());
     EXPECT_FALSE(RuzaArchiveFieldPresent(0x60520, 0x70000));
-    EXPECT_EQ(1, Files()) << "one temporary file per list";
+    EXPECT_EQ(0, Files()) << "the list's file is unlinked once open: only the handle holds it";
     for (int round = 0; round < 2; ++round) {
         CHashTestBar target;
         ASSERT_TRUE(g_RuzaMenuHash.LoadMenuBar(m_menu, &target)) << round;
@@ -117,7 +119,7 @@ TEST_F(MenuHash, AListIsSavedLoadedAgainAndAgainAndRemoved) {
         ASSERT_EQ(1, (int)sub->GetCommands().GetCount());
     }
     ASSERT_TRUE(g_RuzaMenuHash.SaveMenuBar(m_menu, &bar));
-    EXPECT_EQ(1, Files()) << "the first file went when the second replaced it";
+    EXPECT_EQ(0, Files());
 
     CHashTestBar empty;
     EXPECT_FALSE(g_RuzaMenuHash.SaveMenuBar(m_menu, &empty));
@@ -157,7 +159,7 @@ TEST_F(MenuHash, AFailedSaveKeepsTheEarlierList) {
     failing.m_writer = [](CArchive&) { AfxThrowArchiveException(CArchiveException::genericException, NULL); };
     EXPECT_FALSE(g_RuzaMenuHash.SaveMenuBar(m_menu, &failing));
     EXPECT_FALSE(g_RuzaMenuHash.IsInProgress());
-    EXPECT_EQ(1, Files()) << "the half-written file is gone";
+    EXPECT_EQ(0, Files()) << "no name remains: neither the earlier list's nor the half-written one's";
 
     // A temporary folder whose path passes MAX_PATH: no list file can be
     // made there; the save fails and keeps the earlier list.
@@ -166,7 +168,7 @@ TEST_F(MenuHash, AFailedSaveKeepsTheEarlierList) {
     ::setenv("TMPDIR", deep.c_str(), 1);
     EXPECT_FALSE(g_RuzaMenuHash.SaveMenuBar(m_menu, &bar));
     ::setenv("TMPDIR", m_dir.c_str(), 1);
-    EXPECT_EQ(1, Files()) << "neither a second file nor a leftover name";
+    EXPECT_EQ(0, Files()) << "no leftover name";
 
     CHashTestBar target;
     ASSERT_TRUE(g_RuzaMenuHash.LoadMenuBar(m_menu, &target));
@@ -225,18 +227,35 @@ TEST_F(MenuHash, DestroyingAMenuForgetsItsListsAndThoseOfItsSubMenus) {
     EXPECT_FALSE(g_RuzaMenuHash.DestroyMenu(menu)) << "a handle destroyed already";
 }
 
+// However the process ends (exit, _exit, killed outright), no file of the
+// hash remains.
 TEST_F(MenuHash, NoFileRemainsAfterTheProcessEnds) {
-    const pid_t child = ::fork();
-    ASSERT_NE(-1, child);
-    if (child == 0) {
-        CHashTestBar bar;
-        Fill(bar);
-        const BOOL saved = g_RuzaMenuHash.SaveMenuBar(m_menu, &bar);
-        std::exit(saved ? 0 : 3);
+    enum class End { Exit, QuickExit, Kill };
+    const struct {
+        const char* what;
+        End end;
+    } cases[] = {{"exit", End::Exit}, {"_exit", End::QuickExit}, {"SIGKILL", End::Kill}};
+    for (const auto& c : cases) {
+        const pid_t child = ::fork();
+        ASSERT_NE(-1, child);
+        if (child == 0) {
+            CHashTestBar bar;
+            Fill(bar);
+            const BOOL saved = g_RuzaMenuHash.SaveMenuBar(m_menu, &bar);
+            if (!saved) ::_exit(3);
+            if (c.end == End::Exit) std::exit(0);
+            if (c.end == End::QuickExit) ::_exit(0);
+            ::kill(::getpid(), SIGKILL);
+            ::_exit(4);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        if (c.end == End::Kill) {
+            EXPECT_TRUE(WIFSIGNALED(status)) << c.what;
+        } else {
+            ASSERT_TRUE(WIFEXITED(status)) << c.what;
+            EXPECT_EQ(0, WEXITSTATUS(status)) << c.what;
+        }
+        EXPECT_EQ(0, Files()) << c.what;
     }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(0, WEXITSTATUS(status));
-    EXPECT_EQ(0, Files());
 }

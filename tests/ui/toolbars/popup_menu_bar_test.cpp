@@ -542,12 +542,12 @@ TEST_F(PopupMenuBarTest, TheCustomizeMenuOfAnItemOffersTextOrImageAndText) {
         menu.AppendMenu(MF_STRING, id, _T("x"));
     CRuzaToolbarMenuButton item(0x7E11, NULL, -1, _T("Item"));
     item.m_bText = FALSE;
-    bar.EnableCustomizeMenuItems(&item, &menu);
+    EXPECT_FALSE(bar.EnableCustomizeMenuItems(&item, &menu));
     EXPECT_FALSE(item.m_bText) << "only in customize mode";
 
     CRuzaToolBar::SetCustomizeMode(TRUE);
     CRuzaCommandManager::GetInstance()->EnableMenuItemImage(0x7E11, FALSE);
-    bar.EnableCustomizeMenuItems(&item, &menu);
+    EXPECT_TRUE(bar.EnableCustomizeMenuItems(&item, &menu));
     CRuzaToolBar::SetCustomizeMode(FALSE);
     EXPECT_TRUE(item.m_bText);
     EXPECT_TRUE(menu.GetMenuState(16914, MF_BYCOMMAND) & MF_GRAYED);

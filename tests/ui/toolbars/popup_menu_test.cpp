@@ -19,6 +19,7 @@
 #include "ui/toolbars/RuzaPopupMenuBar.h"
 #include "ui/toolbars/RuzaShadowWnd.h"
 #include "ui/toolbars/RuzaShowAllButton.h"
+#include "ui/toolbars/RuzaSubMenuIDs.h"
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
 #include "ui/toolbars/RuzaUserTool.h"
 #include "ui/toolbars/RuzaUserToolsManager.h"
@@ -369,15 +370,30 @@ TEST_F(PopupMenuTest, EscapeThroughTheFrameClosesTheMenu) {
     EXPECT_TRUE(frame.closedByEscape[0]);
 }
 
+TEST_F(PopupMenuTest, TheMenuBarTakesTheLockedFlag) {
+    for (BOOL locked : {TRUE, FALSE}) {
+        auto* popup = new CRuzaPopupMenu;
+        ASSERT_TRUE(popup->Create(&frame, 200, 200, MakeMenu(2), locked, TRUE));
+        m_opened.push_back(popup->GetSafeHwnd());
+        EXPECT_EQ(popup->GetMenuBar()->IsLocked(), locked);
+        popup->SendMessage(WM_CLOSE);
+        ctltest::Pump();
+    }
+}
+
 TEST_F(PopupMenuTest, DeactivationClosesUnlessACommandIsBeingSent) {
     CRuzaPopupMenu* popup = Open(200, 200, MakeMenu(3));
     ASSERT_NE(nullptr, popup);
     const HWND hwnd = popup->GetSafeHwnd();
-    popup->m_bSendingCommand = TRUE;
+    // The menu answers its bar's flag.
+    EXPECT_FALSE(popup->IsSendingCommand());
+    popup->GetMenuBar()->SetSendingCommand(TRUE);
+    EXPECT_TRUE(popup->IsSendingCommand());
     popup->SendMessage(WM_ACTIVATEAPP, FALSE, 0);
     ctltest::Pump();
     ASSERT_TRUE(::IsWindow(hwnd));
-    popup->m_bSendingCommand = FALSE;
+    popup->GetMenuBar()->SetSendingCommand(FALSE);
+    EXPECT_FALSE(popup->IsSendingCommand());
     popup->SendMessage(WM_ACTIVATEAPP, TRUE, 0);
     ctltest::Pump();
     EXPECT_TRUE(::IsWindow(hwnd)) << "activation keeps it";
@@ -921,10 +937,10 @@ protected:
         CRuzaPopupMenu::m_pActivePopupMenu = NULL;
         ControlsTest::TearDown();
     }
-    CRuzaPopupMenu* OpenTearOffMenu() {
+    CRuzaPopupMenu* OpenTearOffMenu(HMENU menu = NULL) {
         auto* popup = new CRuzaPopupMenu;
         popup->m_pParentBtn = &item;
-        if (!popup->Create(&frame, 200, 200, MakeMenu(3), FALSE, TRUE)) {
+        if (!popup->Create(&frame, 200, 200, menu != NULL ? menu : MakeMenu(3), FALSE, TRUE)) {
             delete popup;
             return NULL;
         }
@@ -967,6 +983,44 @@ TEST_F(PopupTearOffTest, DraggingTheTearOffBarMakesAFloatingBar) {
     EXPECT_FALSE(::IsWindow(m_popup)) << "the menu closes";
     EXPECT_NE(nullptr, frame.GetFrameImpl().GetTearOffBars().Find(torn)) << "the frame keeps the bar";
     EXPECT_EQ(NULL, ::GetCapture());
+}
+
+// A sub-menu torn off with the menu keeps the tear-off id written in its
+// text, and shows the text without it.
+TEST_F(PopupTearOffTest, ASubMenuOfATornOffMenuKeepsItsTearOffId) {
+    CRuzaSubMenuIDs ids(50, 90);
+    SetSubMenuIDs(&ids);
+    HMENU menu = ::CreatePopupMenu();
+    HMENU sub = ::CreatePopupMenu();
+    ::AppendMenu(sub, MF_STRING, 41001, _T("Deep"));
+    CString encoded;
+    encoded.Format(_T("%c%d%c%s"), (TCHAR)1, 57, (TCHAR)1, _T("&Sub\tF2"));
+    ::AppendMenu(menu, MF_POPUP, (UINT_PTR)sub, encoded);
+    ::AppendMenu(menu, MF_STRING, 41002, _T("&Plain"));
+    CRuzaPopupMenu* popup = OpenTearOffMenu(menu);
+    ASSERT_NE(nullptr, popup);
+    CRuzaToolBar* bar = popup->CreateTearOffBar(&frame, kTearOffId + 1, _T("Torn"));
+    ASSERT_NE(nullptr, bar);
+    auto* subButton = DYNAMIC_DOWNCAST(CRuzaToolbarMenuButton, bar->GetButton(0));
+    ASSERT_NE(nullptr, subButton);
+    EXPECT_EQ(CString(_T("&Sub")), subButton->m_strText);
+    EXPECT_EQ(57u, subButton->GetTearOffId());
+    bar->DestroyWindow();
+    delete bar;
+    SetSubMenuIDs(NULL);
+}
+
+// Torn off from a palette, the bar is as wide as the palette's columns.
+TEST_F(PopupTearOffTest, APaletteTornOffTakesItsColumns) {
+    item.SetPalette(TRUE, 2);
+    CRuzaPopupMenu* popup = OpenTearOffMenu(MakeMenu(5));
+    ASSERT_NE(nullptr, popup);
+    CRuzaToolBar* bar = popup->CreateTearOffBar(&frame, kTearOffId + 1, _T("Torn"));
+    ASSERT_NE(nullptr, bar);
+    EXPECT_EQ(3 * bar->GetColumnWidth(), bar->GetMRUWidth());
+    bar->DestroyWindow();
+    delete bar;
+    item.SetPalette(FALSE);
 }
 
 // The cursor goes to the middle of the torn-off bar's caption, 5 pixels

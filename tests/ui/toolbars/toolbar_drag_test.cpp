@@ -14,6 +14,7 @@
 #include "ui/toolbars/RuzaPopupMenuBar.h"
 #include "ui/toolbars/RuzaToolbarComboBoxButton.h"
 #include "ui/toolbars/RuzaToolbarDropSource.h"
+#include "ui/toolbars/RuzaToolbarMenuButton.h"
 #include "user/display.h"
 #include "user/menu.h"
 
@@ -339,6 +340,42 @@ TEST_F(ToolbarDrag, APopupMenuClosedDuringTheDragOfItsItemIsLeftAlone) {
     EXPECT_EQ(Ids(target), (std::vector<UINT>{60001, 45011}));
     target.DestroyWindow();
     ::DestroyMenu(items);
+}
+
+// A sub-menu that closes while one of its items is dragged elsewhere (the
+// drop target opens another menu) gives its button the items without the
+// dragged one: the item ends up in one menu only.
+TEST_F(ToolbarDrag, AnItemDraggedOutOfAClosingSubMenuLeavesItsButton) {
+    CHookedBar target;
+    ASSERT_TRUE(target.Create(&parent, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0x123B));
+    ::MoveWindow(target.GetSafeHwnd(), 10, 110, 300, 40, TRUE);
+    AddButtons(target, {60001});
+    HMENU items = ::CreatePopupMenu();
+    ::AppendMenu(items, MF_STRING, 45011, _T("First"));
+    ::AppendMenu(items, MF_STRING, 45012, _T("Second"));
+    auto* menuButton = new CRuzaToolbarMenuButton(0, items, -1, _T("&Menu"));
+    ::DestroyMenu(items);
+    menuButton->m_bText = TRUE;
+    ASSERT_GE(bar.InsertButtonObject(menuButton, -1), 0);
+    bar.AdjustLocations();
+    CCustomizeModeScope customize;  // the menu is edited
+    ASSERT_TRUE(menuButton->OnClick(&bar, FALSE));
+    ctltest::Pump();
+    CRuzaPopupMenu* popup = menuButton->GetPopupMenu();
+    ASSERT_NE(popup, nullptr);
+    const HWND popupHwnd = popup->GetSafeHwnd();
+    CRuzaPopupMenuBar* itemBar = popup->GetMenuBar();
+    ASSERT_EQ(itemBar->GetCount(), 2);
+    target.onDragOver = [&] { ::DestroyWindow(popupHwnd); };
+    const CPoint from = itemBar->GetButton(0)->m_rect.CenterPoint();
+    Drag(*itemBar, from, {RightPart(target, 0) - CSize(0, 1), RightPart(target, 0)});
+    EXPECT_FALSE(::IsWindow(popupHwnd));
+    EXPECT_EQ(Ids(target), (std::vector<UINT>{60001, 45011}));
+    std::vector<UINT> kept;
+    for (POSITION pos = menuButton->GetCommands().GetHeadPosition(); pos != NULL;)
+        kept.push_back(static_cast<CRuzaToolbarButton*>(menuButton->GetCommands().GetNext(pos))->m_nID);
+    EXPECT_EQ(kept, (std::vector<UINT>{45012}));
+    target.DestroyWindow();
 }
 
 TEST_F(ToolbarDrag, AMovedButtonTakenOffItsBarDuringTheDragArrivesAsACopy) {

@@ -207,17 +207,23 @@ TEST_F(ToolbarKeys, ALetterOfACommandPostsItAndCountsItsUse) {
     EXPECT_EQ(PostedCommands().size(), 1u);
 }
 
-TEST_F(ToolbarKeys, DisabledAndClippedButtonsDoNotAnswerTheirLetters) {
+// A letter finds its button whatever its state: a disabled command is
+// posted (the frame decides on it), a disabled menu or one clipped into the
+// chevron opens.
+TEST_F(ToolbarKeys, DisabledAndClippedButtonsAnswerTheirLettersToo) {
     AddMenus();
     bar.SetButtonStyle(2, CRuzaToolbarButton::kStyleDisabled);
-    EXPECT_FALSE(bar.TranslateChar('R'));
+    EXPECT_TRUE(bar.TranslateChar('R'));
+    EXPECT_EQ(PostedCommands(), (std::vector<WPARAM>{40001}));
     edit->m_nStyle |= CRuzaToolbarButton::kStyleDisabled;
-    EXPECT_FALSE(bar.TranslateChar('E'));
-    EXPECT_EQ(edit->opened, 0);
+    EXPECT_TRUE(bar.TranslateChar('E'));
+    EXPECT_EQ(edit->opened, 1);
+    edit->OnCancelMode();
     view->m_bIsHidden = TRUE;
-    EXPECT_FALSE(bar.TranslateChar('V'));
-    EXPECT_EQ(view->opened, 0);
-    EXPECT_TRUE(PostedCommands().empty());
+    EXPECT_TRUE(bar.TranslateChar('V'));
+    EXPECT_EQ(view->opened, 1);
+    view->OnCancelMode();
+    EXPECT_EQ(PostedCommands().size(), 1u);
 }
 
 // ---------------------------------------------------------------- moving along open menus

@@ -3,6 +3,9 @@
 // centred label rows, vertical bars and the stretched size.
 #include "ToolbarTestSupport.h"
 
+#include "controls/rebar.h"
+#include "ui/docking/RuzaReBar.h"
+
 #include <string>
 
 using tbtest::ToolbarWindowTest;
@@ -171,4 +174,98 @@ TEST_F(ToolbarLayout, VerticalBarsStackTheirButtons) {
         top = rect.bottom;
     }
     EXPECT_EQ(bar.CalcButtonsExtent(TRUE).cy, 1 + 3 * 20);
+}
+
+namespace {
+
+// The bar as the one band of a rebar that starts with placeholder sizes.
+class ToolbarInReBar : public ToolbarLayout {
+protected:
+    void SetUp() override {
+        ToolbarLayout::SetUp();
+        ASSERT_TRUE(rebar.Create(REBARCLASSNAMEW, WS_CHILD | WS_VISIBLE | CBRS_TOP, CRect(0, 0, 400, 60), &parent,
+                                 0xEAF0, 0));
+        AddTextButtons({40001, 40002, 0, 40003});
+        REBARBANDINFO band = {};
+        band.cbSize = sizeof(band);
+        band.fMask = RBBIM_CHILD | RBBIM_CHILDSIZE | RBBIM_IDEALSIZE;
+        band.hwndChild = bar.GetSafeHwnd();
+        band.cxMinChild = 1;
+        band.cyMinChild = 3;
+        band.cxIdeal = 1;
+        ASSERT_TRUE(rebar.SendMessage(RB_INSERTBAND, (WPARAM)-1, (LPARAM)&band));
+    }
+    void TearDown() override {
+        if (bar.GetSafeHwnd() != NULL) bar.DestroyWindow();
+        rebar.DestroyWindow();
+        ToolbarLayout::TearDown();
+    }
+    REBARBANDINFO Band() {
+        REBARBANDINFO band = {};
+        band.cbSize = sizeof(band);
+        band.fMask = RBBIM_CHILD | RBBIM_CHILDSIZE | RBBIM_IDEALSIZE;
+        EXPECT_TRUE(rebar.SendMessage(RB_GETBANDINFO, 0, (LPARAM)&band));
+        return band;
+    }
+    // The buttons' extent with the bar's borders.
+    CSize Wanted() {
+        CSize size = bar.CalcButtonsExtent(FALSE);
+        CRect inside(0, 0, 0, 0);
+        bar.CalcInsideRect(inside, TRUE);
+        return CSize(std::max<int>(0, size.cx - inside.Width()), std::max<int>(0, size.cy - inside.Height()));
+    }
+    CRuzaReBar rebar;
+};
+
+}  // namespace
+
+TEST_F(ToolbarInReBar, LayoutSetsTheBandToTheButtons) {
+    bar.AdjustLayout();
+    const REBARBANDINFO band = Band();
+    const CSize wanted = Wanted();
+    ASSERT_GT(wanted.cx, 3);
+    EXPECT_EQ(band.cxMinChild, (UINT)CRuzaToolBar::GetBaseButtonSize().cx);
+    EXPECT_EQ(band.cyMinChild, (UINT)wanted.cy);
+    EXPECT_EQ(band.cxIdeal, (UINT)wanted.cx);
+}
+
+TEST_F(ToolbarInReBar, AMovedBarLaysItsBandOutAgain) {
+    bar.AdjustLayout();
+    REBARBANDINFO band = Band();
+    band.fMask = RBBIM_CHILDSIZE | RBBIM_IDEALSIZE;
+    band.cxMinChild = 1;
+    band.cyMinChild = 3;
+    band.cxIdeal = 1;
+    ASSERT_TRUE(rebar.SendMessage(RB_SETBANDINFO, 0, (LPARAM)&band));
+    bar.SetWindowPos(NULL, 0, 0, 250, 30, SWP_NOZORDER | SWP_NOACTIVATE);
+    band = Band();
+    const CSize wanted = Wanted();
+    EXPECT_EQ(band.cxMinChild, (UINT)CRuzaToolBar::GetBaseButtonSize().cx);
+    EXPECT_EQ(band.cyMinChild, (UINT)wanted.cy);
+    EXPECT_EQ(band.cxIdeal, (UINT)wanted.cx);
+}
+
+// Resetting the images lays a floating bar out again; a docked one waits
+// for its dock row.
+TEST_F(ToolbarLayout, ResettingTheImagesLaysAFloatingBarOut) {
+    AddTextButtons({40001, 40002});
+    for (BOOL floating : {FALSE, TRUE}) {
+        bar.SetFloatingCache(floating);
+        bar.GetButton(1)->m_rect.SetRectEmpty();
+        bar.ResetAllImages();
+        EXPECT_EQ(!bar.GetButton(1)->m_rect.IsRectEmpty(), floating) << floating;
+    }
+}
+
+// A button dropped back onto its own place over a separator that is not
+// shown keeps the separator, and the bar is laid out with no selection.
+TEST_F(ToolbarLayout, ADropBackOverAHiddenSeparatorClearsTheSelection) {
+    AddTextButtons({40001, 0, 40002});
+    bar.GetButton(1)->m_bVisible = FALSE;
+    bar.SetSelected(2);
+    const CPoint from = Centre(2);
+    EXPECT_TRUE(bar.AdjustGroupOnSelfDrop(bar.GetButton(2), from, from - CSize(10, 0)));
+    EXPECT_EQ(bar.GetSelectedIndex(), -1);
+    EXPECT_EQ(bar.GetCount(), 3);
+    EXPECT_EQ(bar.GetItemID(1), 0u);
 }

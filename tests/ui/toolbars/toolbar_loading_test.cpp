@@ -72,6 +72,7 @@ constexpr WORD kHugeCount = 3103;
 constexpr WORD kZeroWidth = 3104;
 constexpr WORD kZeroHeight = 3105;
 constexpr WORD kShortBitmap = 3106;
+constexpr WORD kOddSizeNoBitmap = 3107;
 
 void RegisterDamagedToolbars() {
     static const bool done = [] {
@@ -83,6 +84,7 @@ void RegisterDamagedToolbars() {
         raw.Add(241, kZeroHeight, ToolbarBytes(16, 0, 2, {ID_TEST_CMD1, ID_TEST_CMD2}));
         raw.Add(241, kShortBitmap, ToolbarBytes(16, 15, 3, {ID_TEST_CMD1, ID_TEST_CMD2, ID_TEST_CMD3}));
         raw.Add(2, kShortBitmap, ShortBitmapBytes());
+        raw.Add(241, kOddSizeNoBitmap, ToolbarBytes(20, 18, 2, {ID_TEST_CMD1, ID_TEST_CMD2}));
         raw.Register();
         return true;
     }();
@@ -214,8 +216,6 @@ TEST(ToolbarLoadingRefusal, DamagedDataIsRefusedAndChangesNothing) {
         {"huge count", kHugeCount, IDR_TEST_BAR},
         {"zero image width", kZeroWidth, IDR_TEST_BAR},
         {"zero image height", kZeroHeight, IDR_TEST_BAR},
-        {"bitmap missing", IDR_TEST_BAR_NO_BITMAP, 0},
-        {"bitmap cut short", kShortBitmap, 0},
         {"no such toolbar", 3199, IDR_TEST_BAR},
     };
     for (const auto& c : cases) {
@@ -236,5 +236,40 @@ TEST(ToolbarLoadingRefusal, DamagedDataIsRefusedAndChangesNothing) {
         EXPECT_EQ(CRuzaToolBar::GetBaseImageSize(), image) << c.what;
         EXPECT_EQ(CRuzaToolBar::GetImages().GetImageSize(), stripImage) << c.what;
         EXPECT_EQ(bar.GetResourceID(), 0u) << c.what;
+    }
+}
+
+// A bitmap that does not load refuses the bar, but the sizes the data gave
+// stay: the bar's own when locked, the shared ones otherwise.
+TEST(ToolbarLoadingRefusal, AFailedBitmapKeepsTheSizesOfTheData) {
+    RegisterDamagedToolbars();
+    const struct {
+        const char* what;
+        UINT id;
+        CSize image;
+    } cases[] = {
+        {"bitmap missing", kOddSizeNoBitmap, CSize(20, 18)},
+        {"bitmap missing, sample", IDR_TEST_BAR_NO_BITMAP, CSize(16, 15)},
+        {"bitmap cut short", kShortBitmap, CSize(16, 15)},
+    };
+    for (BOOL locked : {FALSE, TRUE}) {
+        for (const auto& c : cases) {
+            CToolbarStateGuard state;
+            CRuzaToolBar::SetSizes(CSize(40, 38), CSize(34, 32));
+            CProbeToolBar bar;
+            bar.SetLockedSizes(CSize(40, 38), CSize(34, 32));
+            bar.InsertButton(CRuzaToolbarButton(ID_TEST_SECOND1, -1, _T("kept"), FALSE, TRUE));
+            const int normal = CRuzaToolBar::GetImages().GetCount();
+
+            EXPECT_FALSE(bar.LoadToolBar(c.id, 0, 0, locked)) << c.what << locked;
+            EXPECT_EQ(LoadedIds(bar), (std::vector<UINT>{ID_TEST_SECOND1})) << c.what << locked;
+            EXPECT_EQ(CRuzaToolBar::GetImages().GetCount(), normal) << c.what << locked;
+            EXPECT_EQ(bar.GetResourceID(), 0u) << c.what << locked;
+            const CSize button = c.image + CSize(6, 6);
+            EXPECT_EQ(bar.GetButtonSize(), button) << c.what << locked;
+            EXPECT_EQ(bar.GetImageSize(), c.image) << c.what << locked;
+            EXPECT_EQ(CRuzaToolBar::GetBaseButtonSize(), locked ? CSize(40, 38) : button) << c.what << locked;
+            EXPECT_EQ(CRuzaToolBar::GetBaseImageSize(), locked ? CSize(34, 32) : c.image) << c.what << locked;
+        }
     }
 }

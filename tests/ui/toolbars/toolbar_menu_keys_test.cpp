@@ -167,7 +167,9 @@ protected:
         CRuzaPopupMenu::SetAnimationType(CRuzaPopupMenu::SYSTEM_DEFAULT_ANIMATION);
         frame = new CRuzaFrameWnd;
         ASSERT_TRUE(frame->Create(NULL, _T("frame"), WS_POPUP | WS_VISIBLE, CRect(50, 50, 550, 450)));
-        ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), _T("owner"), WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+        // A hidden window of the frame: keys the owner passes reach the frame.
+        ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), _T("owner"), WS_CHILD, 0, 0, 10, 10,
+                                   frame->GetSafeHwnd(), nullptr));
         ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, CRect(10, 200, 100, 220), frame, 7));
         ASSERT_TRUE(bar.Create(frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0xE802));
         bar.SetOwner(&owner);

@@ -203,7 +203,28 @@ TEST_F(ToolbarMouse, TooltipsShowTheShortNameAndNothingWithoutText) {
     CRuzaToolBar::m_bShowTooltips = TRUE;
 }
 
-TEST_F(ToolbarMouse, CommandUpdateSkipsSeparatorsAndSystemCommandsAndDecidesPerButton) {
+// A button's text from its command's string: the part after the first
+// '\n', also when that part is empty; nothing changes without one.
+TEST_F(ToolbarMouse, ButtonTextComesFromTheCommandsShortName) {
+    const struct {
+        UINT id;
+        BOOL loaded;
+        const TCHAR* text;
+    } cases[] = {
+        {ID_TEST_CMD1, TRUE, _T("First")},
+        {ID_TEST_PROMPT_ONLY, TRUE, _T("")},
+        {ID_TEST_CMD3, FALSE, _T("old")},
+        {ID_TEST_CMD4, FALSE, _T("old")},
+        {0, FALSE, _T("old")},
+    };
+    for (const auto& c : cases) {
+        CRuzaToolbarButton button(c.id, -1, _T("old"), FALSE, TRUE);
+        EXPECT_EQ(bar.LoadButtonTextFromCommand(&button), c.loaded) << c.id;
+        EXPECT_EQ(button.m_strText, CString(c.text)) << c.id;
+    }
+}
+
+TEST_F(ToolbarMouse, CommandUpdateSkipsSeparatorsAndSystemCommandsAndAUserToolEndsDisabling) {
     CRuzaUserToolsManager tools(50000, 50001, 50010);
     AddTextButtons({40001, 40002, 0, 40003, 50001, 40004, 0xF020, 0xFF10});
     auto* frame = new CUpdateTarget;  // a frame deletes itself with its window
@@ -216,7 +237,7 @@ TEST_F(ToolbarMouse, CommandUpdateSkipsSeparatorsAndSystemCommandsAndDecidesPerB
     EXPECT_EQ(bar.GetButtonStyle(2), (UINT)TBBS_SEPARATOR);
     EXPECT_NE(bar.GetButtonStyle(3) & disabled, 0u) << "no handler";
     EXPECT_EQ(bar.GetButtonStyle(4) & disabled, 0u) << "a user tool is never disabled";
-    EXPECT_NE(bar.GetButtonStyle(5) & disabled, 0u) << "the button after a user tool still is";
+    EXPECT_EQ(bar.GetButtonStyle(5) & disabled, 0u) << "after a user tool nothing is disabled for want of a handler";
     EXPECT_EQ(bar.GetButtonStyle(6), 0u) << "system commands are left alone";
     EXPECT_EQ(bar.GetButtonStyle(7), 0u);
     target.DestroyWindow();

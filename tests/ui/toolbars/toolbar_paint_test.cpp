@@ -253,26 +253,28 @@ TEST_F(ToolbarPaint, DropMarkerIsATwoPixelBarWithCaps) {
     EXPECT_EQ(canvas.At(marker.left, marker.bottom - 1), pen);
 }
 
-TEST_F(ToolbarPaint, ButtonsStillDrawWhenTheirStripCannotBeDrawn) {
-    // The strip's bitmap held by another DC: the strip cannot open a pass.
-    bar.SetButtonText(0, _T("W"));
-    bar.GetButton(0)->m_bText = TRUE;
+// The normal strip cannot open its drawing pass: the paint ends after the
+// background, and no button draws (the button after the strip's images
+// tells whether it was drawn).
+TEST_F(ToolbarPaint, NoButtonDrawsWhenTheNormalStripCannotBeDrawn) {
+    auto* seeing = static_cast<CFadeSeeingButton*>(bar.AddButton(new CFadeSeeingButton(40100)));
     bar.AdjustLocations();
+    bar.SetHot(0);
+    const CSize size = ClientSize();
     CDC holder;
     holder.CreateCompatibleDC(NULL);
     HGDIOBJ previous = ::SelectObject(holder.GetSafeHdc(), bar.m_ImagesLocked.GetStripBitmap());
-    bar.SetHot(0);  // the normal strip
-    const CSize size = ClientSize();
-    ProbeCanvas canvas(size.cx, size.cy);
-    Paint(canvas);
+    ASSERT_NE(previous, nullptr);
+    ProbeCanvas held(size.cx, size.cy);
+    Paint(held);
     ::SelectObject(holder.GetSafeHdc(), previous);
-    // The hot button's border is there even though its image is not.
-    const CRect rect = bar.GetButton(0)->m_rect;
-    const COLORREF face = canvas.At(rect.CenterPoint().x, rect.bottom + 1 < size.cy ? rect.bottom + 1 : 0);
-    int differing = 0;
-    for (int x = rect.left; x < rect.right; ++x)
-        if (canvas.At(x, rect.top) != face) ++differing;
-    EXPECT_GT(differing, rect.Width() / 2);
+    EXPECT_TRUE(seeing->lookFade.empty());
+    EXPECT_NE(held.At(ImageCentre(0).x, ImageCentre(0).y), kNormal0);
+
+    ProbeCanvas free(size.cx, size.cy);
+    Paint(free);
+    EXPECT_EQ(seeing->lookFade.size(), 1u);
+    EXPECT_EQ(free.At(ImageCentre(0).x, ImageCentre(0).y), kNormal0);
 }
 
 TEST_F(ToolbarPaint, PaintingKeepsTheCallersDCState) {

@@ -555,7 +555,7 @@ TEST_F(ToolbarState, ResetButtonsLoadOnlyFromAUsableList) {
     }
 }
 
-TEST_F(ToolbarState, CorruptButtonValuesLeaveTheResourcesBarAndLeakNothing) {
+TEST_F(ToolbarState, CorruptButtonValuesLeaveTheResourcesBarOrWhatWasReadAndLeakNothing) {
     // A stored bar of counted buttons and nested counted menu buttons.
     ASSERT_TRUE(bar.SaveState(kStatePath, 1, 0x22));
     auto nested = [](int depth) {
@@ -586,25 +586,29 @@ TEST_F(ToolbarState, CorruptButtonValuesLeaveTheResourcesBarAndLeakNothing) {
     auto cut = [&](size_t size) { return StateBytes(valid.begin(), valid.begin() + (ptrdiff_t)size); };
     auto list = [&](const std::function<void(CArchive&)>& write) { return StateBarArchive(bar, write); };
 
+    // Data the list cannot use gives the resource's bar; a list that ends
+    // in an archive error keeps the buttons read whole before it.
+    const std::vector<UINT> firstOnly = {ID_TEST_CMD1};
     const struct {
         const char* what;
         StateBytes bytes;
+        std::vector<UINT> ids;
     } cases[] = {
-        {"one byte", cut(1)},
-        {"base part only", cut(8)},
-        {"half", cut(valid.size() / 2)},
-        {"title cut", cut(valid.size() - 6)},
-        {"no button", list([&](CArchive& ar) { ar.WriteCount(2); ar << &first << &foreign; })},
-        {"null entry", list([&](CArchive& ar) { ar.WriteCount(2); ar << &first << (CObject*)NULL; })},
-        {"one object twice", list([&](CArchive& ar) { ar.WriteCount(2); ar << &first << &first; })},
-        {"customize button", list([&](CArchive& ar) { ar.WriteCount(2); ar << &first << &customizeInList; })},
+        {"one byte", cut(1), kResourceIds},
+        {"no button", list([&](CArchive& ar) { ar.WriteCount(2); ar << &first << &foreign; }), kResourceIds},
+        {"null entry", list([&](CArchive& ar) { ar.WriteCount(2); ar << &first << (CObject*)NULL; }), kResourceIds},
+        {"one object twice", list([&](CArchive& ar) { ar.WriteCount(2); ar << &first << &first; }), kResourceIds},
+        {"customize button", list([&](CArchive& ar) { ar.WriteCount(2); ar << &first << &customizeInList; }),
+         kResourceIds},
         {"huge count", StateStore([&](CArchive& ar) {
              bar.CRuzaBaseControlBar::Serialize(ar);
              ar.WriteCount(0xFFFFFFFFu);
              ar << &first << shallow.get();
-         })},
-        {"deep nesting", list([&](CArchive& ar) { ar.WriteCount(2); ar << &first << deep.get(); })},
-        {"sub-item of the wrong kind", list([&](CArchive& ar) { ar.WriteCount(2); ar << &first << &wrongSub; })},
+         }),
+         {ID_TEST_CMD1, kStateCmdMenu}},
+        {"deep nesting", list([&](CArchive& ar) { ar.WriteCount(2); ar << &first << deep.get(); }), firstOnly},
+        {"sub-item of the wrong kind", list([&](CArchive& ar) { ar.WriteCount(2); ar << &first << &wrongSub; }),
+         firstOnly},
     };
     const int livingButtons0 = CStateCountedButton::m_nLiving;
     const int livingMenus0 = CStateCountedMenuButton::m_nLiving;
@@ -615,13 +619,14 @@ TEST_F(ToolbarState, CorruptButtonValuesLeaveTheResourcesBarAndLeakNothing) {
         other.EnableCustomizeButton(TRUE, kStateCustomizeCmd, L"Customize");
         SetValue(L"Buttons", c.bytes);
         other.LoadState(kStatePath, 1, 0x22);
-        EXPECT_EQ(kResourceIds, StateIds(other)) << c.what;
+        EXPECT_EQ(c.ids, StateIds(other)) << c.what;
         if (other.GetCustomizeButton() == nullptr) {
             ADD_FAILURE() << c.what << ": the customize button is lost";
         } else {
             EXPECT_EQ(other.GetCount() - 1, other.ButtonToIndex(other.GetCustomizeButton())) << c.what;
             EXPECT_EQ(kStateCustomizeCmd, other.GetCustomizeButton()->GetCustomizeCmdId()) << c.what;
         }
+        StateSetButtons(other, {});
         EXPECT_EQ(livingButtons0, CStateCountedButton::m_nLiving) << c.what;
         EXPECT_EQ(livingMenus0, CStateCountedMenuButton::m_nLiving) << c.what;
         EXPECT_EQ(livingForeign0, CStateForeignRecord::m_nLiving) << c.what;
@@ -639,6 +644,67 @@ TEST_F(ToolbarState, CorruptButtonValuesLeaveTheResourcesBarAndLeakNothing) {
     SetValue(L"Buttons", {});
     EXPECT_FALSE(other.LoadState(kStatePath, 1, 0x22));
     EXPECT_EQ(std::vector<UINT>{ID_TEST_CMD3}, StateIds(other));
+}
+
+// A value cut short ends the toolbar part quietly where the cut falls;
+// what was read before it stays: buttons read whole, the labels flag.
+TEST_F(ToolbarState, ACutArchiveEndsTheToolbarPartQuietlyAndKeepsWhatWasRead) {
+    CStateCountedButton first(ID_TEST_CMD1);
+    CStateCountedButton second(ID_TEST_CMD2);
+    const int living = CStateCountedButton::m_nLiving;
+    const StateBytes valid = StateStore([&](CArchive& ar) {
+        bar.CRuzaBaseControlBar::Serialize(ar);
+        ar.WriteCount(2);
+        ar << &first << &second;
+        ar << (LONG)1 << CString(L"Crafted") << (LONG)0;
+    });
+    const size_t base = StateStore([&](CArchive& ar) { bar.CRuzaBaseControlBar::Serialize(ar); }).size();
+    const size_t oneButton = StateStore([&](CArchive& ar) {
+        bar.CRuzaBaseControlBar::Serialize(ar);
+        ar.WriteCount(2);
+        ar << &first;
+    }).size();
+    const size_t list = StateStore([&](CArchive& ar) {
+        bar.CRuzaBaseControlBar::Serialize(ar);
+        ar.WriteCount(2);
+        ar << &first << &second;
+    }).size();
+    auto cut = [&](size_t size) { return StateBytes(valid.begin(), valid.begin() + (ptrdiff_t)size); };
+    const struct {
+        const char* what;
+        StateBytes bytes;
+        std::vector<UINT> ids;
+        BOOL labels;
+    } cases[] = {
+        {"no list", cut(base), {}, FALSE},
+        {"one button whole", cut(oneButton), {ID_TEST_CMD1}, FALSE},
+        {"inside the second button", cut(oneButton + 3), {ID_TEST_CMD1}, FALSE},
+        {"no labels flag", cut(list), {ID_TEST_CMD1, ID_TEST_CMD2}, FALSE},
+        {"title cut", cut(valid.size() - 6), {ID_TEST_CMD1, ID_TEST_CMD2}, TRUE},
+    };
+    for (const auto& c : cases) {
+        StateSetButtons(other, {ID_TEST_CMD3, kStateCmdExtra});
+        other.EnableTextLabels(FALSE);
+        other.SetWindowText(L"Old");
+        StateBytes copy = c.bytes;
+        CMemFile file(copy.data(), (UINT)copy.size());
+        BOOL escaped = FALSE;
+        try {
+            CArchive ar(&file, CArchive::load);
+            other.Serialize(ar);
+        } catch (CException* e) {
+            e->Delete();
+            escaped = TRUE;
+        }
+        EXPECT_FALSE(escaped) << c.what;
+        EXPECT_EQ(c.ids, StateIds(other)) << c.what;
+        EXPECT_EQ(c.labels, other.AreTextLabels()) << c.what;
+        CString title;
+        other.GetWindowText(title);
+        EXPECT_EQ(CString(L"Old"), title) << c.what;
+    }
+    StateSetButtons(other, {ID_TEST_CMD3});
+    EXPECT_EQ(living, CStateCountedButton::m_nLiving);
 }
 
 TEST_F(ToolbarState, AFailedButtonsWriteIsReportedAndKeepsTheLastSave) {
@@ -712,7 +778,8 @@ TEST(ToolbarStateDocked, ACorruptValueGivesADockedBarItsResourceButtonsAndSize) 
     HKEY hkey = NULL;
     const CString key = CRuzaBaseControlBar::BuildStateKey(kStatePath, L"VERUdavOdu", 1, 0x22, 0);
     ASSERT_EQ(ERROR_SUCCESS, ::RegOpenKeyEx(HKEY_CURRENT_USER, key, 0, KEY_ALL_ACCESS, &hkey));
-    const BYTE corrupt[] = {0x00, 0x20, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x05, 0x00, 0xFF};
+    // Cut inside the base part: the archive error reaches LoadState.
+    const BYTE corrupt[] = {0x00, 0x20, 0x00, 0x00, 0x01, 0x00};
     ::RegSetValueEx(hkey, L"Buttons", 0, REG_BINARY, corrupt, sizeof corrupt);
     ::RegCloseKey(hkey);
 

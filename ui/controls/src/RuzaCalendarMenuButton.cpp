@@ -174,27 +174,31 @@ void CRuzaCalendarMenuButton::OnDraw(CDC* pDC, const CRect& rect, CRuzaToolBarIm
     }
     const BOOL hasCommand = m_nID != 0 && m_nID != (UINT)-1 && !m_bMenuOnly;
     const BOOL mainClicked = m_bClickedOnArrow;
-    const StyleScope scope(*this);
-    if (look->IsMenuFlatLook())
-        m_nStyle &= ~(kStyleChecked | kStylePressed);
-    else if (mainClicked && hasCommand)
-        m_nStyle &= ~kStylePressed;
-    else if (open)
-        m_nStyle |= kStylePressed;
-    const UINT style = m_nStyle;
-    m_bDisableFill = TRUE;
-    CRuzaToolbarButton::OnDraw(pDC, content, images, horz, customizeMode, highlight, drawBorder, grayDisabled);
+    const UINT ownStyle = m_nStyle;  // the border follows the style as restored
+    {
+        const StyleScope scope(*this);
+        if (look->IsMenuFlatLook())
+            m_nStyle &= ~(kStyleChecked | kStylePressed);
+        else if (mainClicked && hasCommand)
+            m_nStyle &= ~kStylePressed;
+        else if (open)
+            m_nStyle |= kStylePressed;
+        const UINT style = m_nStyle;
+        m_bDisableFill = TRUE;
+        CRuzaToolbarButton::OnDraw(pDC, content, images, horz, customizeMode, highlight, drawBorder, grayDisabled);
 
-    if (m_bDrawArrow) {
-        if (!look->IsMenuFlatLook() && ((style & (kStyleChecked | kStylePressed)) != 0 || open)) arrow.OffsetRect(1, 1);
-        const BOOL disabled = customizeMode ? !IsEditable() : (style & kStyleDisabled) != 0;
-        const int glyph = !horz || m_bMenuOnly ? kCalMenuGlyphArrowVertical : kCalMenuGlyphArrowDown;
-        CRuzaMenuGlyphImages::DrawCentered(pDC, glyph, arrow, disabled ? 1 : 0, arrowSize);
+        if (m_bDrawArrow) {
+            if (!look->IsMenuFlatLook() && ((style & (kStyleChecked | kStylePressed)) != 0 || open))
+                arrow.OffsetRect(1, 1);
+            const BOOL disabled = customizeMode ? !IsEditable() : (style & kStyleDisabled) != 0;
+            const int glyph = !horz || m_bMenuOnly ? kCalMenuGlyphArrowVertical : kCalMenuGlyphArrowDown;
+            CRuzaMenuGlyphImages::DrawCentered(pDC, glyph, arrow, disabled ? 1 : 0, arrowSize);
+        }
     }
     m_rectArrow = arrow;
     if (customizeMode) return;
-    if ((style & (kStyleChecked | kStylePressed)) == 0 && !open) {
-        if (highlight && (style & (kStyleDisabled | kStyleChecked | kStyleIndeterminate)) == 0)
+    if ((ownStyle & (kStyleChecked | kStylePressed)) == 0 && !open) {
+        if (highlight && (ownStyle & (kStyleDisabled | kStyleChecked | kStyleIndeterminate)) == 0)
             look->OnDrawButtonBorder(pDC, this, rect, kButtonStateHot);
     } else if (!look->IsMenuFlatLook() && mainClicked && hasCommand) {
         look->OnDrawButtonBorder(pDC, this, content, kButtonStateHot);

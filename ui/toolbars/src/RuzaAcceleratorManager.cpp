@@ -164,6 +164,12 @@ BOOL CRuzaAcceleratorManager::IsTableHeld(HACCEL hAccel) {
     return search.bHeld;
 }
 
+BOOL CRuzaAcceleratorManager::IsResourceTable(HACCEL hAccel, UINT resourceId) {
+    // The resource's table is loaded once and handed to every caller.
+    return resourceId != 0 &&
+           ::LoadAcceleratorsW(::AfxGetResourceHandle(), MAKEINTRESOURCEW(resourceId)) == hAccel;
+}
+
 BOOL CRuzaAcceleratorManager::SetAccelTable(CDocTemplate* pTemplate, HACCEL hAccelNew, CFrameWnd* pFrame) {
     HACCEL hAccelOld = NULL;
     if (pTemplate != NULL) {
@@ -190,11 +196,15 @@ BOOL CRuzaAcceleratorManager::SetAccelTable(CDocTemplate* pTemplate, HACCEL hAcc
         pFrame->m_hAccelTable = hAccelNew;
     }
     DropCaches();
-    // A table from resources, or one another frame or template still
-    // uses, stays; only our own tables that nobody holds go.
-    auto own = std::find(m_OwnTables.begin(), m_OwnTables.end(), hAccelOld);
-    if (hAccelOld != NULL && hAccelOld != hAccelNew && own != m_OwnTables.end() && !IsTableHeld(hAccelOld)) {
-        m_OwnTables.erase(own);
+    // The old table goes unless another frame or template still holds it,
+    // or it is the one the resource gives every caller: destroying either
+    // would leave its other holders a dangling handle (a fault of the rule
+    // that destroys every old table).
+    if (hAccelOld != NULL && hAccelOld != hAccelNew && !IsTableHeld(hAccelOld) &&
+        !IsResourceTable(hAccelOld, pTemplate != NULL ? pTemplate->m_nIDResource : pFrame->m_nIDHelp)) {
+        auto own = std::find(m_OwnTables.begin(), m_OwnTables.end(), hAccelOld);
+        if (own != m_OwnTables.end())
+            m_OwnTables.erase(own);
         ::DestroyAcceleratorTable(hAccelOld);
     }
     return TRUE;

@@ -323,6 +323,34 @@ const bool g_barWindowProcTold = BarWindowProc::Register();
 
 }  // namespace
 
+BOOL CRuzaBaseControlBar::PreTranslateMessage(MSG* msg) {
+    if (CRuzaWnd::PreTranslateMessage(msg))
+        return TRUE;
+    CFrameWnd* topFrame = GetTopLevelFrame();
+    if (topFrame != NULL && topFrame->m_bHelpMode != CFrameWnd::HELP_INACTIVE)
+        return FALSE;
+    const CRuzaWindowGuard self(this);
+    for (CWnd* owner = GetOwner(); owner != NULL;) {
+        const HWND hwndOwner = owner->GetSafeHwnd();
+        if (owner->PreTranslateMessage(msg))
+            return TRUE;
+        if (!self.IsAlive())
+            return TRUE;  // gone with the message: nothing left to do
+        if (hwndOwner == NULL || !::IsWindow(hwndOwner))
+            break;
+        owner = owner->GetParentFrame();
+    }
+    return PreTranslateInput(msg);
+}
+
+BOOL CRuzaBaseControlBar::PreTranslateInput(MSG* msg) {
+    const BOOL key = msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST;
+    const BOOL mouse = msg->message >= WM_MOUSEFIRST && msg->message <= WM_MOUSELAST;
+    if (!key && !mouse)
+        return FALSE;
+    return IsDialogMessage(msg);
+}
+
 LRESULT CRuzaBaseControlBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (!OfferedToOwner(message))
         return CRuzaWnd::WindowProc(message, wParam, lParam);

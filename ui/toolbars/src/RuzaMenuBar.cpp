@@ -61,7 +61,6 @@ BEGIN_MESSAGE_MAP(CRuzaMenuBar, CRuzaToolBar)
     ON_WM_CREATE()
     ON_WM_SETFOCUS()
     ON_WM_TIMER()
-    ON_WM_LBUTTONDOWN()
     ON_WM_LBUTTONDBLCLK()
     ON_WM_SETTINGCHANGE()
     ON_WM_KILLFOCUS()
@@ -535,18 +534,6 @@ void CRuzaMenuBar::OnTimer(UINT_PTR id) {
     CRuzaPopupMenuBar* items = popup != NULL ? popup->GetMenuBar() : NULL;
     if (items != NULL && !items->AreAllCommandsShown())
         popup->ShowAllCommands();
-}
-
-void CRuzaMenuBar::OnLButtonDown(UINT flags, CPoint point) {
-    const CRuzaWindowGuard guard(this);
-    CRuzaToolBar::OnLButtonDown(flags, point);
-    if (!guard.IsAlive() || IsCustomizeMode())
-        return;
-    // The toolbar's press leaves no button hot once the button acted on it.
-    // A title whose menu the click opened stays hot, as one opened from the
-    // keyboard does: the bar's keys go on from it once the menu closes.
-    if (CRuzaToolbarMenuButton* dropped = GetDroppedDownMenu())
-        SetHotButton(dropped);
 }
 
 void CRuzaMenuBar::OnLButtonDblClk(UINT flags, CPoint point) {

@@ -69,12 +69,16 @@ BOOL CRuzaMenuHash::SaveMenuBar(HMENU hMenu, CRuzaToolBar* pBar) {
     const DWORD folderLength = ::GetTempPath(MAX_PATH, folder);
     if (folderLength == 0 || folderLength >= MAX_PATH || ::GetTempFileName(folder, _T("RUZ"), 0, name) == 0)
         return FALSE;
-    HANDLE file = ::CreateFile(name, GENERIC_READ | GENERIC_WRITE, 0, NULL, CREATE_ALWAYS,
+    // Platform limit: a file deleted on close outlives a process that ends
+    // without closing its handles (_exit, killed), so the name is unlinked
+    // at once (which needs delete sharing); the handle alone holds the list.
+    HANDLE file = ::CreateFile(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_DELETE, NULL, CREATE_ALWAYS,
                                FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, NULL);
     if (file == INVALID_HANDLE_VALUE) {
         ::DeleteFile(name);  // the name GetTempFileName made
         return FALSE;
     }
+    ::DeleteFile(name);  // failing, the file still goes when its handle closes
     try {
         CFile target(file);  // the handle stays open when the object goes
         CMenuHashProgress progress(m_bIsInProgress);

@@ -123,6 +123,11 @@ BOOL IsLaidOutRightToLeft(CWnd* wnd) {
 }
 }  // namespace
 
+BOOL CRuzaPopupMenu::IsSendingCommand() const {
+    const CRuzaPopupMenuBar* bar = const_cast<CRuzaPopupMenu*>(this)->GetMenuBar();
+    return bar != NULL && bar->IsSendingCommand();
+}
+
 BOOL CRuzaPopupMenu::Create(CWnd* parent, int x, int y, HMENU hMenu, BOOL locked, BOOL ownMessage) {
     PlayMenuSound(RUZA_MENUSOUND_POPUP);
     LPCTSTR cls = GetPopupWindowClass();
@@ -179,8 +184,8 @@ BOOL CRuzaPopupMenu::Create(CWnd* parent, int x, int y, HMENU hMenu, BOOL locked
         m_ptLocationInitial = m_ptLocation;
         RecalcLayout(FALSE);
     }
+    Bar().m_bLocked = locked;
     Bar().m_bDropDownListMode = m_bDropDownListMode;
-    (void)locked;  // the bar is never customised while its menu is open
 
     if (animate) {
         m_AnimSize = m_FinalSize + CSize(m_iShadowSize, m_iShadowSize);
@@ -926,6 +931,16 @@ void CRuzaPopupMenu::OnDestroy() {
         if (m_pActivePopupMenu == this) m_pActivePopupMenu = NULL;
         CMiniFrameWnd::OnDestroy();
         return;
+    }
+
+    // An item being dragged out of the menu (not copied) leaves it before
+    // the items are saved anywhere: it arrives in one menu only.
+    CRuzaPopupMenuBar& bar = Bar();
+    if (bar.m_pDragButton != NULL && !bar.m_bIsDragCopy) {
+        const int dragged = bar.ButtonToIndex(bar.m_pDragButton);
+        if (dragged >= 0)
+            bar.RemoveButton(dragged);
+        bar.m_pDragButton = NULL;
     }
 
     // The customize Menu page's context popup: the page archives it and

@@ -756,7 +756,7 @@ CRuzaToolbarButton* CRuzaPopupMenuBar::CreateDroppedButton(COleDataObject* data)
 
 BOOL CRuzaPopupMenuBar::EnableCustomizeMenuItems(CRuzaToolbarButton* button, CMenu* menu) {
     if (!IsCustomizeMode() || button == NULL || menu == NULL)
-        return TRUE;
+        return FALSE;
     button->m_bText = TRUE;
     CRuzaToolBar::EnableCustomizeMenuItems(button, menu);
     menu->EnableMenuItem(16914, MF_BYCOMMAND | MF_GRAYED);   // "&Image"

@@ -1,6 +1,7 @@
 // Filling the menu, keys, mouse over the frame parts, scrolling, resizing,
 // tear-off, commands and accessibility.
 #include "ui/toolbars/RuzaPopupMenu.h"
+#include "ui/toolbars/RuzaSubMenuIDs.h"
 
 #include "afx/app.h"
 #include "ui/toolbars/RuzaDlgImpl.h"
@@ -798,9 +799,13 @@ CRuzaToolBar* CRuzaPopupMenu::CreateTearOffBar(CFrameWnd* frame, UINT id, LPCTST
         if (cmd == 0) {
             if (i != count - 1) bar->InsertSeparator(-1);
         } else if (cmd == (UINT)-1) {
+            // The sub-menu's tear-off id is written in front of its text.
+            const CRuzaSubMenuIDs* ids = GetSubMenuIDs();
+            const UINT tearOffId = ids != NULL ? ids->DecodeMenuText(text) : 0;
             const int tab = text.Find(_T('\t'));
             if (tab >= 0) text = text.Left(tab);
             CRuzaToolbarMenuButton button((UINT)-1, ::GetSubMenu(m_hMenu, i), -1, text);
+            button.SetTearOff(tearOffId);
             button.m_bText = TRUE;
             bar->InsertButton(button, -1);
         } else if (!CRuzaToolBar::IsStandardCommand(cmd)) {
@@ -811,6 +816,11 @@ CRuzaToolBar* CRuzaPopupMenu::CreateTearOffBar(CFrameWnd* frame, UINT id, LPCTST
     }
     bar->SetBarStyle(bar->GetBarStyle() | 0x34);
     bar->EnableDocking(0xF000);
+    // A palette keeps its columns as the floating bar's width.
+    if (m_pParentBtn != NULL && m_pParentBtn->IsPaletteMode()) {
+        const int rows = std::max(1, m_pParentBtn->GetPaletteRows());
+        bar->SetMRUWidth((count / rows + 1) * bar->GetColumnWidth());
+    }
     return bar;
 }
 

@@ -306,26 +306,16 @@ BOOL CRuzaToolBar::LoadToolBarEx(UINT resourceId, CRuzaToolBarImageIds& ids, BOO
         button = TbScaled(button, global.GetImageScale());
 
     // The strips count their images by the image size, so the sizes come
-    // first; our own rule puts them back when a bitmap is missing, so that
-    // a refused load leaves the bar and the shared sizes as they were.
-    const CSize oldButton = locked ? m_sizeButtonLocked : m_sizeButton;
-    const CSize oldImage = locked ? m_sizeImageLocked : m_sizeImage;
-    const BOOL oldNoScale = m_bDontScaleLocked;
-    const BOOL setShared = !locked && GetImages().GetScale() == 1.0;
+    // first; they stay when a bitmap then fails to load.
     if (locked)
         SetLockedSizes(button, image, m_bDontScaleLocked);
-    else if (setShared)
+    else if (GetImages().GetScale() == 1.0)
         SetSizes(button, image);
 
     if (ids.m_uiResID == 0)
         ids.m_uiResID = resourceId;
-    if (m_uiOriginalResID == 0 && !LoadBitmapEx(ids, locked)) {
-        if (locked)
-            SetLockedSizes(oldButton, oldImage, oldNoScale);
-        else if (setShared)
-            SetSizes(oldButton, oldImage);
+    if (m_uiOriginalResID == 0 && !LoadBitmapEx(ids, locked))
         return FALSE;
-    }
     if (!locked) {
         int next = m_iImagesOffset;
         for (UINT id : commands) {
@@ -762,6 +752,8 @@ void CRuzaToolBar::ResetAllImages() {
         return;
     for (POSITION pos = m_Buttons.GetHeadPosition(); pos != NULL;)
         static_cast<CRuzaToolbarButton*>(m_Buttons.GetNext(pos))->ResetImageToDefault();
+    if (IsFloating())
+        AdjustLayout();
 }
 
 void CRuzaToolBar::OnGlobalFontsChanged() {

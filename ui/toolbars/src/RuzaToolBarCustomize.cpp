@@ -491,9 +491,9 @@ BOOL CRuzaToolBar::AdjustGroupOnSelfDrop(CRuzaToolbarButton* button, CPoint from
     if (delta <= 0) {
         if (!CustIsSeparator(previous))
             return FALSE;
-        if (!previous->m_bVisible)
-            return FALSE;
-        RemoveButton(index - 1);
+        // A separator the layout hides stays; the bar is laid out all the same.
+        if (previous->m_bVisible)
+            RemoveButton(index - 1);
     } else {
         if (CustIsSeparator(previous))
             return FALSE;

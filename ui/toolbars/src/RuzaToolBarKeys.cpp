@@ -169,10 +169,6 @@ BOOL CRuzaToolBar::TranslateChar(UINT ch) {
     CRuzaToolbarButton* button = GetMnemonicButton(CRuzaAcceleratorManager::TranslateCharToUpper(ch));
     if (button == NULL)
         return FALSE;
-    // Our own rule: a disabled button, or one the layout left off the bar,
-    // neither opens nor runs from its letter, as the mouse cannot reach it.
-    if ((button->m_nStyle & CRuzaToolbarButton::kStyleDisabled) != 0 || button->m_bIsHidden)
-        return FALSE;
     const CRuzaWindowGuard guard(this);
     BOOL opened = FALSE;
     {

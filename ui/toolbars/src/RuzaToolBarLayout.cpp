@@ -3,8 +3,11 @@
 // the window fitted to its content.
 #include "ui/toolbars/RuzaToolBar.h"
 
+#include "controls/rebar.h"
+
 #include "ui/toolbars/RuzaDockPlaces.h"
 #include "ui/foundation/RuzaSystemData.h"
+#include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/toolbars/RuzaBaseTabWnd.h"
 #include "ui/toolbars/RuzaTabWndQuery.h"
 #include "ui/toolbars/CustomizeButton.h"
@@ -408,13 +411,47 @@ void CRuzaToolBar::AdjustLayout() {
         if (button != NULL)
             button->m_bTextBelow = !LayoutIsSeparator(button) && m_bTextLabels && horz;
     }
-    // A rebar band follows the bar with the docking framework's rebar.
-    AdjustSizeToLayout();
+    if (!SetReBarBand())
+        AdjustSizeToLayout();
     AdjustLocations();
     // While the customize switch lays every bar out, the bars are painted
     // once afterwards, not here as well.
     const UINT now = m_bLayoutPaintDeferred ? 0 : RDW_UPDATENOW;
     RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | now);
+}
+
+BOOL CRuzaToolBar::SetReBarBand() {
+    CWnd* rebar = GetParent();
+    if (!InReBar(rebar))
+        return FALSE;
+    // The system data's record size is that of 32-bit programs; the
+    // platform's record holds 64-bit handles, so the whole record goes.
+    const UINT infoSize = std::max<UINT>(GetGlobalData().GetRebarBandInfoSize(), sizeof(REBARBANDINFO));
+    const int count = (int)rebar->SendMessage(RB_GETBANDCOUNT, 0, 0);
+    for (int index = 0; index < count; ++index) {
+        REBARBANDINFO band = {};
+        band.cbSize = infoSize;
+        band.fMask = RBBIM_CHILD | RBBIM_CHILDSIZE | RBBIM_IDEALSIZE;
+        if (!rebar->SendMessage(RB_GETBANDINFO, (WPARAM)index, (LPARAM)&band) || band.hwndChild != GetSafeHwnd())
+            continue;
+        m_nMaxBtnHeight = CalcMaxTextLabelHeight();
+        CSize size = CalcButtonsExtent(FALSE);
+        CRect inside(0, 0, 0, 0);
+        CalcInsideRect(inside, TRUE);
+        size.cx = std::max<int>(0, size.cx - inside.Width());
+        size.cy = std::max<int>(0, size.cy - inside.Height());
+        band.fMask = RBBIM_CHILDSIZE | RBBIM_IDEALSIZE;
+        band.cxMinChild = (UINT)GetBaseButtonSize().cx;
+        band.cyMinChild = (UINT)size.cy;
+        band.cxIdeal = (UINT)size.cx;
+        m_bSettingBand = TRUE;
+        const CRuzaWindowGuard self(this);
+        rebar->SendMessage(RB_SETBANDINFO, (WPARAM)index, (LPARAM)&band);
+        if (self.IsAlive())
+            m_bSettingBand = FALSE;
+        break;
+    }
+    return TRUE;
 }
 
 void CRuzaToolBar::OpenFloatingRow() {
@@ -539,6 +576,12 @@ void CRuzaToolBar::OnSize(UINT type, int cx, int cy) {
         OnCancelMode();
     if (!m_bInUpdateShadow)
         AdjustLocations();
+}
+
+void CRuzaToolBar::OnWindowPosChanging(WINDOWPOS* pos) {
+    CRuzaBaseToolBar::OnWindowPosChanging(pos);
+    if (InReBar(GetParent()) && !m_bSettingBand)
+        AdjustLayout();
 }
 
 void CRuzaToolBar::OnWindowPosChanged(WINDOWPOS* pos) {

@@ -32,6 +32,7 @@ BEGIN_MESSAGE_MAP(CRuzaToolBar, CRuzaBaseToolBar)
     ON_WM_CANCELMODE()
     ON_WM_SYSCOLORCHANGE()
     ON_WM_SIZE()
+    ON_WM_WINDOWPOSCHANGING()
     ON_WM_WINDOWPOSCHANGED()
     ON_WM_NCCALCSIZE()
     ON_WM_NCPAINT()
@@ -460,8 +461,12 @@ void CRuzaToolBar::OnSysColorChange() {
 BOOL CRuzaToolBar::LoadButtonTextFromCommand(CRuzaToolbarButton* button) {
     if (button == NULL || button->m_nID == 0 || button->m_nID == (UINT)-1)
         return FALSE;
-    const CString name = MouseCommandShortName(button->m_nID);
-    if (name.IsEmpty())
+    // A second part that is empty ("Prompt\n") is a text all the same.
+    TCHAR buffer[256] = {};
+    if (::LoadString(::AfxGetResourceHandle(), button->m_nID, buffer, 256) <= 0)
+        return FALSE;
+    CString name;
+    if (!AfxExtractSubString(name, buffer, 1, _T('\n')))
         return FALSE;
     button->m_strText = name;
     return TRUE;
@@ -593,15 +598,14 @@ void CRuzaToolBar::OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) {
         CRuzaToolbarButton* button = GetButton((int)index);
         if (button == NULL)
             return;
-        // Our own rule: whether a command without a handler is disabled is
-        // decided per button; a user tool's command is never disabled, the
-        // buttons after it follow the caller.
-        const BOOL userTool = tools != NULL && tools->IsUserToolCmd(button->m_nID);
+        // From a user tool on, nothing is disabled for want of a handler.
+        if (tools != NULL && tools->IsUserToolCmd(button->m_nID))
+            disableIfNoHandler = FALSE;
         state.m_nIndex = index;
         state.m_nID = button->m_nID;
         if ((button->m_nStyle & kSeparatorStyle) != 0 || button->m_nID == 0 || MouseIsSystemCommand(button->m_nID))
             continue;
-        state.DoUpdate(target, disableIfNoHandler && !userTool);
+        state.DoUpdate(target, disableIfNoHandler);
     }
     UpdateDialogControls(target, disableIfNoHandler && m_bDisableControlsIfNoHandler);
 }

@@ -177,9 +177,14 @@ void CRuzaToolBar::DoPaint(CDC* pPaintDC) {
 
     strips.fade = look->IsFadeInactiveImage();
     if (strips.drawImages) {
-        // Our own rule: a normal strip that cannot open a pass still lets
-        // the buttons draw, without images.
+        // A normal strip that cannot open its pass ends the paint: the
+        // background stays, no button is drawn.
         strips.Switch(strips.normal);
+        if (!strips.begun) {
+            dc.SetBkMode(oldMode);
+            dc.SetTextColor(oldText);
+            return;
+        }
     }
 
     CFont* oldFont = horz ? SelectDefaultFont(&dc) : dc.SelectObject(&GetGlobalData().fontVertical);

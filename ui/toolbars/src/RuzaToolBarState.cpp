@@ -97,10 +97,15 @@ ListRead ReadButtonList(CArchive& ar, CObList& out, BOOL storableOnly) {
         CObject* object = cls->CreateObject();
         if (object == NULL)
             AfxThrowMemoryException();
-        out.AddTail(object);
         ar.MapObject(object);
         ar.SetObjectSchema(schema);
-        object->Serialize(ar);
+        try {
+            object->Serialize(ar);
+        } catch (CException*) {
+            delete object;  // read in part: not one of the list's buttons
+            throw;
+        }
+        out.AddTail(object);
         if (storableOnly && !IsStorable(*static_cast<CRuzaToolbarButton*>(object)))
             return ListRead::Unusable;
     }
@@ -195,11 +200,18 @@ void CRuzaToolBar::RemoveAllButtonsButCustomize() {
 }
 
 void CRuzaToolBar::LoadToolbarPart(CArchive& ar) {
-    // The list and the labels flag are read before the bar changes, so
-    // that a short or corrupt archive leaves the old buttons and frees what
-    // it made.
+    // An archive that ends early ends this part quietly; what was read
+    // before stays: the buttons read whole, then each value in turn.
     COwnedList loaded;
-    if (ReadButtonList(ar, loaded.list, TRUE) == ListRead::Unusable) {
+    ListRead read = ListRead::Usable;
+    BOOL cut = FALSE;
+    try {
+        read = ReadButtonList(ar, loaded.list, TRUE);
+    } catch (CException* e) {
+        e->Delete();
+        cut = TRUE;
+    }
+    if (!cut && read == ListRead::Unusable) {
         // An unusable list is corrupt data, reported as such: LoadState
         // then restores the resource's bar without applying the stored
         // resource changes to it (the buttons added since would be added a
@@ -207,8 +219,6 @@ void CRuzaToolBar::LoadToolbarPart(CArchive& ar) {
         loaded.Clear();
         AfxThrowArchiveException(CArchiveException::badClass, NULL);
     }
-    LONG labels = 0;
-    ar >> labels;
 
     // The customize button stays the same object and the last button.
     RemoveAllButtonsButCustomize();
@@ -222,7 +232,31 @@ void CRuzaToolBar::LoadToolbarPart(CArchive& ar) {
             m_Buttons.AddTail(button);
         button->OnChangeParentWnd(this);
     }
-    if (AllowShowTextLabels())
+    if (cut) {
+        if (g_layoutAfterLoad != this)
+            AdjustLocations();
+        return;
+    }
+    try {
+        LoadToolbarValues(ar);
+    } catch (CException* e) {
+        e->Delete();
+    }
+}
+
+void CRuzaToolBar::LoadToolbarValues(CArchive& ar) {
+    LONG labels = 0;
+    BOOL labelsRead = FALSE;
+    try {
+        ar >> labels;
+        labelsRead = TRUE;
+    } catch (CException*) {
+        // The buttons are in place: they are laid out all the same.
+        if (g_layoutAfterLoad != this)
+            AdjustLocations();
+        throw;
+    }
+    if (labelsRead && AllowShowTextLabels())
         m_bTextLabels = labels != 0;
     if (g_layoutAfterLoad != this)
         AdjustLocations();

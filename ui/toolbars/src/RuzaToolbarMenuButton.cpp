@@ -554,10 +554,10 @@ void CRuzaToolbarMenuButton::OnDraw(CDC* pDC, const CRect& rect, CRuzaToolBarIma
         return;
     }
     CRuzaVisualManager* look = CRuzaVisualManager::GetInstance();
-    // Painting decides on copies: the button's own style stays as it is.
-    UINT style = m_nStyle;
+    // A palette drop-down shows no check: the mark is cleared for good.
     if (m_bPaletteMode)
-        style &= ~kStyleChecked;
+        m_nStyle &= ~kStyleChecked;
+    const UINT style = m_nStyle;
 
     {
         const StyleScope scope(*this);
@@ -619,7 +619,7 @@ void CRuzaToolbarMenuButton::DrawArrowPart(CDC* pDC, const CRect& content, UINT 
         else
             strip.bottom = strip.top + 2;
         const BOOL pressed = (highlight || pushed) && !m_bClickedOnArrow;
-        look->OnDrawMenuButtonBorder(pDC, this, strip, pressed ? kButtonStatePushed : kButtonStateHot, horz);
+        look->OnDrawMenuButtonBorder(pDC, this, strip, pressed ? kButtonStatePushed : kButtonStateNormal, horz);
     }
     const BOOL disabled = customizeMode ? !IsEditable() : (m_nStyle & kStyleDisabled) != 0;
     int state = look->GetMenuArrowImageState(this, highlight || pushed, disabled);
@@ -826,7 +826,9 @@ void CRuzaToolbarMenuButton::FillWholeItem(CDC* pDC, ItemPaint& paint) {
 void CRuzaToolbarMenuButton::PlaceImageColumn(ItemPaint& paint, CRuzaPopupMenuBar* bar) const {
     CRuzaVisualManager* look = CRuzaVisualManager::GetInstance();
     const CRect& rect = paint.rect;
-    paint.imageSize = bar != NULL ? bar->GetCurrentMenuImageSize() : CRuzaToolBar::GetMenuImageSize();
+    // The column has the menu image size; a locked related bar's images are
+    // scaled to it.
+    paint.imageSize = CRuzaToolBar::GetMenuImageSize();
     paint.margin = look->GetMenuImageMargin();
     paint.imageRect = CRect(rect.left + paint.margin, rect.top, rect.left + 2 * paint.margin + paint.imageSize.cx,
                             rect.bottom);
@@ -857,19 +859,19 @@ void CRuzaToolbarMenuButton::DrawItemImage(CDC* pDC, ItemPaint& paint, CRuzaTool
                            m_nID == kMenuTasksBack || m_nID == kMenuTasksForward;
     const BOOL faded = !paint.highlight && FadesInactiveImage();
 
-    // Which image the item shows is decided on copies: painting never turns
-    // the button's own show-image and user-image choices.
-    BOOL userImage = m_bUserButton;
-    BOOL showImage = m_bImage && GetImage() >= 0;
-    if (!showImage && paint.icon == NULL) {
+    // An item without a shown image tries its images; what it finds it
+    // keeps, and shows that image from now on.
+    if (!(m_bImage && GetImage() >= 0) && paint.icon == NULL) {
         if (m_iUserImage >= 0) {
-            showImage = TRUE;
-            userImage = TRUE;
+            m_bImage = TRUE;
+            m_bUserButton = TRUE;
         } else if (m_iImage >= 0) {
-            showImage = TRUE;
-            userImage = FALSE;
+            m_bImage = TRUE;
+            m_bUserButton = FALSE;
         }
     }
+    const BOOL userImage = m_bUserButton;
+    const BOOL showImage = m_bImage && GetImage() >= 0;
     const int imageIndex = userImage ? m_iUserImage : m_iImage;
     if (showImage && userImage && own == NULL) {
         CRuzaToolBarImages& users = CRuzaToolBar::GetUserImages();

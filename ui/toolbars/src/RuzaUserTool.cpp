@@ -121,6 +121,8 @@ void CRuzaUserTool::CopyTool(const CRuzaUserTool& other) {
     if (&other == this)
         return;
     FreeIcons();
+    if (m_uiCmdId != other.m_uiCmdId)
+        g_uiToolIdChanges.fetch_add(1, std::memory_order_relaxed);
     m_uiCmdId = other.m_uiCmdId;
     if (other.m_hIcon != NULL) {
         m_hIcon = ::CopyIcon(other.m_hIcon);
