@@ -113,6 +113,32 @@ TEST_F(MDITabbedDocument, ADockingBarBecomesADocumentAndGoesBackToDocking) {
     EXPECT_EQ(frame->GetDockManager()->GetHiddenMDITabbedBars().GetCount(), 0);
 }
 
+// A tabbed document is saved by its bar's id and comes back from the saved
+// layout as a tabbed document of that bar.
+TEST_F(MDITabbedDocument, ATabbedDocumentComesBackFromTheSavedLayoutAsOne) {
+    CRuzaMDIChildWnd* child = frame->ControlBarToTabbedDocument(pane.get());
+    ASSERT_NE(child, nullptr);
+    ctltest::Pump();
+    ASSERT_TRUE(frame->SaveMDIState(_T("TabbedDocumentState")));
+    ASSERT_TRUE(frame->TabbedDocumentToControlBar(child));
+    ctltest::Pump();
+    ASSERT_FALSE(pane->IsMDITabbed());
+
+    ASSERT_TRUE(frame->LoadMDIState(_T("TabbedDocumentState")));
+    ctltest::Pump();
+    EXPECT_TRUE(pane->IsMDITabbed());
+    auto* again = DYNAMIC_DOWNCAST(CRuzaMDIChildWnd, pane->GetParent());
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->GetTabbedControlBar(), pane.get());
+    CRuzaTabWnd* group = FirstGroup();
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(group->GetTabsNum(), 1);
+    EXPECT_EQ(group->GetTabWnd(0), again);
+    CString label;
+    group->GetTabLabel(0, label);
+    EXPECT_STREQ(label, _T("Output"));
+}
+
 // The pane asks its MDI frame itself (its position menu's "Tabbed
 // Document"); not while it is auto-hidden.
 TEST_F(MDITabbedDocument, APaneTurnsItselfIntoADocumentUnlessAutoHidden) {
