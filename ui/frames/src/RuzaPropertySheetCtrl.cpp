@@ -106,5 +106,16 @@ void CRuzaPropertySheetCtrl::OnNcLButtonDown(UINT hit, CPoint point) {
 
 BOOL CRuzaPropertySheetCtrl::PreTranslateMessage(MSG* msg) {
     if (m_hAccel != NULL && ::TranslateAccelerator(GetSafeHwnd(), m_hAccel, msg)) return TRUE;
+    if (msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST) {
+        const BOOL pageKey = msg->message == WM_KEYDOWN && (::GetKeyState(VK_CONTROL) & 0x8000) &&
+                             (msg->wParam == VK_TAB || msg->wParam == VK_NEXT || msg->wParam == VK_PRIOR);
+        // A deliberate difference, for two requirements that contradict each
+        // other: the platform sheet's dialog keys would take every key of
+        // the sheet's windows, while the dialog that holds the control must
+        // still see its own (the colour dialog's Ctrl+C). Keys go through
+        // the sheet's own handling (an open menu takes them) and then on to
+        // that dialog; only the page keys reach the platform sheet.
+        if (!pageKey) return GetImpl().PreTranslateMessage(msg);
+    }
     return CRuzaPropertySheet::PreTranslateMessage(msg);
 }
