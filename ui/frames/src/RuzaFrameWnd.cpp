@@ -452,7 +452,6 @@ void CRuzaFrameWnd::AdjustClientArea() {
     rect.top += m_rectBorder.top;
     rect.right -= m_rectBorder.right;
     rect.bottom -= m_rectBorder.bottom;
-    view->CalcWindowRect(rect, 0);
     // An OLE view and a print preview draw over their children.
     DWORD clip = WS_CLIPSIBLINGS;
     auto* asView = DYNAMIC_DOWNCAST(CView, view);
