@@ -187,6 +187,8 @@ public:
     void OnCloseFrame();
     void SetBackstageView(CRuzaRibbonBackstageView* view) { m_pBackstageView = view; }
     CRuzaRibbonBackstageView* GetBackstageView() const { return m_pBackstageView; }
+    // The frame is activated: an open backstage view takes the focus.
+    void SetFocusToBackstageView();
 
     // Fits a saved placement to a work area. saved is the stored normal
     // rectangle, showCmd the stored show command; request the window

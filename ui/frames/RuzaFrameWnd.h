@@ -17,9 +17,9 @@ public:
     void OnUpdateFrameMenu(HMENU hMenuAlt) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
-    // Shows or hides the bars that hide in place (CBRS_HIDE_INPLACE) as one
-    // group, then lays the frame out.
-    void ShowControlBars(BOOL show);
+    // The view takes what the docked bars leave, clipped, under the
+    // frame's other children.
+    virtual void AdjustClientArea();
     // The dock manager hides its bars for a print preview
     void OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState) override;
 

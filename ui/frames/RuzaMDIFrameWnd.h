@@ -21,6 +21,9 @@ public:
     BOOL PreTranslateMessage(MSG* pMsg) override;
     // ID_CONTEXT_HELP: the context-help mode.
     afx_msg void OnContextHelpCommand();
+    // ID_WINDOW_NEW: a maximized child is restored for the command and
+    // maximized again after it.
+    afx_msg void OnWindowNewCommand();
     // The frame loaded as every main frame is; with a menu bar the bar's
     // default menu is the frame's.
     BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
@@ -45,7 +48,7 @@ public:
     // The client moved from old to new (the frame's client coordinates).
     virtual void OnSizeMDIClient(const CRect& rectOld, const CRect& rectNew) {}
     // Places the client area (with its tab row) on what the docked bars leave.
-    void AdjustClientArea();
+    virtual void AdjustClientArea();
     // Class-wide: while FALSE the client switches redraw off around a
     // child's destruction. Nothing in the layer changes it.
     static BOOL m_bDisableSetRedraw;
@@ -127,6 +130,8 @@ public:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // A popup built from the Window menu gets the window list.
+    void AddWindowList(CRuzaPopupMenu* menu);
     BOOL m_bTabsShownBeforePreview = FALSE;
     CWnd* m_pPrintPreviewChild = NULL;
     HMENU m_hmenuWindow = NULL;

@@ -20,6 +20,7 @@ class CRuzaDockingControlBar;
 class CRuzaMiniFrameWnd;
 class CRuzaToolbarButton;
 class CRuzaToolbarMenuButton;
+class COleClientItem;
 
 template <class Base>
 class CRuzaMainFrameBase
@@ -51,8 +52,13 @@ public:
     void WinHelp(DWORD_PTR dwData, UINT nCmd = HELP_CONTEXT) override;
     void HtmlHelp(DWORD_PTR dwData, UINT nCmd = 0x000F) override;
     BOOL IsInContextHelp() const { return m_bContextHelp; }
-    // The bars menu's commands and check marks are the dock manager's.
+    // What the frame's routing leaves of the bars menu's commands and check
+    // marks is the dock manager's.
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    // A command from an accelerator counts as a use of it; with a popup
+    // menu open it only closes the menu; a user tool's runs the tool.
+    // While toolbars are customized no command runs.
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     // The workspace's placement before the window is made.
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     // The default menu's resource and the toolbar parameters before the
@@ -135,8 +141,19 @@ public:
     }
 
 public:
-    // TRUE: the popup may be shown; it becomes the active menu.
-    virtual BOOL OnShowPopupMenu(CRuzaPopupMenu* menu) { return CRuzaFrameImpl::OnShowPopupMenu(menu); }
+    // TRUE: the popup may be shown; it becomes the active menu. A popup
+    // shown the first time is then left to OnShowingPopupMenu.
+    virtual BOOL OnShowPopupMenu(CRuzaPopupMenu* menu) {
+        return CRuzaFrameImpl::OnShowPopupMenu(menu) && AskShowingPopupMenu(menu);
+    }
+    // The last word before a popup shows: it is announced to accessibility;
+    // FALSE refuses it.
+    virtual BOOL OnShowingPopupMenu(CRuzaPopupMenu* menu);
+    // Shows or hides the bars that hide in place (CBRS_HIDE_INPLACE) as one
+    // group and lays the frame out; the dock manager's answer.
+    virtual BOOL ShowControlBars(BOOL show);
+    // The item of the active view's document that is active in place.
+    virtual COleClientItem* GetInPlaceActiveItem();
     // The frame site's questions that the main frames answer.
 public:
     BOOL IsMainFrameSite() const override { return TRUE; }
@@ -210,6 +227,8 @@ public:
     DECLARE_MESSAGE_MAP()
 
 protected:
+    // A popup shown once before is not asked about again.
+    BOOL AskShowingPopupMenu(CRuzaPopupMenu* menu);
     BOOL m_bContextHelp = FALSE;  // set while the frame runs context help
     BOOL m_bClosing = FALSE;
 };

@@ -16,9 +16,9 @@ public:
 
     BOOL OnInitDialog() override;
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
-    // Keys go on to the dialog that holds the sheet (its shortcuts and its
-    // dialog keys cover the sheet too); Ctrl with Tab or the page keys
-    // still turns the pages.
+    // The control's accelerators first, then the sheet's own handling; keys
+    // other than Ctrl with Tab or the page keys go on to the dialog that
+    // holds the sheet (its shortcuts and its dialog keys cover the sheet too).
     BOOL PreTranslateMessage(MSG* msg) override;
     // Fits the page host and the pages to the control.
     void AdjustControl();

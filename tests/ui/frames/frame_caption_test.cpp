@@ -515,6 +515,40 @@ TEST_F(FrameCaption, AMaximizedFrameLeavesTheAutoHideTaskbarsEdgeFree) {
     TavSetMonitors(0, nullptr, nullptr);
 }
 
+// A zoomed frame whose caption the look draws is restored when a move
+// reaches it while the taskbar hides itself on some edge; a change of
+// size alone or a taskbar that stays leaves it zoomed.
+TEST_F(FrameCaption, AZoomedFrameMovedWhileTheTaskbarHidesItselfIsRestored) {
+    const struct {
+        const char* what;
+        int edge;
+        UINT flags;
+        bool zoomed;
+    } cases[] = {
+        {"auto-hide, moved", ABE_BOTTOM, SWP_NOSIZE | SWP_NOZORDER, false},
+        {"auto-hide, sized", ABE_LEFT, SWP_NOMOVE | SWP_NOZORDER, true},
+        {"no auto-hide, moved", -1, SWP_NOSIZE | SWP_NOZORDER, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TavSetAutoHideTaskbar(c.edge);
+        Open(WS_OVERLAPPEDWINDOW);
+        frame->ShowWindow(SW_MAXIMIZE);
+        Pump();
+        ASSERT_TRUE(frame->IsZoomed());
+        CRect window;
+        frame->GetWindowRect(window);
+        WINDOWPOS pos{hwnd, NULL, window.left, window.top, window.Width(), window.Height(), c.flags};
+        frame->SendMessage(WM_WINDOWPOSCHANGED, 0, (LPARAM)&pos);
+        Pump();
+        EXPECT_EQ(frame->IsZoomed() != FALSE, c.zoomed);
+        frame->DestroyWindow();
+        Pump();
+    }
+    TavSetAutoHideTaskbar(-1);
+    GetGlobalData().UpdateTaskbarAutoHideEdges();
+}
+
 // The caption's system menu offers Restore only to a maximized or iconic
 // frame and Maximize only to one that is not maximized; a menu left
 // without a choice lets the release go on.

@@ -3,6 +3,7 @@
 // while the mini toolbar is open.
 #include "../ribbon/RibbonTestSupport.h"
 
+#include "ui/controls/RuzaPopupWindow.h"
 #include "ui/foundation/RuzaAppWorkspace.h"
 #include "ui/frames/RuzaFrameImpl.h"
 #include "ui/ribbon/RuzaRibbonBackstageView.h"
@@ -394,4 +395,27 @@ TEST_F(FrameRibbonInput, ClosingTheFrameClosesTheBackstageViewFirst) {
     ctltest::Pump();
     EXPECT_EQ(nullptr, View());
     EXPECT_EQ(nullptr, Impl().GetBackstageView());
+}
+
+// Activation gives the focus back to an open backstage view; an activation
+// change caused by a popup window that asks to be ignored changes nothing.
+TEST_F(FrameRibbonInput, ActivationFocusesAnOpenBackstageViewUnlessAnIgnoredPopupCausedIt) {
+    ASSERT_TRUE(OpenBackstage());
+    CRuzaPopupWindow popup;
+    ASSERT_TRUE(popup.CreateEx(0, AfxRegisterWndClass(0), L"", WS_POPUP, CRect(0, 0, 10, 10), NULL, 0));
+    const struct {
+        const char* what;
+        BOOL ignore;
+        bool focused;
+    } cases[] = {{"ignored popup", TRUE, false}, {"popup", FALSE, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        frame.SetFocus();
+        popup.SetIgnoreActivation(c.ignore);
+        frame.SendMessage(WM_ACTIVATE, WA_ACTIVE, (LPARAM)popup.GetSafeHwnd());
+        const HWND focus = ::GetFocus();
+        const bool inView = focus != NULL && (focus == View()->GetSafeHwnd() || ::IsChild(View()->GetSafeHwnd(), focus));
+        EXPECT_EQ(inView, c.focused);
+    }
+    popup.DestroyWindow();
 }

@@ -7,6 +7,7 @@
 #include "afx/docview.h"
 #include "afx/mdi.h"
 #include "afx/oleframes.h"
+#include "ui/docking/RuzaBaseTabbedBar.h"
 #include "ui/docking/RuzaDockingControlBar.h"
 #include "ui/frames/RuzaMDIChildWnd.h"
 #include "ui/frames/RuzaMDIFrameWnd.h"
@@ -111,6 +112,64 @@ TEST_F(MDITabbedDocument, ADockingBarBecomesADocumentAndGoesBackToDocking) {
     EXPECT_EQ(pane->GetTopLevelFrame(), frame);
     EXPECT_TRUE(pane->IsWindowVisible());
     EXPECT_EQ(frame->GetDockManager()->GetHiddenMDITabbedBars().GetCount(), 0);
+}
+
+// A tabbed document is saved by its bar's id and comes back from the saved
+// layout as a tabbed document of that bar.
+TEST_F(MDITabbedDocument, ATabbedDocumentComesBackFromTheSavedLayoutAsOne) {
+    CRuzaMDIChildWnd* child = frame->ControlBarToTabbedDocument(pane.get());
+    ASSERT_NE(child, nullptr);
+    ctltest::Pump();
+    ASSERT_TRUE(frame->SaveMDIState(_T("TabbedDocumentState")));
+    ASSERT_TRUE(frame->TabbedDocumentToControlBar(child));
+    ctltest::Pump();
+    ASSERT_FALSE(pane->IsMDITabbed());
+
+    ASSERT_TRUE(frame->LoadMDIState(_T("TabbedDocumentState")));
+    ctltest::Pump();
+    EXPECT_TRUE(pane->IsMDITabbed());
+    auto* again = DYNAMIC_DOWNCAST(CRuzaMDIChildWnd, pane->GetParent());
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->GetTabbedControlBar(), pane.get());
+    CRuzaTabWnd* group = FirstGroup();
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(group->GetTabsNum(), 1);
+    EXPECT_EQ(group->GetTabWnd(0), again);
+    CString label;
+    group->GetTabLabel(0, label);
+    EXPECT_STREQ(label, _T("Output"));
+}
+
+// A saved tabbed document whose bar is a tab of a tabbed bar by now leaves
+// that bar for its document.
+TEST_F(MDITabbedDocument, ATabbedDocumentsBarLeavesTheTabbedBarItSitsInWhenTheLayoutComesBack) {
+    ASSERT_NE(frame->ControlBarToTabbedDocument(pane.get()), nullptr);
+    ctltest::Pump();
+    ASSERT_TRUE(frame->SaveMDIState(_T("TabbedDocumentInBarState")));
+    ASSERT_TRUE(frame->TabbedDocumentToControlBar(DYNAMIC_DOWNCAST(CRuzaMDIChildWnd, pane->GetParent())));
+    ctltest::Pump();
+    auto other = std::make_unique<CRuzaDockingControlBar>();
+    ASSERT_TRUE(other->CreateWithRect(_T("Tasks"), frame, CRect(0, 0, 160, 120), TRUE, kTabbedDocumentPaneId + 1,
+                                      WS_CHILD | WS_VISIBLE | CBRS_LEFT, 0x20,
+                                      RUZA_BAR_CAN_FLOAT | RUZA_BAR_CAN_RESIZE | RUZA_BAR_CAN_CLOSE));
+    other->EnableDocking(CBRS_ALIGN_ANY);
+    ASSERT_TRUE(other->DockToFrameWindow(CBRS_ALIGN_LEFT, NULL, 1, NULL, -1, FALSE));
+    CRuzaDockingControlBar* made = nullptr;
+    ASSERT_EQ(pane->AttachToTabWnd(other.get(), RUZA_DM_MOUSE, TRUE, &made), pane.get());
+    auto* tabbed = DYNAMIC_DOWNCAST(CRuzaBaseTabbedBar, made);
+    ASSERT_NE(tabbed, nullptr);
+    ASSERT_EQ(tabbed->GetTabsNum(), 2);
+    ctltest::Pump();
+
+    ASSERT_TRUE(frame->LoadMDIState(_T("TabbedDocumentInBarState")));
+    ctltest::Pump();
+    EXPECT_TRUE(pane->IsMDITabbed());
+    auto* child = DYNAMIC_DOWNCAST(CRuzaMDIChildWnd, pane->GetParent());
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->GetTabbedControlBar(), pane.get());
+    ASSERT_TRUE(::IsWindow(tabbed->GetSafeHwnd()));
+    EXPECT_EQ(tabbed->GetTabsNum(), 1) << "the tabbed bar keeps the other tab only";
+    if (::IsWindow(other->GetSafeHwnd())) other->DestroyWindow();
 }
 
 // The pane asks its MDI frame itself (its position menu's "Tabbed

@@ -35,13 +35,23 @@ private:
     CString m_strDocument;
 };
 
-// A frame that opens a document as a child titled with its name.
+// A frame that opens a document, and a further window of one, as a child
+// titled with its name.
 class CMDITabsStateFrame : public CRuzaMDIFrameWnd {
 public:
-    std::vector<std::wstring> opened;
+    std::vector<std::wstring> opened, reopened;
 
     CRuzaMDIChildWnd* CreateDocumentWindow(LPCTSTR name, CObject*) override {
         opened.push_back(name);
+        return Make(name);
+    }
+    CRuzaMDIChildWnd* CreateNewWindow(LPCTSTR name, CObject*) override {
+        reopened.push_back(name);
+        return Make(name);
+    }
+
+private:
+    CRuzaMDIChildWnd* Make(LPCTSTR name) {
         auto* child = new CMDITabsStateChild;
         if (!child->Create(NULL, name, WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CRect(0, 0, 200, 150), this))
             return nullptr;
@@ -196,6 +206,8 @@ TEST_F(MDITabsState, PlainWindowsComeBackWhereTheyWereWithTheActiveOne) {
     ASSERT_TRUE(Client().LoadState(kMDITabsStateProfile, 2));
     ctltest::Pump();
     EXPECT_FALSE(frame->AreMDITabs());
+    EXPECT_EQ(frame->reopened, (std::vector<std::wstring>{L"B", L"A"})) << "bottom-most first";
+    EXPECT_TRUE(frame->opened.empty()) << "plain windows reopen as further windows";
     ASSERT_EQ(Children().size(), 2u);
     CWnd* active = frame->MDIGetActive();
     ASSERT_NE(active, nullptr);

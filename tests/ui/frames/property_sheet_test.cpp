@@ -1227,6 +1227,80 @@ TEST(PropertySheetCtrlTest, TheControlsPagesFillItAndACaptionDragMovesTheDialog)
     }
 }
 
+// Fitting the control to its size makes every page that has a window as
+// wide as the control and lets it end at the control's bottom, where it
+// stands beside the page host; a tab window gives its active page its
+// page area again only when it activates it.
+TEST(PropertySheetCtrlTest, FittingTheControlMakesEveryPageAsWideAsItAndDownToItsBottom) {
+    ASSERT_TRUE(TavRegisterControlClasses());
+    for (int look : {CRuzaPropertySheet::PropSheetLook_Tabs, CRuzaPropertySheet::PropSheetLook_OneNoteTabs,
+                     CRuzaPropertySheet::PropSheetLook_PointerTabs}) {
+        for (BOOL styled : {FALSE, TRUE}) {
+            SCOPED_TRACE(testing::Message() << "look " << look << (styled ? " styled" : ""));
+            CPropSheetCtrlHost host;
+            ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), _T("host"), WS_POPUP | WS_VISIBLE, 0, 0, 700, 500,
+                                      nullptr, nullptr));
+            auto* control = new CRuzaPropertySheetCtrl(_T(""), &host);  // deletes itself with its window
+            control->SetLook(look);
+            if (styled) control->EnableVisualManagerStyle(TRUE);
+            CPropSheetTestPage first(L"First"), second(L"Second");
+            control->AddPage(&first);
+            control->AddPage(&second);
+            ASSERT_TRUE(control->Create(&host, WS_CHILD | WS_VISIBLE, 0));
+            control->SetActivePage(1);
+            control->SetActivePage(0);
+            control->MoveWindow(10, 10, 460, 330);
+            CWnd* pageHost = control->GetTab().GetSafeHwnd() != NULL ? static_cast<CWnd*>(&control->GetTab())
+                                                                     : control->GetTabControl();
+            ASSERT_NE(pageHost, nullptr);
+            control->AdjustControl();
+            CRect client;
+            control->GetClientRect(client);
+            const CRect hostRect = PropSheetTestRectIn(*pageHost, *control);
+            for (CPropSheetTestPage* page : {&first, &second}) {
+                ASSERT_NE(page->GetSafeHwnd(), (HWND)NULL);
+                const CRect before = PropSheetTestRectIn(*page, *control);
+                control->MoveWindow(10, 10, 520, 360);
+                control->AdjustControl();
+                control->GetClientRect(client);
+                const CRect placed = PropSheetTestRectIn(*page, *control);
+                EXPECT_EQ(placed.Width(), client.Width());
+                EXPECT_EQ(placed.bottom, client.bottom);
+                EXPECT_EQ(placed.TopLeft() - PropSheetTestRectIn(*pageHost, *control).TopLeft(),
+                          before.TopLeft() - hostRect.TopLeft())
+                    << "it keeps its place beside the host";
+                control->MoveWindow(10, 10, 460, 330);
+                control->AdjustControl();
+            }
+            host.DestroyWindow();
+        }
+    }
+}
+
+// The control's keys go through the sheet's own pre-translation: with a
+// popup menu of the sheet open, the menu takes them.
+TEST(PropertySheetCtrlTest, TheControlsKeysGoThroughTheSheetsPreTranslation) {
+    ASSERT_TRUE(TavRegisterControlClasses());
+    CPropSheetCtrlHost host;
+    ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), _T("host"), WS_POPUP | WS_VISIBLE, 0, 0, 700, 500, nullptr,
+                              nullptr));
+    auto* control = new CRuzaPropertySheetCtrl(_T(""), &host);  // deletes itself with its window
+    CPropSheetTestPage first(L"First");
+    control->AddPage(&first);
+    ASSERT_TRUE(control->Create(&host, WS_CHILD | WS_VISIBLE, 0));
+    HMENU items = ::CreatePopupMenu();
+    ::AppendMenu(items, MF_STRING, 0x8201, _T("&First"));
+    auto* menu = new CRuzaPopupMenu;  // deletes itself with its window
+    ASSERT_TRUE(menu->Create(control, 100, 100, items, FALSE, FALSE));
+    ::DestroyMenu(items);
+    control->GetImpl().SetActiveMenu(menu);
+    MSG msg{control->GetActivePage()->GetSafeHwnd(), WM_SYSKEYUP, VK_MENU, 0};
+    EXPECT_TRUE(control->PreTranslateMessage(&msg)) << "the open menu takes the key";
+    menu->SendMessage(WM_CLOSE);
+    control->GetImpl().SetActiveMenu(nullptr);
+    host.DestroyWindow();
+}
+
 // Beside a side navigation the control's pages start at its top, the first
 // page as every other: the hidden tab row stays above the control.
 TEST(PropertySheetCtrlTest, BesideASideNavigationEveryPageIsAsWideAsTheControl) {

@@ -134,6 +134,10 @@ void RuzaRecalcDockSiteLayout(CFrameWnd* frame, CRuzaDockManager& manager, HDWP 
     frame->RepositionBars(0, 0xFFFF, AFX_IDW_PANE_FIRST, reposDefault, NULL, inner);
     // The MDI client area places its tab row and itself there
     if (auto* mdi = DYNAMIC_DOWNCAST(CRuzaMDIFrameWnd, frame)) mdi->AdjustClientArea();
+    // Outside a print preview the SDI view is placed again, under the rest.
+    if (auto* sdi = DYNAMIC_DOWNCAST(CRuzaFrameWnd, frame);
+        sdi != NULL && !manager.IsPrintPreviewMode() && !DYNAMIC_DOWNCAST(CPreviewView, frame->GetActiveView()))
+        sdi->AdjustClientArea();
     // A tabbed document's bar takes the child's view place.
     if (auto* child = DYNAMIC_DOWNCAST(CRuzaMDIChildWnd, frame)) child->AdjustClientArea();
     frame->m_bInRecalcLayout = FALSE;

@@ -315,3 +315,7 @@ BOOL CRuzaFrameImpl::LoadUserToolbars() {
     }
     return TRUE;
 }
+
+void CRuzaFrameImpl::SetFocusToBackstageView() {
+    if (CWnd* view = GetBackstageViewWnd()) view->SetFocus();
+}

@@ -2,16 +2,22 @@
 
 #include "afx/app.h"
 #include "afx/mdi.h"
+#include "afx/oleframes.h"
 #include "afx/preview.h"
+#include "ole/oleacc.h"
+#include "ui/controls/RuzaPopupWindow.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/docking/RuzaDockingControlBar.h"
 #include "ui/docking/RuzaMiniFrameWnd.h"
 #include "ui/frames/RuzaFrameForwarding.h"
+#include "ui/frames/RuzaMDIFrameWnd.h"
 #include "ui/foundation/RuzaShadowManager.h"
 #include "ui/toolbars/RuzaBarGlobals.h"
 #include "ui/toolbars/RuzaMenuBar.h"
+#include "ui/toolbars/RuzaPopupMenu.h"
 #include "ui/toolbars/RuzaToolBar.h"
+#include "ui/toolbars/RuzaUserToolsManager.h"
 #include "ui/foundation/RuzaVisualManager.h"
 
 #include <type_traits>
@@ -123,10 +129,14 @@ int CRuzaMainFrameBase<Base>::OnCreate(LPCREATESTRUCT lpcs) {
 }
 template <class Base>
 void CRuzaMainFrameBase<Base>::OnActivate(UINT state, CWnd* other, BOOL minimized) {
+    // A popup window that asks for it changes nothing of the frame.
+    if (auto* popup = DYNAMIC_DOWNCAST(CRuzaPopupWindow, other); popup != NULL && popup->IsActivationIgnored())
+        return;
     Base::OnActivate(state, other, minimized);
     if (state == WA_CLICKACTIVE) this->UpdateWindow();
     if (state == WA_INACTIVE && !CRuzaToolBar::IsCustomizeMode()) Impl().DeactivateMenu();
     Impl().UpdateShadow(state != WA_INACTIVE && !minimized);
+    if (state != WA_INACTIVE) Impl().SetFocusToBackstageView();
 }
 template <class Base>
 void CRuzaMainFrameBase<Base>::OnActivateApp(BOOL active, DWORD threadId) {
@@ -151,7 +161,15 @@ void CRuzaMainFrameBase<Base>::OnWindowPosChanging(WINDOWPOS* pos) {
 }
 template <class Base>
 void CRuzaMainFrameBase<Base>::OnWindowPosChanged(WINDOWPOS* pos) {
-    if (pos != NULL && (pos->flags & SWP_FRAMECHANGED)) Impl().OnWindowPosChanged(pos);
+    if (pos != NULL && (pos->flags & SWP_FRAMECHANGED)) {
+        Impl().OnWindowPosChanged(pos);
+    } else if (pos != NULL && (pos->flags & SWP_NOMOVE) == 0 && this->IsZoomed() &&
+               (Impl().m_pRibbonBar != NULL || Impl().IsOwnerDrawCaption())) {
+        // A zoomed frame that draws its caption gives way to a taskbar
+        // that hides itself.
+        GetGlobalData().UpdateTaskbarAutoHideEdges();
+        if (GetGlobalData().taskbarAutoHideEdges != 0) this->ShowWindow(SW_RESTORE);
+    }
     this->Default();
     if (CRuzaShadowManager* shadow = Impl().GetShadow()) shadow->UpdatePosition();
 }
@@ -277,11 +295,60 @@ LRESULT CRuzaMainFrameBase<Base>::OnPowerBroadcast(WPARAM wParam, LPARAM lParam)
     }
     return result;
 }
-// The bars menu's commands and check marks are the dock manager's.
 template <class Base>
 BOOL CRuzaMainFrameBase<Base>::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
-    if (this->GetDockManager()->ProcessControlBarsMenuCommand(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
-    return Base::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+    if (Base::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+    return this->GetDockManager()->ProcessControlBarsMenuCommand(nID, nCode, pExtra, pHandlerInfo);
+}
+
+template <class Base>
+BOOL CRuzaMainFrameBase<Base>::OnCommand(WPARAM wParam, LPARAM lParam) {
+    const UINT id = LOWORD(wParam);
+    if (id == ID_HELP && Impl().OnRibbonCommandHelp()) return TRUE;
+    if (HIWORD(wParam) == 1) {
+        CRuzaToolBar::AddCommandUsage(id);
+        // An open popup menu takes the key: Escape closes it.
+        if (Impl().ProcessKeyboard(VK_ESCAPE)) return TRUE;
+        if (CRuzaUserToolsManager* tools = GetUserToolsManager(); tools != NULL && tools->InvokeTool(id)) return TRUE;
+    }
+    if (CRuzaToolBar::IsCustomizeMode()) return FALSE;
+    return Base::OnCommand(wParam, lParam);
+}
+
+template <class Base>
+BOOL CRuzaMainFrameBase<Base>::AskShowingPopupMenu(CRuzaPopupMenu* menu) {
+    if (menu != NULL && menu->IsShown()) return TRUE;
+    return OnShowingPopupMenu(menu);
+}
+
+template <class Base>
+BOOL CRuzaMainFrameBase<Base>::OnShowingPopupMenu(CRuzaPopupMenu* menu) {
+    if (menu != NULL && menu->GetSafeHwnd() != NULL)
+        GetGlobalData().NotifyWinEvent(EVENT_SYSTEM_MENUPOPUPSTART, menu->GetSafeHwnd(), OBJID_WINDOW, CHILDID_SELF);
+    return TRUE;
+}
+
+template <class Base>
+BOOL CRuzaMainFrameBase<Base>::ShowControlBars(BOOL show) {
+    const CRuzaWindowGuard guard(this);
+    const BOOL result = m_dockManager.ShowDelayedControlBars(show);
+    if (!guard.IsAlive()) return result;
+    AdjustDockingLayout(NULL);
+    if constexpr (std::is_base_of_v<CMDIFrameWnd, Base>) {
+        if (!show) static_cast<CRuzaMDIFrameWnd*>(this)->AdjustClientArea();
+    }
+    if (m_Impl.m_pRibbonBar != NULL && m_Impl.m_pRibbonBar->FrameRibbonIsVisible()) {
+        if (CWnd* ribbon = m_Impl.m_pRibbonBar->FrameRibbonWnd())
+            ribbon->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    }
+    return result;
+}
+
+// A platform limit: the platform's OLE documents hold no container items,
+// so no view has an item active in place.
+template <class Base>
+COleClientItem* CRuzaMainFrameBase<Base>::GetInPlaceActiveItem() {
+    return NULL;
 }
 
 template <class Base>
@@ -381,9 +448,23 @@ void CRuzaFrameWnd::OnSizing(UINT side, LPRECT rect) {
     if (guard.IsAlive()) AdjustDockingLayout(NULL);
 }
 
-void CRuzaFrameWnd::ShowControlBars(BOOL show) {
-    GetDockManager()->ShowDelayedControlBars(show);
-    RecalcLayout();
+void CRuzaFrameWnd::AdjustClientArea() {
+    CWnd* view = GetDlgItem(AFX_IDW_PANE_FIRST);
+    if (view == NULL || view->GetSafeHwnd() == NULL) return;
+    CRect rect = GetDockManager()->GetInnerDockRect();
+    if (rect.IsRectEmpty() && GetDockManager()->GetControlBars().IsEmpty()) GetClientRect(rect);
+    // The border an item active in place took.
+    rect.left += m_rectBorder.left;
+    rect.top += m_rectBorder.top;
+    rect.right -= m_rectBorder.right;
+    rect.bottom -= m_rectBorder.bottom;
+    // An OLE view and a print preview draw over their children.
+    DWORD clip = WS_CLIPSIBLINGS;
+    auto* asView = DYNAMIC_DOWNCAST(CView, view);
+    const BOOL oleView = asView != NULL && DYNAMIC_DOWNCAST(COleDocument, asView->GetDocument()) != NULL;
+    if (!oleView && !view->IsKindOf(RUNTIME_CLASS(CPreviewView))) clip |= WS_CLIPCHILDREN;
+    view->ModifyStyle(0, clip);
+    view->SetWindowPos(&CWnd::wndBottom, rect.left, rect.top, rect.Width(), rect.Height(), SWP_NOACTIVATE);
 }
 
 BOOL CRuzaFrameWnd::PreTranslateMessage(MSG* pMsg) {

@@ -30,6 +30,7 @@ BEGIN_MESSAGE_MAP(CRuzaMDIFrameWnd, CRuzaMainFrameBase<CMDIFrameWnd>)
     ON_WM_SIZE()
     ON_WM_WINDOWPOSCHANGED()
     ON_COMMAND(ID_CONTEXT_HELP, &CRuzaMDIFrameWnd::OnContextHelpCommand)
+    ON_COMMAND(ID_WINDOW_NEW, &CRuzaMDIFrameWnd::OnWindowNewCommand)
 END_MESSAGE_MAP()
 
 BOOL CRuzaMDIFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd,
@@ -174,6 +175,18 @@ void CRuzaMDIFrameWnd::OnWindowPosChanged(WINDOWPOS* pos) {
     }
 }
 
+void CRuzaMDIFrameWnd::OnWindowNewCommand() {
+    BOOL maximized = FALSE;
+    CMDIChildWnd* child = MDIGetActive(&maximized);
+    const HWND hwnd = child != NULL ? child->GetSafeHwnd() : NULL;
+    if (child != NULL && maximized) MDIRestore(child);
+    const CRuzaWindowGuard guard(this);
+    CMDIFrameWnd::OnWindowNew();
+    if (!guard.IsAlive() || hwnd == NULL || !::IsWindow(hwnd)) return;
+    ::RedrawWindow(hwnd, NULL, NULL, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+    if (maximized) ::SendMessage(m_hWndMDIClient, WM_MDIMAXIMIZE, (WPARAM)hwnd, 0);
+}
+
 void CRuzaMDIFrameWnd::OnContextHelpCommand() {
     CRuzaFrameImpl::RunContextHelp(this, 0, m_bContextHelp);
 }
@@ -189,17 +202,22 @@ BOOL CRuzaMDIFrameWnd::PreTranslateMessage(MSG* pMsg) {
 
 BOOL CRuzaMDIFrameWnd::OnShowPopupMenu(CRuzaPopupMenu* menu) {
     if (!CRuzaFrameImpl::OnShowPopupMenu(menu)) return FALSE;
+    AddWindowList(menu);
+    return AskShowingPopupMenu(menu);
+}
+
+void CRuzaMDIFrameWnd::AddWindowList(CRuzaPopupMenu* menu) {
     if (menu == NULL || CRuzaToolBar::IsCustomizeMode() || m_hmenuWindow == NULL || !::IsMenu(m_hmenuWindow))
-        return TRUE;
+        return;
     CRuzaPopupMenuBar* bar = menu->GetMenuBar();
-    if (bar == NULL) return TRUE;
+    if (bar == NULL) return;
     // The Window menu holds one of the window-arranging commands.
     BOOL windowMenu = FALSE;
     for (int i = 0; i < bar->GetCount() && !windowMenu; ++i) {
         const UINT id = bar->GetButton(i)->m_nID;
         windowMenu = id >= 0xE130 && id <= 0xE13F;
     }
-    if (!windowMenu) return TRUE;
+    if (!windowMenu) return;
     BOOL first = TRUE;
     const int count = ::GetMenuItemCount(m_hmenuWindow);
     for (int i = 0; i < count; ++i) {
@@ -227,7 +245,6 @@ BOOL CRuzaMDIFrameWnd::OnShowPopupMenu(CRuzaPopupMenu* menu) {
         if (::GetMenuState(m_hmenuWindow, (UINT)i, MF_BYPOSITION) & MF_CHECKED) item.m_nStyle |= TBBS_CHECKED;
         bar->InsertButton(item);
     }
-    return TRUE;
 }
 
 // ---------------------------------------------------------------- MDI tab menu and tabbed documents

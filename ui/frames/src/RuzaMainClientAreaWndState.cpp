@@ -11,6 +11,9 @@
 #include "ui/foundation/RuzaRegistryHolder.h"
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/foundation/RuzaAppWorkspace.h"
+#include "ui/docking/RuzaBaseTabbedBar.h"
+#include "ui/docking/RuzaDockingControlBar.h"
+#include "ui/toolbars/RuzaBaseTabWnd.h"
 #include "ui/frames/RuzaMDIChildWnd.h"
 #include "ui/frames/RuzaMDIFrameWnd.h"
 
@@ -235,6 +238,30 @@ struct RuzaMDIStateApply {
     CRuzaMainClientAreaWnd& client;
     CRuzaMDIFrameWnd* frame;
 
+    // The tabbed document of the frame's docking bar of that id; a tab of a
+    // tabbed bar leaves it. NULL when there is no such bar or no child.
+    CRuzaMDIChildWnd* FromBar(LONG barId) {
+        if (frame == NULL) return NULL;
+        auto* bar = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, frame->GetControlBar((UINT)barId));
+        if (bar == NULL || bar->GetSafeHwnd() == NULL) return NULL;
+        HWND tab = NULL;
+        CRuzaBaseTabWnd* tabs = bar->IsTabbed() ? bar->GetParentTabWnd(tab) : NULL;
+        auto* tabbed = tabs != NULL ? DYNAMIC_DOWNCAST(CRuzaBaseTabbedBar, tabs->GetParent()) : NULL;
+        if (tabbed != NULL) bar->DetachFromTabbedBar();
+        const CRuzaWindowGuard guardBar(bar);
+        CRuzaMDIChildWnd* child = frame->ControlBarToTabbedDocument(bar);
+        if (child != NULL && tabbed != NULL && CRuzaWindowGuard::HasLiveWindow(tabbed) && guardBar.IsAlive())
+            tabbed->RemoveControlBar(bar);
+        return child;
+    }
+
+    // A tab entry's window: a tabbed document by its bar, a document not
+    // opened yet, or a further window of one opened before.
+    CRuzaMDIChildWnd* OpenTab(const RuzaMDIStateTab& entry) {
+        if (entry.name.IsEmpty()) return entry.barId != -1 ? FromBar(entry.barId) : NULL;
+        return Open(entry.name, entry.object);
+    }
+
     // A window for a stored entry, or NULL when it cannot be made.
     CRuzaMDIChildWnd* Open(const CString& name, CObject* object) {
         if (frame == NULL || name.IsEmpty()) return NULL;
@@ -267,7 +294,7 @@ struct RuzaMDIStateApply {
         }
         for (const RuzaMDIStateTab& entry : record.tabs) {
             tab->SetResizeMode((int)entry.resizeMode);
-            CRuzaMDIChildWnd* child = Open(entry.name, entry.object);
+            CRuzaMDIChildWnd* child = OpenTab(entry);
             if (!guard.IsAlive()) return;
             if (!CRuzaWindowGuard::HasLiveWindow(child)) continue;
             const int existing = tab->GetTabFromHwnd(child->GetSafeHwnd());
@@ -296,7 +323,11 @@ struct RuzaMDIStateApply {
         BOOL maximized = FALSE;
         HWND active = NULL;
         for (const RuzaMDIStateWindow& entry : windows) {
-            CRuzaMDIChildWnd* child = Open(entry.name, entry.object);
+            // A plain window is a further window of its document.
+            CRuzaMDIChildWnd* child = entry.barId != -1 ? FromBar(entry.barId)
+                                      : frame != NULL && !entry.name.IsEmpty()
+                                          ? frame->CreateNewWindow(entry.name, entry.object)
+                                          : NULL;
             if (!guard.IsAlive()) return;
             if (!CRuzaWindowGuard::HasLiveWindow(child)) continue;
             WINDOWPLACEMENT placement = entry.placement;
@@ -418,6 +449,14 @@ struct RuzaMDIStateApply {
 
 // ---- storing
 
+namespace {
+// The id of the docking bar the child shows as a tabbed document; -1 for none.
+LONG RuzaMDIStateBarIdOf(CRuzaMDIChildWnd* child) {
+    CRuzaDockingControlBar* bar = child != NULL ? child->GetTabbedControlBar() : NULL;
+    return bar != NULL && CRuzaWindowGuard::HasLiveWindow(bar) ? (LONG)bar->GetDlgCtrlID() : -1;
+}
+}  // namespace
+
 void CRuzaMainClientAreaWnd::StoreTabWnd(CArchive& ar, CRuzaTabWnd* tab) {
     int count = tab->GetTabsNum();
     if (tab->IsNewTabEnabled() && count > 0 && tab->IsNewTabPlaceholder(count - 1)) --count;
@@ -439,7 +478,7 @@ void CRuzaMainClientAreaWnd::StoreTabWnd(CArchive& ar, CRuzaTabWnd* tab) {
         ar << label;
         ar << (LONG)tab->GetResizeMode();
         ar << (LONG)tab->GetTabBkColor(i);
-        ar << (LONG)-1;  // docking bar id: tabbed documents are not saved by id here
+        ar << RuzaMDIStateBarIdOf(child);
     }
     ar << (LONG)tab->IsAutoColor();
     const CArray<COLORREF, COLORREF>& colours = tab->GetAutoColors();
@@ -493,7 +532,7 @@ void CRuzaMainClientAreaWnd::StoreMDIWindows(CArchive& ar) {
         ar.Write(&placement.rcNormalPosition, sizeof(RECT));
         ar << (LONG)placement.showCmd;
         ar << (LONG)(entry.child->GetSafeHwnd() == active ? 1 : 0);
-        ar << (LONG)-1;
+        ar << RuzaMDIStateBarIdOf(entry.child);
     }
 }
 

@@ -49,11 +49,8 @@ void CRuzaPropertySheetCtrl::AdjustControl() {
     CRect after;
     host->GetWindowRect(after);
     ScreenToClient(after);
-    // The tab window draws a frame round its pages: they fill its page
-    // area and leave the frame showing.
-    CRect area;
-    const BOOL framed = host == &GetTab();
-    if (framed) {
+    if (host == &GetTab()) {
+        CRect area;
         GetTab().GetWndArea(area);
         GetTab().MapWindowPoints(this, area);
         // The hidden platform tab control shows its pages there too, so
@@ -72,11 +69,9 @@ void CRuzaPropertySheetCtrl::AdjustControl() {
         page->GetWindowRect(rect);
         ScreenToClient(rect);
         rect.OffsetRect(after.left - before.left, after.top - before.top);
-        // The page is as wide as the control and ends at its bottom.
-        if (framed)
-            rect = area;
-        else
-            rect.SetRect(rect.left, rect.top, rect.left + client.Width(), client.bottom);
+        // The page is as wide as the control and ends at its bottom; a tab
+        // window gives the page it activates its page area.
+        rect.SetRect(rect.left, rect.top, rect.left + client.Width(), client.bottom);
         page->SetWindowPos(NULL, rect.left, rect.top, rect.Width(), rect.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
     }
     RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
@@ -114,7 +109,13 @@ BOOL CRuzaPropertySheetCtrl::PreTranslateMessage(MSG* msg) {
     if (msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST) {
         const BOOL pageKey = msg->message == WM_KEYDOWN && (::GetKeyState(VK_CONTROL) & 0x8000) &&
                              (msg->wParam == VK_TAB || msg->wParam == VK_NEXT || msg->wParam == VK_PRIOR);
-        if (!pageKey) return FALSE;
+        // A deliberate difference, for two requirements that contradict each
+        // other: the platform sheet's dialog keys would take every key of
+        // the sheet's windows, while the dialog that holds the control must
+        // still see its own (the colour dialog's Ctrl+C). Keys go through
+        // the sheet's own handling (an open menu takes them) and then on to
+        // that dialog; only the page keys reach the platform sheet.
+        if (!pageKey) return GetImpl().PreTranslateMessage(msg);
     }
     return CRuzaPropertySheet::PreTranslateMessage(msg);
 }

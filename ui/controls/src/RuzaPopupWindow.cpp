@@ -1,0 +1,3 @@
+#include "ui/controls/RuzaPopupWindow.h"
+
+IMPLEMENT_DYNAMIC(CRuzaPopupWindow, CWnd)
