@@ -1,6 +1,7 @@
 // The file list of a drop (WM_DROPFILES).
 #include "controls/dropfiles.h"
 
+#include "core/codepage.h"
 #include "core/unicode.h"
 
 #include <algorithm>
