@@ -25,25 +25,19 @@ the engine runs, and the peers' verdicts are read from that file.
 """
 import os
 import re
-import subprocess
 import sys
 from concurrent.futures import ThreadPoolExecutor
 
 TOOLS = ["engine", "mutool", "qpdf"]
 
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import damage  # noqa: E402
+from damage import pages_of as page_count  # noqa: E402
+
+
 def run(args, timeout=180):
-    try:
-        p = subprocess.run(args, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=timeout)
-        return p.returncode, p.stdout.decode("latin-1"), p.stderr.decode("latin-1")
-    except subprocess.TimeoutExpired:
-        return -9, "", "timeout"
-
-
-def page_count(path):
-    rc, out, _ = run(["pdfinfo", path])
-    m = re.search(r"^Pages:\s+(\d+)", out, re.M)
-    return int(m.group(1)) if rc == 0 and m else -1
+    return damage.run(args, timeout)
 
 
 def geometry(path, pages):
