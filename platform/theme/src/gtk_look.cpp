@@ -93,7 +93,7 @@ enum class States {
 
 struct Look {
     GtkStateFlags flags = GTK_STATE_FLAG_NORMAL;
-    const char* extraClass = nullptr;  // added to the node the state falls on
+    const char* extraClass = nullptr;  // added to the node the state falls on ("a.b" adds two)
 };
 
 GtkStateFlags HotFlags(int s) {
@@ -110,7 +110,10 @@ Look LookOf(States kind, int s) {
     switch (kind) {
     case States::Single: break;
     case States::Push:
-        if (s == 5 || s == 6) l.extraClass = "default";
+        // The default button: GTK's own mark, which its themes mostly draw
+        // as a normal button, and the mark they draw a dialog's answer to
+        // Enter with.
+        if (s == 5 || s == 6) l.extraClass = "default.suggested-action";
         else l.flags = HotFlags(s);
         break;
     case States::Check: {
@@ -429,7 +432,10 @@ GtkStyleContext* ContextFor(const char* pathText, const Look& look) {
         gtk_widget_path_append_type(path, G_TYPE_NONE);
         gtk_widget_path_iter_set_object_name(path, -1, n.name.c_str());
         for (const auto& c : n.classes) gtk_widget_path_iter_add_class(path, -1, c.c_str());
-        if (n.stateful && look.extraClass) gtk_widget_path_iter_add_class(path, -1, look.extraClass);
+        if (n.stateful && look.extraClass) {
+            std::stringstream extra(look.extraClass);
+            for (std::string c; std::getline(extra, c, '.');) gtk_widget_path_iter_add_class(path, -1, c.c_str());
+        }
         gtk_widget_path_iter_set_state(path, -1, flags);
         GtkStyleContext* context = gtk_style_context_new();
         gtk_style_context_set_path(context, path);

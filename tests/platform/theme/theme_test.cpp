@@ -12,6 +12,7 @@
 #include "user/uxtheme.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -356,6 +357,61 @@ TEST_F(ThemeModuleTest, MarksKeepTheirOwnSizeInALargerRectangle) {
         EXPECT_NEAR(m.drawnHeight[i], m.size[i].cy, 2);
         EXPECT_NEAR(m.fitWidth[i], m.size[i].cx, 2);
         EXPECT_NEAR(m.fitHeight[i], m.size[i].cy, 2);
+    }
+}
+
+// The contrast ratio of two colours, from their relative luminance.
+double PushContrast(COLORREF a, COLORREF b) {
+    auto lum = [](COLORREF c) {
+        auto lin = [](int v) {
+            const double s = v / 255.0;
+            return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * lin(GetRValue(c)) + 0.7152 * lin(GetGValue(c)) + 0.0722 * lin(GetBValue(c));
+    };
+    const double la = lum(a), lb = lum(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// A default push button (defaulted, and defaulted while it animates) is
+// marked as the theme marks the button a dialog answers Enter with: its
+// face stands out from a normal button's, and its text reads on it. The
+// normal, hot and pressed buttons keep their looks.
+TEST_F(ThemeModuleTest, DefaultedPushButtonStandsOutFromANormalOne) {
+    struct Faces {
+        bool bound = false;
+        COLORREF face[7] = {};  // middle of the button in states 1 to 6
+        COLORREF text[7] = {};
+    };
+    static_assert(sizeof(Faces) <= sizeof(Seen), "the answer travels in a Seen");
+    auto draw = [](Seen& out) {
+        Faces f;
+        Entries e;
+        HTHEME button = e.Bind() ? e.open(NULL, L"BUTTON") : NULL;
+        f.bound = button != NULL;
+        for (int state = 1; f.bound && state <= 6; ++state) {
+            f.face[state] = DrawMiddle(e, button, kPushButton, state, 80, 26);
+            e.color(button, kPushButton, state, TMT_TEXTCOLOR, &f.text[state]);
+        }
+        if (button) e.close(button);
+        std::memcpy((void*)&out, &f, sizeof(f));
+    };
+    for (const char* theme : {"Adwaita", "Adwaita:dark"}) {
+        SCOPED_TRACE(theme);
+        const Seen raw = InChild(theme, server->Name(), draw);
+        Faces f;
+        std::memcpy(&f, &raw, sizeof(f));
+        ASSERT_TRUE(f.bound);
+        for (int state : {5, 6}) {
+            SCOPED_TRACE(state);
+            EXPECT_GE(PushContrast(f.face[state], f.face[1]), 1.5)
+                << std::hex << "defaulted face " << f.face[state] << ", normal face " << f.face[1];
+            EXPECT_GE(PushContrast(f.text[state], f.face[state]), 3.0)
+                << std::hex << "text " << f.text[state] << " on " << f.face[state];
+        }
+        EXPECT_NE(f.face[2], f.face[1]);
+        EXPECT_NE(f.face[3], f.face[2]);
+        EXPECT_GE(PushContrast(f.text[1], f.face[1]), 3.0);
     }
 }
 

@@ -47,8 +47,9 @@ constexpr int kWindowSmallCaption = 2;
 constexpr int kCaptionActive = 1, kCaptionInactive = 2;
 // A popup's border band, as wide as the base look's two frames.
 constexpr int kMenuBorderWidth = 2;
-// The contrast a text keeps from its face.
-constexpr double kReadableText = 4.5;
+// The contrast a text keeps from its face: a theme's text that reads at
+// this stays as the theme gives it.
+constexpr double kReadableText = 3.0;
 // The menu glyphs' check mark and radio dot.
 constexpr int kGlyphCheck = 2, kGlyphRadio = 12;
 

@@ -230,7 +230,8 @@ TEST_F(ThemedLookTest, FacesFollowTheThemeAndTheirTextReads) {
                 if (isDark) EXPECT_LT(Luma(e.drawn.face), 100);
                 else EXPECT_GT(Luma(e.drawn.face), 180);
             }
-            EXPECT_GE(CRuzaVisualManager::ContrastRatio(e.drawn.text, e.drawn.face), 4.5)
+            // A theme's text is moved only where it reads below 3:1.
+            EXPECT_GE(CRuzaVisualManager::ContrastRatio(e.drawn.text, e.drawn.face), 3.0)
                 << std::hex << "text " << e.drawn.text << " on " << e.drawn.face;
         }
         for (const auto& [element, drawn] : {std::pair<const char*, const FaceText&>{"2003 menu bar", seen.menuBar2003},
@@ -257,6 +258,8 @@ namespace {
 struct EdgesSeen {
     bool themed = false;
     unsigned pushFaces[5] = {};  // a digest of each push button's pixels
+    COLORREF pushMiddle[5] = {}, pushText[5] = {};
+    COLORREF defaultThemeText = kMagenta;  // the theme's own text on a default button
     COLORREF menuEdge = kMagenta, menuBorder = kMagenta;
     int gripperMarks = 0;         // gripper pixels unlike the bar's face
     bool gripperIsTheThemes = false;
@@ -302,7 +305,10 @@ EdgesSeen DrawEdges() {
         COLORREF text = 0;
         look.OnDrawPushButton(&c.dc, CRect(0, 0, 80, 30), &button, text);
         s.pushFaces[state] = Digest(c, CRect(0, 0, 80, 30));
+        s.pushMiddle[state] = c.At(40, 15);
+        s.pushText[state] = text;
     }
+    look.GetThemeColorSafe(look.m_hThemeButton, 1, 5, TMT_TEXTCOLOR, s.defaultThemeText);
     {  // a popup's border over the desktop
         CRuzaPopupMenu menu;
         ThemedCanvas c(100, 60);
@@ -353,6 +359,14 @@ TEST_F(ThemedLookTest, PushStatesPopupEdgeGripperAndSizeBoxAreDrawnByTheTheme) {
     for (int a = 0; a < 4; ++a)
         for (int b = a + 1; b < 4; ++b)
             if (!(a == 2 && b == 3)) EXPECT_NE(s.pushFaces[a], s.pushFaces[b]) << "push states " << a << ", " << b;
+    // The default button stands out from a normal one, with the theme's own
+    // text on it where that reads.
+    EXPECT_GE(CRuzaVisualManager::ContrastRatio(s.pushMiddle[4], s.pushMiddle[0]), 1.5)
+        << std::hex << s.pushMiddle[4] << " against " << s.pushMiddle[0];
+    ASSERT_NE(s.defaultThemeText, kMagenta);
+    if (CRuzaVisualManager::ContrastRatio(s.defaultThemeText, s.pushMiddle[4]) >= 3.0)
+        EXPECT_EQ(s.pushText[4], s.defaultThemeText) << std::hex << s.pushText[4] << " on " << s.pushMiddle[4];
+    EXPECT_GE(CRuzaVisualManager::ContrastRatio(s.pushText[4], s.pushMiddle[4]), 3.0);
     // The popup's outermost pixel is the theme's menu border.
     EXPECT_NE(s.menuBorder, kMagenta);
     EXPECT_EQ(s.menuEdge, s.menuBorder) << std::hex << s.menuEdge;
