@@ -684,6 +684,32 @@ TEST_F(WizardImageStepTest, MessagesAreDispatchedWhileTheImageCopyIsWritten) {
     EXPECT_NE(ReadHostFile(out.Host("A.PDF/a.pdf_Rep2.pdf")).find("%%EOF"), std::string::npos);
 }
 
+// Stop while the engine works: the file in hand still gets the copy of its
+// source, and the run ends before the next file.
+TEST_F(WizardImageStepTest, StopInTheEngineStillCopiesTheSource) {
+    WriteDamagedPdf(dir.Host("a.pdf"), 4000, 2000);
+    WriteDamagedPdf(dir.Host("b.pdf"), 3);
+    bool pressed = false;
+    RunProbe probe([&] {
+        const std::vector<RowView> rows = ReadRows(*view);
+        if (!pressed && rows.size() == 2 && EngineInEarlySteps(rows[0].status)) {
+            pressed = true;
+            view->SendMessage(WM_COMMAND, CQuillonView::kStopId, 0);
+        }
+    }, RunProbe::kEveryMessage);
+    Repair({(LPCWSTR)dir.Win("a.pdf"), (LPCWSTR)dir.Win("b.pdf")});
+    ASSERT_TRUE(pressed);
+    const std::vector<RowView> rows = ReadRows(*view);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].status, L"Stopped");
+    EXPECT_EQ(rows[1].status, L"Not processed");
+    EXPECT_EQ(Calls(), 1);
+    CStringList files;
+    ListFilesInFolder(files, out.Win() + L"\\A.PDF");
+    ASSERT_EQ(files.GetCount(), 1);
+    EXPECT_EQ(files.GetHead(), L"a.pdf_Rep1.pdf");
+}
+
 // Stop while the rasteriser works on the first file: that file is finished
 // with both its copies, and the run ends before the next one.
 TEST_F(WizardImageStepTest, StopWhileTheRasteriserRunsLetsTheFileFinish) {
