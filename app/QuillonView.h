@@ -159,11 +159,11 @@ private:
     void RepairRow(CRuzaGridRow* pRow);
     // The engine's pass: TRUE when the repaired file was written whole.
     BOOL RunEngine(CRuzaGridRow* pRow, const CString& strSource, const CString& strRepaired, CString& strError);
-    // The two image-based copies, each skipped once a stop is asked: FALSE
-    // when a stop cut them short.
+    // The two image-based copies; a Stop lets them finish, a quit (the
+    // program is to end) skips or cuts them short: FALSE then.
     BOOL RunImageStep(const CString& strSource, const CString& strRepaired);
     // One image-based copy: the rasteriser on a copy of `strInput`, then a
-    // document of its page images at `strOutput`; FALSE when a stop cut it
+    // document of its page images at `strOutput`; FALSE when a quit cut it
     // short.
     BOOL WriteImageCopy(const CString& strInput, const CString& strOutput, HWND hwndOwner);
     void FinishRun();

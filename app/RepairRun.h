@@ -53,16 +53,23 @@ void ListFilesInFolder(CStringList& names, CString strFolder);
 // that could not be removed.
 BOOL DeleteFolderTree(CString strFolder);
 
-// The run's own work folder: a fresh folder "Taviro-<process id>-{GUID}"
-// under the user's temporary folder, ending with a backslash; empty when
-// none could be made.
-CString CreateWorkFolder();
+// The run's own work folder, ending with a backslash: a fresh folder
+// "Taviro-<process id>-{GUID}" in "Temp" beside the program (the folder
+// given, with its backslash) where that can be written, else under the
+// user's temporary folder; empty when none could be made. A folder of its
+// own keeps runs apart: two users may run the program at once.
+CString CreateWorkFolder(const CString& strProgramFolder);
 
-// Removes the work folders under the user's temporary folder that were made
-// by a process no longer running (a run that was killed), with the files
-// the engine noted there as made elsewhere; only folders named exactly as
-// CreateWorkFolder names them, never a link. Answers how many folders.
-int RemoveStaleWorkFolders();
+// Removes a work folder with everything in it, then "Temp" beside the
+// program when the folder was made there and "Temp" is left empty.
+BOOL RemoveWorkFolder(const CString& strWorkFolder, const CString& strProgramFolder);
+
+// Removes the work folders, in "Temp" beside the program and under the
+// user's temporary folder, that were made by a process no longer running (a
+// run that was killed), with the files the engine noted there as made
+// elsewhere; only folders named exactly as CreateWorkFolder names them,
+// never a link. Answers how many folders.
+int RemoveStaleWorkFolders(const CString& strProgramFolder);
 
 // Whether the last name of the path fits the file system's limit for one
 // name (255 bytes as the host stores it).

@@ -98,7 +98,7 @@ BOOL CQuillonApp::InitInstance() {
     // stops, ends its child processes and removes its work folder first.
     // Work folders of runs that were killed outright go now.
     ::TavQuitOnTerminationSignals();
-    RemoveStaleWorkFolders();
+    RemoveStaleWorkFolders(GetExecutableFolder());
 
     InitTooltipManager();
     CMFCToolTipInfo tooltipLook;

@@ -54,22 +54,21 @@ void RunSetRowColor(CRuzaGridRow* pRow, int nFirst, int nLast, COLORREF clr) {
 
 // Whether the image-based copies are made of this source: a file on disk
 // (not a folder, pipe, socket or device, whose copy could wait or never
-// end) of a size the engine takes.
+// end), also one the engine refuses for its size.
 bool IsImageStepSource(const CString& strSource) {
     const HANDLE hFile = ::CreateFileW(strSource, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                        NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
     if (hFile == INVALID_HANDLE_VALUE) return false;
-    LARGE_INTEGER size = {};
-    const bool bDisk = ::GetFileType(hFile) == FILE_TYPE_DISK && ::GetFileSizeEx(hFile, &size);
+    const bool bDisk = ::GetFileType(hFile) == FILE_TYPE_DISK;
     ::CloseHandle(hFile);
-    return bDisk && (ULONGLONG)size.QuadPart < CBrevantPdfParser::kMaxSourceLength;
+    return bDisk;
 }
 
 // Writes the image-based copy on a thread of its own while this thread
 // dispatches its messages through `pump`: coding the pages takes seconds,
 // in which the window paints, takes a Stop and a screen reader is answered.
-// A Stop (or a quit) ends the dispatching, not the copy, which is waited
-// for and written whole. The pages only compute and write files;
+// A quit ends the dispatching, not the copy, which is waited for and
+// written whole. The pages only compute and write files;
 // the control's interface is found through its window here, on the
 // window's thread. What the writer throws is thrown here.
 void WriteImagesAside(DClgAximage* pDialog, const CString& strOutput, const CString& strWorkFolder,
@@ -213,7 +212,7 @@ void CQuillonView::RepairRow(CRuzaGridRow* pRow) {
     // The run's own folder, made when first needed: the engine's work file
     // and notes of what the run makes elsewhere are kept there, where the
     // next start finds them should this process be killed.
-    if (m_strWorkFolder.IsEmpty()) m_strWorkFolder = CreateWorkFolder();
+    if (m_strWorkFolder.IsEmpty()) m_strWorkFolder = CreateWorkFolder(GetExecutableFolder());
     DWORD dwError = 0;
     CString strOutput = CreateOutputFolder(m_strTargetFolder, strSource, dwError);
     const CString strFolderNote = strOutput.IsEmpty() ? CString() : NoteRepairFolder(m_strWorkFolder, strOutput);
@@ -224,18 +223,17 @@ void CQuillonView::RepairRow(CRuzaGridRow* pRow) {
 
     CString strError;
     const BOOL bRepaired = RunEngine(pRow, strSource, strRepaired, strError);
-    // The image-based copies are made whatever the engine's result, but not
-    // after a confirmed Stop, nor of a source too large for the engine (its
-    // copy and rendering would take minutes for nothing) or that is no file
-    // on disk.
+    // The image-based copies are made whatever the engine's result, also
+    // after a Stop (the file in hand is finished), but not when the program
+    // is to end, nor of a source that is no file on disk.
     const bool bImageStep = ::GetFileAttributesW(m_strRasteriserPath) != INVALID_FILE_ATTRIBUTES &&
                             IsImageStepSource(strSource);
     // Copies whose names the file system cannot hold are not attempted.
     const bool bNamesFit =
         FitsNameLimit(strRepaired + kImageCopySuffix1) && FitsNameLimit(strRepaired + kImageCopySuffix2);
-    bool bCopiesStopped = bImageStep && bNamesFit && IsStopRequested();
-    if (bImageStep && bNamesFit && !IsStopRequested()) {
-        if (m_strWorkFolder.IsEmpty()) m_strWorkFolder = CreateWorkFolder();
+    bool bCopiesStopped = bImageStep && bNamesFit && m_bQuitAsked;
+    if (bImageStep && bNamesFit && !m_bQuitAsked) {
+        if (m_strWorkFolder.IsEmpty()) m_strWorkFolder = CreateWorkFolder(GetExecutableFolder());
         if (!m_strWorkFolder.IsEmpty()) {
             RunSetCellText(pRow->GetItem(kStatusColumn), L"Step 5 of 5 ");
             bCopiesStopped = !RunImageStep(strSource, strRepaired);
@@ -323,18 +321,23 @@ BOOL CQuillonView::WriteImageCopy(const CString& strInput, const CString& strOut
     (void)s_bComponentRegistered;
     const CString strCopy = m_strWorkFolder + NewGuidName() + L".pdf";
     const CString strImages = m_strWorkFolder + NewGuidName() + L".pdf";
-    if (IsStopRequested()) return FALSE;
+    // A Stop lets the file in hand finish; only a quit ends its copies.
+    const auto pumpAndAskQuit = [this] {
+        PumpAndAskStop();
+        return m_bQuitAsked;
+    };
+    if (m_bQuitAsked) return FALSE;
     if (!::CopyFileW(strInput, strCopy, FALSE)) return TRUE;
     CString strFailure;
-    const RasteriserEnd end = RunRasteriser(m_strRasteriserPath, strCopy, strImages, hwndOwner,
-                                            [this] { return PumpAndAskStop(); }, &strFailure);
+    const RasteriserEnd end =
+        RunRasteriser(m_strRasteriserPath, strCopy, strImages, hwndOwner, pumpAndAskQuit, &strFailure);
     ::DeleteFileW(strCopy);
     // A file the rasteriser could not read is noted in the trace log; the
     // copy is simply not written.
     if (end == RasteriserEnd::Exited && !strFailure.IsEmpty())
         AfxTrace(L"%s not written: the page rasteriser could not read %s (%s)\n", (LPCWSTR)strOutput,
                  (LPCWSTR)strInput, (LPCWSTR)strFailure);
-    const BOOL bWhole = end != RasteriserEnd::Stopped && !IsStopRequested();
+    const BOOL bWhole = end != RasteriserEnd::Stopped && !m_bQuitAsked;
     if (end == RasteriserEnd::Exited && bWhole) {
         CStringList names;
         ListFilesInFolder(names, strImages);
@@ -346,7 +349,7 @@ BOOL CQuillonView::WriteImageCopy(const CString& strInput, const CString& strOut
                     AddImagePath(pDialog, strImage, strImage + L".jpeg");
                 }
                 // Its temporary JPEG files go to the run's folder too.
-                WriteImagesAside(pDialog, strOutput, m_strWorkFolder, [this] { return PumpAndAskStop(); });
+                WriteImagesAside(pDialog, strOutput, m_strWorkFolder, pumpAndAskQuit);
                 pDialog->DestroyWindow();
             }
             delete pDialog;
@@ -357,7 +360,7 @@ BOOL CQuillonView::WriteImageCopy(const CString& strInput, const CString& strOut
 }
 
 void CQuillonView::FinishRun() {
-    if (!m_strWorkFolder.IsEmpty()) DeleteFolderTree(m_strWorkFolder);
+    if (!m_strWorkFolder.IsEmpty()) RemoveWorkFolder(m_strWorkFolder, GetExecutableFolder());
     m_strWorkFolder.Empty();
     m_btnFinish.ShowWindow(SW_SHOW);
     m_btnBack.ShowWindow(SW_SHOW);

@@ -109,6 +109,13 @@ CString RunTempFolder() {
     return WithTrailingBackslash(CString(szTemp));
 }
 
+// "Temp" beside the program, with its backslash; empty without a program
+// folder.
+CString RunProgramTempFolder(const CString& strProgramFolder) {
+    if (strProgramFolder.IsEmpty()) return CString();
+    return WithTrailingBackslash(strProgramFolder) + L"Temp\\";
+}
+
 bool RunIsHexDigit(wchar_t c) { return (c >= L'0' && c <= L'9') || (c >= L'A' && c <= L'F'); }
 
 // "Taviro-<digits>-{8-4-4-4-12 upper-case hex}" and nothing else.
@@ -282,45 +289,67 @@ BOOL DeleteFolderTree(CString strFolder) {
     return ::RemoveDirectoryW(strFolder);
 }
 
-CString CreateWorkFolder() {
+BOOL RemoveWorkFolder(const CString& strWorkFolder, const CString& strProgramFolder) {
+    const BOOL bRemoved = DeleteFolderTree(strWorkFolder);
+    const CString strProgramTemp = RunProgramTempFolder(strProgramFolder);
+    // Only an empty "Temp" goes: another run, or what else lies there, keeps it.
+    if (!strProgramTemp.IsEmpty() && strWorkFolder.Left(strProgramTemp.GetLength()) == strProgramTemp)
+        ::RemoveDirectoryW(strProgramTemp.Left(strProgramTemp.GetLength() - 1));
+    return bRemoved;
+}
+
+CString CreateWorkFolder(const CString& strProgramFolder) {
+    CString strName;
+    strName.Format(L"%s%u-", (LPCWSTR)kRunWorkPrefix, (unsigned)::GetCurrentProcessId());
+    const CString strProgramTemp = RunProgramTempFolder(strProgramFolder);
+    if (!strProgramTemp.IsEmpty()) {
+        for (int i = 0; i < kRunWorkFolderAttempts; ++i) {
+            // Made again should another run have removed it meanwhile.
+            ::CreateDirectoryW(strProgramTemp.Left(strProgramTemp.GetLength() - 1), NULL);
+            const CString strFolder = strProgramTemp + strName + NewGuidName();
+            if (::CreateDirectoryW(strFolder, NULL)) return strFolder + L"\\";
+            const DWORD dwError = ::GetLastError();
+            if (dwError != ERROR_ALREADY_EXISTS && dwError != ERROR_PATH_NOT_FOUND) break;
+        }
+    }
+    // "Temp" cannot be written (an installed program's folder often cannot).
     const CString strParent = RunTempFolder();
     if (strParent.IsEmpty()) return CString();
-    CString strPrefix;
-    strPrefix.Format(L"%s%u-", (LPCWSTR)kRunWorkPrefix, (unsigned)::GetCurrentProcessId());
     for (int i = 0; i < kRunWorkFolderAttempts; ++i) {
-        const CString strFolder = strParent + strPrefix + NewGuidName();
+        const CString strFolder = strParent + strName + NewGuidName();
         if (::CreateDirectoryW(strFolder, NULL)) return strFolder + L"\\";
     }
     return CString();
 }
 
-int RemoveStaleWorkFolders() {
-    const CString strParent = RunTempFolder();
-    if (strParent.IsEmpty()) return 0;
+int RemoveStaleWorkFolders(const CString& strProgramFolder) {
     CStringList stale;
-    WIN32_FIND_DATAW fd;
-    HANDLE hFind = ::FindFirstFileW(strParent + kRunWorkPrefix + L"*", &fd);
-    if (hFind == INVALID_HANDLE_VALUE) return 0;
-    do {
-        DWORD dwOwner = 0;
-        if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || RunIsLink(fd.dwFileAttributes) ||
-            !RunParseWorkFolderName(fd.cFileName, dwOwner) || dwOwner == ::GetCurrentProcessId())
-            continue;
-        // A process of that number still running keeps its folder, whoever
-        // it is.
-        if (HANDLE hProcess = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, dwOwner)) {
-            ::CloseHandle(hProcess);
-            continue;
-        }
-        stale.AddTail(strParent + fd.cFileName);
-    } while (::FindNextFileW(hFind, &fd));
-    ::FindClose(hFind);
+    for (const CString& strParent : {RunProgramTempFolder(strProgramFolder), RunTempFolder()}) {
+        if (strParent.IsEmpty()) continue;
+        WIN32_FIND_DATAW fd;
+        HANDLE hFind = ::FindFirstFileW(strParent + kRunWorkPrefix + L"*", &fd);
+        if (hFind == INVALID_HANDLE_VALUE) continue;
+        do {
+            DWORD dwOwner = 0;
+            if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || RunIsLink(fd.dwFileAttributes) ||
+                !RunParseWorkFolderName(fd.cFileName, dwOwner) || dwOwner == ::GetCurrentProcessId())
+                continue;
+            // A process of that number still running keeps its folder, whoever
+            // it is.
+            if (HANDLE hProcess = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, dwOwner)) {
+                ::CloseHandle(hProcess);
+                continue;
+            }
+            stale.AddTail(strParent + fd.cFileName);
+        } while (::FindNextFileW(hFind, &fd));
+        ::FindClose(hFind);
+    }
     int nRemoved = 0;
     for (POSITION pos = stale.GetHeadPosition(); pos != NULL;) {
         const CString strFolder = stale.GetNext(pos);
         // What the engine noted it had made outside the folder goes first.
         RemoveRepairLeftovers(strFolder + L"\\");
-        nRemoved += DeleteFolderTree(strFolder) ? 1 : 0;
+        nRemoved += RemoveWorkFolder(strFolder, strProgramFolder) ? 1 : 0;
     }
     return nRemoved;
 }

@@ -50,8 +50,9 @@ std::string OnScreenOutput(const std::string& command) {
 bool OnScreenRun(const std::string& command) { return std::system(command.c_str()) == 0; }
 
 // Waits up to ten seconds for a window of that exact name; its id or "".
-std::string WaitForWindow(const std::string& name) {
-    return OnScreenOutput("timeout 10 xdotool search --sync --onlyvisible --name '^" + name + "$' 2>/dev/null | head -1");
+std::string WaitForWindow(const std::string& name, int seconds = 10) {
+    return OnScreenOutput("timeout " + std::to_string(seconds) + " xdotool search --sync --onlyvisible --name '^" + name +
+                          "$' 2>/dev/null | head -1");
 }
 
 // Polls a condition up to ten seconds; whether it came true. A loaded
@@ -276,8 +277,9 @@ TEST(WizardOnScreen, RepairsAFileDrivenThroughX) {
     Type((LPCSTR)CStringA(target));
     Keys("Return");
 
-    // The completion message ends the run.
-    const std::string done = WaitForWindow("Taviro for PDF Repair");
+    // The completion message ends the run. The page rasteriser reads all of
+    // the large file first (half a minute on a quiet machine).
+    const std::string done = WaitForWindow("Taviro for PDF Repair", 600);
     ASSERT_NE(done, "");
     ASSERT_TRUE(WaitForFocus(x, done));
     const std::string shot = std::string(taviro_test::kBinaryDir) + "/tests/app/wizard_onscreen.png";

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <set>
 #include <string>
@@ -114,14 +115,42 @@ TEST_F(RepairRunHelpersTest, FolderTreeRemovalNeverFollowsLinks) {
     EXPECT_EQ(access(dir.Host("plain.pdf").c_str(), F_OK), 0);
 }
 
-TEST_F(RepairRunHelpersTest, WorkFoldersAreFreshUnderTheTemporaryFolder) {
-    apptest::TempFolderOverride temp(dir.Host());
-    const CString first = CreateWorkFolder(), second = CreateWorkFolder();
-    ASSERT_FALSE(first.IsEmpty());
-    EXPECT_NE(first, second);
-    EXPECT_EQ(first.Left(dir.Win().GetLength() + 1), dir.Win() + L"\\");
-    EXPECT_EQ(first.Right(1), L"\\");
-    EXPECT_EQ(GetFileAttributesW(first), (DWORD)FILE_ATTRIBUTE_DIRECTORY);
+// The run's folder is made in "Temp" beside the program where that can be
+// written, else under the user's temporary folder; each is fresh, and what
+// else "Temp" holds stays.
+TEST_F(RepairRunHelpersTest, WorkFoldersGoBesideTheProgramWhereTheyCan) {
+    ScratchDir temp("helpers-temp"), program("helpers-program"), blocked("helpers-blocked");
+    apptest::TempFolderOverride override(temp.Host());
+    blocked.Touch("Temp");  // a file holds the name
+    program.MakeFolder("Temp");
+    program.Touch("Temp/kept.txt");
+    const struct {
+        const ScratchDir& program;
+        const ScratchDir& parent;
+        std::string sub;
+    } cases[] = {{program, program, "\\Temp\\"}, {blocked, temp, "\\"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program.Host());
+        const CString folder = c.program.Win() + L"\\";
+        const CString first = CreateWorkFolder(folder), second = CreateWorkFolder(folder);
+        ASSERT_FALSE(first.IsEmpty());
+        EXPECT_NE(first, second);
+        const CString parent = c.parent.Win() + CString(c.sub.c_str());
+        EXPECT_EQ(first.Left(parent.GetLength() + 7), parent + L"Taviro-");
+        EXPECT_EQ(first.Right(1), L"\\");
+        EXPECT_EQ(GetFileAttributesW(first), (DWORD)FILE_ATTRIBUTE_DIRECTORY);
+        // Removed with its parent "Temp" when that is left empty.
+        EXPECT_TRUE(RemoveWorkFolder(first, folder));
+        EXPECT_TRUE(RemoveWorkFolder(second, folder));
+        EXPECT_EQ(GetFileAttributesW(first), INVALID_FILE_ATTRIBUTES);
+    }
+    EXPECT_EQ(access(program.Host("Temp/kept.txt").c_str(), F_OK), 0);
+    ScratchDir alone("helpers-alone");
+    const CString made = CreateWorkFolder(alone.Win() + L"\\");
+    ASSERT_EQ(made.Left(alone.Win().GetLength() + 6), alone.Win() + L"\\Temp\\");
+    EXPECT_TRUE(RemoveWorkFolder(made, alone.Win() + L"\\"));
+    EXPECT_EQ(access(alone.Host("Temp").c_str(), F_OK), -1);
+    EXPECT_EQ(std::system(("test -z \"$(ls -A '" + temp.Host() + "')\"").c_str()), 0);
     EXPECT_EQ(WithTrailingBackslash(L"Z:\\"), L"Z:\\");
     EXPECT_EQ(WithTrailingBackslash(L"\\\\server\\share"), L"\\\\server\\share\\");
 }

@@ -147,8 +147,14 @@ TEST(WizardReadOnlyProgramFolder, ImageCopiesAreMadeAndNothingIsWrittenBesideThe
     chmod(program.Host("Halvex.exe").c_str(), 0755);
     chmod(program.Host().c_str(), 0555);
     WriteDamagedPdf(in.Host("a.pdf"), 2);
-    // The super-user may write there all the same: whatever is made in the
-    // folder, even for a moment, is seen.
+    // The super-user may write there all the same: the program then runs as
+    // a user of no rights, and whatever is made in the folder, even for a
+    // moment, is seen.
+    std::string asUser;
+    if (geteuid() == 0) {
+        asUser = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+        for (const ScratchDir* open : {&in, &out, &temp, &runtime}) chmod(open->Host().c_str(), 0777);
+    }
     const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     ASSERT_GE(watch, 0);
     ASSERT_GE(inotify_add_watch(watch, program.Host().c_str(), IN_CREATE | IN_MOVED_TO), 0);
@@ -156,7 +162,7 @@ TEST(WizardReadOnlyProgramFolder, ImageCopiesAreMadeAndNothingIsWrittenBesideThe
     const std::string command = "cd / && env -u DISPLAY WIZARD_PROBE=run WIZARD_PROBE_FILES='" + in.Host("a.pdf") +
                                 "' WIZARD_PROBE_TARGET='" + out.Host() + "' TMPDIR='" + temp.Host() +
                                 "' XDG_RUNTIME_DIR='" + runtime.Host() + "' TAVIRO_REGISTRY='" +
-                                runtime.Host("registry.db") + "' timeout 120 '" + program.Host("wizard") + "' > '" +
+                                runtime.Host("registry.db") + "' timeout 120 " + asUser + "'" + program.Host("wizard") + "' > '" +
                                 runtime.Host("output") + "' 2>&1";
     const int status = std::system(command.c_str());
     const std::string output = ReadHostFile(runtime.Host("output"));

@@ -41,7 +41,8 @@ int MillisecondsTo(std::chrono::steady_clock::time_point end) {
 // read line by line.
 class WizardProcess {
 public:
-    explicit WizardProcess(const std::map<std::string, std::string>& env) {
+    explicit WizardProcess(const std::map<std::string, std::string>& env,
+                           const std::string& program = taviro_test::kWizardProbe) {
         int out[2];
         if (pipe(out) != 0) return;
         m_pid = fork();
@@ -53,7 +54,7 @@ public:
             dup2(in, 0);
             unsetenv("DISPLAY");
             for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
-            execl(taviro_test::kWizardProbe, taviro_test::kWizardProbe, (char*)nullptr);
+            execl(program.c_str(), program.c_str(), (char*)nullptr);
             _exit(127);
         }
         close(out[1]);
@@ -175,7 +176,15 @@ protected:
         in.Write("Halvex.exe", "#!/bin/sh\necho $$ > '" + in.Host("rasteriser.pid") + "'\nsleep 60 &\necho $! > '" +
                                    in.Host("child.pid") + "'\nwait\n");
         chmod(rasteriser.c_str(), 0755);
+        // The program in a folder of its own: its work folder is made in
+        // "Temp" there.
+        programPath = program.Host("wizard");
+        if (link(taviro_test::kWizardProbe, programPath.c_str()) != 0)
+            ASSERT_EQ(std::system(("cp '" + std::string(taviro_test::kWizardProbe) + "' '" + programPath + "'").c_str()),
+                      0);
     }
+    // The program's "Temp" (gone when no work folder is left in it).
+    std::vector<std::string> Work() const { return Entries(program.Host("Temp")); }
     std::map<std::string, std::string> Environment(const std::string& source, bool holdInEngine) const {
         return {{"WIZARD_PROBE", "run"},
                 {"WIZARD_PROBE_FILES", source},
@@ -186,8 +195,8 @@ protected:
                 {"XDG_RUNTIME_DIR", runtime.Host()},
                 {"TAVIRO_REGISTRY", runtime.Host("registry.db")}};
     }
-    ScratchDir in{"term-in"}, out{"term-out"}, temp{"term-temp"}, runtime{"term-run"};
-    std::string rasteriser;
+    ScratchDir in{"term-in"}, out{"term-out"}, temp{"term-temp"}, runtime{"term-run"}, program{"term-program"};
+    std::string rasteriser, programPath;
 };
 
 TEST_F(WizardTerminationTest, SignalsDuringTheEngineStopTheRunAndLeaveNothing) {
@@ -195,7 +204,7 @@ TEST_F(WizardTerminationTest, SignalsDuringTheEngineStopTheRunAndLeaveNothing) {
         SCOPED_TRACE(sig);
         apptest::WriteDamagedPdf(in.Host("big.pdf"), 4000, 3000);
         const std::string before = ReadHostFile(in.Host("big.pdf"));
-        WizardProcess wizard(Environment(in.Host("big.pdf"), true));
+        WizardProcess wizard(Environment(in.Host("big.pdf"), true), programPath);
         ASSERT_TRUE(wizard.WaitFor("engine")) << wizard.All();
         ASSERT_EQ(kill(wizard.Pid(), sig), 0);
         ASSERT_TRUE(wizard.Finish()) << wizard.All();
@@ -208,6 +217,7 @@ TEST_F(WizardTerminationTest, SignalsDuringTheEngineStopTheRunAndLeaveNothing) {
         EXPECT_EQ(ReadHostFile(in.Host("big.pdf")), before);
         EXPECT_TRUE(Entries(out.Host()).empty());  // no partial target, no empty folder
         EXPECT_TRUE(Entries(temp.Host()).empty());
+        EXPECT_TRUE(Work().empty());
         EXPECT_EQ(access(in.Host("rasteriser.pid").c_str(), F_OK), -1);
     }
 }
@@ -215,12 +225,12 @@ TEST_F(WizardTerminationTest, SignalsDuringTheEngineStopTheRunAndLeaveNothing) {
 TEST_F(WizardTerminationTest, SignalDuringTheImageStepEndsTheRasteriserAndItsChildren) {
     apptest::WriteDamagedPdf(in.Host("a.pdf"), 3);
     const std::string before = ReadHostFile(in.Host("a.pdf"));
-    WizardProcess wizard(Environment(in.Host("a.pdf"), false));
+    WizardProcess wizard(Environment(in.Host("a.pdf"), false), programPath);
     const pid_t rasteriserPid = PidIn(in.Host("rasteriser.pid")), childPid = PidIn(in.Host("child.pid"));
     ASSERT_GT(rasteriserPid, 0) << wizard.All();
     ASSERT_GT(childPid, 0);
     // The work folder holds the copy the rasteriser works on.
-    ASSERT_EQ(Entries(temp.Host()).size(), 1u);
+    ASSERT_EQ(Work().size(), 1u);
     ASSERT_EQ(kill(wizard.Pid(), SIGTERM), 0);
     ASSERT_TRUE(wizard.Finish(20)) << wizard.All();
     EXPECT_TRUE(WIFEXITED(wizard.Status()));
@@ -228,6 +238,7 @@ TEST_F(WizardTerminationTest, SignalDuringTheImageStepEndsTheRasteriserAndItsChi
     EXPECT_TRUE(GoneWithin(rasteriserPid, 5));
     EXPECT_TRUE(GoneWithin(childPid, 5));
     EXPECT_TRUE(Entries(temp.Host()).empty());
+    EXPECT_EQ(Entries(program.Host()), std::vector<std::string>{"wizard"});
     EXPECT_EQ(ReadHostFile(in.Host("a.pdf")), before);
     // The repaired file was whole before the image step; no copy was begun.
     EXPECT_EQ(Entries(out.Host("A.PDF")), std::vector<std::string>{"a.pdf"});
@@ -241,23 +252,25 @@ TEST_F(WizardTerminationTest, SignalDuringTheImageStepEndsTheRasteriserAndItsChi
 // folder.
 TEST_F(WizardTerminationTest, AKillDuringTheEngineLeavesNoDebrisAfterTheNextStart) {
     apptest::WriteDamagedPdf(in.Host("big.pdf"), 4000, 3000);
-    WizardProcess wizard(Environment(in.Host("big.pdf"), true));
+    WizardProcess wizard(Environment(in.Host("big.pdf"), true), programPath);
     ASSERT_TRUE(wizard.WaitFor("engine")) << wizard.All();
     ASSERT_EQ(kill(wizard.Pid(), SIGKILL), 0);
     wizard.Finish(20);
     // Nothing under the target's name, nothing of the engine's beside it.
     EXPECT_EQ(Entries(out.Host()), std::vector<std::string>{"BIG.PDF"});
     EXPECT_TRUE(Entries(out.Host("BIG.PDF")).empty());
-    const std::vector<std::string> work = Entries(temp.Host());
+    const std::vector<std::string> work = Work();
     ASSERT_EQ(work.size(), 1u);
-    EXPECT_FALSE(Entries(temp.Host(work[0])).empty());  // the work file and its notes
+    EXPECT_FALSE(Entries(program.Host("Temp/" + work[0])).empty());  // the work file and its notes
 
     WizardProcess next({{"WIZARD_PROBE", "start"},
                         {"TMPDIR", temp.Host()},
                         {"XDG_RUNTIME_DIR", runtime.Host()},
-                        {"TAVIRO_REGISTRY", runtime.Host("registry.db")}});
+                        {"TAVIRO_REGISTRY", runtime.Host("registry.db")}},
+                       programPath);
     ASSERT_TRUE(next.Finish()) << next.All();
     EXPECT_TRUE(next.WaitFor("started 1")) << next.All();
+    EXPECT_EQ(Entries(program.Host()), std::vector<std::string>{"wizard"});
     EXPECT_TRUE(Entries(temp.Host()).empty());
     EXPECT_TRUE(Entries(out.Host()).empty());
 }
@@ -352,7 +365,7 @@ TEST_F(WizardTerminationTest, AKillTakesTheChildrenAndTheNextStartRemovesTheWork
     const std::string linkName = deadName + "{22222222-2222-3333-4444-555555555555}";
     ASSERT_EQ(symlink(in.Host("linked").c_str(), temp.Host(linkName).c_str()), 0);
 
-    WizardProcess wizard(Environment(in.Host("a.pdf"), false));
+    WizardProcess wizard(Environment(in.Host("a.pdf"), false), programPath);
     const pid_t rasteriserPid = PidIn(in.Host("rasteriser.pid")), childPid = PidIn(in.Host("child.pid"));
     ASSERT_GT(rasteriserPid, 0) << wizard.All();
     ASSERT_GT(childPid, 0);
@@ -361,14 +374,17 @@ TEST_F(WizardTerminationTest, AKillTakesTheChildrenAndTheNextStartRemovesTheWork
     EXPECT_TRUE(GoneWithin(rasteriserPid, 5));
     EXPECT_TRUE(GoneWithin(childPid, 5));
     std::vector<std::string> left = Entries(temp.Host());
-    ASSERT_EQ(left.size(), foreign.size() + 3);  // the killed run's folder too
+    ASSERT_EQ(left.size(), foreign.size() + 2);
+    ASSERT_EQ(Work().size(), 1u);  // the killed run's folder
 
     WizardProcess next({{"WIZARD_PROBE", "start"},
                         {"TMPDIR", temp.Host()},
                         {"XDG_RUNTIME_DIR", runtime.Host()},
-                        {"TAVIRO_REGISTRY", runtime.Host("registry.db")}});
+                        {"TAVIRO_REGISTRY", runtime.Host("registry.db")}},
+                       programPath);
     ASSERT_TRUE(next.Finish()) << next.All();
     EXPECT_TRUE(next.WaitFor("started 1")) << next.All();
+    EXPECT_EQ(Entries(program.Host()), std::vector<std::string>{"wizard"});
     left = Entries(temp.Host());
     std::sort(left.begin(), left.end());
     std::vector<std::string> expected = foreign;

@@ -564,7 +564,8 @@ TEST_F(WizardViewTest, EngineExceptionCountsAsFailedAndLeavesNoTarget) {
     EXPECT_EQ(rows[1].status, L"Done");
 }
 
-// A stand-in rasteriser: records each call, optionally waits, and writes
+// A stand-in rasteriser: records each call, holds it while the file "hold"
+// is there, and writes
 // one small image per page (two pages) into the output folder, a large one
 // when the file "big" is there.
 class WizardImageStepTest : public WizardViewTest {
@@ -574,7 +575,7 @@ protected:
         const std::string script =
             "#!/bin/sh\n"
             "printf '%s\\n' \"$2\" >> '" + dir.Host("calls") + "'\n"
-            "sleep \"$(cat '" + dir.Host("delay") + "' 2>/dev/null || echo 0)\"\n"
+            "while [ -f '" + dir.Host("hold") + "' ]; do sleep 0.05; done\n"
             "out=$(printf '%s' \"$3\" | sed 's/^[Zz]://; s#\\\\#/#g')\n"
             "mkdir -p \"$out\"\n"
             "if [ -f '" + dir.Host("big") + "' ]; then\n"
@@ -596,10 +597,11 @@ protected:
 TEST_F(WizardImageStepTest, RepairedFilesGetTwoImageCopiesAfterStepFive) {
     WriteDamagedPdf(dir.Host("a.pdf"), 3);
     dir.Write("bad.pdf", "%PDF-1.4\nnothing\n");
-    // Sparse, of a size the engine refuses: no copy of it is made.
+    // Sparse, of a size the engine refuses: its source still gets its copy.
     dir.Write("huge.pdf", "");
     ASSERT_EQ(truncate(dir.Host("huge.pdf").c_str(), (off_t)CBrevantPdfParser::kMaxSourceLength), 0);
-    // A folder "Temp" beside the program is none of the run's business.
+    // The run works in a folder of its own in "Temp" beside the program,
+    // and leaves what else is there.
     const CString programTemp = GetExecutableFolder() + L"Temp";
     CreateDirectoryW(programTemp, NULL);
     CString kept;
@@ -621,25 +623,26 @@ TEST_F(WizardImageStepTest, RepairedFilesGetTwoImageCopiesAfterStepFive) {
     EXPECT_NE(GetFileAttributesW(kept), INVALID_FILE_ATTRIBUTES);
     DeleteFileW(kept);
     RemoveDirectoryW(programTemp);
-    // The rasteriser worked on copies in the run's folder under the user's
-    // temporary folder (named with the process's id), which is gone now.
+    // The rasteriser worked on copies in the run's folder there (named
+    // with the process's id), which is gone now.
     const std::string calls = ReadHostFile(dir.Host("calls"));
-    const std::string tempPrefix =
-        TavNarrowUtf8((LPCWSTR)temp.Win()) + "\\Taviro-" + std::to_string(getpid()) + "-{";
-    EXPECT_EQ(calls.compare(0, tempPrefix.size(), tempPrefix), 0) << calls;
-    CStringList left;
-    ListFilesInFolder(left, temp.Win());
-    EXPECT_TRUE(left.IsEmpty());
+    const std::string workPrefix =
+        TavNarrowUtf8((LPCWSTR)programTemp) + "\\Taviro-" + std::to_string(getpid()) + "-{";
+    EXPECT_EQ(calls.compare(0, workPrefix.size(), workPrefix), 0) << calls;
+    WIN32_FIND_DATAW found;
+    const HANDLE hFind = FindFirstFileW(programTemp + L"\\Taviro-" + std::to_wstring(getpid()).c_str() + L"-*", &found);
+    EXPECT_EQ(hFind, INVALID_HANDLE_VALUE);
+    if (hFind != INVALID_HANDLE_VALUE) FindClose(hFind);
+    EXPECT_EQ(std::system(("test -z \"$(ls -A '" + temp.Host() + "')\"").c_str()), 0);
     EXPECT_TRUE(statuses.count(L"Step 5 of 5 "));
     const std::vector<RowView> rows = ReadRows(*view);
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].status, L"Done");
     EXPECT_EQ(rows[1].status, L"No data found");
     EXPECT_EQ(rows[2].status, L"Unable to repair source file : File of 2 GB or more");
-    // Three runs of the rasteriser: two for the repaired file, one for the
-    // failed file's source (it has no repaired file to copy), none for the
-    // file too large for the engine.
-    EXPECT_EQ(Calls(), 3);
+    // Four runs of the rasteriser: two for the repaired file, one for each
+    // failed file's source (they have no repaired file to copy).
+    EXPECT_EQ(Calls(), 4);
     const auto namesIn = [&](const wchar_t* folder) {
         CStringList files;
         ListFilesInFolder(files, out.Win() + folder);
@@ -650,7 +653,7 @@ TEST_F(WizardImageStepTest, RepairedFilesGetTwoImageCopiesAfterStepFive) {
     EXPECT_EQ(namesIn(L"\\A.PDF\\"), (std::set<std::wstring>{L"a.pdf", L"a.pdf_Rep1.pdf", L"a.pdf_Rep2.pdf"}));
     EXPECT_EQ(namesIn(L"\\BAD.PDF\\"), (std::set<std::wstring>{L"bad.pdf_Rep1.pdf"}));
     EXPECT_TRUE(rows[1].link.empty());
-    EXPECT_EQ(GetFileAttributesW(out.Win() + L"\\HUGE.PDF"), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(namesIn(L"\\HUGE.PDF\\"), (std::set<std::wstring>{L"huge.pdf_Rep1.pdf"}));
 }
 
 // Coding large pages takes long: the window's messages are dispatched
@@ -681,33 +684,62 @@ TEST_F(WizardImageStepTest, MessagesAreDispatchedWhileTheImageCopyIsWritten) {
     EXPECT_NE(ReadHostFile(out.Host("A.PDF/a.pdf_Rep2.pdf")).find("%%EOF"), std::string::npos);
 }
 
-TEST_F(WizardImageStepTest, StopWhileTheRasteriserRunsEndsItAndTheRun) {
-    WriteDamagedPdf(dir.Host("a.pdf"), 3);
+// Stop while the engine works: the file in hand still gets the copy of its
+// source, and the run ends before the next file.
+TEST_F(WizardImageStepTest, StopInTheEngineStillCopiesTheSource) {
+    WriteDamagedPdf(dir.Host("a.pdf"), 4000, 2000);
     WriteDamagedPdf(dir.Host("b.pdf"), 3);
-    dir.Write("delay", "30");
     bool pressed = false;
     RunProbe probe([&] {
         const std::vector<RowView> rows = ReadRows(*view);
-        if (!pressed && rows.size() == 2 && rows[0].status == L"Step 5 of 5 " && Calls() == 1) {
+        if (!pressed && rows.size() == 2 && EngineInEarlySteps(rows[0].status)) {
             pressed = true;
             view->SendMessage(WM_COMMAND, CQuillonView::kStopId, 0);
         }
     }, RunProbe::kEveryMessage);
-    const auto start = std::chrono::steady_clock::now();
     Repair({(LPCWSTR)dir.Win("a.pdf"), (LPCWSTR)dir.Win("b.pdf")});
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     ASSERT_TRUE(pressed);
-    EXPECT_LT(seconds, 20.0);  // the 30-second child was ended
-    EXPECT_EQ(Calls(), 1);
     const std::vector<RowView> rows = ReadRows(*view);
-    EXPECT_EQ(rows[0].status, L"Done (image copies stopped)");
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].status, L"Stopped");
+    EXPECT_EQ(rows[1].status, L"Not processed");
+    EXPECT_EQ(Calls(), 1);
+    CStringList files;
+    ListFilesInFolder(files, out.Win() + L"\\A.PDF");
+    ASSERT_EQ(files.GetCount(), 1);
+    EXPECT_EQ(files.GetHead(), L"a.pdf_Rep1.pdf");
+}
+
+// Stop while the rasteriser works on the first file: that file is finished
+// with both its copies, and the run ends before the next one.
+TEST_F(WizardImageStepTest, StopWhileTheRasteriserRunsLetsTheFileFinish) {
+    WriteDamagedPdf(dir.Host("a.pdf"), 3);
+    WriteDamagedPdf(dir.Host("b.pdf"), 3);
+    // The stand-in holds its first call until the Stop was taken.
+    dir.Write("hold", "");
+    bool pressed = false;
+    RunProbe probe([&] {
+        const std::vector<RowView> rows = ReadRows(*view);
+        if (!pressed && rows.size() == 2 && Calls() == 1) {
+            pressed = true;
+            view->SendMessage(WM_COMMAND, CQuillonView::kStopId, 0);
+            unlink(dir.Host("hold").c_str());
+        }
+    }, RunProbe::kEveryMessage);
+    Repair({(LPCWSTR)dir.Win("a.pdf"), (LPCWSTR)dir.Win("b.pdf")});
+    ASSERT_TRUE(pressed);
+    EXPECT_EQ(Calls(), 2);
+    const std::vector<RowView> rows = ReadRows(*view);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].status, L"Done");
+    EXPECT_EQ(rows[0].statusColor, CQuillonView::kDoneColor);
     EXPECT_EQ(rows[1].status, L"Not processed");
     EXPECT_EQ(completion.texts, (std::vector<std::wstring>{
                                     L"File repair process was stopped. 1 file(s) repaired, 1 file(s) not "
                                     L"processed. Repaired file(s) have been saved to the following location:"}));
-    CStringList files;
-    ListFilesInFolder(files, out.Win() + L"\\A.PDF");
-    EXPECT_EQ(files.GetCount(), 1);
+    for (const char* copy : {"A.PDF/a.pdf_Rep1.pdf", "A.PDF/a.pdf_Rep2.pdf"})
+        EXPECT_NE(ReadHostFile(out.Host(copy)).find("%%EOF"), std::string::npos) << copy;
+    EXPECT_EQ(GetFileAttributesW(out.Win() + L"\\B.PDF"), INVALID_FILE_ATTRIBUTES);
 }
 
 }  // namespace

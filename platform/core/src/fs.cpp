@@ -652,6 +652,69 @@ BOOL DeleteFileW(LPCWSTR lpFileName) {
     return TRUE;
 }
 
+namespace {
+
+// Copies the bytes [from, end) through a buffer; false (with errno) on a
+// failure.
+bool FsCopyRangeBuffered(int in, int out, off_t from, off_t end) {
+    std::vector<char> buf((size_t)std::min<off_t>(end - from, 1 << 20));
+    while (from < end) {
+        const ssize_t n = pread(in, buf.data(), (size_t)std::min<off_t>(end - from, (off_t)buf.size()), from);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return n == 0;  // the file became shorter meanwhile
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = pwrite(out, buf.data() + done, (size_t)(n - done), from + done);
+            if (w < 0 && errno == EINTR) continue;
+            if (w < 0) return false;
+            done += w;
+        }
+        from += n;
+    }
+    return true;
+}
+
+// Copies a file with holes stretch by stretch of data, leaving the holes
+// unwritten, and gives the copy the source's length. False when the
+// system cannot tell data from holes (nothing is written then); otherwise
+// true, with `ok` and `err` telling how the copy went.
+bool FsCopyDataStretches(int in, int out, off_t size, bool& ok, DWORD& err) {
+    off_t pos = 0;
+    bool seen = false;
+    while (pos < size) {
+        off_t data = lseek(in, pos, SEEK_DATA);
+        if (data < 0) {
+            if (errno == ENXIO) break;  // a hole to the end
+            if (!seen) return false;
+            ok = false;
+            err = TavErrorFromErrno(errno);
+            return true;
+        }
+        seen = true;
+        off_t hole = lseek(in, data, SEEK_HOLE);
+        if (hole < 0 || hole > size) hole = size;
+        off_t from = data, to = data;
+        while (from < hole) {
+            const ssize_t n = copy_file_range(in, &from, out, &to, (size_t)(hole - from), 0);
+            if (n < 0 && errno == EINTR) continue;
+            if (n > 0) continue;
+            if (!FsCopyRangeBuffered(in, out, from, hole)) {
+                ok = false;
+                err = TavErrorFromErrno(errno);
+                return true;
+            }
+            break;
+        }
+        pos = hole;
+    }
+    if (ftruncate(out, size) != 0) {
+        ok = false;
+        err = TavErrorFromErrno(errno);
+    }
+    return true;
+}
+
+}  // namespace
+
 BOOL CopyFileW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, BOOL bFailIfExists) {
     std::string from = TavPathToPosix(lpExistingFileName);
     if (from.empty()) return FALSE;
@@ -701,7 +764,10 @@ BOOL CopyFileW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, BOOL bFailIfEx
     // reading shows), they go through a buffer.
     off_t total = 0;
     bool viaBuffer = false;
-    for (;;) {
+    // A file with holes keeps them: a sparse file of gigabytes and its copy
+    // take no disk.
+    const bool bStretches = (off_t)a.st_blocks * 512 < a.st_size && FsCopyDataStretches(in, out, a.st_size, ok, err);
+    while (!bStretches) {
         const ssize_t n = copy_file_range(in, nullptr, out, nullptr, (size_t)1 << 30, 0);
         if (n < 0 && errno == EINTR) continue;
         if (n > 0) {

@@ -352,6 +352,22 @@ TEST_F(FsTest, CopiesAreWholeForLargeEmptyAndOtherFileSystemsFiles) {
         EXPECT_EQ(copy.size(), c.content.size());
         EXPECT_TRUE(copy == c.content);
     }
+    // A file with holes keeps them: its copy takes no more disk than it.
+    Touch("holes.bin", "");
+    ASSERT_EQ(truncate(H("holes.bin").c_str(), 32 << 20), 0);
+    {
+        std::fstream f(H("holes.bin"), std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(8 << 20);
+        f << "island";
+    }
+    ASSERT_TRUE(CopyFileW(P(L"holes.bin").c_str(), P(L"holes-copy.bin").c_str(), FALSE));
+    const std::string copy = Slurp(H("holes-copy.bin"));
+    ASSERT_EQ(copy.size(), (size_t)32 << 20);
+    EXPECT_EQ(copy.compare(8 << 20, 6, "island"), 0);
+    EXPECT_EQ(copy.find_first_not_of('\0'), (size_t)8 << 20);
+    struct stat st;
+    ASSERT_EQ(stat(H("holes-copy.bin").c_str(), &st), 0);
+    EXPECT_LT(st.st_blocks * 512, 4 << 20);
 }
 
 TEST_F(FsTest, CopyMoveAndFolders) {
