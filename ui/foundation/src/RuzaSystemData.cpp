@@ -809,7 +809,13 @@ BOOL CRuzaSystemData::DrawTextOnGlass(HTHEME theme, CDC* dc, int part, int state
         drawThemeTextEx(theme, dc->GetSafeHdc(), part, state, text, -1, flags, &rect, &options);
         return TRUE;
     }
+    // Plain text on glass: black drawn without alpha is the glass itself, so
+    // black ink is drawn in the nearest colour that is not black.
+    COLORREF ink = clr != (COLORREF)-1 ? clr : dc->GetTextColor();
+    if (ink == RGB(0, 0, 0) && DwmIsCompositionEnabled()) ink = RGB(1, 1, 1);
+    const COLORREF previous = dc->SetTextColor(ink);
     dc->DrawText(text, text.GetLength(), &rect, flags);
+    dc->SetTextColor(previous);
     return FALSE;
 }
 
