@@ -26,4 +26,7 @@ public:
     BOOL OpenPopupMenu(CWnd* parent = NULL) override { return OnClick(parent, FALSE); }
     // "Expand (Ctrl+Down)"; FALSE without tool information.
     INT_PTR OnToolHitTest(const CWnd* pWnd, tagTOOLINFOW* pTI) override;
+    // A reader hears the item by the text of its tooltip (it has no text of
+    // its own), with Ctrl+Down as its key.
+    BOOL SetAccessibleData(CWnd* pParent, CRuzaAccessibilityData& data) override;
 };
