@@ -454,6 +454,8 @@ TEST(WizardScreenReader, TheFolderTreeTheDefaultButtonsAndTheShowAllEntryAreRead
     Keys("Escape");
     Keys("Escape");
     EXPECT_TRUE(WaitUntil([&] { return !Has(seen = tree(), "1\tmenu\tHelp\t"); })) << seen;
+    // Closed, the menu is the menu bar's item again.
+    EXPECT_TRUE(WaitUntil([&] { return Has(seen = tree(), "4\tmenu item\tHelp\t\tshowing,enabled\n"); })) << seen;
 
     // Browse For Folder: the folders are the tree's items, the start folder
     // holding the focus; OK is the default button.
