@@ -232,14 +232,14 @@ TEST_F(RibbonGlassCaption, TheCaptionButtonsKeepTheirSignsOnGlass) {
         return false;
     };
     for (CRuzaBaseRibbonElement* button : buttons)
-        EXPECT_TRUE(PumpUntil([&] { return inked(button->GetRect()); })) << "no sign on button " << std::hex
-                                                                          << button->GetID();
+        EXPECT_TRUE(PumpUntil([&] { return inked(button->GetRect()); }, 20))
+            << "no sign on button " << std::hex << button->GetID();
     // So do the caption toolbar's customize arrow and the frame's title
     // (plain text here: no theme services), centred in the caption.
-    EXPECT_TRUE(PumpUntil([&] { return inked(bar.GetQuickAccessToolbar().GetRect()); }));
+    EXPECT_TRUE(PumpUntil([&] { return inked(bar.GetQuickAccessToolbar().GetRect()); }, 20));
     CRect title = bar.GetCaptionRect();
     title.DeflateRect(title.Width() / 3, 0);
-    EXPECT_TRUE(PumpUntil([&] { return inked(title); }));
+    EXPECT_TRUE(PumpUntil([&] { return inked(title); }, 20));
 }
 
 // Without a compositing manager the base look draws no caption: the ribbon's
