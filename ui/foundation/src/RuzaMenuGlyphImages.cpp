@@ -25,9 +25,9 @@ struct GlyphStrips {
     CRuzaToolBarImages white;     // 3
     CRuzaToolBarImages darkGrey;  // 4
     CRuzaToolBarImages black;     // any other state
-    // Black ink on glass: where no alpha is kept (a double buffer), black is
-    // the glass itself, so black glyphs are drawn in the nearest colour
-    // that is not black.
+    // Black ink on glass. A platform limit: where no alpha is kept (a double
+    // buffer), black on glass is the glass itself, so black glyphs are
+    // drawn in the nearest colour that is not black.
     CRuzaToolBarImages glassInk;
     // The colour each of states 0 to 4 is drawn in.
     COLORREF colours[5] = {};
