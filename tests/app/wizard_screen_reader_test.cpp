@@ -403,3 +403,88 @@ TEST(WizardScreenReader, AFileIsRepairedThroughTheReaderAlone) {
     // The repair wrote its files where the reader asked.
     EXPECT_EQ(access(dir.Host("out/BROKEN.PDF/broken.pdf").c_str(), R_OK), 0) << heard;
 }
+
+// What a reader needs beyond typing paths: the folder tree of Browse For
+// Folder as items that the arrow keys move the focus over, the default push
+// button of each dialog said to be the default, and every entry of a menu
+// named, the show-all entry of a shortened menu too.
+TEST(WizardScreenReader, TheFolderTreeTheDefaultButtonsAndTheShowAllEntryAreRead) {
+    if (!XvfbServer::Installed("Xvfb") || !XvfbServer::Installed("xdotool") || !XvfbServer::Installed("dbus-daemon") ||
+        access(kBusLauncher, X_OK) != 0 || !Shell(std::string(kPython) + " -c 'import pyatspi' 2>/dev/null"))
+        GTEST_SKIP() << "Xvfb, xdotool, dbus-daemon, at-spi2-core or python3-pyatspi is not installed";
+    XvfbServer server;
+    ASSERT_TRUE(server.Start("1280x1024x24"));
+    const EnvFor display("DISPLAY", server.Name());
+    apptest::ScratchDir dir("screen-reader-tree");
+    dir.MakeFolder("in");
+    dir.MakeFolder("out");
+    dir.MakeFolder("tmp");
+    PdfGen::Options options;
+    options.pages = 1;
+    ASSERT_TRUE(PdfGen::WriteFile(dir.Host("in/broken.pdf"), PdfGen::BlankXref(PdfGen::Generate(options))));
+    const EnvFor runtime("XDG_RUNTIME_DIR", dir.Host());
+    Group bus;
+    const std::string address = StartBus(bus);
+    ASSERT_NE(address, "");
+    const EnvFor session("DBUS_SESSION_BUS_ADDRESS", address);
+    Group wizard;
+    const EnvFor registry("TAVIRO_REGISTRY", dir.Host("registry.db"));
+    const EnvFor temp("TMPDIR", dir.Host("tmp"));
+    const pid_t pid = Start(wizard, {taviro_test::kWizardProgram}, dir.Host("wizard.log"), dir.Host("in"));
+    ASSERT_GT(pid, 0);
+    const std::string client = std::string(kPython) + " -W ignore '" + taviro_test::kAtspiClient + "' ";
+    const std::string spid = std::to_string(pid);
+    auto tree = [&] { return Output(client + "tree " + spid + " 2>&1"); };
+    std::string seen;
+
+    // The file dialog's Open is its default button.
+    ASSERT_NE(WaitForWindow("Select file\\(s\\) to repair"), "");
+    EXPECT_TRUE(WaitUntil([&] { return Has(seen = tree(), "\tpush button\tOpen\t\tshowing,enabled,default\n"); }))
+        << seen;
+    ASSERT_EQ(Output(client + "type " + spid + " 'File name:' broken.pdf 2>&1"), "type\tFile name:\tTrue");
+    ASSERT_EQ(Output(client + "press " + spid + " 'push button' Open 2>&1"), "Press\tTrue");
+    ASSERT_NE(WaitForWindow("Taviro for PDF Repair - Ver 15.01"), "");
+
+    // The Help menu shows its basic command and the entry that shows the
+    // rest, named as its tooltip reads.
+    EXPECT_TRUE(WaitUntil([&] { return Has(seen = tree(), "\tpush button\tRepair\t"); })) << seen;
+    EXPECT_EQ(Output(client + "press " + spid + " 'menu item' Help 2>&1"), "Open\tTrue");
+    EXPECT_TRUE(WaitUntil([&] { return Has(seen = tree(), "1\tmenu\tHelp\t"); })) << seen;
+    EXPECT_TRUE(Has(seen, "\tmenu item\tExpand (Ctrl+Down)\t")) << seen;
+    Keys("Escape");
+    Keys("Escape");
+    EXPECT_TRUE(WaitUntil([&] { return !Has(seen = tree(), "1\tmenu\tHelp\t"); })) << seen;
+    // Closed, the menu is the menu bar's item again.
+    EXPECT_TRUE(WaitUntil([&] { return Has(seen = tree(), "4\tmenu item\tHelp\t\tshowing,enabled\n"); })) << seen;
+
+    // Browse For Folder: the folders are the tree's items, the start folder
+    // holding the focus; OK is the default button.
+    EXPECT_EQ(Output(client + "press " + spid + " 'push button' Repair 2>&1"), "Press\tTrue");
+    const std::string browser = WaitForWindow("Browse For Folder");
+    ASSERT_NE(browser, "");
+    EXPECT_TRUE(WaitUntil([&] { return Has(seen = tree(), "\ttree item\tin\t"); })) << seen;
+    for (const char* line : {"\ttree\tPlease select the location to save the repaired file(s).\t",
+                             "\ttree item\tout\t", "\tpush button\tOK\t\tshowing,enabled,default\n"})
+        EXPECT_TRUE(Has(seen, line)) << "missing: " << line << "\n" << seen;
+
+    // Each arrow key is heard as the focus on the next folder, and the tree
+    // says which item holds it.
+    Group listener;
+    const std::string events = dir.Host("events.txt");
+    ASSERT_GT(Start(listener, {kPython, "-W", "ignore", taviro_test::kAtspiClient, "events", spid, "120"}, events), 0);
+    ASSERT_TRUE(WaitUntil([&] { return Has(ReadFile(events), "ready"); })) << ReadFile(events);
+    Shell("xdotool windowfocus --sync " + browser);
+    for (const char* key : {"Down", "Up"}) {
+        const size_t before = ReadFile(events).size();
+        Keys(key);
+        std::string heard;
+        ASSERT_TRUE(WaitUntil([&] {
+            heard = ReadFile(events).substr(before);
+            return Has(heard, "focus:\t0\ttree item\t");
+        })) << "no focus on a folder after " << key << ":\n" << ReadFile(events);
+        const size_t at = heard.find("focus:\t0\ttree item\t") + strlen("focus:\t0\ttree item\t");
+        const std::string name = heard.substr(at, heard.find('\t', at) - at);
+        EXPECT_TRUE(WaitUntil([&] { return Has(seen = tree(), "\ttree item\t" + name + "\t"); })) << seen;
+        EXPECT_TRUE(Has(seen, "\ttree item\t" + name + "\t\tfocused,selected,")) << name << "\n" << seen;
+    }
+}

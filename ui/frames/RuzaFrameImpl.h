@@ -210,6 +210,9 @@ public:
     BOOL IsOwnerDrawCaption() const;
     // A ribbon bar in the caption's place, its window shown.
     BOOL IsRibbonCaptionShown() const;
+    // A ribbon bar that replaces the caption, its window shown, or the frame
+    // full screen or hidden: the caption is the ribbon's.
+    BOOL IsRibbonCaption() const;
     // The ribbon bar, while its window lives, lays itself out again.
     void RecalcRibbonLayout();
     // Window coordinates; empty for a frame without a caption.
@@ -247,9 +250,9 @@ public:
     // Composition turned on or off: the frame follows the look again and a
     // ribbon in the caption's place moves its caption onto the glass or off.
     void OnDWMCompositionChanged();
-    // A frame made with WS_BORDER loses it while the look draws its caption
-    // (else the system's caption takes room under the look's); TRUE when
-    // removed now.
+    // A frame made with WS_BORDER loses it while the look or a ribbon draws
+    // its caption (else the system's caption takes room under theirs); TRUE
+    // when removed now.
     BOOL RemoveSystemBorder();
     // After the platform's handling of WM_SYSCOLORCHANGE.
     void OnSysColorChange();

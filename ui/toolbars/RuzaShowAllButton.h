@@ -26,4 +26,9 @@ public:
     BOOL OpenPopupMenu(CWnd* parent = NULL) override { return OnClick(parent, FALSE); }
     // "Expand (Ctrl+Down)"; FALSE without tool information.
     INT_PTR OnToolHitTest(const CWnd* pWnd, tagTOOLINFOW* pTI) override;
+    // A reader hears the item by the text of its tooltip, with Ctrl+Down as
+    // its key. An obvious fault mended: the buttons' rule names an item by
+    // its text or command, and this one has neither, so a reader heard an
+    // item without a name.
+    BOOL SetAccessibleData(CWnd* pParent, CRuzaAccessibilityData& data) override;
 };

@@ -317,6 +317,15 @@ void AnnounceFocus(Node* node) {
         Remember(b.focused);  // told already: the next look finds nothing new
     }
     b.focused = node;
+    // An item by its place (a tree's shown folders) may stand for another
+    // one now: the reader learns its name before it hears the focus.
+    if (node->known) {
+        const std::string name = NameOf(node);
+        if (name != node->name) {
+            node->name = name;
+            g_object_notify(G_OBJECT(node->obj), "accessible-name");
+        }
+    }
     atk_object_notify_state_change(node->obj, ATK_STATE_FOCUSED, TRUE);
     // Readers still listen for the tracker's focus event.
     G_GNUC_BEGIN_IGNORE_DEPRECATIONS

@@ -628,6 +628,18 @@ bool SameObject(IAccessible* acc, IUnknown* identity) {
     return same;
 }
 
+// Whether an object still answers for itself (its window lives).
+bool Answers(IAccessible* acc) {
+    VARIANT self;
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    VARIANT role;
+    VariantInit(&role);
+    const HRESULT hr = acc->get_accRole(self, &role);
+    VariantClear(&role);
+    return SUCCEEDED(hr);
+}
+
 std::vector<Found> FindChildren(Node* node) {
     std::vector<Found> found;
     if (node->kind == Kind::Root) {
@@ -722,6 +734,11 @@ void ListChildren(Node* node, std::vector<Node*>* added, std::vector<Node*>* rem
             if (f.own != nullptr) {
                 if (kept->own != nullptr) kept->own->Release();
                 kept->own = f.own;
+            } else if (kept->own != nullptr && !Answers(kept->own)) {
+                // The object it had is gone (a menu's popup closed): the
+                // item is its parent's again.
+                kept->own->Release();
+                kept->own = nullptr;
             }
             now.push_back(kept);
             continue;

@@ -3,6 +3,7 @@
 #include "controls_internal.h"
 #include "controls/typeahead.h"
 #include "controls/wheel.h"
+#include "core/module.h"
 
 #include <algorithm>
 #include <memory>
@@ -205,6 +206,24 @@ std::vector<Node*> Visible(TreeState& st) {
 int RowOf(const std::vector<Node*>& vis, const Node* n) {
     auto it = std::find(vis.begin(), vis.end(), n);
     return it == vis.end() ? -1 : (int)(it - vis.begin());
+}
+
+// A reader hears the caret item take the focus while the tree has it: the
+// item by its place among the shown items, from 1, as the tree's accessible
+// object numbers them. The events are raised through USER32's entry point,
+// bound where the accessibility layer is linked.
+void TellReaderOfCaret(HWND h, TreeState& st) {
+    constexpr DWORD kEventFocus = 0x8005;      // EVENT_OBJECT_FOCUS
+    constexpr DWORD kEventSelection = 0x8006;  // EVENT_OBJECT_SELECTION
+    if (st.caret == nullptr || ::GetFocus() != h) return;
+    const int row = RowOf(Visible(st), st.caret);
+    if (row < 0) return;
+    using NotifyProc = void(WINAPI*)(DWORD, HWND, LONG, LONG);
+    HMODULE user = ::GetModuleHandleW(L"user32.dll");
+    const auto notify = user != nullptr ? (NotifyProc)::GetProcAddress(user, "NotifyWinEvent") : nullptr;
+    if (notify == nullptr) return;
+    notify(kEventSelection, h, OBJID_CLIENT, row + 1);
+    notify(kEventFocus, h, OBJID_CLIENT, row + 1);
 }
 
 HFONT BoldFont(TreeState& st, HDC dc) {
@@ -446,6 +465,7 @@ Done Select(HWND h, TreeState& st, Node* n, UINT action) {
     // The parent may have deleted either item meanwhile.
     if (old && !Valid(st, (HTREEITEM)old)) old = nullptr;
     if (n && !Valid(st, (HTREEITEM)n)) n = nullptr;
+    TellReaderOfCaret(h, st);
     return {true, NotifyTree(h, TVN_SELCHANGEDW, action, old, n).alive};
 }
 
@@ -566,6 +586,7 @@ Done MoveCaretOut(HWND h, TreeState& st, Node* n) {
     if (to && !Valid(st, (HTREEITEM)to)) to = nullptr;
     st.caret = to;
     if (to) to->state |= TVIS_SELECTED;
+    TellReaderOfCaret(h, st);
     if (!NotifyTree(h, TVN_SELCHANGEDW, TVC_UNKNOWN, old, to).alive) return {false, false};
     return {Valid(st, (HTREEITEM)n) != nullptr, true};
 }
@@ -1191,6 +1212,7 @@ void OnTreeSetFont(HWND h, TreeState& st, HFONT font) {
 void OnTreeFocus(HWND h, TreeState& st, bool gained) {
     st.focused = gained;
     InvalidateRect(h, nullptr, TRUE);
+    if (gained) TellReaderOfCaret(h, st);
     (void)Notify(h, gained ? NM_SETFOCUS : NM_KILLFOCUS);
 }
 

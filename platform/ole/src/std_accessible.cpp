@@ -5,6 +5,7 @@
 #include "ole/comobject.h"
 
 #include "controls/listview.h"
+#include "controls/treeview.h"
 
 #include <climits>
 #include <cstdlib>
@@ -248,8 +249,10 @@ HRESULT ReturnObject(HWND hwnd, LONG idObject, VARIANT* out) {
 }
 
 // ---------------------------------------------------------------- list items
-// The items of a list box or a list view, the first children of its client
-// object (the child windows follow them), asked of the control each time.
+// The items of a list box, a list view or a tree view (the items shown: the
+// roots and the children of expanded items, in their order), the first
+// children of its client object (the child windows follow them), asked of
+// the control each time.
 class ListItems {
 public:
     explicit ListItems(HWND hwnd) : m_hwnd(hwnd) {
@@ -257,15 +260,45 @@ public:
         const std::wstring cls = ClassName(hwnd);
         if (SameName(cls, L"ListBox") || SameName(cls, L"ComboLBox")) m_kind = Kind::ListBox;
         else if (SameName(cls, L"SysListView32")) m_kind = Kind::ListView;
+        else if (SameName(cls, L"SysTreeView32")) m_kind = Kind::TreeView;
     }
     bool Any() const { return m_kind != Kind::None; }
     long Count() const {
         LRESULT n = 0;
         if (m_kind == Kind::ListBox) n = ::SendMessageW(m_hwnd, LB_GETCOUNT, 0, 0);
         else if (m_kind == Kind::ListView) n = ::SendMessageW(m_hwnd, LVM_GETITEMCOUNT, 0, 0);
+        else if (m_kind == Kind::TreeView) n = (LRESULT)TreeShown().size();
         return n > 0 ? (long)n : 0;
     }
+    LONG Role() const { return m_kind == Kind::TreeView ? ROLE_SYSTEM_OUTLINEITEM : ROLE_SYSTEM_LISTITEM; }
+    // What a tree item says of its branch: expanded, or collapsed with
+    // children to show.
+    LONG BranchState(int i) const {
+        HTREEITEM item = TreeItem(i);
+        if (item == nullptr) return 0;
+        TVITEMW it{};
+        it.mask = TVIF_STATE | TVIF_CHILDREN | TVIF_HANDLE;
+        it.hItem = item;
+        it.stateMask = TVIS_EXPANDED;
+        if (!::SendMessageW(m_hwnd, TVM_GETITEMW, 0, (LPARAM)&it)) return 0;
+        if (it.state & TVIS_EXPANDED) return STATE_SYSTEM_EXPANDED;
+        return it.cChildren != 0 ? STATE_SYSTEM_COLLAPSED : 0;
+    }
     std::wstring Text(int i, int subItem = 0) const {
+        if (m_kind == Kind::TreeView) {
+            HTREEITEM item = TreeItem(i);
+            if (item == nullptr) return {};
+            std::wstring text(1024, L'\0');
+            TVITEMW it{};
+            it.mask = TVIF_TEXT | TVIF_HANDLE;
+            it.hItem = item;
+            it.pszText = &text[0];
+            it.cchTextMax = (int)text.size();
+            if (!::SendMessageW(m_hwnd, TVM_GETITEMW, 0, (LPARAM)&it)) return {};
+            if (it.pszText != &text[0]) return it.pszText != nullptr ? std::wstring(it.pszText) : std::wstring();
+            text.resize(wcslen(text.c_str()));
+            return text;
+        }
         if (m_kind == Kind::ListBox) {
             const DWORD style = Style(m_hwnd);
             if ((style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) && !(style & LBS_HASSTRINGS)) return {};
@@ -307,6 +340,11 @@ public:
     }
     bool Selected(int i) const {
         if (m_kind == Kind::ListBox) return ::SendMessageW(m_hwnd, LB_GETSEL, (WPARAM)i, 0) > 0;
+        if (m_kind == Kind::TreeView) {
+            HTREEITEM item = TreeItem(i);
+            return item != nullptr &&
+                   (::SendMessageW(m_hwnd, TVM_GETITEMSTATE, (WPARAM)item, TVIS_SELECTED) & TVIS_SELECTED) != 0;
+        }
         return (::SendMessageW(m_hwnd, LVM_GETITEMSTATE, (WPARAM)i, LVIS_SELECTED) & LVIS_SELECTED) != 0;
     }
     // The item with the caret (-1: none).
@@ -315,6 +353,10 @@ public:
             const int n = (int)Count();
             const LRESULT caret = ::SendMessageW(m_hwnd, LB_GETCARETINDEX, 0, 0);
             return caret >= 0 && caret < n ? (int)caret : -1;
+        }
+        if (m_kind == Kind::TreeView) {
+            const auto caret = (HTREEITEM)::SendMessageW(m_hwnd, TVM_GETNEXTITEM, TVGN_CARET, 0);
+            return caret != nullptr ? IndexOf(caret) : -1;
         }
         return (int)::SendMessageW(m_hwnd, LVM_GETNEXTITEM, (WPARAM)-1, LVNI_FOCUSED);
     }
@@ -327,6 +369,12 @@ public:
     bool Rect(int i, RECT* rc) const {
         *rc = RECT{LVIR_BOUNDS, 0, 0, 0};
         if (m_kind == Kind::ListBox) return ::SendMessageW(m_hwnd, LB_GETITEMRECT, (WPARAM)i, (LPARAM)rc) != LB_ERR;
+        if (m_kind == Kind::TreeView) {
+            HTREEITEM item = TreeItem(i);
+            if (item == nullptr) return false;
+            *(HTREEITEM*)rc = item;  // the item goes in, its label's box comes out
+            return ::SendMessageW(m_hwnd, TVM_GETITEMRECT, TRUE, (LPARAM)rc) != 0;
+        }
         return ::SendMessageW(m_hwnd, LVM_GETITEMRECT, (WPARAM)i, (LPARAM)rc) != 0;
     }
     // The item under a point of the client area (-1: none).
@@ -335,12 +383,25 @@ public:
             const LRESULT r = ::SendMessageW(m_hwnd, LB_ITEMFROMPOINT, 0, MAKELPARAM(pt.x, pt.y));
             return HIWORD(r) == 0 && (long)LOWORD(r) < Count() ? (int)LOWORD(r) : -1;
         }
+        if (m_kind == Kind::TreeView) {
+            TVHITTESTINFO info{};
+            info.pt = pt;
+            const auto item = (HTREEITEM)::SendMessageW(m_hwnd, TVM_HITTEST, 0, (LPARAM)&info);
+            return item != nullptr && (info.flags & TVHT_ONITEM) ? IndexOf(item) : -1;
+        }
         // Any column of a report row counts.
         LVHITTESTINFO info{};
         info.pt = pt;
         return (int)::SendMessageW(m_hwnd, LVM_SUBITEMHITTEST, 0, (LPARAM)&info);
     }
     HRESULT Select(int i, long flags) const {
+        if (m_kind == Kind::TreeView) {
+            // One item is the caret and the selection both.
+            if (flags & SELFLAG_TAKEFOCUS) ::SetFocus(m_hwnd);
+            if (flags & (SELFLAG_TAKEFOCUS | SELFLAG_TAKESELECTION | SELFLAG_ADDSELECTION))
+                ::SendMessageW(m_hwnd, TVM_SELECTITEM, TVGN_CARET, (LPARAM)TreeItem(i));
+            return S_OK;
+        }
         if (flags & SELFLAG_TAKEFOCUS) {
             ::SetFocus(m_hwnd);
             if (m_kind == Kind::ListBox) ::SendMessageW(m_hwnd, LB_SETCARETINDEX, (WPARAM)i, FALSE);
@@ -367,7 +428,32 @@ public:
     }
 
 private:
-    enum class Kind { None, ListBox, ListView };
+    enum class Kind { None, ListBox, ListView, TreeView };
+    // The tree's items shown, in their order.
+    std::vector<HTREEITEM> TreeShown() const {
+        std::vector<HTREEITEM> out;
+        std::vector<HTREEITEM> next{(HTREEITEM)::SendMessageW(m_hwnd, TVM_GETNEXTITEM, TVGN_ROOT, 0)};
+        while (!next.empty()) {
+            HTREEITEM item = next.back();
+            next.pop_back();
+            if (item == nullptr) continue;
+            out.push_back(item);
+            next.push_back((HTREEITEM)::SendMessageW(m_hwnd, TVM_GETNEXTITEM, TVGN_NEXT, (LPARAM)item));
+            if (::SendMessageW(m_hwnd, TVM_GETITEMSTATE, (WPARAM)item, TVIS_EXPANDED) & TVIS_EXPANDED)
+                next.push_back((HTREEITEM)::SendMessageW(m_hwnd, TVM_GETNEXTITEM, TVGN_CHILD, (LPARAM)item));
+        }
+        return out;
+    }
+    HTREEITEM TreeItem(int i) const {
+        const std::vector<HTREEITEM> shown = TreeShown();
+        return i >= 0 && (size_t)i < shown.size() ? shown[(size_t)i] : nullptr;
+    }
+    int IndexOf(HTREEITEM item) const {
+        const std::vector<HTREEITEM> shown = TreeShown();
+        for (size_t i = 0; i < shown.size(); ++i)
+            if (shown[i] == item) return (int)i;
+        return -1;
+    }
     void SetViewState(int i, UINT state, UINT mask) const {
         LVITEMW item{};
         item.stateMask = mask;
@@ -632,7 +718,7 @@ private:
     }
     LONG ItemState(long id) const {
         const int i = (int)id - 1;
-        LONG state = STATE_SYSTEM_SELECTABLE | STATE_SYSTEM_FOCUSABLE;
+        LONG state = STATE_SYSTEM_SELECTABLE | STATE_SYSTEM_FOCUSABLE | m_items.BranchState(i);
         if (m_items.Multiple()) state |= STATE_SYSTEM_MULTISELECTABLE;
         if (m_items.Selected(i)) state |= STATE_SYSTEM_SELECTED;
         if (::GetFocus() == m_hwnd && m_items.Focused() == i) state |= STATE_SYSTEM_FOCUSED;
@@ -696,8 +782,7 @@ private:
         if (!Alive()) return RPC_E_DISCONNECTED;
         long id = 0;
         if (!ChildId(varChild, &id) || !ValidId(id)) return E_INVALIDARG;
-        if (IsItem(id))
-            return ReturnI4(method == &IAccessible::get_accRole ? (LONG)ROLE_SYSTEM_LISTITEM : ItemState(id), out);
+        if (IsItem(id)) return ReturnI4(method == &IAccessible::get_accRole ? m_items.Role() : ItemState(id), out);
         if (id != CHILDID_SELF) return ForChild(id, [&](IAccessible* p, VARIANT self) { return (p->*method)(self, out); });
         return ReturnI4(own(), out);
     }
@@ -745,6 +830,8 @@ private:
             if (check == BST_CHECKED) state |= STATE_SYSTEM_CHECKED;
             if (check == BST_INDETERMINATE) state |= STATE_SYSTEM_MIXED;
             if (::SendMessageW(m_hwnd, BM_GETSTATE, 0, 0) & BST_PUSHED) state |= STATE_SYSTEM_PRESSED;
+            // The push button that Enter presses in its dialog.
+            if (::SendMessageW(m_hwnd, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON) state |= STATE_SYSTEM_DEFAULT;
         }
         return state;
     }

@@ -25,9 +25,15 @@ struct GlyphStrips {
     CRuzaToolBarImages white;     // 3
     CRuzaToolBarImages darkGrey;  // 4
     CRuzaToolBarImages black;     // any other state
+    // Black ink on glass. A platform limit: where no alpha is kept (a double
+    // buffer), black on glass is the glass itself, so black glyphs are
+    // drawn in the nearest colour that is not black.
+    CRuzaToolBarImages glassInk;
     // The colour each of states 0 to 4 is drawn in.
     COLORREF colours[5] = {};
 };
+
+constexpr COLORREF kGlassInk = RGB(1, 1, 1);
 
 constexpr COLORREF kDefaultGlyphColours[5] = {RGB(0, 0, 0), RGB(128, 128, 128), RGB(192, 192, 192),
                                               RGB(255, 255, 255), RGB(72, 72, 72)};
@@ -89,10 +95,11 @@ BOOL CRuzaMenuGlyphImages::Initialize() {
     MakeColoredCopy(s.silver, s.colours[stateSilver]);
     MakeColoredCopy(s.white, s.colours[stateWhite]);
     MakeColoredCopy(s.black, RGB(0, 0, 0));
+    MakeColoredCopy(s.glassInk, kGlassInk);
     const double scale = GlyphScale();
     if (s.main.GetStripBitmap() != NULL && scale != 1.0) {
         // Only the 24-bit strip can be resized; the 4-bit one stays 9 x 9.
-        for (CRuzaToolBarImages* strip : {&s.main, &s.grey, &s.silver, &s.white, &s.darkGrey, &s.black})
+        for (CRuzaToolBarImages* strip : {&s.main, &s.grey, &s.silver, &s.white, &s.darkGrey, &s.black, &s.glassInk})
             strip->SmoothResize(scale);
     }
     g_bBuilding = FALSE;
@@ -118,7 +125,9 @@ BOOL CRuzaMenuGlyphImages::Draw(CDC* dc, int glyph, CPoint topLeft, int state, C
     // taken.
     CRuzaVisualManager::GetInstance();
     if (!Initialize()) return FALSE;
-    CRuzaToolBarImages& strip = StripOfState(state);
+    const BOOL blackInk = state < stateBlack || state > stateDarkGrey || Strips().colours[state] == RGB(0, 0, 0);
+    CRuzaToolBarImages& strip =
+        blackInk && CRuzaToolBarImages::IsDrawOnGlass() ? Strips().glassInk : StripOfState(state);
     CRuzaImageDrawScope scope;
     if (!strip.BeginDraw(scope, size.cx, size.cy)) return FALSE;
     strip.Draw(dc, topLeft.x, topLeft.y, glyph);
@@ -179,5 +188,6 @@ void CRuzaMenuGlyphImages::MakeColoredCopy(CRuzaToolBarImages& dest, COLORREF cl
 void CRuzaMenuGlyphImages::CleanUp() {
     GlyphStrips& s = Strips();
     if (g_bBuilding || s.main.GetCount() == 0) return;
-    for (CRuzaToolBarImages* strip : {&s.main, &s.grey, &s.silver, &s.white, &s.darkGrey, &s.black}) strip->Clear();
+    for (CRuzaToolBarImages* strip : {&s.main, &s.grey, &s.silver, &s.white, &s.darkGrey, &s.black, &s.glassInk})
+        strip->Clear();
 }

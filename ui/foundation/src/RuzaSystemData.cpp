@@ -809,7 +809,13 @@ BOOL CRuzaSystemData::DrawTextOnGlass(HTHEME theme, CDC* dc, int part, int state
         drawThemeTextEx(theme, dc->GetSafeHdc(), part, state, text, -1, flags, &rect, &options);
         return TRUE;
     }
+    // In the DC's colour. A platform limit: while the desktop composes,
+    // black drawn without alpha on glass is the glass itself, so black ink
+    // is drawn in the nearest colour that is not black.
+    const COLORREF previous = dc->GetTextColor();
+    if (previous == RGB(0, 0, 0) && DwmIsCompositionEnabled()) dc->SetTextColor(RGB(1, 1, 1));
     dc->DrawText(text, text.GetLength(), &rect, flags);
+    dc->SetTextColor(previous);
     return FALSE;
 }
 

@@ -107,10 +107,7 @@ BOOL CRuzaFrameImpl::OnNcCalcSize(BOOL, NCCALCSIZE_PARAMS* params) {
     const BOOL ownerDraw = IsOwnerDrawCaption();
     RECT& rect = params->rgrc[0];
     // A ribbon that replaces the caption has it in its own window.
-    const BOOL ribbonCaption =
-        m_pRibbonBar != NULL && CRuzaWindowGuard::HasLiveWindow(m_pRibbonBar->FrameRibbonWnd()) &&
-        m_pRibbonBar->FrameRibbonReplacesCaption() &&
-        (m_pRibbonBar->FrameRibbonWnd()->IsWindowVisible() || IsFullScreen() || !m_pFrame->IsWindowVisible());
+    const BOOL ribbonCaption = IsRibbonCaption();
     // On glass the caption strip is the ribbon's: only the side and bottom
     // borders stay the frame's (none for a maximized or full-screen frame
     // over an auto-hidden taskbar).
@@ -321,6 +318,12 @@ void CRuzaFrameImpl::OnSetText(LPCTSTR) {
     m_pRibbonBar->FrameRibbonWnd()->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
 
+BOOL CRuzaFrameImpl::IsRibbonCaption() const {
+    return m_pRibbonBar != NULL && CRuzaWindowGuard::HasLiveWindow(m_pRibbonBar->FrameRibbonWnd()) &&
+           m_pRibbonBar->FrameRibbonReplacesCaption() &&
+           (m_pRibbonBar->FrameRibbonWnd()->IsWindowVisible() || IsFullScreen() || !m_pFrame->IsWindowVisible());
+}
+
 BOOL CRuzaFrameImpl::IsRibbonCaptionShown() const {
     return m_pRibbonBar != NULL && CRuzaWindowGuard::HasLiveWindow(m_pRibbonBar->FrameRibbonWnd()) &&
            m_pRibbonBar->FrameRibbonReplacesCaption() && m_pRibbonBar->FrameRibbonWnd()->IsWindowVisible();
@@ -453,7 +456,8 @@ void CRuzaFrameImpl::OnChangeVisualManager() {
     const BOOL maximized = m_pFrame->IsZoomed();
     CRect window;
     m_pFrame->GetWindowRect(window);
-    if (IsOwnerDrawCaption()) {
+    // The ribbon's caption is the frame's only one, whatever the look draws.
+    if (IsOwnerDrawCaption() || IsRibbonCaption()) {
         const BOOL borderRemoved = RemoveSystemBorder();
         if (LiveFrame() == NULL) return;
         m_pFrame->GetWindowRect(window);

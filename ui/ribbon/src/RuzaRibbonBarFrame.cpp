@@ -90,8 +90,15 @@ void CRuzaRibbonBar::SetPrintPreviewCategory(CRuzaRibbonCategory* category) {
 }
 
 void CRuzaRibbonBar::SetReplaceFrameCaption(BOOL replace) {
+    const BOOL changed = m_bReplaceFrameCaption != replace;
     m_bReplaceFrameCaption = replace;
     m_bQuickAccessToolbarOnTop = replace;
+    // The frame's own caption goes, or comes back, as on a change of look.
+    CRuzaWindowGuard guard(this);
+    if (changed && GetSafeHwnd() != NULL) {
+        if (CRuzaFrameImpl* impl = FrameImpl()) impl->OnChangeVisualManager();
+        if (!guard.IsAlive()) return;
+    }
     SetRecalcPending(FALSE);
 }
 

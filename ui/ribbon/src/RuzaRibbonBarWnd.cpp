@@ -4,6 +4,7 @@
 // the auto-repeat timer and the minimized category's popup.
 #include "ui/ribbon/RuzaRibbonBar.h"
 
+#include "ui/foundation/RuzaDrawOnGlass.h"
 #include "ui/foundation/RuzaMemDC.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaTooltipFactory.h"
@@ -722,9 +723,14 @@ void CRuzaRibbonBar::DrawBar(CDC* pDC) {
         if (reaches(m_arContextCaptions[i]->GetLayoutRect())) m_arContextCaptions[i]->OnDraw(pDC);
     for (int i = 0; i < m_TabElements.GetCount(); ++i)
         if (reaches(m_TabElements.GetButton(i)->GetLayoutRect())) m_TabElements.GetButton(i)->OnDraw(pDC);
-    if (reaches(m_QAToolbar.GetLayoutRect())) m_QAToolbar.OnDraw(pDC);
-    for (CRuzaRibbonCaptionButton& button : m_FrameButtons)
-        if (reaches(button.GetLayoutRect())) button.OnDraw(pDC);
+    {
+        // The caption's toolbar and the frame's buttons lie on the glass:
+        // their signs keep their ink.
+        const CRuzaDrawOnGlass glass(m_bIsOnGlass && m_nGlassHeight > 0);
+        if (reaches(m_QAToolbar.GetLayoutRect())) m_QAToolbar.OnDraw(pDC);
+        for (CRuzaRibbonCaptionButton& button : m_FrameButtons)
+            if (reaches(button.GetLayoutRect())) button.OnDraw(pDC);
+    }
     if (m_pMainButton != NULL && reaches(m_pMainButton->GetLayoutRect())) m_pMainButton->OnDraw(pDC);
 }
 

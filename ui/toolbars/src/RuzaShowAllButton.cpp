@@ -16,6 +16,26 @@ IMPLEMENT_DYNCREATE(CRuzaShowAllButton, CRuzaToolbarMenuButton)
 
 namespace {
 constexpr int kShowAllWidth = 50;
+
+// The key that expands the menu, as the user reads it.
+CString ShowAllExpandKeys() {
+    ACCEL accel = {FVIRTKEY | FCONTROL, VK_DOWN, 0};
+    CString keys;
+    CRuzaKeyHelper(&accel).Format(keys);
+    return keys;
+}
+
+// "Expand (" + that key + ")".
+CString ShowAllExpandText() {
+    CString format;
+    {
+        CRuzaLocalResource local;
+        format.LoadString(IDS_RUZA_EXPAND_MENU);
+    }
+    CString text;
+    text.Format(format, (LPCTSTR)ShowAllExpandKeys());
+    return text;
+}
 }  // namespace
 
 CSize CRuzaShowAllButton::OnCalculateSize(CDC* pDC, const CSize& defaultSize, BOOL) {
@@ -56,18 +76,18 @@ BOOL CRuzaShowAllButton::OnClick(CWnd*, BOOL delay) {
 INT_PTR CRuzaShowAllButton::OnToolHitTest(const CWnd*, tagTOOLINFOW* pTI) {
     if (pTI == NULL)
         return FALSE;
-    ACCEL accel = {FVIRTKEY | FCONTROL, VK_DOWN, 0};
-    CString keys;
-    CRuzaKeyHelper(&accel).Format(keys);
-    CString format;
-    {
-        CRuzaLocalResource local;
-        format.LoadString(IDS_RUZA_EXPAND_MENU);
-    }
-    CString text;
-    text.Format(format, (LPCTSTR)keys);
     // The tooltip machinery frees the text.
-    pTI->lpszText = ::wcsdup(text);
+    pTI->lpszText = ::wcsdup(ShowAllExpandText());
     pTI->uId = 0;
+    return TRUE;
+}
+
+BOOL CRuzaShowAllButton::SetAccessibleData(CWnd* pParent, CRuzaAccessibilityData& data) {
+    if (!CRuzaToolbarMenuButton::SetAccessibleData(pParent, data))
+        return FALSE;
+    if (data.m_strAccName.IsEmpty())
+        data.m_strAccName = ShowAllExpandText();
+    if (data.m_strAccKeys.IsEmpty())
+        data.m_strAccKeys = ShowAllExpandKeys();
     return TRUE;
 }

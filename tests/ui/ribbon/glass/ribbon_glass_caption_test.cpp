@@ -17,6 +17,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -25,6 +26,7 @@
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -182,4 +184,83 @@ TEST_F(RibbonGlassCaption, AFrameWithACaptionShowsTheRibbonsCaptionAloneOnGlass)
     CRect barWindow;
     bar.GetWindowRect(barWindow);
     EXPECT_EQ(barWindow.top, window.top);
+}
+
+namespace {
+
+// The ribbon's own caption buttons (minimize, maximize, close), found by
+// their place along the caption.
+std::vector<CRuzaBaseRibbonElement*> CaptionButtonsOf(CRuzaRibbonBar& bar) {
+    std::vector<CRuzaBaseRibbonElement*> found;
+    const CRect caption = bar.GetCaptionRect();
+    for (int x = caption.right - 1; x >= caption.left; --x) {
+        CRuzaBaseRibbonElement* hit = bar.HitTest(CPoint(x, caption.CenterPoint().y));
+        if (hit != NULL && hit->IsKindOf(RUNTIME_CLASS(CRuzaRibbonCaptionButton)) &&
+            std::find(found.begin(), found.end(), hit) == found.end())
+            found.push_back(hit);
+    }
+    return found;
+}
+
+}  // namespace
+
+// The base look draws the caption buttons' signs in black; on glass they
+// keep their ink instead of turning into glass themselves.
+TEST_F(RibbonGlassCaption, TheCaptionButtonsKeepTheirSignsOnGlass) {
+    Beneath(100, 100, 500, 400, 0xFF0000);
+    ASSERT_TRUE(frame.Create(NULL, _T("Glass"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(100, 100, 600, 500)));
+    ASSERT_TRUE(bar.Create(&frame));
+    frame.AddControlBar(&bar);
+    bar.SetReplaceFrameCaption(TRUE);
+    bar.AddCategory(new CRuzaRibbonCategory(&bar, L"Home"));
+    frame.RecalcLayout();
+    Pump();
+    ASSERT_TRUE(StartCompositor());
+    ASSERT_TRUE(PumpUntil([&] { return Composed() && bar.IsOnGlass(); }, 20));
+    const std::vector<CRuzaBaseRibbonElement*> buttons = CaptionButtonsOf(bar);
+    ASSERT_EQ(buttons.size(), 3u);
+    // Dark ink somewhere in each button, where the glass alone (the caption
+    // colour over red) is nowhere that dark.
+    auto inked = [&](const CRect& rect) {
+        CRect screen = rect;
+        bar.ClientToScreen(screen);
+        for (int y = screen.top; y < screen.bottom; ++y)
+            for (int x = screen.left; x < screen.right; ++x) {
+                const COLORREF p = ScreenAt(x, y);
+                if (p != CLR_INVALID && GetRValue(p) < 64 && GetGValue(p) < 64 && GetBValue(p) < 64) return true;
+            }
+        return false;
+    };
+    for (CRuzaBaseRibbonElement* button : buttons)
+        EXPECT_TRUE(PumpUntil([&] { return inked(button->GetRect()); }, 20))
+            << "no sign on button " << std::hex << button->GetID();
+    // So do the caption toolbar's customize arrow and the frame's title
+    // (plain text here: no theme services), centred in the caption.
+    EXPECT_TRUE(PumpUntil([&] { return inked(bar.GetQuickAccessToolbar().GetRect()); }, 20));
+    CRect title = bar.GetCaptionRect();
+    title.DeflateRect(title.Width() / 3, 0);
+    EXPECT_TRUE(PumpUntil([&] { return inked(title); }, 20));
+}
+
+// Without a compositing manager the base look draws no caption: the ribbon's
+// caption is the frame's only one, at the frame's top.
+TEST_F(RibbonGlassCaption, WithoutAManagerTheRibbonsCaptionIsTheOnlyOne) {
+    ASSERT_TRUE(frame.Create(NULL, _T("Glass"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(100, 100, 600, 500)));
+    ASSERT_TRUE(bar.Create(&frame));
+    frame.AddControlBar(&bar);
+    bar.SetReplaceFrameCaption(TRUE);
+    bar.AddCategory(new CRuzaRibbonCategory(&bar, L"Home"));
+    frame.RecalcLayout();
+    Pump();
+    ASSERT_FALSE(Composed());
+    ASSERT_FALSE(bar.GetCaptionRect().IsRectEmpty());
+    EXPECT_EQ(CaptionButtonsOf(bar).size(), 3u);
+    CRect window, barWindow;
+    frame.GetWindowRect(window);
+    bar.GetWindowRect(barWindow);
+    // Only the frame's border above the ribbon: no caption of the window
+    // system's with buttons of its own.
+    EXPECT_NE(frame.GetStyle() & WS_CAPTION, (DWORD)WS_CAPTION);
+    EXPECT_LT(barWindow.top - window.top, ::GetSystemMetrics(SM_CYCAPTION))
+        << "window top " << window.top << ", ribbon top " << barWindow.top;
 }
