@@ -34,6 +34,7 @@ struct Atoms {
     Atom clipboard, targets, text, incr, timestamp, transfer;
     Atom xkbRulesNames;
     Atom compositor;  // _NET_WM_CM_S<screen>: owned while a compositing manager runs
+    Atom netWmState, stateMaxVert, stateMaxHorz;
 };
 
 // One top-level window on the server.
@@ -65,6 +66,10 @@ struct XSurface {
     std::vector<uint32_t> blended;  // a layered window's pixels as composed with those beneath,
                                     // or the pixels with their alpha of a window shown with it
     bool argb = false;            // made with the visual that has an alpha channel
+    // The manager's maximized state: as last told to it or seen of it, and
+    // whether a change asked of it is still unanswered.
+    bool zoomed = false;
+    bool zoomAsked = false;
 };
 
 // A change reported on a thread other than the display's.

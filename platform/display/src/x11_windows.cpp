@@ -194,6 +194,63 @@ void SyncSizeHints(Conn& c) {
     }
 }
 
+// The window's maximized state as the manager reads it before it maps
+// the window.
+void WriteZoom(Conn& c, XSurface& s, bool zoomed) {
+    if (zoomed) {
+        const long states[2] = {(long)c.atoms.stateMaxVert, (long)c.atoms.stateMaxHorz};
+        SetCardinals(c, s.xwin, c.atoms.netWmState, XA_ATOM, states, 2);
+    } else {
+        XDeleteProperty(c.dpy, s.xwin, c.atoms.netWmState);
+    }
+    s.zoomed = zoomed;
+    s.zoomAsked = false;
+}
+
+// 1 when the manager has the window maximized both ways, 0 when neither,
+// -1 for one way only (not a maximized window as the program knows it).
+int ReadZoom(Conn& c, ::Window xwin) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    int found = 0;
+    if (XGetWindowProperty(c.dpy, xwin, c.atoms.netWmState, 0, 64, False, XA_ATOM, &type, &format, &count, &after,
+                           &data) == Success &&
+        type == XA_ATOM && format == 32) {
+        const long* atoms = (const long*)data;
+        for (unsigned long i = 0; i < count; ++i)
+            if ((Atom)atoms[i] == c.atoms.stateMaxVert || (Atom)atoms[i] == c.atoms.stateMaxHorz) ++found;
+    }
+    if (data) XFree(data);
+    return found >= 2 ? 1 : found == 0 ? 0 : -1;
+}
+
+// The manager is told when the program maximized or restored a window it
+// shows: set before mapping, asked of the manager after.
+void SyncZoom(Conn& c, XSurface& s) {
+    const HWND hwnd = s.hwnd;
+    if (!s.mapped || s.overrideRedirect || s.dock || !IsWindow(hwnd) || IsIconic(hwnd)) return;
+    const bool zoomed = IsZoomed(hwnd) != FALSE;
+    if (zoomed == s.zoomed) return;
+    if (!s.viewable) {
+        WriteZoom(c, s, zoomed);
+        return;
+    }
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = s.xwin;
+    ev.xclient.message_type = c.atoms.netWmState;
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = zoomed ? 1 : 0;  // add, remove
+    ev.xclient.data.l[1] = (long)c.atoms.stateMaxVert;
+    ev.xclient.data.l[2] = (long)c.atoms.stateMaxHorz;
+    ev.xclient.data.l[3] = 1;  // from an application
+    XSendEvent(c.dpy, c.root, False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
+    s.zoomed = zoomed;
+    s.zoomAsked = true;
+}
+
 XSurface& Make(Conn& c, HWND hwnd, const RECT& rc) {
     XSurface& s = c.windows[hwnd];
     s.hwnd = hwnd;
@@ -523,6 +580,7 @@ void Apply(Conn& c, HWND hwnd, UINT event, const RECT* rc) {
         Move(c, *s, r);
         SetTitle(c, *s);
         if (!s->overrideRedirect) SetIcon(c, *s);
+        if (!s->mapped && !s->overrideRedirect && !s->dock) WriteZoom(c, *s, IsZoomed(hwnd) && !IsIconic(hwnd));
         s->mapped = true;
         s->damage.assign(1, WholeOf(*s));
         Restack(c);
@@ -540,6 +598,9 @@ void Apply(Conn& c, HWND hwnd, UINT event, const RECT* rc) {
         }
         break;
     case TAV_DISPLAY_MOVED:
+        // A manager places a maximized window itself: it hears of the new
+        // state before the new place.
+        if (s) SyncZoom(c, *s);
         if (s && rc) Move(c, *s, *rc);
         break;
     case TAV_DISPLAY_DAMAGED:
@@ -756,6 +817,7 @@ void Flush(Conn& c) {
         if (!s->damage.empty()) Put(c, *s);
     }
     SyncSizeHints(c);
+    for (auto& [hwnd, s] : c.windows) SyncZoom(c, s);
     SyncFocusAndGrab(c);
     SyncCursor(c);
     // Shared images are written again only after the server has read them.
@@ -845,6 +907,28 @@ void HandleWindowEvent(Conn& c, XEvent& ev) {
         s->rect = now;
         SetWindowPos(s->hwnd, nullptr, now.left, now.top, now.right - now.left, now.bottom - now.top,
                      SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSENDCHANGING);
+        return;
+    }
+    case PropertyNotify: {
+        // The manager maximized or restored the window (its menu, a pager, a
+        // double click on its title): the program does the same.
+        XSurface* s = FindSurface(c, ev.xproperty.window);
+        if (!s || s->overrideRedirect || s->dock || !s->mapped || !s->viewable) return;
+        const int state = ReadZoom(c, s->xwin);
+        if (state < 0) return;
+        const bool zoomed = state == 1;
+        if (s->zoomAsked) {
+            // The answer to the program's own request (or news older than it).
+            if (zoomed == s->zoomed) s->zoomAsked = false;
+            return;
+        }
+        if (zoomed == s->zoomed) return;
+        s->zoomed = zoomed;
+        const HWND hwnd = s->hwnd;
+        if (IsIconic(hwnd) || (IsZoomed(hwnd) != FALSE) == zoomed) return;
+        // A program that refuses has the manager told its own state again.
+        SendMessageW(hwnd, WM_SYSCOMMAND, zoomed ? SC_MAXIMIZE : SC_RESTORE, 0);
+        if (!c.dirty.exchange(true)) TavMarkDisplayPending();
         return;
     }
     case ReparentNotify:
