@@ -66,10 +66,7 @@ struct XSurface {
     std::vector<uint32_t> blended;  // a layered window's pixels as composed with those beneath,
                                     // or the pixels with their alpha of a window shown with it
     bool argb = false;            // made with the visual that has an alpha channel
-    // The manager's maximized state: as last told to it or seen of it, and
-    // whether a change asked of it is still unanswered.
-    bool zoomed = false;
-    bool zoomAsked = false;
+    bool zoomed = false;          // maximized, as last told to the manager or seen of it
 };
 
 // A change reported on a thread other than the display's.

@@ -204,7 +204,6 @@ void WriteZoom(Conn& c, XSurface& s, bool zoomed) {
         XDeleteProperty(c.dpy, s.xwin, c.atoms.netWmState);
     }
     s.zoomed = zoomed;
-    s.zoomAsked = false;
 }
 
 // 1 when the manager has the window maximized both ways, 0 when neither,
@@ -248,7 +247,6 @@ void SyncZoom(Conn& c, XSurface& s) {
     ev.xclient.data.l[3] = 1;  // from an application
     XSendEvent(c.dpy, c.root, False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
     s.zoomed = zoomed;
-    s.zoomAsked = true;
 }
 
 XSurface& Make(Conn& c, HWND hwnd, const RECT& rc) {
@@ -917,11 +915,9 @@ void HandleWindowEvent(Conn& c, XEvent& ev) {
         const int state = ReadZoom(c, s->xwin);
         if (state < 0) return;
         const bool zoomed = state == 1;
-        if (s->zoomAsked) {
-            // The answer to the program's own request (or news older than it).
-            if (zoomed == s->zoomed) s->zoomAsked = false;
-            return;
-        }
+        // The state is read as it is now, not as it was when the event was
+        // sent: news older than a request of the program's own may undo it
+        // for a moment, and the manager's answer to it follows.
         if (zoomed == s->zoomed) return;
         s->zoomed = zoomed;
         const HWND hwnd = s->hwnd;
