@@ -41,7 +41,10 @@ struct Atoms {
 struct XSurface {
     HWND hwnd = nullptr;
     ::Window xwin = 0;
-    RECT rect{0, 0, 0, 0};        // screen rectangle last asked of the server
+    RECT rect{0, 0, 0, 0};        // the window's screen rectangle
+    RECT shown{0, 0, 0, 0};       // the part of it the X window shows, last asked of the server
+    RECT hidden{0, 0, 0, 0};      // how far a maximized window, as the program placed it, lies
+                                  // beyond that part on each side
     // A place asked of the server and the request's serial number.
     struct Request {
         RECT rect;
@@ -173,9 +176,9 @@ bool HandleCompositionEvent(Conn& c, XEvent& ev);
 // The surface maker of the window system: a bitmap whose pixels live in a
 // shared-memory segment (null when the server takes none).
 HBITMAP MakeSharedSurface(HWND hwnd, int width, int height);
-// Puts parts of such a bitmap on a window without copying; false for any
-// other bitmap.
-bool PutShared(Conn& c, HBITMAP bitmap, ::Window xwin, const std::vector<RECT>& rects);
+// Puts parts of such a bitmap on a window without copying, less `offset`
+// (where the window shows only a part of it); false for any other bitmap.
+bool PutShared(Conn& c, HBITMAP bitmap, ::Window xwin, const std::vector<RECT>& rects, POINT offset);
 // Tells the server to let go of the segments of bitmaps deleted since.
 void DetachGoneSurfaces(Conn& c);
 

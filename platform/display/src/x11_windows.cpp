@@ -21,6 +21,31 @@ namespace tx11 {
 
 namespace {
 
+// The part of a window the X window shows: all of it, but of a maximized
+// window only what lies on its work area. Its frame is off the screen, and
+// a manager fits a maximized window to the work area exactly.
+RECT ShownPart(HWND hwnd, const RECT& rc) {
+    if (!IsZoomed(hwnd) || IsIconic(hwnd)) return rc;
+    MONITORINFO mi{};
+    mi.cbSize = sizeof mi;
+    RECT part;
+    if (!GetMonitorInfoW(MonitorFromRect(&rc, MONITOR_DEFAULTTONEAREST), &mi) ||
+        !IntersectRect(&part, &rc, &mi.rcWork))
+        return rc;
+    return part;
+}
+
+// A window placed by the program: what lies beyond the part shown.
+void SetShown(XSurface& s, const RECT& rc) {
+    s.rect = rc;
+    s.shown = ShownPart(s.hwnd, rc);
+    if (IsZoomed(s.hwnd))
+        s.hidden = RECT{s.shown.left - rc.left, s.shown.top - rc.top, rc.right - s.shown.right, rc.bottom - s.shown.bottom};
+}
+
+// Window coordinates less this are the X window's.
+POINT ShownOffset(const XSurface& s) { return POINT{s.shown.left - s.rect.left, s.shown.top - s.rect.top}; }
+
 std::wstring ClassOf(HWND hwnd) {
     wchar_t name[64] = {0};
     GetClassNameW(hwnd, name, 64);
@@ -128,6 +153,8 @@ void SetShape(Conn& c, XSurface& s) {
         if (rects.empty()) rects.push_back(RECT{0, 0, 0, 0});  // an empty region hides everything
     }
     DeleteObject(region);
+    const POINT off = ShownOffset(s);
+    for (RECT& r : rects) OffsetRect(&r, -off.x, -off.y);
     const bool same = rects.size() == s.shape.size() &&
                       std::equal(rects.begin(), rects.end(), s.shape.begin(), [](const RECT& a, const RECT& b) {
                           return EqualRect(&a, &b);
@@ -164,10 +191,10 @@ POINT MinimumSize(HWND hwnd) {
 void SetSizeHints(Conn& c, XSurface& s, POINT minSize) {
     XSizeHints size{};
     size.flags = USPosition | PPosition | USSize | PSize;
-    size.x = s.rect.left;
-    size.y = s.rect.top;
-    size.width = std::max(1, (int)(s.rect.right - s.rect.left));
-    size.height = std::max(1, (int)(s.rect.bottom - s.rect.top));
+    size.x = s.shown.left;
+    size.y = s.shown.top;
+    size.width = std::max(1, (int)(s.shown.right - s.shown.left));
+    size.height = std::max(1, (int)(s.shown.bottom - s.shown.top));
     if (minSize.x > 0 || minSize.y > 0) {
         size.flags |= PMinSize;
         size.min_width = std::max(1, (int)minSize.x);
@@ -226,16 +253,13 @@ int ReadZoom(Conn& c, ::Window xwin) {
 }
 
 // The manager is told when the program maximized or restored a window it
-// shows: set before mapping, asked of the manager after.
+// shows: set before mapping (WriteZoom), asked of the manager after.
 void SyncZoom(Conn& c, XSurface& s) {
     const HWND hwnd = s.hwnd;
     if (!s.mapped || s.overrideRedirect || s.dock || !IsWindow(hwnd) || IsIconic(hwnd)) return;
     const bool zoomed = IsZoomed(hwnd) != FALSE;
     if (zoomed == s.zoomed) return;
-    if (!s.viewable) {
-        WriteZoom(c, s, zoomed);
-        return;
-    }
+    // Once mapped, the window is the manager's: it hears of the map first.
     XEvent ev{};
     ev.xclient.type = ClientMessage;
     ev.xclient.window = s.xwin;
@@ -252,7 +276,7 @@ void SyncZoom(Conn& c, XSurface& s) {
 XSurface& Make(Conn& c, HWND hwnd, const RECT& rc) {
     XSurface& s = c.windows[hwnd];
     s.hwnd = hwnd;
-    s.rect = rc;
+    SetShown(s, rc);
     Atom type = c.atoms.typeNormal;
     s.overrideRedirect = IsOverrideRedirect(hwnd, &type, c.atoms);
     s.dock = type == c.atoms.typeDock;
@@ -268,8 +292,9 @@ XSurface& Make(Conn& c, HWND hwnd, const RECT& rc) {
     attrs.event_mask = ExposureMask | StructureNotifyMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
                        ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask | FocusChangeMask |
                        PropertyChangeMask;
-    const int w = std::max(1, (int)(rc.right - rc.left)), h = std::max(1, (int)(rc.bottom - rc.top));
-    s.xwin = XCreateWindow(c.dpy, c.root, rc.left, rc.top, w, h, 0, s.argb ? 32 : c.depth, InputOutput,
+    const RECT& x = s.shown;
+    const int w = std::max(1, (int)(x.right - x.left)), h = std::max(1, (int)(x.bottom - x.top));
+    s.xwin = XCreateWindow(c.dpy, c.root, x.left, x.top, w, h, 0, s.argb ? 32 : c.depth, InputOutput,
                            s.argb ? c.argbVisual : c.visual,
                            CWOverrideRedirect | CWBackPixmap | CWBorderPixel | CWColormap | CWBitGravity | CWEventMask,
                            &attrs);
@@ -354,11 +379,10 @@ bool EnsureImage(Conn& c, XSurface& s, int w, int h) {
     return true;
 }
 
-// Damage rectangles clipped to the surface; many small ones become their
-// bounding box.
-std::vector<RECT> Clip(std::vector<RECT> damage, int w, int h) {
+// Damage rectangles clipped to what is shown of the surface; many small
+// ones become their bounding box.
+std::vector<RECT> Clip(std::vector<RECT> damage, const RECT& all) {
     std::vector<RECT> out;
-    RECT all{0, 0, w, h};
     RECT box{0, 0, 0, 0};
     for (RECT r : damage) {
         if (!IntersectRect(&r, &r, &all)) continue;
@@ -395,8 +419,10 @@ void PutBlended(Conn& c, XSurface& s, const std::vector<RECT>& rects, const tgdi
     }
     XImage* image = XCreateImage(c.dpy, c.visual, c.depth, ZPixmap, 0, (char*)s.blended.data(), w, h, 32, w * 4);
     if (!image) return;
+    const POINT off = ShownOffset(s);
     for (const RECT& r : rects)
-        XPutImage(c.dpy, s.xwin, c.gc, image, r.left, r.top, r.left, r.top, r.right - r.left, r.bottom - r.top);
+        XPutImage(c.dpy, s.xwin, c.gc, image, r.left, r.top, r.left - off.x, r.top - off.y, r.right - r.left,
+                  r.bottom - r.top);
     image->data = nullptr;
     XDestroyImage(image);
 }
@@ -463,8 +489,10 @@ void PutWithAlpha(Conn& c, XSurface& s, const std::vector<RECT>& rects, const tg
     if (!c.argbGc) c.argbGc = XCreateGC(c.dpy, s.xwin, 0, nullptr);
     XImage* image = XCreateImage(c.dpy, c.argbVisual, 32, ZPixmap, 0, (char*)s.blended.data(), w, h, 32, w * 4);
     if (!image) return;
+    const POINT off = ShownOffset(s);
     for (const RECT& r : rects)
-        XPutImage(c.dpy, s.xwin, c.argbGc, image, r.left, r.top, r.left, r.top, r.right - r.left, r.bottom - r.top);
+        XPutImage(c.dpy, s.xwin, c.argbGc, image, r.left, r.top, r.left - off.x, r.top - off.y, r.right - r.left,
+                  r.bottom - r.top);
     image->data = nullptr;
     XDestroyImage(image);
 }
@@ -479,7 +507,11 @@ bool Put(Conn& c, XSurface& s) {
     if (!b) return false;
     tgdi::Surface view = b->View();
     if (!view.Valid() || view.stride <= 0) return false;
-    const std::vector<RECT> rects = Clip(std::move(damage), view.width, view.height);
+    const POINT off = ShownOffset(s);
+    RECT all{0, 0, view.width, view.height};
+    const RECT part{off.x, off.y, off.x + (s.shown.right - s.shown.left), off.y + (s.shown.bottom - s.shown.top)};
+    if (!IntersectRect(&all, &all, &part)) return false;
+    const std::vector<RECT> rects = Clip(std::move(damage), all);
     if (rects.empty()) return false;
     if (s.argb) {
         PutWithAlpha(c, s, rects, view);
@@ -489,7 +521,7 @@ bool Put(Conn& c, XSurface& s) {
         PutBlended(c, s, rects, view);
         return false;
     }
-    if (PutShared(c, bitmap, s.xwin, rects)) return true;
+    if (PutShared(c, bitmap, s.xwin, rects, off)) return true;
     // Surfaces made before the display started: copied into an image.
     if (c.shm && EnsureImage(c, s, view.width, view.height)) {
         for (const RECT& r : rects) {
@@ -497,8 +529,8 @@ bool Put(Conn& c, XSurface& s) {
             for (int y = r.top; y < r.bottom; ++y)
                 memcpy(s.image->data + (size_t)y * s.image->bytes_per_line + (size_t)r.left * 4, view.Row(y) + r.left,
                        bytes);
-            XShmPutImage(c.dpy, s.xwin, c.gc, s.image, r.left, r.top, r.left, r.top, r.right - r.left,
-                         r.bottom - r.top, False);
+            XShmPutImage(c.dpy, s.xwin, c.gc, s.image, r.left, r.top, r.left - off.x, r.top - off.y,
+                         r.right - r.left, r.bottom - r.top, False);
         }
         return true;
     }
@@ -508,11 +540,14 @@ bool Put(Conn& c, XSurface& s) {
                                  (int)(view.stride * 4));
     if (!image) return false;
     for (const RECT& r : rects)
-        XPutImage(c.dpy, s.xwin, c.gc, image, r.left, r.top, r.left, r.top, r.right - r.left, r.bottom - r.top);
+        XPutImage(c.dpy, s.xwin, c.gc, image, r.left, r.top, r.left - off.x, r.top - off.y, r.right - r.left,
+                  r.bottom - r.top);
     image->data = nullptr;
     XDestroyImage(image);
     return false;
 }
+
+RECT WholeOf(const XSurface& s) { return RECT{0, 0, s.rect.right - s.rect.left, s.rect.bottom - s.rect.top}; }
 
 void Restack(Conn& c) {
     std::vector<::Window> order;
@@ -524,12 +559,18 @@ void Restack(Conn& c) {
 }
 
 void Move(Conn& c, XSurface& s, const RECT& rc) {
-    if (EqualRect(&s.rect, &rc)) return;
-    s.rect = rc;
-    s.requested.push_back(XSurface::Request{rc, NextRequest(c.dpy)});
+    const RECT shown = ShownPart(s.hwnd, rc);
+    if (EqualRect(&s.rect, &rc) && EqualRect(&s.shown, &shown)) return;
+    const POINT before = ShownOffset(s);
+    const bool moved = !EqualRect(&s.shown, &shown);
+    SetShown(s, rc);
+    const POINT off = ShownOffset(s);
+    if (s.mapped && (off.x != before.x || off.y != before.y)) s.damage.assign(1, WholeOf(s));
+    if (!moved) return;
+    s.requested.push_back(XSurface::Request{shown, NextRequest(c.dpy)});
     if (s.requested.size() > 8) s.requested.pop_front();
-    XMoveResizeWindow(c.dpy, s.xwin, rc.left, rc.top, std::max(1, (int)(rc.right - rc.left)),
-                      std::max(1, (int)(rc.bottom - rc.top)));
+    XMoveResizeWindow(c.dpy, s.xwin, shown.left, shown.top, std::max(1, (int)(shown.right - shown.left)),
+                      std::max(1, (int)(shown.bottom - shown.top)));
 }
 
 void Destroy(Conn& c, HWND hwnd) {
@@ -546,8 +587,6 @@ void Destroy(Conn& c, HWND hwnd) {
     }
     c.windows.erase(it);
 }
-
-RECT WholeOf(const XSurface& s) { return RECT{0, 0, s.rect.right - s.rect.left, s.rect.bottom - s.rect.top}; }
 
 void Apply(Conn& c, HWND hwnd, UINT event, const RECT* rc);
 
@@ -857,8 +896,10 @@ void HandleWindowEvent(Conn& c, XEvent& ev) {
     case GraphicsExpose: {
         XSurface* s = FindSurface(c, ev.xexpose.window);
         if (!s || !s->mapped) return;
-        s->damage.push_back(RECT{ev.xexpose.x, ev.xexpose.y, ev.xexpose.x + ev.xexpose.width,
-                                 ev.xexpose.y + ev.xexpose.height});
+        RECT exposed{ev.xexpose.x, ev.xexpose.y, ev.xexpose.x + ev.xexpose.width, ev.xexpose.y + ev.xexpose.height};
+        const POINT off = ShownOffset(*s);
+        OffsetRect(&exposed, off.x, off.y);
+        s->damage.push_back(exposed);
         if (!c.dirty.exchange(true)) TavMarkDisplayPending();
         return;
     }
@@ -881,7 +922,8 @@ void HandleWindowEvent(Conn& c, XEvent& ev) {
         RECT now{e.x, e.y, e.x + e.width, e.y + e.height};
         // A manager that reparents reports the frame-relative place in real
         // events and the root place in synthetic ones.
-        if (s->reparented && !e.send_event) now = RECT{s->rect.left, s->rect.top, s->rect.left + e.width, s->rect.top + e.height};
+        if (s->reparented && !e.send_event)
+            now = RECT{s->shown.left, s->shown.top, s->shown.left + e.width, s->shown.top + e.height};
         // Events come in order: a request the server had read by the time of
         // this event has had its notice (this one or an earlier one) or will
         // have none. Only requests still in flight may explain a later event,
@@ -897,13 +939,23 @@ void HandleWindowEvent(Conn& c, XEvent& ev) {
         // own notice follows. Following the change would leave the window
         // system at a place the server no longer has.
         if (!s->requested.empty()) return;
-        if (ours || EqualRect(&s->rect, &now)) return;
+        if (ours || EqualRect(&s->shown, &now)) return;
         // The manager moved or sized the window: the window system follows
         // and the window is laid out at the size it was given, even one
         // below its smallest (the manager has the last word, as with any
         // program): it is not asked to change it.
-        s->rect = now;
-        SetWindowPos(s->hwnd, nullptr, now.left, now.top, now.right - now.left, now.bottom - now.top,
+        // A maximized window keeps its frame beyond the part the manager
+        // placed, where that part is all it shows (its work area).
+        RECT whole = now;
+        if (IsZoomed(s->hwnd)) {
+            const RECT& h = s->hidden;
+            const RECT beyond{now.left - h.left, now.top - h.top, now.right + h.right, now.bottom + h.bottom};
+            const RECT part = ShownPart(s->hwnd, beyond);
+            if (EqualRect(&part, &now)) whole = beyond;
+        }
+        s->rect = whole;
+        s->shown = now;
+        SetWindowPos(s->hwnd, nullptr, whole.left, whole.top, whole.right - whole.left, whole.bottom - whole.top,
                      SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSENDCHANGING);
         return;
     }

@@ -1,6 +1,7 @@
-// A maximized window and the desktop around it: it is fitted again when the
-// work area changes (a panel docks or goes), and the window manager's
-// maximized state and the program's own stay in step both ways.
+// A maximized window and the desktop around it: the server shows its work
+// area with the frame beyond it, it is fitted again when the work area
+// changes (a panel docks or goes), and the window manager's maximized state
+// and the program's own stay in step both ways.
 #include "tests/platform/display/display_fixture.h"
 
 #include "tools/xvfb/WindowManager.h"
@@ -8,6 +9,8 @@
 #include <X11/Xatom.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 namespace {
@@ -28,6 +31,7 @@ protected:
     static constexpr const wchar_t* kFrameClass = L"WmStateFrame";
     // Waits long enough for a loaded machine; the waits end on the event.
     static constexpr int kWait = 30;
+    static constexpr COLORREF kClientColor = RGB(20, 200, 40);
 
     void SetUp() override {
         DisplayTest::SetUp();
@@ -36,7 +40,7 @@ protected:
             WNDCLASSW wc{};
             wc.lpfnWndProc = WmStateProc;
             wc.lpszClassName = kFrameClass;
-            wc.hbrBackground = (HBRUSH)(COLOR_WINDOW + 1);
+            wc.hbrBackground = CreateSolidBrush(kClientColor);
             return RegisterClassW(&wc) != 0;
         }();
         ASSERT_TRUE(registered);
@@ -119,27 +123,42 @@ protected:
         return RECT{rx, ry, rx + a.width, ry + a.height};
     }
 
-    // Where the user sees the caption's top and the client's bottom: the
-    // server's place with the window's own frame inside it.
-    struct Seen {
-        long captionTop, clientBottom;
-    };
-    Seen SeenOf(HWND hwnd, ::Window xwin) {
-        RECT window{}, client{};
+    // A maximized window as the user sees it: the server shows the work area
+    // `area`, and the window's own frame lies beyond it on every side.
+    bool Fits(HWND hwnd, ::Window xwin, const RECT& area) {
+        RECT window{}, server = OnServer(xwin);
         GetWindowRect(hwnd, &window);
-        GetClientRect(hwnd, &client);
-        POINT origin{0, 0};
-        ClientToScreen(hwnd, &origin);
-        const RECT server = OnServer(xwin);
-        const long clientTop = server.top + (origin.y - window.top);
-        return Seen{clientTop - GetSystemMetrics(SM_CYCAPTION), clientTop + client.bottom};
+        return EqualRect(&server, &area) && window.left < area.left && window.top < area.top &&
+               window.right > area.right && window.bottom > area.bottom &&
+               window.right - area.right == area.left - window.left;
     }
-    // The window fills the rows from `top` to the screen's bottom, its frame
-    // apart.
-    bool Fills(HWND hwnd, ::Window xwin, long top) {
-        const Seen s = SeenOf(hwnd, xwin);
-        return s.captionTop >= top && s.captionTop <= top + 8 && s.clientBottom <= height &&
-               s.clientBottom >= height - 8;
+    // Whether the screen shows the client's colour at its first and last
+    // pixels, where the window system has them.
+    bool ClientShown(HWND hwnd) {
+        RECT client{};
+        GetClientRect(hwnd, &client);
+        POINT corners[2] = {{0, 0}, {client.right - 1, client.bottom - 1}};
+        for (POINT& p : corners) {
+            ClientToScreen(hwnd, &p);
+            XSync(x, False);
+            XImage* image = XGetImage(x, DefaultRootWindow(x), p.x, p.y, 1, 1, AllPlanes, ZPixmap);
+            if (!image) return false;
+            const unsigned long pixel = XGetPixel(image, 0, 0);
+            XDestroyImage(image);
+            if (pixel != (((unsigned long)GetRValue(kClientColor) << 16) | (GetGValue(kClientColor) << 8) |
+                          GetBValue(kClientColor)))
+                return false;
+        }
+        return true;
+    }
+    std::string Describe(HWND hwnd, ::Window xwin) {
+        RECT window{}, server = OnServer(xwin);
+        GetWindowRect(hwnd, &window);
+        char text[160];
+        snprintf(text, sizeof text, "zoomed %d, window %ld,%ld,%ld,%ld, on the server %ld,%ld,%ld,%ld",
+                 (int)IsZoomed(hwnd), (long)window.left, (long)window.top, (long)window.right, (long)window.bottom,
+                 (long)server.left, (long)server.top, (long)server.right, (long)server.bottom);
+        return text;
     }
 
     // A panel of another program docked at the top, keeping `rows` free.
@@ -168,7 +187,7 @@ protected:
 TEST_F(WindowManagerState, AMaximizedWindowIsFittedAgainWhenTheWorkAreaChanges) {
     HWND frame = Frame();
     ShowWindow(frame, SW_SHOWMAXIMIZED);
-    Shown(frame);
+    const ::Window xwin = Shown(frame);
     RECT whole{};
     GetWindowRect(frame, &whole);
     const struct {
@@ -182,8 +201,11 @@ TEST_F(WindowManagerState, AMaximizedWindowIsFittedAgainWhenTheWorkAreaChanges) 
         const RECT want{whole.left + a.x, whole.top + a.y, whole.right - (width - a.x - a.w),
                         whole.bottom - (height - a.y - a.h)};
         RECT now{};
-        EXPECT_TRUE(PumpUntil([&] { return GetWindowRect(frame, &now) && EqualRect(&now, &want); }, kWait))
-            << a.y << ": " << now.left << "," << now.top << "," << now.right << "," << now.bottom;
+        const RECT area{a.x, a.y, a.x + a.w, a.y + a.h};
+        EXPECT_TRUE(PumpUntil([&] {
+            return GetWindowRect(frame, &now) && EqualRect(&now, &want) && Fits(frame, xwin, area) &&
+                   ClientShown(frame);
+        }, kWait)) << a.y << ": " << Describe(frame, xwin);
         EXPECT_TRUE(IsZoomed(frame));
         EXPECT_EQ(g_wmStateSizes.back(), (WPARAM)SIZE_MAXIMIZED);
     }
@@ -198,14 +220,13 @@ TEST_F(WindowManagerState, UnderAManagerAMaximizedWindowMakesRoomForAPanelAndTak
     HWND frame = Frame();
     ShowWindow(frame, SW_SHOWMAXIMIZED);
     const ::Window xwin = Shown(frame);
-    EXPECT_TRUE(PumpUntil([&] { return Fills(frame, xwin, 0); }, kWait));
+    const RECT whole{0, 0, width, height}, below{0, 60, width, height};
+    EXPECT_TRUE(PumpUntil([&] { return Fits(frame, xwin, whole); }, kWait)) << Describe(frame, xwin);
     const ::Window panel = DockPanel(60);
-    EXPECT_TRUE(PumpUntil([&] { return Fills(frame, xwin, 60); }, kWait))
-        << "caption at " << SeenOf(frame, xwin).captionTop;
+    EXPECT_TRUE(PumpUntil([&] { return Fits(frame, xwin, below); }, kWait)) << Describe(frame, xwin);
     XDestroyWindow(x, panel);
     XSync(x, False);
-    EXPECT_TRUE(PumpUntil([&] { return Fills(frame, xwin, 0); }, kWait))
-        << "caption at " << SeenOf(frame, xwin).captionTop << ", client ends at " << SeenOf(frame, xwin).clientBottom;
+    EXPECT_TRUE(PumpUntil([&] { return Fits(frame, xwin, whole); }, kWait)) << Describe(frame, xwin);
     EXPECT_TRUE(IsZoomed(frame));
 }
 
@@ -243,9 +264,9 @@ TEST_F(WindowManagerState, TheProgramFollowsTheManagersMaximizeAndRestore) {
         SCOPED_TRACE(managerRestores ? "the manager restores" : "the program restores");
         g_wmStateSizes.clear();
         AskManager(xwin, 1);
-        EXPECT_TRUE(PumpUntil([&] { return IsZoomed(frame) && Fills(frame, xwin, 0); }, kWait))
-            << "zoomed " << IsZoomed(frame) << ", manager's state " << MaximizedState(xwin) << ", caption at "
-            << SeenOf(frame, xwin).captionTop << ", client ends at " << SeenOf(frame, xwin).clientBottom;
+        const RECT whole{0, 0, width, height};
+        EXPECT_TRUE(PumpUntil([&] { return IsZoomed(frame) && Fits(frame, xwin, whole); }, kWait))
+            << Describe(frame, xwin);
         EXPECT_NE(std::find(g_wmStateSizes.begin(), g_wmStateSizes.end(), (WPARAM)SIZE_MAXIMIZED),
                   g_wmStateSizes.end());
         g_wmStateSizes.clear();
