@@ -118,6 +118,9 @@ void InternAtoms(Conn& c) {
     a.timestamp = Intern(d, "TIMESTAMP");
     a.transfer = Intern(d, "TAVIRO_TRANSFER");
     a.xkbRulesNames = Intern(d, "_XKB_RULES_NAMES");
+    a.netWmState = Intern(d, "_NET_WM_STATE");
+    a.stateMaxVert = Intern(d, "_NET_WM_STATE_MAXIMIZED_VERT");
+    a.stateMaxHorz = Intern(d, "_NET_WM_STATE_MAXIMIZED_HORZ");
 }
 
 // Shared memory works only with a server on this machine: try it once.
@@ -175,6 +178,7 @@ void Dispatch(Conn& c, XEvent& ev, bool* fed) {
     case PropertyNotify:
         if (ev.xproperty.window == c.root && ev.xproperty.atom == c.atoms.netWorkarea) ReadScreen(c);
         else if (ev.xproperty.window == c.root && ev.xproperty.atom == c.atoms.xkbRulesNames) ReadLayout(c);
+        else if (ev.xproperty.atom == c.atoms.netWmState) HandleWindowEvent(c, ev);
         else HandleClipboardEvent(c, ev);
         return;
     default:

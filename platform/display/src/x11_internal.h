@@ -34,13 +34,17 @@ struct Atoms {
     Atom clipboard, targets, text, incr, timestamp, transfer;
     Atom xkbRulesNames;
     Atom compositor;  // _NET_WM_CM_S<screen>: owned while a compositing manager runs
+    Atom netWmState, stateMaxVert, stateMaxHorz;
 };
 
 // One top-level window on the server.
 struct XSurface {
     HWND hwnd = nullptr;
     ::Window xwin = 0;
-    RECT rect{0, 0, 0, 0};        // screen rectangle last asked of the server
+    RECT rect{0, 0, 0, 0};        // the window's screen rectangle
+    RECT shown{0, 0, 0, 0};       // the part of it the X window shows, last asked of the server
+    RECT hidden{0, 0, 0, 0};      // how far a maximized window, as the program placed it, lies
+                                  // beyond that part on each side
     // A place asked of the server and the request's serial number.
     struct Request {
         RECT rect;
@@ -65,6 +69,7 @@ struct XSurface {
     std::vector<uint32_t> blended;  // a layered window's pixels as composed with those beneath,
                                     // or the pixels with their alpha of a window shown with it
     bool argb = false;            // made with the visual that has an alpha channel
+    bool zoomed = false;          // maximized, as last told to the manager or seen of it
 };
 
 // A change reported on a thread other than the display's.
@@ -171,9 +176,9 @@ bool HandleCompositionEvent(Conn& c, XEvent& ev);
 // The surface maker of the window system: a bitmap whose pixels live in a
 // shared-memory segment (null when the server takes none).
 HBITMAP MakeSharedSurface(HWND hwnd, int width, int height);
-// Puts parts of such a bitmap on a window without copying; false for any
-// other bitmap.
-bool PutShared(Conn& c, HBITMAP bitmap, ::Window xwin, const std::vector<RECT>& rects);
+// Puts parts of such a bitmap on a window without copying, less `offset`
+// (where the window shows only a part of it); false for any other bitmap.
+bool PutShared(Conn& c, HBITMAP bitmap, ::Window xwin, const std::vector<RECT>& rects, POINT offset);
 // Tells the server to let go of the segments of bitmaps deleted since.
 void DetachGoneSurfaces(Conn& c);
 

@@ -78,7 +78,7 @@ HBITMAP MakeSharedSurface(HWND, int width, int height) {
     return (HBITMAP)b;
 }
 
-bool PutShared(Conn& c, HBITMAP bitmap, ::Window xwin, const std::vector<RECT>& rects) {
+bool PutShared(Conn& c, HBITMAP bitmap, ::Window xwin, const std::vector<RECT>& rects, POINT offset) {
     auto* b = tgdi::As<tgdi::Bitmap>(bitmap, OBJ_BITMAP);
     std::lock_guard<std::mutex> g(S().m);
     auto it = b ? S().live.find(b) : S().live.end();
@@ -95,8 +95,8 @@ bool PutShared(Conn& c, HBITMAP bitmap, ::Window xwin, const std::vector<RECT>& 
         }
     }
     for (const RECT& r : rects)
-        XShmPutImage(c.dpy, xwin, c.gc, s.image, r.left, r.top, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                     False);
+        XShmPutImage(c.dpy, xwin, c.gc, s.image, r.left, r.top, r.left - offset.x, r.top - offset.y, r.right - r.left,
+                     r.bottom - r.top, False);
     return true;
 }
 

@@ -21,6 +21,31 @@ namespace tx11 {
 
 namespace {
 
+// The part of a window the X window shows: all of it, but of a maximized
+// window only what lies on its work area. Its frame is off the screen, and
+// a manager fits a maximized window to the work area exactly.
+RECT ShownPart(HWND hwnd, const RECT& rc) {
+    if (!IsZoomed(hwnd) || IsIconic(hwnd)) return rc;
+    MONITORINFO mi{};
+    mi.cbSize = sizeof mi;
+    RECT part;
+    if (!GetMonitorInfoW(MonitorFromRect(&rc, MONITOR_DEFAULTTONEAREST), &mi) ||
+        !IntersectRect(&part, &rc, &mi.rcWork))
+        return rc;
+    return part;
+}
+
+// A window placed by the program: what lies beyond the part shown.
+void SetShown(XSurface& s, const RECT& rc) {
+    s.rect = rc;
+    s.shown = ShownPart(s.hwnd, rc);
+    if (IsZoomed(s.hwnd))
+        s.hidden = RECT{s.shown.left - rc.left, s.shown.top - rc.top, rc.right - s.shown.right, rc.bottom - s.shown.bottom};
+}
+
+// Window coordinates less this are the X window's.
+POINT ShownOffset(const XSurface& s) { return POINT{s.shown.left - s.rect.left, s.shown.top - s.rect.top}; }
+
 std::wstring ClassOf(HWND hwnd) {
     wchar_t name[64] = {0};
     GetClassNameW(hwnd, name, 64);
@@ -128,6 +153,8 @@ void SetShape(Conn& c, XSurface& s) {
         if (rects.empty()) rects.push_back(RECT{0, 0, 0, 0});  // an empty region hides everything
     }
     DeleteObject(region);
+    const POINT off = ShownOffset(s);
+    for (RECT& r : rects) OffsetRect(&r, -off.x, -off.y);
     const bool same = rects.size() == s.shape.size() &&
                       std::equal(rects.begin(), rects.end(), s.shape.begin(), [](const RECT& a, const RECT& b) {
                           return EqualRect(&a, &b);
@@ -164,10 +191,10 @@ POINT MinimumSize(HWND hwnd) {
 void SetSizeHints(Conn& c, XSurface& s, POINT minSize) {
     XSizeHints size{};
     size.flags = USPosition | PPosition | USSize | PSize;
-    size.x = s.rect.left;
-    size.y = s.rect.top;
-    size.width = std::max(1, (int)(s.rect.right - s.rect.left));
-    size.height = std::max(1, (int)(s.rect.bottom - s.rect.top));
+    size.x = s.shown.left;
+    size.y = s.shown.top;
+    size.width = std::max(1, (int)(s.shown.right - s.shown.left));
+    size.height = std::max(1, (int)(s.shown.bottom - s.shown.top));
     if (minSize.x > 0 || minSize.y > 0) {
         size.flags |= PMinSize;
         size.min_width = std::max(1, (int)minSize.x);
@@ -194,10 +221,62 @@ void SyncSizeHints(Conn& c) {
     }
 }
 
+// The window's maximized state as the manager reads it before it maps
+// the window.
+void WriteZoom(Conn& c, XSurface& s, bool zoomed) {
+    if (zoomed) {
+        const long states[2] = {(long)c.atoms.stateMaxVert, (long)c.atoms.stateMaxHorz};
+        SetCardinals(c, s.xwin, c.atoms.netWmState, XA_ATOM, states, 2);
+    } else {
+        XDeleteProperty(c.dpy, s.xwin, c.atoms.netWmState);
+    }
+    s.zoomed = zoomed;
+}
+
+// 1 when the manager has the window maximized both ways, 0 when neither,
+// -1 for one way only (not a maximized window as the program knows it).
+int ReadZoom(Conn& c, ::Window xwin) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    int found = 0;
+    if (XGetWindowProperty(c.dpy, xwin, c.atoms.netWmState, 0, 64, False, XA_ATOM, &type, &format, &count, &after,
+                           &data) == Success &&
+        type == XA_ATOM && format == 32) {
+        const long* atoms = (const long*)data;
+        for (unsigned long i = 0; i < count; ++i)
+            if ((Atom)atoms[i] == c.atoms.stateMaxVert || (Atom)atoms[i] == c.atoms.stateMaxHorz) ++found;
+    }
+    if (data) XFree(data);
+    return found >= 2 ? 1 : found == 0 ? 0 : -1;
+}
+
+// The manager is told when the program maximized or restored a window it
+// shows: set before mapping (WriteZoom), asked of the manager after.
+void SyncZoom(Conn& c, XSurface& s) {
+    const HWND hwnd = s.hwnd;
+    if (!s.mapped || s.overrideRedirect || s.dock || !IsWindow(hwnd) || IsIconic(hwnd)) return;
+    const bool zoomed = IsZoomed(hwnd) != FALSE;
+    if (zoomed == s.zoomed) return;
+    // Once mapped, the window is the manager's: it hears of the map first.
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = s.xwin;
+    ev.xclient.message_type = c.atoms.netWmState;
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = zoomed ? 1 : 0;  // add, remove
+    ev.xclient.data.l[1] = (long)c.atoms.stateMaxVert;
+    ev.xclient.data.l[2] = (long)c.atoms.stateMaxHorz;
+    ev.xclient.data.l[3] = 1;  // from an application
+    XSendEvent(c.dpy, c.root, False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
+    s.zoomed = zoomed;
+}
+
 XSurface& Make(Conn& c, HWND hwnd, const RECT& rc) {
     XSurface& s = c.windows[hwnd];
     s.hwnd = hwnd;
-    s.rect = rc;
+    SetShown(s, rc);
     Atom type = c.atoms.typeNormal;
     s.overrideRedirect = IsOverrideRedirect(hwnd, &type, c.atoms);
     s.dock = type == c.atoms.typeDock;
@@ -213,8 +292,9 @@ XSurface& Make(Conn& c, HWND hwnd, const RECT& rc) {
     attrs.event_mask = ExposureMask | StructureNotifyMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
                        ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask | FocusChangeMask |
                        PropertyChangeMask;
-    const int w = std::max(1, (int)(rc.right - rc.left)), h = std::max(1, (int)(rc.bottom - rc.top));
-    s.xwin = XCreateWindow(c.dpy, c.root, rc.left, rc.top, w, h, 0, s.argb ? 32 : c.depth, InputOutput,
+    const RECT& x = s.shown;
+    const int w = std::max(1, (int)(x.right - x.left)), h = std::max(1, (int)(x.bottom - x.top));
+    s.xwin = XCreateWindow(c.dpy, c.root, x.left, x.top, w, h, 0, s.argb ? 32 : c.depth, InputOutput,
                            s.argb ? c.argbVisual : c.visual,
                            CWOverrideRedirect | CWBackPixmap | CWBorderPixel | CWColormap | CWBitGravity | CWEventMask,
                            &attrs);
@@ -299,11 +379,10 @@ bool EnsureImage(Conn& c, XSurface& s, int w, int h) {
     return true;
 }
 
-// Damage rectangles clipped to the surface; many small ones become their
-// bounding box.
-std::vector<RECT> Clip(std::vector<RECT> damage, int w, int h) {
+// Damage rectangles clipped to what is shown of the surface; many small
+// ones become their bounding box.
+std::vector<RECT> Clip(std::vector<RECT> damage, const RECT& all) {
     std::vector<RECT> out;
-    RECT all{0, 0, w, h};
     RECT box{0, 0, 0, 0};
     for (RECT r : damage) {
         if (!IntersectRect(&r, &r, &all)) continue;
@@ -340,8 +419,10 @@ void PutBlended(Conn& c, XSurface& s, const std::vector<RECT>& rects, const tgdi
     }
     XImage* image = XCreateImage(c.dpy, c.visual, c.depth, ZPixmap, 0, (char*)s.blended.data(), w, h, 32, w * 4);
     if (!image) return;
+    const POINT off = ShownOffset(s);
     for (const RECT& r : rects)
-        XPutImage(c.dpy, s.xwin, c.gc, image, r.left, r.top, r.left, r.top, r.right - r.left, r.bottom - r.top);
+        XPutImage(c.dpy, s.xwin, c.gc, image, r.left, r.top, r.left - off.x, r.top - off.y, r.right - r.left,
+                  r.bottom - r.top);
     image->data = nullptr;
     XDestroyImage(image);
 }
@@ -408,8 +489,10 @@ void PutWithAlpha(Conn& c, XSurface& s, const std::vector<RECT>& rects, const tg
     if (!c.argbGc) c.argbGc = XCreateGC(c.dpy, s.xwin, 0, nullptr);
     XImage* image = XCreateImage(c.dpy, c.argbVisual, 32, ZPixmap, 0, (char*)s.blended.data(), w, h, 32, w * 4);
     if (!image) return;
+    const POINT off = ShownOffset(s);
     for (const RECT& r : rects)
-        XPutImage(c.dpy, s.xwin, c.argbGc, image, r.left, r.top, r.left, r.top, r.right - r.left, r.bottom - r.top);
+        XPutImage(c.dpy, s.xwin, c.argbGc, image, r.left, r.top, r.left - off.x, r.top - off.y, r.right - r.left,
+                  r.bottom - r.top);
     image->data = nullptr;
     XDestroyImage(image);
 }
@@ -424,7 +507,11 @@ bool Put(Conn& c, XSurface& s) {
     if (!b) return false;
     tgdi::Surface view = b->View();
     if (!view.Valid() || view.stride <= 0) return false;
-    const std::vector<RECT> rects = Clip(std::move(damage), view.width, view.height);
+    const POINT off = ShownOffset(s);
+    RECT all{0, 0, view.width, view.height};
+    const RECT part{off.x, off.y, off.x + (s.shown.right - s.shown.left), off.y + (s.shown.bottom - s.shown.top)};
+    if (!IntersectRect(&all, &all, &part)) return false;
+    const std::vector<RECT> rects = Clip(std::move(damage), all);
     if (rects.empty()) return false;
     if (s.argb) {
         PutWithAlpha(c, s, rects, view);
@@ -434,7 +521,7 @@ bool Put(Conn& c, XSurface& s) {
         PutBlended(c, s, rects, view);
         return false;
     }
-    if (PutShared(c, bitmap, s.xwin, rects)) return true;
+    if (PutShared(c, bitmap, s.xwin, rects, off)) return true;
     // Surfaces made before the display started: copied into an image.
     if (c.shm && EnsureImage(c, s, view.width, view.height)) {
         for (const RECT& r : rects) {
@@ -442,8 +529,8 @@ bool Put(Conn& c, XSurface& s) {
             for (int y = r.top; y < r.bottom; ++y)
                 memcpy(s.image->data + (size_t)y * s.image->bytes_per_line + (size_t)r.left * 4, view.Row(y) + r.left,
                        bytes);
-            XShmPutImage(c.dpy, s.xwin, c.gc, s.image, r.left, r.top, r.left, r.top, r.right - r.left,
-                         r.bottom - r.top, False);
+            XShmPutImage(c.dpy, s.xwin, c.gc, s.image, r.left, r.top, r.left - off.x, r.top - off.y,
+                         r.right - r.left, r.bottom - r.top, False);
         }
         return true;
     }
@@ -453,11 +540,14 @@ bool Put(Conn& c, XSurface& s) {
                                  (int)(view.stride * 4));
     if (!image) return false;
     for (const RECT& r : rects)
-        XPutImage(c.dpy, s.xwin, c.gc, image, r.left, r.top, r.left, r.top, r.right - r.left, r.bottom - r.top);
+        XPutImage(c.dpy, s.xwin, c.gc, image, r.left, r.top, r.left - off.x, r.top - off.y, r.right - r.left,
+                  r.bottom - r.top);
     image->data = nullptr;
     XDestroyImage(image);
     return false;
 }
+
+RECT WholeOf(const XSurface& s) { return RECT{0, 0, s.rect.right - s.rect.left, s.rect.bottom - s.rect.top}; }
 
 void Restack(Conn& c) {
     std::vector<::Window> order;
@@ -469,12 +559,18 @@ void Restack(Conn& c) {
 }
 
 void Move(Conn& c, XSurface& s, const RECT& rc) {
-    if (EqualRect(&s.rect, &rc)) return;
-    s.rect = rc;
-    s.requested.push_back(XSurface::Request{rc, NextRequest(c.dpy)});
+    const RECT shown = ShownPart(s.hwnd, rc);
+    if (EqualRect(&s.rect, &rc) && EqualRect(&s.shown, &shown)) return;
+    const POINT before = ShownOffset(s);
+    const bool moved = !EqualRect(&s.shown, &shown);
+    SetShown(s, rc);
+    const POINT off = ShownOffset(s);
+    if (s.mapped && (off.x != before.x || off.y != before.y)) s.damage.assign(1, WholeOf(s));
+    if (!moved) return;
+    s.requested.push_back(XSurface::Request{shown, NextRequest(c.dpy)});
     if (s.requested.size() > 8) s.requested.pop_front();
-    XMoveResizeWindow(c.dpy, s.xwin, rc.left, rc.top, std::max(1, (int)(rc.right - rc.left)),
-                      std::max(1, (int)(rc.bottom - rc.top)));
+    XMoveResizeWindow(c.dpy, s.xwin, shown.left, shown.top, std::max(1, (int)(shown.right - shown.left)),
+                      std::max(1, (int)(shown.bottom - shown.top)));
 }
 
 void Destroy(Conn& c, HWND hwnd) {
@@ -491,8 +587,6 @@ void Destroy(Conn& c, HWND hwnd) {
     }
     c.windows.erase(it);
 }
-
-RECT WholeOf(const XSurface& s) { return RECT{0, 0, s.rect.right - s.rect.left, s.rect.bottom - s.rect.top}; }
 
 void Apply(Conn& c, HWND hwnd, UINT event, const RECT* rc);
 
@@ -523,6 +617,7 @@ void Apply(Conn& c, HWND hwnd, UINT event, const RECT* rc) {
         Move(c, *s, r);
         SetTitle(c, *s);
         if (!s->overrideRedirect) SetIcon(c, *s);
+        if (!s->mapped && !s->overrideRedirect && !s->dock) WriteZoom(c, *s, IsZoomed(hwnd) && !IsIconic(hwnd));
         s->mapped = true;
         s->damage.assign(1, WholeOf(*s));
         Restack(c);
@@ -540,6 +635,9 @@ void Apply(Conn& c, HWND hwnd, UINT event, const RECT* rc) {
         }
         break;
     case TAV_DISPLAY_MOVED:
+        // A manager places a maximized window itself: it hears of the new
+        // state before the new place.
+        if (s) SyncZoom(c, *s);
         if (s && rc) Move(c, *s, *rc);
         break;
     case TAV_DISPLAY_DAMAGED:
@@ -756,6 +854,7 @@ void Flush(Conn& c) {
         if (!s->damage.empty()) Put(c, *s);
     }
     SyncSizeHints(c);
+    for (auto& [hwnd, s] : c.windows) SyncZoom(c, s);
     SyncFocusAndGrab(c);
     SyncCursor(c);
     // Shared images are written again only after the server has read them.
@@ -797,8 +896,10 @@ void HandleWindowEvent(Conn& c, XEvent& ev) {
     case GraphicsExpose: {
         XSurface* s = FindSurface(c, ev.xexpose.window);
         if (!s || !s->mapped) return;
-        s->damage.push_back(RECT{ev.xexpose.x, ev.xexpose.y, ev.xexpose.x + ev.xexpose.width,
-                                 ev.xexpose.y + ev.xexpose.height});
+        RECT exposed{ev.xexpose.x, ev.xexpose.y, ev.xexpose.x + ev.xexpose.width, ev.xexpose.y + ev.xexpose.height};
+        const POINT off = ShownOffset(*s);
+        OffsetRect(&exposed, off.x, off.y);
+        s->damage.push_back(exposed);
         if (!c.dirty.exchange(true)) TavMarkDisplayPending();
         return;
     }
@@ -821,7 +922,8 @@ void HandleWindowEvent(Conn& c, XEvent& ev) {
         RECT now{e.x, e.y, e.x + e.width, e.y + e.height};
         // A manager that reparents reports the frame-relative place in real
         // events and the root place in synthetic ones.
-        if (s->reparented && !e.send_event) now = RECT{s->rect.left, s->rect.top, s->rect.left + e.width, s->rect.top + e.height};
+        if (s->reparented && !e.send_event)
+            now = RECT{s->shown.left, s->shown.top, s->shown.left + e.width, s->shown.top + e.height};
         // Events come in order: a request the server had read by the time of
         // this event has had its notice (this one or an earlier one) or will
         // have none. Only requests still in flight may explain a later event,
@@ -837,14 +939,44 @@ void HandleWindowEvent(Conn& c, XEvent& ev) {
         // own notice follows. Following the change would leave the window
         // system at a place the server no longer has.
         if (!s->requested.empty()) return;
-        if (ours || EqualRect(&s->rect, &now)) return;
+        if (ours || EqualRect(&s->shown, &now)) return;
         // The manager moved or sized the window: the window system follows
         // and the window is laid out at the size it was given, even one
         // below its smallest (the manager has the last word, as with any
         // program): it is not asked to change it.
-        s->rect = now;
-        SetWindowPos(s->hwnd, nullptr, now.left, now.top, now.right - now.left, now.bottom - now.top,
+        // A maximized window keeps its frame beyond the part the manager
+        // placed, where that part is all it shows (its work area).
+        RECT whole = now;
+        if (IsZoomed(s->hwnd)) {
+            const RECT& h = s->hidden;
+            const RECT beyond{now.left - h.left, now.top - h.top, now.right + h.right, now.bottom + h.bottom};
+            const RECT part = ShownPart(s->hwnd, beyond);
+            if (EqualRect(&part, &now)) whole = beyond;
+        }
+        s->rect = whole;
+        s->shown = now;
+        SetWindowPos(s->hwnd, nullptr, whole.left, whole.top, whole.right - whole.left, whole.bottom - whole.top,
                      SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSENDCHANGING);
+        return;
+    }
+    case PropertyNotify: {
+        // The manager maximized or restored the window (its menu, a pager, a
+        // double click on its title): the program does the same.
+        XSurface* s = FindSurface(c, ev.xproperty.window);
+        if (!s || s->overrideRedirect || s->dock || !s->mapped || !s->viewable) return;
+        const int state = ReadZoom(c, s->xwin);
+        if (state < 0) return;
+        const bool zoomed = state == 1;
+        // The state is read as it is now, not as it was when the event was
+        // sent: news older than a request of the program's own may undo it
+        // for a moment, and the manager's answer to it follows.
+        if (zoomed == s->zoomed) return;
+        s->zoomed = zoomed;
+        const HWND hwnd = s->hwnd;
+        if (IsIconic(hwnd) || (IsZoomed(hwnd) != FALSE) == zoomed) return;
+        // A program that refuses has the manager told its own state again.
+        SendMessageW(hwnd, WM_SYSCOMMAND, zoomed ? SC_MAXIMIZE : SC_RESTORE, 0);
+        if (!c.dirty.exchange(true)) TavMarkDisplayPending();
         return;
     }
     case ReparentNotify:

@@ -847,14 +847,18 @@ void TavSetScreen(int width, int height, int bitsPerPixel, int dpi) {
     TavSetScreenSettings(width, height, bitsPerPixel, dpi);
     int w, h, bpp, d;
     TavGetScreenSettings(&w, &h, &bpp, &d);
+    bool changed = false;
     {
         std::lock_guard<std::mutex> g(S().m);
+        const std::vector<Monitor> before = S().monitors;
         auto& m0 = S().monitors[0];
         bool fullWork = EqualRect(&m0.work, &m0.rc);
         m0.rc = RECT{0, 0, w, h};
         m0.work = fullWork ? m0.rc : RECT{0, 0, w, std::max(0, h - kTaskBar)};
         PublishMonitors(S());
+        changed = !SameMonitors(before, S().monitors);
     }
+    if (changed) tuser::RefitMaximized();
     if (w != ow || h != oh || bpp != obpp) Broadcast(WM_DISPLAYCHANGE, (WPARAM)bpp, MAKELPARAM(w, h));
     if (d != odpi) Broadcast(WM_SETTINGCHANGE, SPI_SETNONCLIENTMETRICS, 0);
 }
@@ -869,9 +873,14 @@ BOOL TavSetMonitors(int count, const RECT* monitors, const RECT* workAreas) {
             if (IsRectEmpty(&monitors[i])) return FALSE;
             ms.push_back(Monitor{monitors[i], workAreas ? workAreas[i] : monitors[i]});
         }
-        std::lock_guard<std::mutex> g(S().m);
-        S().monitors = ms;
-        PublishMonitors(S());
+        bool changed = false;
+        {
+            std::lock_guard<std::mutex> g(S().m);
+            changed = !SameMonitors(S().monitors, ms);
+            S().monitors = ms;
+            PublishMonitors(S());
+        }
+        if (changed) tuser::RefitMaximized();
     } else {
         int w = 0, h = 0;
         TavGetScreenSettings(&w, &h, nullptr, nullptr);

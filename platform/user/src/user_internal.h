@@ -296,6 +296,9 @@ POINT ScreenToClientPoint(const Window* w, POINT screen);
 POINT LogicalClientPos(const Window* w);
 // SetWindowPos with x in stored (left-to-right) parent coordinates.
 BOOL PlaceWindow(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flags);
+// The screen or its work areas changed: maximized top-level windows fill
+// the work area they are on now.
+void RefitMaximized();
 // w and all its ancestors are WS_VISIBLE.
 bool ReallyVisible(const Window* w);
 // The window under a screen point for input: the deepest visible, enabled

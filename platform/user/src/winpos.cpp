@@ -1046,6 +1046,24 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
     return wasVisible;
 }
 
+void tuser::RefitMaximized() {
+    std::vector<HWND> zoomed;
+    {
+        std::lock_guard<std::recursive_mutex> g(Lock());
+        for (Window* c : Desktop()->children)
+            if ((c->style & WS_MAXIMIZE) && !(c->style & WS_MINIMIZE)) zoomed.push_back(c->handle);
+    }
+    for (HWND hwnd : zoomed) {
+        Window* w = FromHandle(hwnd);
+        if (!w || (w->style & (WS_MAXIMIZE | WS_MINIMIZE)) != WS_MAXIMIZE) continue;
+        const RECT target = MaximizedRect(w);
+        const RECT now = ScreenWindowRect(w);
+        if (EqualRect(&now, &target)) continue;
+        PlaceWindow(hwnd, nullptr, target.left, target.top, target.right - target.left, target.bottom - target.top,
+                    SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
 BOOL ShowWindowAsync(HWND hwnd, int cmd) { return ShowWindow(hwnd, cmd), TRUE; }
 
 BOOL ShowOwnedPopups(HWND hwnd, BOOL show) {
