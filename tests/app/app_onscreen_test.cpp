@@ -49,22 +49,17 @@ std::string OnScreenOutput(const std::string& command) {
 
 bool OnScreenRun(const std::string& command) { return std::system(command.c_str()) == 0; }
 
-// Waits up to ten seconds for a window of that exact name; its id or "".
+// Waits for a window of that exact name; its id or "".
 std::string WaitForWindow(const std::string& name) {
-    return OnScreenOutput("timeout 10 xdotool search --sync --onlyvisible --name '^" + name + "$' 2>/dev/null | head -1");
+    return OnScreenOutput(apptest::PatientTimeout() + "xdotool search --sync --onlyvisible --name '^" + name +
+                          "$' 2>/dev/null | head -1");
 }
 
-// Polls a condition up to ten seconds; whether it came true. A loaded
-// machine answers late, so each step waits for what it needs to see.
+// Polls a condition; whether it came true. A loaded machine answers late,
+// so each step waits for what it needs to see.
 template <typename Condition>
 bool WaitUntil(Condition condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
+    return apptest::WaitPatiently(condition);
 }
 
 // The top-level window holding the keyboard focus; None when it is the root.
@@ -127,12 +122,8 @@ bool WaitForShown(Display* x, int count) {
 }
 
 bool WindowGone(const std::string& name) {
-    for (int i = 0; i < 100; ++i) {
-        if (OnScreenOutput("xdotool search --onlyvisible --name '^" + name + "$' 2>/dev/null").empty())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return false;
+    return WaitUntil(
+        [&] { return OnScreenOutput("xdotool search --onlyvisible --name '^" + name + "$' 2>/dev/null").empty(); });
 }
 
 // The position and size of a window: x, y, width, height.
@@ -318,8 +309,7 @@ TEST(WizardOnScreen, RepairsAFileDrivenThroughX) {
     Keys("Return");
     int status = -1;
     pid_t ended = 0;
-    for (int i = 0; i < 100 && (ended = waitpid(wizard, &status, WNOHANG)) == 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    WaitUntil([&] { return (ended = waitpid(wizard, &status, WNOHANG)) != 0; });
     ASSERT_EQ(ended, wizard) << "the wizard did not end";
     child.pid = -1;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
@@ -362,14 +352,18 @@ long ScreenPixel(Display* x, int px, int py) {
 // In every look the maximized wizard, sized to 1000 x 700 from outside and
 // back to its first size, is laid out and painted at that size again: the
 // corner the smaller size had left shows the status bar, not black.
-// The window's box once two reads 300 ms apart agree (or it is the box
-// hoped for), within five seconds: a loaded machine may lag behind.
+// The window's box once two reads 300 ms apart agree, or once it is the box
+// hoped for: a loaded machine may lag behind.
 std::vector<int> SettledBox(const std::string& window, const std::vector<int>& hoped = {}) {
     std::vector<int> box = WindowBox(window);
-    for (int i = 0; i < 16 && box != hoped; ++i) {
+    if (!hoped.empty()) {
+        WaitUntil([&] { return (box = WindowBox(window)) == hoped; });
+        return box;
+    }
+    for (int i = 0; i < 16; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         std::vector<int> again = WindowBox(window);
-        if (again == box && hoped.empty()) break;
+        if (again == box) break;
         box = std::move(again);
     }
     return box;
@@ -429,11 +423,8 @@ TEST(WizardOnScreen, ASizeGivenBackIsFollowedInEveryLook) {
         // bar: outside what 1000 x 700 covered.
         const int px = first[0] + first[2] - 40, py = first[1] + first[3] - 12;
         // The repaint may come a little after the size on a loaded machine.
-        long pixel = ScreenPixel(x, px, py);
-        for (int i = 0; i < 25 && pixel == 0L; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            pixel = ScreenPixel(x, px, py);
-        }
+        long pixel = 0;
+        WaitUntil([&] { return (pixel = ScreenPixel(x, px, py)) != 0L; });
         EXPECT_NE(pixel, 0L) << "black at " << px << "," << py << "; inside 1000 x 700: "
                              << ScreenPixel(x, first[0] + 500, first[1] + 300) << "; the wizard "
                              << ProcessState(child.pid);

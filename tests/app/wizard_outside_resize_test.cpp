@@ -56,15 +56,9 @@ std::vector<unsigned long> Corner(Display* x, Window w, int w0, int h0, bool top
     return out;
 }
 
-// Polls up to ten seconds.
 template <typename Condition>
 bool ResizeWaitUntil(Condition condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return true;
+    return apptest::WaitPatiently(condition);
 }
 
 }  // namespace
@@ -88,7 +82,7 @@ TEST(WizardOutsideResize, TheManagerKnowsTheSmallestSizeAndASmallerOneIsLaidOut)
     }
     ASSERT_GT(child.pid, 0);
     auto find = [](const std::string& name) {
-        return ResizeOutput("timeout 10 xdotool search --sync --onlyvisible --name '^" + name + "$' 2>/dev/null | head -1");
+        return ResizeOutput(apptest::PatientTimeout() + "xdotool search --sync --onlyvisible --name '^" + name + "$' 2>/dev/null | head -1");
     };
     ASSERT_NE(find("Select file\\(s\\) to repair"), "");
     ResizeOutput("xdotool key Escape");
