@@ -432,3 +432,75 @@ TEST(WizardOnScreen, ASizeGivenBackIsFollowedInEveryLook) {
     }
     XCloseDisplay(x);
 }
+
+// A folder typed into the folder browser that does not exist yet: the
+// wizard asks whether to make it (its start folder kept: the browser opens
+// at the file's folder), makes it on Yes and repairs into it.
+TEST(WizardOnScreen, ATypedNewTargetFolderIsOfferedAndMade) {
+    if (!Installed("Xvfb") || !Installed("xdotool"))
+        GTEST_SKIP() << "Xvfb or xdotool is not installed";
+    XvfbServer server;
+    ASSERT_TRUE(server.Start("1280x1024x24"));
+    const apptest::DisplayFor display(server.Name());
+    Display* x = XOpenDisplay(server.Name().c_str());
+    ASSERT_NE(x, nullptr);
+    const std::unique_ptr<Display, int (*)(Display*)> closeX(x, XCloseDisplay);
+    apptest::ScratchDir dir("onscreen-new-folder");
+    dir.MakeFolder("in");
+    dir.MakeFolder("out");
+    PdfGen::Options options;
+    options.pages = 2;
+    ASSERT_TRUE(PdfGen::WriteFile(dir.Host("in/damaged.pdf"), PdfGen::BlankXref(PdfGen::Generate(options))));
+    apptest::ChildProcess child;
+    child.pid = fork();
+    if (child.pid == 0) {
+        if (chdir(dir.Host("in").c_str()) != 0) _exit(126);
+        setenv("HOME", dir.Host("in").c_str(), 1);
+        setenv("TAVIRO_REGISTRY", dir.Host("registry.db").c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", dir.Host().c_str(), 1);
+        execl(taviro_test::kWizardProgram, taviro_test::kWizardProgram, (char*)nullptr);
+        _exit(127);
+    }
+    ASSERT_GT(child.pid, 0);
+    const std::string selection = WaitForWindow("Select file\\(s\\) to repair");
+    ASSERT_NE(selection, "");
+    ASSERT_TRUE(WaitForFocus(x, selection));
+    const std::vector<int> sel = WindowBox(selection);
+    Click(sel[0] + 40, sel[1] + 67);
+    Keys("Return");
+    ASSERT_TRUE(WindowGone("Select file\\(s\\) to repair"));
+    const std::string frame = WaitForWindow("Taviro for PDF Repair - Ver 15.01");
+    ASSERT_NE(frame, "");
+    ASSERT_TRUE(WaitForFocus(x, frame));
+    Keys("ctrl+r");
+    const std::string browser = WaitForWindow("Browse For Folder");
+    ASSERT_NE(browser, "");
+    ASSERT_TRUE(WaitForFocus(x, browser));
+    const std::vector<int> b = WindowBox(browser);
+    Click(b[0] + 200, b[1] + 257);
+    Keys("End shift+Home");
+    Type((LPCSTR)CStringA(dir.Win("out") + L"\\new\\deeper"));
+    Keys("Return");
+    // The question, a window of its own above the browser; or the browser
+    // gone without a word.
+    std::string question;
+    WaitUntil([&] {
+        const std::string all = OnScreenOutput("xdotool search --onlyvisible --name '^Browse For Folder$' 2>/dev/null");
+        for (size_t at = 0; at < all.size();) {
+            size_t end = all.find('\n', at);
+            if (end == std::string::npos) end = all.size();
+            if (all.substr(at, end - at) != browser) question = all.substr(at, end - at);
+            at = end + 1;
+        }
+        return !question.empty() || all.empty();
+    });
+    ASSERT_NE(question, "") << "the browser closed without a word";
+    ASSERT_TRUE(WaitForFocus(x, question));
+    Keys("Return");
+    const std::string done = WaitForWindow("Taviro for PDF Repair");
+    ASSERT_NE(done, "");
+    ASSERT_TRUE(WaitForFocus(x, done));
+    Keys("Return");
+    struct stat st {};
+    EXPECT_EQ(stat(dir.Host("out/new/deeper/DAMAGED.PDF/damaged.pdf").c_str(), &st), 0);
+}
