@@ -519,6 +519,9 @@ void CQuillonView::ShowInstructionFromTop() {
 }
 
 void CQuillonView::ShowPage() {
+    // The grid going away takes what it shows above other windows (the tip
+    // of a cut cell) with it.
+    if (m_nPage != kRepairPage && m_wndGrid.GetSafeHwnd() != NULL) m_wndGrid.SendMessage(WM_CANCELMODE);
     HideAllControls();
     if (m_nPage == kFileListPage) {
         m_btnRepair.ShowWindow(SW_SHOW);

@@ -504,3 +504,73 @@ TEST(WizardOnScreen, ATypedNewTargetFolderIsOfferedAndMade) {
     struct stat st {};
     EXPECT_EQ(stat(dir.Host("out/new/deeper/DAMAGED.PDF/damaged.pdf").c_str(), &st), 0);
 }
+
+// The whole text of a cut cell shows in a tip while the mouse rests on it;
+// Back to the file list takes the tip away with the grid.
+TEST(WizardOnScreen, ACutCellsTipGoesWithTheGridOnBack) {
+    if (!Installed("Xvfb") || !Installed("xdotool"))
+        GTEST_SKIP() << "Xvfb or xdotool is not installed";
+    XvfbServer server;
+    ASSERT_TRUE(server.Start("1280x1024x24"));
+    const apptest::DisplayFor display(server.Name());
+    Display* x = XOpenDisplay(server.Name().c_str());
+    ASSERT_NE(x, nullptr);
+    const std::unique_ptr<Display, int (*)(Display*)> closeX(x, XCloseDisplay);
+    apptest::ScratchDir dir("onscreen-tip-back");
+    dir.MakeFolder("in");
+    dir.MakeFolder("out");
+    PdfGen::Options options;
+    options.pages = 2;
+    ASSERT_TRUE(PdfGen::WriteFile(dir.Host("in/a.pdf"), PdfGen::BlankXref(PdfGen::Generate(options))));
+    // 2 GB and more (sparse): the engine refuses it with a long error.
+    const std::string bigName = dir.Host("in/b-of-2-gb.pdf");
+    {
+        FILE* big = fopen(bigName.c_str(), "wb");
+        ASSERT_NE(big, nullptr);
+        fclose(big);
+    }
+    ASSERT_EQ(truncate(bigName.c_str(), (off_t)2 * 1024 * 1024 * 1024 + 100), 0);
+    apptest::ChildProcess child;
+    child.pid = fork();
+    if (child.pid == 0) {
+        if (chdir(dir.Host("in").c_str()) != 0) _exit(126);
+        setenv("HOME", dir.Host("in").c_str(), 1);
+        setenv("TAVIRO_REGISTRY", dir.Host("registry.db").c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", dir.Host().c_str(), 1);
+        execl(taviro_test::kWizardProgram, taviro_test::kWizardProgram, (char*)nullptr);
+        _exit(127);
+    }
+    ASSERT_GT(child.pid, 0);
+    const std::string selection = WaitForWindow("Select file\\(s\\) to repair");
+    ASSERT_NE(selection, "");
+    ASSERT_TRUE(WaitForFocus(x, selection));
+    const std::vector<int> sel = WindowBox(selection);
+    Click(sel[0] + 40, sel[1] + 67);
+    Keys("shift+End");
+    Keys("Return");
+    ASSERT_TRUE(WindowGone("Select file\\(s\\) to repair"));
+    const std::string frame = WaitForWindow("Taviro for PDF Repair - Ver 15.01");
+    ASSERT_NE(frame, "");
+    ASSERT_TRUE(WaitForFocus(x, frame));
+    const std::vector<int> box = WindowBox(frame);
+    Keys("ctrl+r");
+    const std::string browser = WaitForWindow("Browse For Folder");
+    ASSERT_NE(browser, "");
+    ASSERT_TRUE(WaitForFocus(x, browser));
+    const std::vector<int> b = WindowBox(browser);
+    Click(b[0] + 200, b[1] + 257);
+    Keys("End shift+Home");
+    Type((LPCSTR)CStringA(dir.Win("out")));
+    Keys("Return");
+    const std::string done = WaitForWindow("Taviro for PDF Repair");
+    ASSERT_NE(done, "");
+    ASSERT_TRUE(WaitForFocus(x, done));
+    Keys("Return");
+    ASSERT_TRUE(WindowGone("Taviro for PDF Repair"));
+    const int shownBeforeTip = ShownTopLevels(x);
+    OnScreenRun("xdotool mousemove " + std::to_string(box[0] + 340) + " " + std::to_string(box[1] + 229));
+    OnScreenRun("xdotool mousemove " + std::to_string(box[0] + 344) + " " + std::to_string(box[1] + 231));
+    ASSERT_TRUE(WaitForShown(x, shownBeforeTip + 1));
+    Keys("alt+b");
+    EXPECT_TRUE(WaitForShown(x, shownBeforeTip)) << "the tip stays over the file list";
+}
