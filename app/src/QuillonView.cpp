@@ -101,10 +101,72 @@ CString ViewFolderOf(const CString& strPath) {
     return strPath.Left(nSlash == 2 ? 3 : nSlash);
 }
 
-// The folder dialog opens at the folder its caller gives.
-int CALLBACK ViewBrowseCallback(HWND hwnd, UINT uMsg, LPARAM, LPARAM lpData) {
-    if (uMsg == BFFM_INITIALIZED && lpData != 0) ::SendMessageW(hwnd, BFFM_SETSELECTIONW, TRUE, lpData);
-    return 0;
+// What the folder dialog's callback knows: the folder it opens at and the
+// folder chosen in it.
+struct ViewBrowseState {
+    CString strStart;
+    CString strCurrent;
+};
+
+// Makes a folder and the folders above it that are missing.
+bool ViewMakeFolderChain(const CString& strFolder) {
+    if (::GetFileAttributesW(strFolder) != INVALID_FILE_ATTRIBUTES)
+        return (::GetFileAttributesW(strFolder) & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    const int nSlash = strFolder.ReverseFind(L'\\');
+    if (nSlash > 2 && !ViewMakeFolderChain(strFolder.Left(nSlash))) return false;
+    return ::CreateDirectoryW(strFolder, NULL) || ::GetLastError() == ERROR_ALREADY_EXISTS;
+}
+
+// The folder dialog opens at the folder its caller gives. A typed folder
+// the dialog cannot take keeps it open: a missing one is offered, made on
+// Yes and chosen; anything else is named.
+int CALLBACK ViewBrowseCallback(HWND hwnd, UINT uMsg, LPARAM lParam, LPARAM lpData) {
+    auto* pState = reinterpret_cast<ViewBrowseState*>(lpData);
+    if (pState == NULL) return 0;
+    switch (uMsg) {
+    case BFFM_INITIALIZED:
+        if (!pState->strStart.IsEmpty())
+            ::SendMessageW(hwnd, BFFM_SETSELECTIONW, TRUE, (LPARAM)(LPCWSTR)pState->strStart);
+        return 0;
+    case BFFM_SELCHANGED: {
+        WCHAR szPath[MAX_PATH + 1] = {0};
+        pState->strCurrent.Empty();
+        if (lParam != 0 && ::SHGetPathFromIDListW((PCIDLIST_ABSOLUTE)lParam, szPath)) pState->strCurrent = szPath;
+        return 0;
+    }
+    case BFFM_VALIDATEFAILEDW: {
+        CString strTyped = (LPCWSTR)lParam;
+        strTyped.Replace(L'/', L'\\');
+        const bool bAbsolute = strTyped.GetLength() >= 2 && strTyped[1] == L':';
+        CString strFull = bAbsolute || pState->strCurrent.IsEmpty()
+                              ? strTyped
+                              : WithTrailingBackslash(pState->strCurrent) + strTyped;
+        while (strFull.GetLength() > 3 && strFull[strFull.GetLength() - 1] == L'\\')
+            strFull = strFull.Left(strFull.GetLength() - 1);
+        const bool bUsable = strFull.GetLength() >= 3 && strFull[1] == L':' && strFull[2] == L'\\' &&
+                             strFull.GetLength() < MAX_PATH;
+        if (bUsable && ::GetFileAttributesW(strFull) == INVALID_FILE_ATTRIBUTES) {
+            if (::MessageBoxW(hwnd, strFull + L"\nThis folder does not exist.\nDo you want to create it?",
+                              L"Browse For Folder", MB_YESNO | MB_ICONQUESTION) != IDYES)
+                return 1;
+            if (!ViewMakeFolderChain(strFull)) {
+                ::MessageBoxW(hwnd, strFull + L"\nThe folder could not be created.", L"Browse For Folder",
+                              MB_OK | MB_ICONEXCLAMATION);
+                return 1;
+            }
+            // Chosen as if picked in the list, then taken.
+            ::SendMessageW(hwnd, BFFM_SETSELECTIONW, TRUE, (LPARAM)(LPCWSTR)strFull);
+            ::PostMessageW(hwnd, WM_COMMAND, IDOK, 0);
+            return 1;
+        }
+        ::MessageBoxW(hwnd, strTyped + L"\nThis is not a folder that can be chosen.\nChoose a folder in the list or "
+                                       L"type the path of one.",
+                      L"Browse For Folder", MB_OK | MB_ICONEXCLAMATION);
+        return 1;
+    }
+    default:
+        return 0;
+    }
 }
 
 // The names a selection or a drop gave that the list did not take are
@@ -457,6 +519,9 @@ void CQuillonView::ShowInstructionFromTop() {
 }
 
 void CQuillonView::ShowPage() {
+    // The grid going away takes what it shows above other windows (the tip
+    // of a cut cell) with it.
+    if (m_nPage != kRepairPage && m_wndGrid.GetSafeHwnd() != NULL) m_wndGrid.SendMessage(WM_CANCELMODE);
     HideAllControls();
     if (m_nPage == kFileListPage) {
         m_btnRepair.ShowWindow(SW_SHOW);
@@ -501,10 +566,10 @@ CString CQuillonView::BrowseTargetFolder() {
         strStart = strStart.Left(strStart.GetLength() - 1);
     if (strStart.IsEmpty() && m_wndFileList.GetItemCount() > 0)
         strStart = ViewFolderOf(m_wndFileList.GetItemText(0, 0));
-    if (!strStart.IsEmpty()) {
-        bi.lpfn = &ViewBrowseCallback;
-        bi.lParam = (LPARAM)(LPCWSTR)strStart;
-    }
+    ViewBrowseState state;
+    state.strStart = strStart;
+    bi.lpfn = &ViewBrowseCallback;
+    bi.lParam = (LPARAM)&state;
     PIDLIST_ABSOLUTE pidl = ::SHBrowseForFolderW(&bi);
     CString strPath;
     if (pidl != NULL) {

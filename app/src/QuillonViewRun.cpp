@@ -17,6 +17,7 @@
 #include "pdf/imagepdf/ClgAximage.h"
 #include "pdf/imagepdf/ImagePdfWriter.h"
 
+#include <cstdlib>
 #include <exception>
 #include <new>
 #include <thread>
@@ -95,6 +96,33 @@ void WriteImagesAside(DClgAximage* pDialog, const CString& strOutput, const CStr
     writer.join();
     ::CloseHandle(hDone);
     if (thrown) std::rethrow_exception(thrown);
+}
+
+// Whether a written image copy holds a page: its page tree, which ends just
+// before the cross-reference table that "startxref" at its end names,
+// counts them.
+bool ImageCopyHasPages(const CString& strCopy) {
+    CFile file;
+    if (!file.Open(strCopy, CFile::modeRead | CFile::typeBinary | CFile::shareDenyNone)) return false;
+    try {
+        const ULONGLONG length = file.GetLength();
+        std::string tail((size_t)(length < 64 ? length : 64), '\0');
+        file.Seek((LONGLONG)(length - tail.size()), CFile::begin);
+        tail.resize(file.Read(tail.data(), (UINT)tail.size()));
+        const size_t at = tail.rfind("startxref");
+        if (at == std::string::npos) return false;
+        const ULONGLONG xref = std::strtoull(tail.c_str() + at + 9, nullptr, 10);
+        if (xref == 0 || xref > length) return false;
+        const ULONGLONG from = xref > 256 ? xref - 256 : 0;
+        std::string tree((size_t)(xref - from), '\0');
+        file.Seek((LONGLONG)from, CFile::begin);
+        tree.resize(file.Read(tree.data(), (UINT)tree.size()));
+        const size_t count = tree.rfind("/Count ");
+        return count != std::string::npos && std::atol(tree.c_str() + count + 7) > 0;
+    } catch (CException* e) {
+        e->Delete();
+        return false;
+    }
 }
 
 }  // namespace
@@ -348,8 +376,18 @@ BOOL CQuillonView::WriteImageCopy(const CString& strInput, const CString& strOut
                     const CString strImage = strImages + L"\\" + names.GetNext(pos);
                     AddImagePath(pDialog, strImage, strImage + L".jpeg");
                 }
-                // Its temporary JPEG files go to the run's folder too.
-                WriteImagesAside(pDialog, strOutput, m_strWorkFolder, pumpAndAskQuit);
+                // Its temporary JPEG files go to the run's folder too. A copy
+                // that cannot be written (a full disk) is simply missing,
+                // and so is one of no page; the run goes on.
+                bool bWritten = false;
+                try {
+                    WriteImagesAside(pDialog, strOutput, m_strWorkFolder, pumpAndAskQuit);
+                    bWritten = ImageCopyHasPages(strOutput);
+                } catch (CException* e) {
+                    e->Delete();
+                } catch (...) {
+                }
+                if (!bWritten) ::DeleteFileW(strOutput);
                 pDialog->DestroyWindow();
             }
             delete pDialog;

@@ -12,12 +12,35 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 namespace apptest {
+
+// How long a test waits for what it needs to see: far above what a loaded
+// machine takes (two cores, a cold build of the whole tree beside the
+// tests). A wait that comes true returns at once; only a fault waits it out.
+inline constexpr int kPatienceSeconds = 300;
+
+// Polls a condition until it comes true or the patience runs out; whether
+// it came true.
+template <typename Condition>
+bool WaitPatiently(Condition condition, int seconds = kPatienceSeconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
+// "timeout N " before a command line that waits for the display (xdotool
+// search --sync): N the patience.
+inline std::string PatientTimeout() { return "timeout " + std::to_string(kPatienceSeconds) + " "; }
 
 inline std::string ReadHostFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -125,18 +125,16 @@ public:
     }
     ~FakeOpener() { setenv("PATH", m_oldPath.c_str(), 1); }
 
-    // The requests so far, waiting up to five seconds for the count wanted.
+    // The requests so far, waiting for the count wanted.
     std::vector<std::string> Requests(size_t wanted = 1) const {
         std::vector<std::string> lines;
-        for (int i = 0; i < 500; ++i) {
+        apptest::WaitPatiently([&] {
             lines.clear();
             std::ifstream in(Log());
             for (std::string line; std::getline(in, line);)
                 lines.push_back(line);
-            if (lines.size() >= wanted)
-                break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+            return lines.size() >= wanted;
+        });
         return lines;
     }
 

@@ -49,23 +49,17 @@ std::string OnScreenOutput(const std::string& command) {
 
 bool OnScreenRun(const std::string& command) { return std::system(command.c_str()) == 0; }
 
-// Waits up to ten seconds for a window of that exact name; its id or "".
-std::string WaitForWindow(const std::string& name, int seconds = 10) {
-    return OnScreenOutput("timeout " + std::to_string(seconds) + " xdotool search --sync --onlyvisible --name '^" + name +
+// Waits for a window of that exact name; its id or "".
+std::string WaitForWindow(const std::string& name) {
+    return OnScreenOutput(apptest::PatientTimeout() + "xdotool search --sync --onlyvisible --name '^" + name +
                           "$' 2>/dev/null | head -1");
 }
 
-// Polls a condition up to ten seconds; whether it came true. A loaded
-// machine answers late, so each step waits for what it needs to see.
+// Polls a condition; whether it came true. A loaded machine answers late,
+// so each step waits for what it needs to see.
 template <typename Condition>
 bool WaitUntil(Condition condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
+    return apptest::WaitPatiently(condition);
 }
 
 // The top-level window holding the keyboard focus; None when it is the root.
@@ -128,12 +122,8 @@ bool WaitForShown(Display* x, int count) {
 }
 
 bool WindowGone(const std::string& name) {
-    for (int i = 0; i < 100; ++i) {
-        if (OnScreenOutput("xdotool search --onlyvisible --name '^" + name + "$' 2>/dev/null").empty())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return false;
+    return WaitUntil(
+        [&] { return OnScreenOutput("xdotool search --onlyvisible --name '^" + name + "$' 2>/dev/null").empty(); });
 }
 
 // The position and size of a window: x, y, width, height.
@@ -279,7 +269,7 @@ TEST(WizardOnScreen, RepairsAFileDrivenThroughX) {
 
     // The completion message ends the run. The page rasteriser reads all of
     // the large file first (half a minute on a quiet machine).
-    const std::string done = WaitForWindow("Taviro for PDF Repair", 600);
+    const std::string done = WaitForWindow("Taviro for PDF Repair");
     ASSERT_NE(done, "");
     ASSERT_TRUE(WaitForFocus(x, done));
     const std::string shot = std::string(taviro_test::kBinaryDir) + "/tests/app/wizard_onscreen.png";
@@ -320,8 +310,7 @@ TEST(WizardOnScreen, RepairsAFileDrivenThroughX) {
     Keys("Return");
     int status = -1;
     pid_t ended = 0;
-    for (int i = 0; i < 100 && (ended = waitpid(wizard, &status, WNOHANG)) == 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    WaitUntil([&] { return (ended = waitpid(wizard, &status, WNOHANG)) != 0; });
     ASSERT_EQ(ended, wizard) << "the wizard did not end";
     child.pid = -1;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
@@ -364,14 +353,18 @@ long ScreenPixel(Display* x, int px, int py) {
 // In every look the maximized wizard, sized to 1000 x 700 from outside and
 // back to its first size, is laid out and painted at that size again: the
 // corner the smaller size had left shows the status bar, not black.
-// The window's box once two reads 300 ms apart agree (or it is the box
-// hoped for), within five seconds: a loaded machine may lag behind.
+// The window's box once two reads 300 ms apart agree, or once it is the box
+// hoped for: a loaded machine may lag behind.
 std::vector<int> SettledBox(const std::string& window, const std::vector<int>& hoped = {}) {
     std::vector<int> box = WindowBox(window);
-    for (int i = 0; i < 16 && box != hoped; ++i) {
+    if (!hoped.empty()) {
+        WaitUntil([&] { return (box = WindowBox(window)) == hoped; });
+        return box;
+    }
+    for (int i = 0; i < 16; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         std::vector<int> again = WindowBox(window);
-        if (again == box && hoped.empty()) break;
+        if (again == box) break;
         box = std::move(again);
     }
     return box;
@@ -431,15 +424,154 @@ TEST(WizardOnScreen, ASizeGivenBackIsFollowedInEveryLook) {
         // bar: outside what 1000 x 700 covered.
         const int px = first[0] + first[2] - 40, py = first[1] + first[3] - 12;
         // The repaint may come a little after the size on a loaded machine.
-        long pixel = ScreenPixel(x, px, py);
-        for (int i = 0; i < 25 && pixel == 0L; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            pixel = ScreenPixel(x, px, py);
-        }
+        long pixel = 0;
+        WaitUntil([&] { return (pixel = ScreenPixel(x, px, py)) != 0L; });
         EXPECT_NE(pixel, 0L) << "black at " << px << "," << py << "; inside 1000 x 700: "
                              << ScreenPixel(x, first[0] + 500, first[1] + 300) << "; the wizard "
                              << ProcessState(child.pid);
         EXPECT_NE(pixel, -1L);
     }
     XCloseDisplay(x);
+}
+
+// A folder typed into the folder browser that does not exist yet: the
+// wizard asks whether to make it (its start folder kept: the browser opens
+// at the file's folder), makes it on Yes and repairs into it.
+TEST(WizardOnScreen, ATypedNewTargetFolderIsOfferedAndMade) {
+    if (!Installed("Xvfb") || !Installed("xdotool"))
+        GTEST_SKIP() << "Xvfb or xdotool is not installed";
+    XvfbServer server;
+    ASSERT_TRUE(server.Start("1280x1024x24"));
+    const apptest::DisplayFor display(server.Name());
+    Display* x = XOpenDisplay(server.Name().c_str());
+    ASSERT_NE(x, nullptr);
+    const std::unique_ptr<Display, int (*)(Display*)> closeX(x, XCloseDisplay);
+    apptest::ScratchDir dir("onscreen-new-folder");
+    dir.MakeFolder("in");
+    dir.MakeFolder("out");
+    PdfGen::Options options;
+    options.pages = 2;
+    ASSERT_TRUE(PdfGen::WriteFile(dir.Host("in/damaged.pdf"), PdfGen::BlankXref(PdfGen::Generate(options))));
+    apptest::ChildProcess child;
+    child.pid = fork();
+    if (child.pid == 0) {
+        if (chdir(dir.Host("in").c_str()) != 0) _exit(126);
+        setenv("HOME", dir.Host("in").c_str(), 1);
+        setenv("TAVIRO_REGISTRY", dir.Host("registry.db").c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", dir.Host().c_str(), 1);
+        execl(taviro_test::kWizardProgram, taviro_test::kWizardProgram, (char*)nullptr);
+        _exit(127);
+    }
+    ASSERT_GT(child.pid, 0);
+    const std::string selection = WaitForWindow("Select file\\(s\\) to repair");
+    ASSERT_NE(selection, "");
+    ASSERT_TRUE(WaitForFocus(x, selection));
+    const std::vector<int> sel = WindowBox(selection);
+    Click(sel[0] + 40, sel[1] + 67);
+    Keys("Return");
+    ASSERT_TRUE(WindowGone("Select file\\(s\\) to repair"));
+    const std::string frame = WaitForWindow("Taviro for PDF Repair - Ver 15.01");
+    ASSERT_NE(frame, "");
+    ASSERT_TRUE(WaitForFocus(x, frame));
+    Keys("ctrl+r");
+    const std::string browser = WaitForWindow("Browse For Folder");
+    ASSERT_NE(browser, "");
+    ASSERT_TRUE(WaitForFocus(x, browser));
+    const std::vector<int> b = WindowBox(browser);
+    Click(b[0] + 200, b[1] + 257);
+    Keys("End shift+Home");
+    Type((LPCSTR)CStringA(dir.Win("out") + L"\\new\\deeper"));
+    Keys("Return");
+    // The question, a window of its own above the browser; or the browser
+    // gone without a word.
+    std::string question;
+    WaitUntil([&] {
+        const std::string all = OnScreenOutput("xdotool search --onlyvisible --name '^Browse For Folder$' 2>/dev/null");
+        for (size_t at = 0; at < all.size();) {
+            size_t end = all.find('\n', at);
+            if (end == std::string::npos) end = all.size();
+            if (all.substr(at, end - at) != browser) question = all.substr(at, end - at);
+            at = end + 1;
+        }
+        return !question.empty() || all.empty();
+    });
+    ASSERT_NE(question, "") << "the browser closed without a word";
+    ASSERT_TRUE(WaitForFocus(x, question));
+    Keys("Return");
+    const std::string done = WaitForWindow("Taviro for PDF Repair");
+    ASSERT_NE(done, "");
+    ASSERT_TRUE(WaitForFocus(x, done));
+    Keys("Return");
+    struct stat st {};
+    EXPECT_EQ(stat(dir.Host("out/new/deeper/DAMAGED.PDF/damaged.pdf").c_str(), &st), 0);
+}
+
+// The whole text of a cut cell shows in a tip while the mouse rests on it;
+// Back to the file list takes the tip away with the grid.
+TEST(WizardOnScreen, ACutCellsTipGoesWithTheGridOnBack) {
+    if (!Installed("Xvfb") || !Installed("xdotool"))
+        GTEST_SKIP() << "Xvfb or xdotool is not installed";
+    XvfbServer server;
+    ASSERT_TRUE(server.Start("1280x1024x24"));
+    const apptest::DisplayFor display(server.Name());
+    Display* x = XOpenDisplay(server.Name().c_str());
+    ASSERT_NE(x, nullptr);
+    const std::unique_ptr<Display, int (*)(Display*)> closeX(x, XCloseDisplay);
+    apptest::ScratchDir dir("onscreen-tip-back");
+    dir.MakeFolder("in");
+    dir.MakeFolder("out");
+    PdfGen::Options options;
+    options.pages = 2;
+    ASSERT_TRUE(PdfGen::WriteFile(dir.Host("in/a.pdf"), PdfGen::BlankXref(PdfGen::Generate(options))));
+    // 2 GB and more (sparse): the engine refuses it with a long error.
+    const std::string bigName = dir.Host("in/b-of-2-gb.pdf");
+    {
+        FILE* big = fopen(bigName.c_str(), "wb");
+        ASSERT_NE(big, nullptr);
+        fclose(big);
+    }
+    ASSERT_EQ(truncate(bigName.c_str(), (off_t)2 * 1024 * 1024 * 1024 + 100), 0);
+    apptest::ChildProcess child;
+    child.pid = fork();
+    if (child.pid == 0) {
+        if (chdir(dir.Host("in").c_str()) != 0) _exit(126);
+        setenv("HOME", dir.Host("in").c_str(), 1);
+        setenv("TAVIRO_REGISTRY", dir.Host("registry.db").c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", dir.Host().c_str(), 1);
+        execl(taviro_test::kWizardProgram, taviro_test::kWizardProgram, (char*)nullptr);
+        _exit(127);
+    }
+    ASSERT_GT(child.pid, 0);
+    const std::string selection = WaitForWindow("Select file\\(s\\) to repair");
+    ASSERT_NE(selection, "");
+    ASSERT_TRUE(WaitForFocus(x, selection));
+    const std::vector<int> sel = WindowBox(selection);
+    Click(sel[0] + 40, sel[1] + 67);
+    Keys("shift+End");
+    Keys("Return");
+    ASSERT_TRUE(WindowGone("Select file\\(s\\) to repair"));
+    const std::string frame = WaitForWindow("Taviro for PDF Repair - Ver 15.01");
+    ASSERT_NE(frame, "");
+    ASSERT_TRUE(WaitForFocus(x, frame));
+    const std::vector<int> box = WindowBox(frame);
+    Keys("ctrl+r");
+    const std::string browser = WaitForWindow("Browse For Folder");
+    ASSERT_NE(browser, "");
+    ASSERT_TRUE(WaitForFocus(x, browser));
+    const std::vector<int> b = WindowBox(browser);
+    Click(b[0] + 200, b[1] + 257);
+    Keys("End shift+Home");
+    Type((LPCSTR)CStringA(dir.Win("out")));
+    Keys("Return");
+    const std::string done = WaitForWindow("Taviro for PDF Repair");
+    ASSERT_NE(done, "");
+    ASSERT_TRUE(WaitForFocus(x, done));
+    Keys("Return");
+    ASSERT_TRUE(WindowGone("Taviro for PDF Repair"));
+    const int shownBeforeTip = ShownTopLevels(x);
+    OnScreenRun("xdotool mousemove " + std::to_string(box[0] + 340) + " " + std::to_string(box[1] + 229));
+    OnScreenRun("xdotool mousemove " + std::to_string(box[0] + 344) + " " + std::to_string(box[1] + 231));
+    ASSERT_TRUE(WaitForShown(x, shownBeforeTip + 1));
+    Keys("alt+b");
+    EXPECT_TRUE(WaitForShown(x, shownBeforeTip)) << "the tip stays over the file list";
 }

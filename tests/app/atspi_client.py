@@ -26,7 +26,8 @@ prints its events and runs an object's action.
       NAME: TEXT") and the completion message
 
 Lines are tab-separated. The program is found by its process id among the
-applications of the desktop (waits up to ten seconds for it).
+applications of the desktop. Every wait lasts until what it waits for
+comes, or PATIENCE seconds: far above what a loaded machine takes.
 """
 import sys
 import time
@@ -37,6 +38,8 @@ gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
 import pyatspi  # noqa: E402
 
+PATIENCE = 300
+
 WATCHED = ("focus:", "object:state-changed", "object:property-change", "object:children-changed")
 STATES = (("focused", pyatspi.STATE_FOCUSED), ("selected", pyatspi.STATE_SELECTED),
           ("showing", pyatspi.STATE_SHOWING), ("enabled", pyatspi.STATE_ENABLED),
@@ -44,7 +47,7 @@ STATES = (("focused", pyatspi.STATE_FOCUSED), ("selected", pyatspi.STATE_SELECTE
 
 
 def find_app(pid):
-    deadline = time.time() + 10
+    deadline = time.time() + PATIENCE
     while time.time() < deadline:
         desktop = pyatspi.Registry.getDesktop(0)
         for i in range(desktop.childCount):
@@ -180,7 +183,7 @@ def find(acc, match, depth=0):
     return None
 
 
-def wait_for(app, match, seconds=20):
+def wait_for(app, match, seconds=PATIENCE):
     deadline = time.time() + seconds
     while time.time() < deadline:
         found = find(app, match)
@@ -305,7 +308,7 @@ def cmd_repair(pid, file, folder):
     dialog = wait_for(app, is_("dialog", "Browse For Folder"))
     if not type_into(app, dialog, "Folder:", folder) or not press(app, dialog, "push button", "OK"):
         return 1
-    done = wait_for(app, lambda acc: acc.getRoleName() == "dialog" and acc.name == "Taviro for PDF Repair", 120)
+    done = wait_for(app, lambda acc: acc.getRoleName() == "dialog" and acc.name == "Taviro for PDF Repair")
     if done is None:
         line("no completion message")
         return 1

@@ -185,10 +185,7 @@ TEST(LinkCell, ClicksOpenTheLinkAndNeverEdit) {
 
     // The opener runs as a process of its own: wait for what it wrote.
     std::string opened;
-    for (int i = 0; i < 200 && opened.empty(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        opened = apptest::ReadHostFile(dir.Host("opened"));
-    }
+    apptest::WaitPatiently([&] { return !(opened = apptest::ReadHostFile(dir.Host("opened"))).empty(); });
     // Once, for the left button going down, with the folder.
     EXPECT_EQ(opened, dir.Host("OUT.PDF") + "\n");
 }

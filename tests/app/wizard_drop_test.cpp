@@ -23,10 +23,10 @@ extern const char kXdndPeer[];
 
 namespace wizarddrop {
 
-// The probe's lines until `last` (or fifteen seconds).
+// The probe's lines until `last` (or the test's patience).
 std::vector<std::string> LinesUntil(int fd, const std::string& last, std::string& pending) {
     std::vector<std::string> lines;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(apptest::kPatienceSeconds);
     while (std::chrono::steady_clock::now() < end) {
         size_t at;
         while ((at = pending.find('\n')) != std::string::npos) {

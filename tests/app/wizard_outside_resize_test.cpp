@@ -56,15 +56,9 @@ std::vector<unsigned long> Corner(Display* x, Window w, int w0, int h0, bool top
     return out;
 }
 
-// Polls up to ten seconds.
 template <typename Condition>
 bool ResizeWaitUntil(Condition condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return true;
+    return apptest::WaitPatiently(condition);
 }
 
 }  // namespace
@@ -88,7 +82,7 @@ TEST(WizardOutsideResize, TheManagerKnowsTheSmallestSizeAndASmallerOneIsLaidOut)
     }
     ASSERT_GT(child.pid, 0);
     auto find = [](const std::string& name) {
-        return ResizeOutput("timeout 10 xdotool search --sync --onlyvisible --name '^" + name + "$' 2>/dev/null | head -1");
+        return ResizeOutput(apptest::PatientTimeout() + "xdotool search --sync --onlyvisible --name '^" + name + "$' 2>/dev/null | head -1");
     };
     ASSERT_NE(find("Select file\\(s\\) to repair"), "");
     ResizeOutput("xdotool key Escape");
@@ -159,6 +153,59 @@ TEST(WizardOutsideResize, TheManagerKnowsTheSmallestSizeAndASmallerOneIsLaidOut)
         if (ev.type == ConfigureRequest && ev.xconfigurerequest.window == frame) ++asked;
     }
     EXPECT_EQ(asked, 0) << "the wizard asked the manager for another size";
+    XCloseDisplay(x);
+}
+
+// Without a window manager nobody keeps the wizard at its smallest size but
+// the wizard: sized below it from outside, it takes its smallest size again.
+TEST(WizardOutsideResize, WithoutAManagerTheSmallestSizeIsKept) {
+    if (!XvfbServer::Installed("Xvfb") || !XvfbServer::Installed("xdotool"))
+        GTEST_SKIP() << "Xvfb or xdotool is not installed";
+    XvfbServer server;
+    ASSERT_TRUE(server.Start("1280x1024x24"));
+    const apptest::DisplayFor display(server.Name());
+    Display* x = XOpenDisplay(server.Name().c_str());
+    ASSERT_NE(x, nullptr);
+    apptest::ScratchDir dir("outside-resize-kept");
+    apptest::ChildProcess child;
+    child.pid = fork();
+    if (child.pid == 0) {
+        setenv("TAVIRO_REGISTRY", dir.Host("registry.db").c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", dir.Host().c_str(), 1);
+        execl(taviro_test::kWizardProgram, taviro_test::kWizardProgram, (char*)nullptr);
+        _exit(127);
+    }
+    ASSERT_GT(child.pid, 0);
+    auto find = [](const std::string& name) {
+        return ResizeOutput(apptest::PatientTimeout() + "xdotool search --sync --onlyvisible --name '^" + name +
+                            "$' 2>/dev/null | head -1");
+    };
+    ASSERT_NE(find("Select file\\(s\\) to repair"), "");
+    ResizeOutput("xdotool key Escape");
+    const std::string id = find("Taviro for PDF Repair - Ver 15.01");
+    ASSERT_NE(id, "");
+    const Window frame = (Window)strtoul(id.c_str(), nullptr, 10);
+    XSetErrorHandler(IgnoreXErrors);
+    XWindowAttributes maximized{};
+    ASSERT_TRUE(XGetWindowAttributes(x, frame, &maximized));
+    ResizeOutput("xdotool mousemove " + std::to_string(maximized.x + maximized.width / 2) + " " +
+                 std::to_string(maximized.y + 14) + " click --repeat 2 --delay 100 1");
+    ASSERT_TRUE(ResizeWaitUntil([&] {
+        XWindowAttributes now{};
+        return XGetWindowAttributes(x, frame, &now) && now.width < maximized.width;
+    })) << "the frame stays maximized";
+    XSizeHints hints{};
+    long supplied = 0;
+    ASSERT_TRUE(ResizeWaitUntil([&] {
+        return XGetWMNormalHints(x, frame, &hints, &supplied) && (hints.flags & PMinSize) && hints.min_width > 200 &&
+               hints.min_height > 200;
+    })) << "no smallest size in the hints";
+    ResizeOutput("xdotool windowsize " + id + " " + std::to_string(hints.min_width - 150) + " " +
+                 std::to_string(hints.min_height - 120));
+    XWindowAttributes now{};
+    EXPECT_TRUE(ResizeWaitUntil([&] {
+        return XGetWindowAttributes(x, frame, &now) && now.width >= hints.min_width && now.height >= hints.min_height;
+    })) << now.width << " x " << now.height << ", the smallest " << hints.min_width << " x " << hints.min_height;
     XCloseDisplay(x);
 }
 

@@ -77,6 +77,45 @@ TEST_F(WizardPrint, EachCommandAsksThePrintDialogAsItSays) {
     }
 }
 
+// The print dialog shown: its page fields hold the whole numbers the job
+// gives and show them whole.
+struct ShownPrintDialog {
+    std::wstring from, to;
+    int toWidth = 0, toRoom = 0;
+    static int Proc(const TAVSTDDIALOG* rq, TAVSTDANSWER*, void* data) {
+        if (rq->hwndDialog == nullptr) return rq->kind == TAVSD_PRINT ? TAVSD_SHOW : TAVSD_ANSWERED;
+        auto* self = static_cast<ShownPrintDialog*>(data);
+        HWND to = ::GetDlgItem(rq->hwndDialog, edt2);
+        WCHAR text[32] = {0};
+        ::GetDlgItemTextW(rq->hwndDialog, edt1, text, 32);
+        self->from = text;
+        ::GetWindowTextW(to, text, 32);
+        self->to = text;
+        RECT room = {};
+        ::SendMessageW(to, EM_GETRECT, 0, (LPARAM)&room);
+        self->toRoom = room.right - room.left;
+        HDC dc = ::GetDC(to);
+        HGDIOBJ old = ::SelectObject(dc, (HGDIOBJ)::SendMessageW(to, WM_GETFONT, 0, 0));
+        SIZE size = {};
+        ::GetTextExtentPoint32W(dc, self->to.c_str(), (int)self->to.size(), &size);
+        self->toWidth = size.cx;
+        ::SelectObject(dc, old);
+        ::ReleaseDC(to, dc);
+        ::PostMessageW(rq->hwndDialog, WM_COMMAND, IDCANCEL, 0);
+        return TAVSD_ANSWERED;
+    }
+};
+
+TEST_F(WizardPrint, ThePrintDialogShowsTheLastPageWhole) {
+    ShownPrintDialog shown;
+    TavSetStdDialogResponder(&ShownPrintDialog::Proc, &shown);
+    Command(ID_FILE_PRINT);
+    TavSetStdDialogResponder(&PrintDialogs::Proc, &dialogs);
+    EXPECT_EQ(shown.from, L"1");
+    EXPECT_EQ(shown.to, L"65535");
+    EXPECT_LE(shown.toWidth, shown.toRoom);
+}
+
 // The copies chosen in the setup are those a direct job prints.
 TEST_F(WizardPrint, TheSetupIsKeptForTheJobsThatFollow) {
     dialogs.result = IDOK;

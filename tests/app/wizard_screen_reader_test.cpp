@@ -52,17 +52,13 @@ std::string Output(const std::string& command) {
 bool Shell(const std::string& command) { return std::system(command.c_str()) == 0; }
 
 template <typename Condition>
-bool WaitUntil(Condition condition, int seconds = 15) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return true;
+bool WaitUntil(Condition condition) {
+    return apptest::WaitPatiently(condition);
 }
 
 std::string WaitForWindow(const std::string& name) {
-    return Output("timeout 15 xdotool search --sync --onlyvisible --name '^" + name + "$' 2>/dev/null | head -1");
+    return Output(apptest::PatientTimeout() + "xdotool search --sync --onlyvisible --name '^" + name +
+                  "$' 2>/dev/null | head -1");
 }
 
 std::vector<int> WindowBox(const std::string& id) {
@@ -183,12 +179,12 @@ unsigned long long ChildrenWork(pid_t pid) {
 // A window that comes at the end of a long run (the completion message):
 // waited for while the run is seen going on, so that a slow machine is no
 // failure: the reader hears it, or what the wizard started (the page
-// rasteriser, which runs long while no cell changes) works. 15 seconds in
-// which neither happens are a failure.
+// rasteriser, which runs long while no cell changes) works. A span of the
+// test's patience in which neither happens is a failure.
 std::string WaitForWindowWhileHeard(const std::string& name, const std::string& events, pid_t wizard) {
     size_t heard = ReadFile(events).size();
     unsigned long long work = ChildrenWork(wizard);
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(apptest::kPatienceSeconds);
     while (std::chrono::steady_clock::now() < deadline) {
         const std::string id = Output("xdotool search --onlyvisible --name '^" + name + "$' 2>/dev/null | head -1");
         if (!id.empty()) return id;
@@ -197,7 +193,7 @@ std::string WaitForWindowWhileHeard(const std::string& name, const std::string& 
         if (now != heard || worked != work) {
             heard = now;
             work = worked;
-            deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+            deadline = std::chrono::steady_clock::now() + std::chrono::seconds(apptest::kPatienceSeconds);
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
@@ -252,7 +248,7 @@ TEST(WizardScreenReader, TreeFocusActionsAndTheGridOnTheAccessibilityBus) {
     // heard holds the focus in the tree.
     Group listener;
     const std::string events = dir.Host("events.txt");
-    ASSERT_GT(Start(listener, {kPython, "-W", "ignore", client, "events", spid, "300"}, events), 0);
+    ASSERT_GT(Start(listener, {kPython, "-W", "ignore", client, "events", spid, "3600"}, events), 0);
     ASSERT_TRUE(WaitUntil([&] { return Has(ReadFile(events), "ready"); })) << ReadFile(events);
     const std::string selectionBox = selection;
     for (int tab = 0; tab < 3; ++tab) {

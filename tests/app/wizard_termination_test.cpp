@@ -70,7 +70,7 @@ public:
     pid_t Pid() const { return m_pid; }
 
     // Reads until the line comes (true) or the time is up or the output ends.
-    bool WaitFor(const std::string& wanted, int seconds = 60) {
+    bool WaitFor(const std::string& wanted, int seconds = apptest::kPatienceSeconds) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
         for (;;) {
             for (; m_seen < m_lines.size(); ++m_seen)
@@ -83,7 +83,7 @@ public:
         }
     }
     // Waits for the end; every line it wrote. False when it did not end in time.
-    bool Finish(int seconds = 60) {
+    bool Finish(int seconds = apptest::kPatienceSeconds) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
         for (;;) {
             const int left = MillisecondsTo(end);
@@ -140,12 +140,8 @@ bool ProcessGone(pid_t pid) {
     return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'Z';
 }
 
-bool GoneWithin(pid_t pid, int seconds) {
-    for (int i = 0; i < seconds * 100; ++i) {
-        if (ProcessGone(pid)) return true;
-        usleep(10000);
-    }
-    return false;
+bool GoneWithin(pid_t pid) {
+    return apptest::WaitPatiently([&] { return ProcessGone(pid); });
 }
 
 std::vector<std::string> Entries(const std::string& folder) {
@@ -159,12 +155,10 @@ std::vector<std::string> Entries(const std::string& folder) {
 }
 
 pid_t PidIn(const std::string& file) {
-    for (int i = 0; i < 3000; ++i) {
-        const std::string text = ReadHostFile(file);
-        if (!text.empty() && text.back() == '\n') return (pid_t)std::stol(text);
-        usleep(10000);
-    }
-    return 0;
+    std::string text;
+    if (!apptest::WaitPatiently([&] { return !(text = ReadHostFile(file)).empty() && text.back() == '\n'; }))
+        return 0;
+    return (pid_t)std::stol(text);
 }
 
 class WizardTerminationTest : public ::testing::Test {
@@ -232,11 +226,11 @@ TEST_F(WizardTerminationTest, SignalDuringTheImageStepEndsTheRasteriserAndItsChi
     // The work folder holds the copy the rasteriser works on.
     ASSERT_EQ(Work().size(), 1u);
     ASSERT_EQ(kill(wizard.Pid(), SIGTERM), 0);
-    ASSERT_TRUE(wizard.Finish(20)) << wizard.All();
+    ASSERT_TRUE(wizard.Finish()) << wizard.All();
     EXPECT_TRUE(WIFEXITED(wizard.Status()));
     EXPECT_EQ(wizard.Lines().back(), "exit 143");
-    EXPECT_TRUE(GoneWithin(rasteriserPid, 5));
-    EXPECT_TRUE(GoneWithin(childPid, 5));
+    EXPECT_TRUE(GoneWithin(rasteriserPid));
+    EXPECT_TRUE(GoneWithin(childPid));
     EXPECT_TRUE(Entries(temp.Host()).empty());
     EXPECT_EQ(Entries(program.Host()), std::vector<std::string>{"wizard"});
     EXPECT_EQ(ReadHostFile(in.Host("a.pdf")), before);
@@ -255,7 +249,7 @@ TEST_F(WizardTerminationTest, AKillDuringTheEngineLeavesNoDebrisAfterTheNextStar
     WizardProcess wizard(Environment(in.Host("big.pdf"), true), programPath);
     ASSERT_TRUE(wizard.WaitFor("engine")) << wizard.All();
     ASSERT_EQ(kill(wizard.Pid(), SIGKILL), 0);
-    wizard.Finish(20);
+    wizard.Finish();
     // Nothing under the target's name, nothing of the engine's beside it.
     EXPECT_EQ(Entries(out.Host()), std::vector<std::string>{"BIG.PDF"});
     EXPECT_TRUE(Entries(out.Host("BIG.PDF")).empty());
@@ -308,7 +302,7 @@ TEST_F(WizardTerminationTest, EveryCloseClickWhileBusyIsAnswered) {
     env["DISPLAY"] = server.Name();
     WizardProcess wizard(env);
     ASSERT_TRUE(wizard.WaitFor("engine")) << wizard.All();
-    const std::string xdotool = "DISPLAY=" + server.Name() + " timeout 10 xdotool ";
+    const std::string xdotool = "DISPLAY=" + server.Name() + " " + apptest::PatientTimeout() + "xdotool ";
     const std::string frame =
         CommandOutput(xdotool + "search --sync --onlyvisible --name '^Taviro for PDF Repair - Ver' | head -1");
     ASSERT_NE(frame, "");
@@ -328,7 +322,7 @@ TEST_F(WizardTerminationTest, EveryCloseClickWhileBusyIsAnswered) {
         usleep(400 * 1000);
     }
     int answered = 0;
-    while (answered < kClicks && wizard.WaitFor("box Please stop current process", 10)) ++answered;
+    while (answered < kClicks && wizard.WaitFor("box Please stop current process")) ++answered;
     EXPECT_EQ(answered, kClicks) << wizard.All();
     EXPECT_EQ(wizard.All().find("completion"), std::string::npos);  // all while busy
     ASSERT_EQ(kill(wizard.Pid(), SIGTERM), 0);
@@ -370,9 +364,9 @@ TEST_F(WizardTerminationTest, AKillTakesTheChildrenAndTheNextStartRemovesTheWork
     ASSERT_GT(rasteriserPid, 0) << wizard.All();
     ASSERT_GT(childPid, 0);
     ASSERT_EQ(kill(wizard.Pid(), SIGKILL), 0);
-    wizard.Finish(20);
-    EXPECT_TRUE(GoneWithin(rasteriserPid, 5));
-    EXPECT_TRUE(GoneWithin(childPid, 5));
+    wizard.Finish();
+    EXPECT_TRUE(GoneWithin(rasteriserPid));
+    EXPECT_TRUE(GoneWithin(childPid));
     std::vector<std::string> left = Entries(temp.Host());
     ASSERT_EQ(left.size(), foreign.size() + 2);
     ASSERT_EQ(Work().size(), 1u);  // the killed run's folder

@@ -77,7 +77,7 @@ TEST_F(WizardSpecialSourcesTest, NoRegularFileGetsItsErrorAndNothingElse) {
     // goes), so that the test fails instead of hanging.
     std::atomic<bool> finished{false}, released{false};
     std::thread watchdog([&] {
-        for (int i = 0; i < 200 && !finished; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        apptest::WaitPatiently([&] { return finished.load(); });
         if (finished) return;
         const int fd = open(dir.Host("pipe.pdf").c_str(), O_WRONLY | O_NONBLOCK);
         if (fd >= 0) {

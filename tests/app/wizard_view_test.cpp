@@ -10,6 +10,8 @@
 #include "tests/app/ShellTestSupport.h"
 #include "tests/app/WizardViewFixture.h"
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -565,15 +567,16 @@ TEST_F(WizardViewTest, EngineExceptionCountsAsFailedAndLeavesNoTarget) {
 }
 
 // A stand-in rasteriser: records each call, holds it while the file "hold"
-// is there, and writes
-// one small image per page (two pages) into the output folder, a large one
-// when the file "big" is there.
+// is there, and writes one small image per page (two pages) into the output
+// folder, a large one when the file "big" is there.
 class WizardImageStepTest : public WizardViewTest {
 protected:
     void SetUp() override {
         WizardViewTest::SetUp();
         const std::string script =
             "#!/bin/sh\n"
+            // Its files know no size limit the test put on its own process.
+            "ulimit -S -f unlimited 2>/dev/null\n"
             "printf '%s\\n' \"$2\" >> '" + dir.Host("calls") + "'\n"
             "while [ -f '" + dir.Host("hold") + "' ]; do sleep 0.05; done\n"
             "out=$(printf '%s' \"$3\" | sed 's/^[Zz]://; s#\\\\#/#g')\n"
@@ -683,6 +686,53 @@ TEST_F(WizardImageStepTest, MessagesAreDispatchedWhileTheImageCopyIsWritten) {
     EXPECT_NE(ReadHostFile(copy).find("%%EOF"), std::string::npos);
     EXPECT_NE(ReadHostFile(out.Host("A.PDF/a.pdf_Rep2.pdf")).find("%%EOF"), std::string::npos);
 }
+
+// The disk fills while the first file's image copy is written: before its
+// first lines (the writer gives up) or after them (no page fits). The copy
+// is simply missing, no copy of no pages stays, and the run goes on.
+class WizardFullDiskTest : public WizardImageStepTest, public ::testing::WithParamInterface<rlim_t> {};
+
+TEST_P(WizardFullDiskTest, AFullDiskDuringTheImageCopyLeavesNoCopyAndTheRunGoesOn) {
+    WriteDamagedPdf(dir.Host("a.pdf"), 3);
+    WriteDamagedPdf(dir.Host("b.pdf"), 3);
+    dir.Write("big", "");
+    const auto oldSignal = signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    // The process may write no more than the room given to a file from the
+    // time the rasteriser runs for the first file's copy (its input was
+    // copied) until the second file is begun.
+    bool full = false, freed = false;
+    RunProbe probe([&] {
+        const std::vector<RowView> rows = ReadRows(*view);
+        if (rows.size() != 2) return;
+        if (!full && Calls() == 1) {
+            full = true;
+            rlimit small = old;
+            small.rlim_cur = GetParam();
+            setrlimit(RLIMIT_FSIZE, &small);
+        }
+        if (full && !freed && rows[1].status != L"Pending..") {
+            freed = true;
+            setrlimit(RLIMIT_FSIZE, &old);
+        }
+    }, RunProbe::kEveryMessage);
+    Repair({(LPCWSTR)dir.Win("a.pdf"), (LPCWSTR)dir.Win("b.pdf")});
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, oldSignal);
+    EXPECT_TRUE(full);
+    EXPECT_TRUE(freed);
+    const std::vector<RowView> rows = ReadRows(*view);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].status, L"Done");
+    EXPECT_EQ(rows[1].status, L"Done");
+    EXPECT_EQ(completion.texts.size(), 1u);
+    EXPECT_EQ(GetFileAttributesW(out.Win() + L"\\A.PDF\\a.pdf_Rep1.pdf"), INVALID_FILE_ATTRIBUTES);
+    EXPECT_NE(ReadHostFile(out.Host("B.PDF/b.pdf_Rep1.pdf")).find("%%EOF"), std::string::npos);
+}
+
+// Room for nothing; room for the copy's first lines but not for a page.
+INSTANTIATE_TEST_SUITE_P(Room, WizardFullDiskTest, ::testing::Values(rlim_t(100), rlim_t(4096)));
 
 // Stop while the engine works: the file in hand still gets the copy of its
 // source, and the run ends before the next file.

@@ -278,25 +278,25 @@ INT_PTR CALLBACK PrintProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 LPCDLGTEMPLATE BuildPrintTemplate(tavdlg::TemplateBuilder& t) {
     const DWORD vis = WS_VISIBLE;
-    t.Add(L"Button", L"Printer", 0xFFFF, BS_GROUPBOX | vis, 6, 4, 228, 46);
+    t.Add(L"Button", L"Printer", 0xFFFF, BS_GROUPBOX | vis, 6, 4, 244, 46);
     t.Add(L"Static", L"&Name:", 0xFFFF, SS_LEFT | vis, 12, 17, 30, 9);
-    t.Add(L"ComboBox", L"", cmb4, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_GROUP | vis, 44, 15, 184, 120);
+    t.Add(L"ComboBox", L"", cmb4, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_GROUP | vis, 44, 15, 200, 120);
     t.Add(L"Static", L"Pape&r:", 0xFFFF, SS_LEFT | vis, 12, 33, 30, 9);
-    t.Add(L"ComboBox", L"", cmb2, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_GROUP | vis, 44, 31, 184, 120);
-    t.Add(L"Button", L"Print range", 0xFFFF, BS_GROUPBOX | vis, 6, 54, 118, 62);
+    t.Add(L"ComboBox", L"", cmb2, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_GROUP | vis, 44, 31, 200, 120);
+    t.Add(L"Button", L"Print range", 0xFFFF, BS_GROUPBOX | vis, 6, 54, 134, 62);
     t.Add(L"Button", L"&All", rad1, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP | vis, 12, 66, 100, 10);
     t.Add(L"Button", L"Pa&ges", rad3, BS_AUTORADIOBUTTON | vis, 12, 80, 36, 10);
     t.Add(L"Button", L"&Selection", rad2, BS_AUTORADIOBUTTON | vis, 12, 98, 100, 10);
     t.Add(L"Static", L"&from:", 0xFFFF, SS_RIGHT | vis, 48, 81, 18, 9);
-    t.Add(L"Edit", L"", edt1, ES_NUMBER | WS_BORDER | WS_TABSTOP | WS_GROUP | vis, 68, 79, 20, 12);
-    t.Add(L"Static", L"&to:", 0xFFFF, SS_RIGHT | vis, 88, 81, 12, 9);
-    t.Add(L"Edit", L"", edt2, ES_NUMBER | WS_BORDER | WS_TABSTOP | vis, 100, 79, 20, 12);
-    t.Add(L"Button", L"Copies", 0xFFFF, BS_GROUPBOX | vis, 130, 54, 104, 62);
-    t.Add(L"Static", L"Number of &copies:", 0xFFFF, SS_LEFT | vis, 136, 68, 62, 9);
-    t.Add(L"Edit", L"", edt3, ES_NUMBER | WS_BORDER | WS_TABSTOP | WS_GROUP | vis, 200, 66, 28, 12);
-    t.Add(L"Button", L"C&ollate", chx2, BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP | vis, 136, 88, 80, 10);
-    t.Add(L"Button", L"OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP | vis, 130, 122, 50, 14);
-    t.Add(L"Button", L"Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP | vis, 184, 122, 50, 14);
+    t.Add(L"Edit", L"", edt1, ES_NUMBER | WS_BORDER | WS_TABSTOP | WS_GROUP | vis, 68, 79, 28, 12);
+    t.Add(L"Static", L"&to:", 0xFFFF, SS_RIGHT | vis, 96, 81, 12, 9);
+    t.Add(L"Edit", L"", edt2, ES_NUMBER | WS_BORDER | WS_TABSTOP | vis, 110, 79, 28, 12);
+    t.Add(L"Button", L"Copies", 0xFFFF, BS_GROUPBOX | vis, 146, 54, 104, 62);
+    t.Add(L"Static", L"Number of &copies:", 0xFFFF, SS_LEFT | vis, 152, 68, 62, 9);
+    t.Add(L"Edit", L"", edt3, ES_NUMBER | WS_BORDER | WS_TABSTOP | WS_GROUP | vis, 216, 66, 28, 12);
+    t.Add(L"Button", L"C&ollate", chx2, BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP | vis, 152, 88, 80, 10);
+    t.Add(L"Button", L"OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP | vis, 146, 122, 50, 14);
+    t.Add(L"Button", L"Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP | vis, 200, 122, 50, 14);
     return t.Get();
 }
 
@@ -393,7 +393,7 @@ BOOL PrintDlgW(LPPRINTDLGW pd) {
     TavRegisterControlClasses();
     tavdlg::TemplateBuilder t(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_3DLOOK | DS_NOFAILCREATE |
                                   DS_CENTER,
-                              WS_EX_DLGMODALFRAME, 240, 142, rq.caption);
+                              WS_EX_DLGMODALFRAME, 256, 142, rq.caption);
     INT_PTR r = ::DialogBoxIndirectParamW(pd->hInstance, BuildPrintTemplate(t), tavdlg::OwnerTop(pd->hwndOwner), &PrintProc,
                                           (LPARAM)&d);
     if (r == -1) {

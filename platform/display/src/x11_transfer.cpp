@@ -382,6 +382,11 @@ bool Export(Conn& c, const Offer& offer, const std::string& data, std::string* b
     case Carry::Text: {
         std::wstring text = TavFromUtf16LE((const unsigned char*)data.data(), data.size() & ~(size_t)1);
         text.resize(wcsnlen(text.c_str(), text.size()));
+        // X programs end a line with a line feed alone.
+        size_t kept = 0;
+        for (size_t i = 0; i < text.size(); ++i)
+            if (!(text[i] == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n')) text[kept++] = text[i];
+        text.resize(kept);
         if (offer.target == XA_STRING) {
             bytes->clear();
             for (wchar_t ch : text) *bytes += ch < 256 ? (char)ch : '?';

@@ -46,6 +46,29 @@ void SetShown(XSurface& s, const RECT& rc) {
 // Window coordinates less this are the X window's.
 POINT ShownOffset(const XSurface& s) { return POINT{s.shown.left - s.rect.left, s.shown.top - s.rect.top}; }
 
+// Whether a window manager runs: only one client may redirect what the
+// root's children ask, and a manager is that client. The question takes the
+// redirection for a moment and gives it back at once.
+bool g_redirectRefused = false;
+int NoteRedirectRefused(::Display*, XErrorEvent* e) {
+    if (e->error_code == BadAccess) g_redirectRefused = true;
+    return 0;
+}
+bool ManagerRuns(Conn& c) {
+    XWindowAttributes root{};
+    if (!XGetWindowAttributes(c.dpy, c.root, &root)) return true;
+    XSync(c.dpy, False);
+    g_redirectRefused = false;
+    const XErrorHandler old = XSetErrorHandler(NoteRedirectRefused);
+    XSelectInput(c.dpy, c.root, root.your_event_mask | SubstructureRedirectMask);
+    XSync(c.dpy, False);
+    const bool refused = g_redirectRefused;
+    if (!refused) XSelectInput(c.dpy, c.root, root.your_event_mask);
+    XSync(c.dpy, False);
+    XSetErrorHandler(old);
+    return refused;
+}
+
 std::wstring ClassOf(HWND hwnd) {
     wchar_t name[64] = {0};
     GetClassNameW(hwnd, name, 64);
@@ -957,6 +980,16 @@ void HandleWindowEvent(Conn& c, XEvent& ev) {
         s->shown = now;
         SetWindowPos(s->hwnd, nullptr, whole.left, whole.top, whole.right - whole.left, whole.bottom - whole.top,
                      SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSENDCHANGING);
+        // Without a manager another program sized it: the window keeps its
+        // own smallest size, as a manager would have kept it.
+        if (IsWindow(s->hwnd) && !IsIconic(s->hwnd)) {
+            const POINT least = MinimumSize(s->hwnd);
+            const int w = now.right - now.left, h = now.bottom - now.top;
+            const int minW = (int)least.x, minH = (int)least.y;
+            if ((w < minW || h < minH) && !ManagerRuns(c))
+                SetWindowPos(s->hwnd, nullptr, 0, 0, std::max(w, minW), std::max(h, minH),
+                             SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
         return;
     }
     case PropertyNotify: {

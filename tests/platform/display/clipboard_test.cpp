@@ -202,3 +202,55 @@ TEST_F(XClipboard, EventsTakenInWhileTheClipboardTalksWithTheServerAreRead) {
 }
 
 }  // namespace
+
+namespace {
+
+// What `xclip -o` reads of the clipboard as that target, while the program
+// answers.
+std::string ReadAsOther(const char* target) {
+    int out[2];
+    if (pipe(out) != 0) return std::string();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out[1], 1);
+        close(out[0]);
+        const int null = open("/dev/null", O_RDWR);
+        dup2(null, 2);
+        execlp("xclip", "xclip", "-selection", "clipboard", "-t", target, "-o", (char*)nullptr);
+        _exit(127);
+    }
+    close(out[1]);
+    std::string bytes;
+    int status = 0;
+    dtest::PumpUntil([&] {
+        char buffer[256];
+        pollfd p{out[0], POLLIN, 0};
+        while (poll(&p, 1, 0) > 0) {
+            const ssize_t n = read(out[0], buffer, sizeof buffer);
+            if (n <= 0) break;
+            bytes.append(buffer, (size_t)n);
+        }
+        return waitpid(pid, &status, WNOHANG) != 0;
+    });
+    char buffer[256];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) bytes.append(buffer, (size_t)n);
+    close(out[0]);
+    return bytes;
+}
+
+}  // namespace
+
+// Text for X programs ends its lines with a line feed alone, whatever its
+// target.
+TEST_F(XClipboard, OurTextReachesOthersWithLineFeeds) {
+    const std::wstring text = L"row 1\tDone\r\nrow 2\tFail\r\nlast";
+    ASSERT_TRUE(OpenClipboard(window));
+    EmptyClipboard();
+    SetClipboardData(CF_UNICODETEXT, TavAllocClipboardText(text.c_str(), (int)text.size()));
+    CloseClipboard();
+    dtest::Pump();
+    for (const char* target : {"UTF8_STRING", "STRING", "TEXT", "text/plain;charset=utf-8"}) {
+        SCOPED_TRACE(target);
+        EXPECT_EQ(ReadAsOther(target), "row 1\tDone\nrow 2\tFail\nlast");
+    }
+}
