@@ -33,6 +33,7 @@ LRESULT EditWindowProc(HWND h, UINT msg, WPARAM w, LPARAM l, EditCore* (*make)(H
     if (!core) return DefWindowProcW(h, msg, w, l);
     switch (msg) {
     case WM_NCDESTROY:
+        core->WithdrawOffer(true);
         SetEditForWindow(h, nullptr);
         delete core;
         return DefWindowProcW(h, msg, w, l);
@@ -41,9 +42,19 @@ LRESULT EditWindowProc(HWND h, UINT msg, WPARAM w, LPARAM l, EditCore* (*make)(H
         core->SetInitialText(cs->lpszName && !IS_INTRESOURCE(cs->lpszName) ? cs->lpszName : L"");
         return 0;
     }
-    default:
-        return core->Handle(msg, w, l);
+    default: {
+        const LRESULT result = core->Handle(msg, w, l);
+        // Fetched again: the message may have destroyed the window.
+        if (EditCore* still = EditFromWindow(h)) still->WithdrawOffer(false);
+        return result;
     }
+    }
+}
+
+void EditCore::WithdrawOffer(bool gone) {
+    if (!offered_ || (!gone && anchor_ != caret_)) return;
+    offered_ = false;
+    TavWithdrawSelectedText(hwnd_);
 }
 
 EditCore::EditCore(HWND hwnd, bool rich) : hwnd_(hwnd), rich_(rich) {
@@ -581,8 +592,10 @@ bool EditCore::SetSel(int anchor, int caret, bool scroll) {
     if (changed || scroll) Invalidate();
     UpdateCaret();
     // What the user selects is offered to other programs; a password never.
-    if (changed && anchor != caret && GetFocus() == hwnd_ && !(Style() & ES_PASSWORD))
+    if (changed && anchor != caret && GetFocus() == hwnd_ && !(Style() & ES_PASSWORD)) {
         TavOfferSelectedText(hwnd_, text_.c_str() + SelMin(), SelMax() - SelMin());
+        offered_ = true;
+    }
     return !changed || SelectionChanged();
 }
 

@@ -27,6 +27,9 @@ public:
     virtual LRESULT Handle(UINT msg, WPARAM wParam, LPARAM lParam);
     // Sets the text a window is created with (no notification).
     void SetInitialText(LPCWSTR text) { (void)SetText(text ? text : L"", false); }
+    // The text offered to other programs as the selection is withdrawn once
+    // the selection is empty, or (gone) when the window is.
+    void WithdrawOffer(bool gone);
 
 protected:
     struct Line {
@@ -209,6 +212,7 @@ protected:
     bool focused_ = false;
     bool hideSel_ = true;  // hide the selection without the focus (ES_NOHIDESEL clears it)
     bool forceHideSel_ = false;
+    bool offered_ = false;  // the selection is the text on offer to other programs
     wchar_t passwordChar_ = 0;
     int marginLeft_ = 0, marginRight_ = 0;
     bool rectSet_ = false;

@@ -376,7 +376,14 @@ void ApplySelectedText(Conn& c) {
     const DWORD number = TavGetSelectedText(&text);
     if (number == g_selectedNumber) return;
     g_selectedNumber = number;
-    if (text.empty()) return;
+    if (text.empty()) {
+        // The selected text is gone: what it was is no longer offered.
+        if (XGetSelectionOwner(c.dpy, XA_PRIMARY) == c.bridgeX)
+            XSetSelectionOwner(c.dpy, XA_PRIMARY, None, ServerTime(c));
+        g_primaryTime = CurrentTime;
+        XFlush(c.dpy);
+        return;
+    }
     const Time time = ServerTime(c);
     XSetSelectionOwner(c.dpy, XA_PRIMARY, c.bridgeX, time);
     g_primaryTime = XGetSelectionOwner(c.dpy, XA_PRIMARY) == c.bridgeX ? time : CurrentTime;

@@ -514,6 +514,7 @@ namespace tselected {
 namespace {
 std::mutex g_lock;
 std::wstring g_text;
+HWND g_owner = nullptr;
 DWORD g_number = 0;
 }  // namespace
 }  // namespace tselected
@@ -523,6 +524,7 @@ void TavOfferSelectedText(HWND owner, LPCWSTR text, int len) {
     {
         std::lock_guard<std::mutex> lock(tselected::g_lock);
         tselected::g_text.assign(text, (size_t)len);
+        tselected::g_owner = owner;
         ++tselected::g_number;
     }
     TavMarkDisplayPending();
@@ -532,7 +534,19 @@ void TavDropSelectedText() {
     std::lock_guard<std::mutex> lock(tselected::g_lock);
     if (tselected::g_text.empty()) return;
     tselected::g_text.clear();
+    tselected::g_owner = nullptr;
     ++tselected::g_number;
+}
+
+void TavWithdrawSelectedText(HWND owner) {
+    {
+        std::lock_guard<std::mutex> lock(tselected::g_lock);
+        if (owner == nullptr || owner != tselected::g_owner || tselected::g_text.empty()) return;
+        tselected::g_text.clear();
+        tselected::g_owner = nullptr;
+        ++tselected::g_number;
+    }
+    TavMarkDisplayPending();
 }
 
 DWORD TavGetSelectedText(std::wstring* text) {

@@ -241,3 +241,40 @@ TEST_F(XSelections, TextSelectedInAnEditIsThePrimarySelection) {
 }
 
 }  // namespace seltest
+
+namespace seltest {
+
+// Once the selected text is gone (the selection emptied, typed over, or its
+// edit destroyed with its window), the program no longer serves it: it
+// gives the PRIMARY selection up.
+TEST_F(XSelections, PrimaryIsGivenUpWhenTheSelectedTextGoes) {
+    ASSERT_TRUE(TavRegisterControlClasses());
+    constexpr int kGenerous = 60;  // seconds; a loaded machine is slow, never this slow
+    const struct {
+        const char* name;
+        void (*takeAway)(HWND frame, HWND edit);
+    } cases[] = {
+        {"selection emptied", [](HWND, HWND edit) { SendMessageW(edit, EM_SETSEL, 3, 3); }},
+        {"selection typed over", [](HWND, HWND edit) { SendMessageW(edit, EM_REPLACESEL, TRUE, (LPARAM)L"x"); }},
+        {"window closed", [](HWND frame, HWND) { DestroyWindow(frame); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND frame = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 300, 120);
+        HWND edit = CreateWindowExW(0, WC_EDITW, L"first second", WS_CHILD | WS_VISIBLE, 10, 10, 200, 24, frame,
+                                    nullptr, nullptr, nullptr);
+        ASSERT_TRUE(frame && edit);
+        SetActiveWindow(frame);
+        SetFocus(edit);
+        SendMessageW(edit, EM_SETSEL, 6, 12);
+        ASSERT_TRUE(PumpUntil([&] { return XGetSelectionOwner(x, XA_PRIMARY) != None; }, kGenerous));
+        ASSERT_EQ(RunXclip({"-o", "-selection", "primary"}).bytes, "second");
+
+        c.takeAway(frame, edit);
+        EXPECT_TRUE(PumpUntil([&] { return XGetSelectionOwner(x, XA_PRIMARY) == None; }, kGenerous));
+        EXPECT_EQ(RunXclip({"-o", "-selection", "primary"}).bytes, "");
+        if (IsWindow(frame)) DestroyWindow(frame);
+    }
+}
+
+}  // namespace seltest

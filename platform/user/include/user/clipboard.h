@@ -72,6 +72,9 @@ BOOL RemoveClipboardFormatListener(HWND hwnd);
 // program's selection took its place).
 void TavOfferSelectedText(HWND owner, LPCWSTR text, int len);
 void TavDropSelectedText();
+// The owner's selection is gone (emptied, or the window destroyed): its
+// offer is withdrawn; another window's offer stays.
+void TavWithdrawSelectedText(HWND owner);
 // The text on offer (empty when none) and a number that changes with every
 // offer and drop.
 DWORD TavGetSelectedText(std::wstring* text);
