@@ -1,8 +1,8 @@
 #include "app/ProgressItem.h"
 
-#include "afxext/visualmanagers.h"
 #include "gdi/afxgdi.h"
 #include "ui/ribbon/RuzaRibbonProgressBar.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 IMPLEMENT_DYNCREATE(CProgressItem, CRuzaGridItem)
 
@@ -83,8 +83,7 @@ void CProgressItem::DrawProgress(CDC* pDC, CRect rect) {
     CRect rectChunk = rectBar;
     rectChunk.right = rectBar.left + (m_nMaximum != 0 ? rectBar.Width() * nClamped / m_nMaximum : 0);
     CRuzaRibbonProgressBar bar;
-    // The grid keeps the layer's look whatever look the frame shows.
-    CMFCVisualManager::GetLayerManager()->OnDrawRibbonProgressBar(pDC, &bar, rectBar, rectChunk, FALSE);
+    CRuzaVisualManager::GetInstance()->OnDrawRibbonProgressBar(pDC, &bar, rectBar, rectChunk, FALSE);
 }
 
 CWnd* CProgressItem::CreateInPlaceEdit(CRect, BOOL&) { return NULL; }

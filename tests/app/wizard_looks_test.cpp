@@ -10,7 +10,6 @@
 #include "tests/app/WizardTestSupport.h"
 
 #include "afxext/visualmanagers.h"
-#include "app/ProgressItem.h"
 #include "app/QuillonView.h"
 #include "res/quillon.h"
 #include "ui/toolbars/RuzaToolBar.h"
@@ -622,67 +621,6 @@ TEST_F(WizardLooks, TheShowAllItemShowsItsDoubleArrowInEveryLook) {
             EXPECT_GE(marked, 10) << "state " << state;
         }
     }
-}
-
-}  // namespace wizardlooks
-
-namespace wizardlooks {
-
-// The repair grid keeps its own look: whatever the look command chooses,
-// a progress cell's bar shows the same pixels on the frame's surface.
-TEST_F(WizardLooks, TheProgressBarOfTheRepairGridKeepsItsPixelsInEveryLook) {
-    CRuzaGridCtrl& grid = view->GetGrid();
-    CWnd& list = view->GetFileList();
-    const BOOL listShown = list.IsWindowVisible(), gridShown = grid.IsWindowVisible();
-    grid.RemoveAll();
-    CRuzaGridRow* row = grid.CreateRow(grid.GetColumnCount());
-    row->ReplaceItem(CQuillonView::kProgressColumn, new CProgressItem, FALSE, FALSE);
-    grid.AddRow(row, FALSE);
-    grid.AdjustLayout();
-    auto* progress = DYNAMIC_DOWNCAST(CProgressItem, row->GetItem(CQuillonView::kProgressColumn));
-    ASSERT_NE(progress, nullptr);
-    VARIANT full;
-    VariantInit(&full);
-    full.vt = VT_I4;
-    full.lVal = 100;  // the bar filled to its end
-    progress->SetValue(full, FALSE);
-    list.ShowWindow(SW_HIDE);
-    grid.ShowWindow(SW_SHOW);
-    grid.UpdateWindow();
-    const CRect cell = progress->GetRect();
-    ASSERT_GT(cell.Width(), 40);
-
-    // A stretch of the bar's filled inside, at the cell's middle height.
-    auto barPixels = [&] {
-        std::vector<COLORREF> pixels;
-        for (int x = cell.right - 16; x <= cell.right - 8; ++x)
-            pixels.push_back(OnSurface(frame, {"progress", &grid, CPoint(x, cell.CenterPoint().y), nullptr}));
-        return pixels;
-    };
-    const struct {
-        UINT id;
-        std::vector<WORD> keys;
-    } looks[] = {{ID_VIEW_APPLOOK_WIN_2000, {'2'}},         {ID_VIEW_APPLOOK_OFF_XP, {'X'}},
-                 {ID_VIEW_APPLOOK_WIN_XP, {'W'}},           {ID_VIEW_APPLOOK_OFF_2003, {'3'}},
-                 {ID_VIEW_APPLOOK_VS_2005, {'5'}},          {ID_VIEW_APPLOOK_OFF_2007_BLUE, {'7', 'B'}},
-                 {ID_VIEW_APPLOOK_OFF_2007_BLACK, {'7', 'L'}}, {ID_VIEW_APPLOOK_OFF_2007_SILVER, {'7', 'S'}},
-                 {ID_VIEW_APPLOOK_OFF_2007_AQUA, {'7', 'A'}}};
-    std::vector<COLORREF> first;
-    for (const auto& look : looks) {
-        SCOPED_TRACE(look.id);
-        ChooseLookByKeys(frame, look.keys);
-        ASSERT_EQ(theApp.m_nApplicationLook, look.id);
-        grid.UpdateWindow();
-        const std::vector<COLORREF> shown = barPixels();
-        if (first.empty())
-            first = shown;
-        else
-            EXPECT_EQ(shown, first);
-    }
-    grid.RemoveAll();
-    list.ShowWindow(listShown ? SW_SHOW : SW_HIDE);
-    grid.ShowWindow(gridShown ? SW_SHOW : SW_HIDE);
-    frame->UpdateWindow();
 }
 
 }  // namespace wizardlooks

@@ -11,14 +11,6 @@ class CMFCVisualManager : public CRuzaVisualManager {
     DECLARE_DYNCREATE(CMFCVisualManager)
 public:
     CMFCVisualManager() = default;
-
-    // Installs a look of the framework: the framework's windows draw in it;
-    // the component layer's own manager (GetLayerManager) stays as it was.
-    static void SetDefaultManager(CRuntimeClass* managerClass);
-    // The component layer's own manager: the active one, unless a look of
-    // the framework replaced it; then one of the class the layer had (the
-    // base look when none was set). Never NULL.
-    static CRuzaVisualManager* GetLayerManager();
 };
 
 class CMFCVisualManagerOfficeXP : public CRuzaVisualManagerXP {
