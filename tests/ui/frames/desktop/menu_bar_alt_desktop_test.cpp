@@ -15,21 +15,27 @@
 
 #include "tools/xvfb/WindowManager.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
 // Waits far beyond what a loaded machine needs; the waits end on the event.
 constexpr int kAltGestureWait = 60;
 
+// Left presses the program was given.
+int g_altGesturePresses = 0;
+
 void AltGesturePump() {
     MSG m;
     while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+        if (m.message == WM_LBUTTONDOWN || m.message == WM_NCLBUTTONDOWN) ++g_altGesturePresses;
         if (CWnd::WalkPreTranslateTree(NULL, &m)) continue;
         TranslateMessage(&m);
         DispatchMessageW(&m);
@@ -110,6 +116,13 @@ protected:
 
     static void Run(const std::string& command) { EXPECT_EQ(std::system(command.c_str()), 0) << command; }
 
+    // Whether the manager has taken in that the frame is active (it sets
+    // its grabs of the pointer for a focused window then).
+    bool ManagerSeesActive() {
+        const std::vector<long> active = WindowManager::RootItems(x, "_NET_ACTIVE_WINDOW", XA_WINDOW);
+        return !active.empty() && std::to_string((unsigned long)active[0]) == xid;
+    }
+
     // A point of the frame's client area below the bar, on the screen.
     std::string ClientPoint() {
         CPoint p(300, 250);
@@ -161,20 +174,23 @@ TEST_F(MenuBarAltOnADesktop, AltHeldForAManagersGestureLeavesTheBarAlone) {
         std::string during;  // what the manager takes while Alt is down
     } cases[] = {
         {"moving the window with Alt and the pointer",
-         "xdotool mousemove " + ClientPoint() + " mousedown 1 mousemove_relative --sync 30 20 mouseup 1"},
-        {"the manager's window menu (Alt+Space), closed with Escape", "xdotool key space sleep 0.5 key Escape"},
+         "xdotool mousemove " + ClientPoint() +
+             " mousedown 1 mousemove_relative --sync 20 10 mousemove_relative --sync 20 10 mouseup 1"},
+        {"the manager's window menu (Alt+Space), closed with Escape", "xdotool key space key Escape"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         edit.SetWindowText(_T(""));
         Run("xdotool windowactivate --sync " + xid);
         edit.SetFocus();
-        ASSERT_TRUE(AltGesturePumpUntil([&] { return ::GetFocus() == edit.GetSafeHwnd(); }));
+        ASSERT_TRUE(AltGesturePumpUntil([&] { return ::GetFocus() == edit.GetSafeHwnd() && ManagerSeesActive(); }));
         Run("xdotool keydown alt");
         ASSERT_TRUE(AltGesturePumpUntil([] { return ::GetAsyncKeyState(VK_MENU) < 0; })) << "Alt did not arrive";
+        g_altGesturePresses = 0;
         Run(c.during);
         Run("xdotool keyup alt");
         ReleasedThenType("x");
+        EXPECT_EQ(g_altGesturePresses, 0) << "the manager did not take the press";
         EXPECT_TRUE(AltGesturePumpUntil([&] { return EditText() == "x"; }))
             << "the letter did not reach the edit: \"" << EditText() << "\"";
         EXPECT_NE(::GetFocus(), bar.GetSafeHwnd()) << "the bar is in keyboard mode";
