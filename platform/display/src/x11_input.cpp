@@ -117,6 +117,27 @@ bool IsCharacterKey(WORD vk) {
 
 void Key(WORD vk, bool down, bool extended) { TavKeyInput(vk, down ? TRUE : FALSE, extended ? KEYEVENTF_EXTENDEDKEY : 0); }
 
+// Whether the Alt held now has had something else between its press and
+// now, told to the program already.
+bool g_altTapCut = false;
+
+bool AltHeld() {
+    return std::any_of(Pressed().begin(), Pressed().end(),
+                       [](const std::pair<const unsigned, WORD>& k) { return k.second == VK_MENU; });
+}
+
+// Something the program does not see as a key took place while Alt is held
+// (a grab of the window manager for its Alt+drag or Alt+Space, a press of a
+// button): a key of no meaning, pressed and released, tells the program, so
+// that Alt's release selects no menu.
+void CutAltTap() {
+    if (g_altTapCut || !AltHeld()) return;
+    g_altTapCut = true;
+    constexpr WORD kNoMeaningKey = 0xFF;
+    Key(kNoMeaningKey, true, false);
+    Key(kNoMeaningKey, false, false);
+}
+
 bool HandleKeyPress(Conn& c, XKeyEvent& e) {
     char stack[64];
     std::vector<char> heap;
@@ -162,6 +183,7 @@ bool HandleKeyPress(Conn& c, XKeyEvent& e) {
                 (HIBYTE(scan) & ~1) == 0;
     }
     if (asKey) {
+        if (vk == VK_MENU && !AltHeld()) g_altTapCut = false;
         Pressed()[e.keycode] = vk;
         Key(vk, true, extended);
         return true;
@@ -191,6 +213,7 @@ bool HandleKeyRelease(XKeyEvent& e) {
 }
 
 bool HandleButton(XButtonEvent& e, bool down) {
+    if (down && (e.button < Button4 || e.button > 7)) CutAltTap();  // the wheels press nothing
     DWORD flags = 0, data = 0;
     switch (e.button) {
     case Button1: flags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP; break;
@@ -414,7 +437,12 @@ bool HandleInputEvent(Conn& c, XEvent& ev) {
         c.lastTime = ev.xkey.time;
         if (XFilterEvent(&ev, None)) return false;
         return HandleKeyRelease(ev.xkey);
+    case EnterNotify:
+    case LeaveNotify:
+        if (ev.xcrossing.mode == NotifyGrab) CutAltTap();
+        return false;
     case FocusIn: {
+        if (ev.xfocus.mode == NotifyGrab || ev.xfocus.mode == NotifyUngrab) CutAltTap();
         if (ev.xfocus.mode == NotifyGrab || ev.xfocus.mode == NotifyUngrab || ev.xfocus.detail == NotifyPointer ||
             ev.xfocus.detail == NotifyInferior)
             return false;
@@ -435,6 +463,7 @@ bool HandleInputEvent(Conn& c, XEvent& ev) {
         return false;
     }
     case FocusOut:
+        if (ev.xfocus.mode == NotifyGrab || ev.xfocus.mode == NotifyUngrab) CutAltTap();
         if (ev.xfocus.mode != NotifyNormal || ev.xfocus.detail == NotifyInferior || ev.xfocus.detail == NotifyPointer)
             return false;
         if (c.ic) XUnsetICFocus(c.ic);
