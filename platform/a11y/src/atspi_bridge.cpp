@@ -392,7 +392,12 @@ void HandleEvent(DWORD event, HWND hwnd, LONG idObject, LONG idChild) {
         AnnounceFocus(EventNode(hwnd, idChild));
         break;
     case EVENT_OBJECT_VALUECHANGE:
-        if (Node* n = EventNode(hwnd, idChild)) ValueChanged(n);
+        // A place names the deepest item there (a cell's text part): the
+        // items that hold it read that value too.
+        for (Node* n = EventNode(hwnd, idChild); n != nullptr; n = n->parent) {
+            ValueChanged(n);
+            if (n->kind != Kind::Item || n->parent == nullptr || n->parent->kind != Kind::Item) break;
+        }
         break;
     case EVENT_OBJECT_NAMECHANGE:
     case EVENT_OBJECT_STATECHANGE:
