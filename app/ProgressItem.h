@@ -21,7 +21,12 @@ public:
     // A reader hears what the cell shows, not the number under it.
     BOOL GetAccData(CWnd* pGrid, CRuzaAccessibilityData& data) override;
 
-    void SetDone(BOOL bDone) { m_bDone = bDone ? TRUE : FALSE; }
+    void SetDone(BOOL bDone) {
+        const BYTE bNew = bDone ? TRUE : FALSE;
+        if (bNew == m_bDone) return;
+        m_bDone = bNew;
+        NotifyValueChanged();
+    }
     BOOL IsDone() const { return m_bDone; }
     int GetMaximum() const { return m_nMaximum; }
 

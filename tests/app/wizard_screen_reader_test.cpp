@@ -320,8 +320,9 @@ TEST(WizardScreenReader, TreeFocusActionsAndTheGridOnTheAccessibilityBus) {
             std::string("object:property-change:accessible-value\t0\ttable cell\t") + cell + "\tDone\n";
         EXPECT_TRUE(WaitUntil([&] { return Has(ReadFile(events), line); })) << cell << "\n" << ReadFile(events);
     }
-    seen = tree();
-    EXPECT_TRUE(Has(seen, "1\tdialog\tTaviro for PDF Repair\t")) << seen;
+    // The last "Done" is heard as it is set, before the completion message
+    // shows.
+    EXPECT_TRUE(WaitUntil([&] { return Has(seen = tree(), "1\tdialog\tTaviro for PDF Repair\t"); })) << seen;
     EXPECT_TRUE(Has(seen, "4\ttable row\tRow 1\t")) << seen;
     EXPECT_TRUE(Has(seen, "4\ttable row\tRow 2\t")) << seen;
     EXPECT_TRUE(Has(seen, "5\ttable cell\tRow 1, Column 2\tDone\tshowing,enabled")) << seen;

@@ -1256,6 +1256,9 @@ private:
     // A new object answering for the row by its id (one reference).
     IDispatch* GetRowAccessObject(CRuzaGridRow* pRow);
     CRuzaGridRow* GetAccChildRow(const VARIANT& varChild);
+    // Tells a reader that the item's shown value changed: the event names
+    // the cell by its place on the screen, as the focus event does.
+    void NotifyAccValueChange(CRuzaGridItem* pItem);
     CRuzaGridItemID m_idAccFocus = CRuzaGridItemID(-1, -1);
     COLORREF m_clrDefaultItemBack = (COLORREF)-1;
     COLORREF m_clrDefaultItemText = (COLORREF)-1;

@@ -320,6 +320,8 @@ private:
     friend class CRuzaGridRow;
 
 protected:
+    // Tells a reader that what the item shows changed.
+    void NotifyValueChanged();
     // The drop-down state a kind with a popup of its own keeps.
     void SetDropped(BOOL bDropped) { m_bDropped = bDropped; }
     // Type-ahead over the options of an item that is not typed into: the

@@ -249,6 +249,12 @@ void Remember(Node* node) {
     }
 }
 
+void TellValue(AtkObject* obj, const std::string& value) {
+    if (!ATK_IS_VALUE(obj)) return;
+    g_object_notify(G_OBJECT(obj), "accessible-value");
+    g_signal_emit_by_name(obj, "value-changed", atof(value.c_str()), value.c_str());
+}
+
 // Compares the node with what the reader was told and tells the change.
 void Check(Node* node) {
     if (node->obj == nullptr) return;
@@ -270,10 +276,7 @@ void Check(Node* node) {
     }
     if (value != node->value) {
         node->value = value;
-        if (ATK_IS_VALUE(obj)) {
-            g_object_notify(G_OBJECT(obj), "accessible-value");
-            g_signal_emit_by_name(obj, "value-changed", atof(value.c_str()), value.c_str());
-        }
+        TellValue(obj, value);
     }
     for (int t = ATK_STATE_INVALID + 1; t < ATK_STATE_LAST_DEFINED; ++t) {
         const auto type = (AtkStateType)t;
@@ -285,6 +288,18 @@ void Check(Node* node) {
     g_object_unref(node->states);
     node->states = states;
     g_object_unref(obj);
+}
+
+// A value the window says changed is told at once, also where the look
+// has not reached the node yet (it would take the new value as known).
+void ValueChanged(Node* node) {
+    if (node->obj == nullptr) return;
+    if (node->known) {
+        Check(node);
+        return;
+    }
+    Remember(node);
+    TellValue(node->obj, node->value);
 }
 
 // Lists the children again and tells the reader what came and went.
@@ -376,8 +391,15 @@ void HandleEvent(DWORD event, HWND hwnd, LONG idObject, LONG idChild) {
     case EVENT_OBJECT_FOCUS:
         AnnounceFocus(EventNode(hwnd, idChild));
         break;
-    case EVENT_OBJECT_NAMECHANGE:
     case EVENT_OBJECT_VALUECHANGE:
+        // A place names the deepest item there (a cell's text part): the
+        // items that hold it read that value too.
+        for (Node* n = EventNode(hwnd, idChild); n != nullptr; n = n->parent) {
+            ValueChanged(n);
+            if (n->kind != Kind::Item || n->parent == nullptr || n->parent->kind != Kind::Item) break;
+        }
+        break;
+    case EVENT_OBJECT_NAMECHANGE:
     case EVENT_OBJECT_STATECHANGE:
     case EVENT_OBJECT_DESCRIPTIONCHANGE:
     case EVENT_OBJECT_SELECTION:

@@ -158,6 +158,15 @@ struct StatusRow : QuietAccessible {
         *out = SysAllocString(status.c_str());
         return S_OK;
     }
+    // The row and its cell on the screen.
+    RECT place{0, 0, 0, 0};
+    STDMETHODIMP accLocation(long* x, long* y, long* cx, long* cy, VARIANT) override {
+        *x = place.left;
+        *y = place.top;
+        *cx = place.right - place.left;
+        *cy = place.bottom - place.top;
+        return S_OK;
+    }
 };
 
 // The table: its rows appear when `rows` is set.
@@ -385,6 +394,53 @@ TEST_F(BridgeTest, ACellsStatusIsHeardThoughTheReaderNeverWalkedTheCell) {
     waitpid(listener, nullptr, 0);
     DestroyWindow(top);
     g_table.rows = 0;
+}
+
+// A cell's value change raised by its window, the cell named by its place
+// on the screen as a grid names it: heard though the bridge's look never
+// saw the cell before, with the value it has now.
+TEST_F(BridgeTest, AValueChangeRaisedForACellIsHeardAtOnce) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = TableProc;
+    wc.lpszClassName = L"BridgeTestTable";
+    RegisterClassW(&wc);
+    HWND top = CreateWindowExW(0, L"BridgeTestTable", L"Jobs", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 100,
+                               nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(TavStartAccessibility());
+    ASSERT_TRUE(PumpUntil([] { return TavIsAccessibilityConnected() == TRUE; }));
+    const std::string events = File("events.txt");
+    const std::string self = std::to_string(getpid());
+    const pid_t listener = fork();
+    if (listener == 0) {
+        const int out = open(events.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(out, 1);
+        execl(kPython, kPython, "-W", "ignore", taviro_test::kAtspiClient, "events", self.c_str(), "60",
+              (char*)nullptr);
+        _exit(127);
+    }
+    auto heard = [&] {
+        std::ifstream in(events);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    };
+    ASSERT_TRUE(PumpUntil([&] { return heard().find("ready") != std::string::npos; })) << heard();
+    // The row comes and its cell turns "Done" before the loop runs again;
+    // the event names the cell by its top left corner.
+    g_table.row.place = {40, 60, 140, 80};
+    g_table.rows = 1;
+    g_table.row.status = L"Done";
+    NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, top, OBJID_CLIENT, (LONG)MAKELONG(40, 60));
+    EXPECT_TRUE(PumpUntil([&] {
+        return heard().find("object:property-change:accessible-value\t0\ttable cell\tRow 1, Column 2\tDone\n") !=
+               std::string::npos;
+    })) << heard();
+    kill(listener, SIGKILL);
+    waitpid(listener, nullptr, 0);
+    DestroyWindow(top);
+    g_table.rows = 0;
+    g_table.row.status = L"Waiting";
+    g_table.row.place = {0, 0, 0, 0};
 }
 
 // A row given for a moment without its own object (as a control may while

@@ -303,6 +303,15 @@ void CRuzaGridCtrl::NotifyAccFocus(CRuzaBaseAccessibleObject* pObject, long) {
     GetGlobalData().NotifyWinEvent(EVENT_OBJECT_FOCUS, GetSafeHwnd(), OBJID_CLIENT, (LONG)MAKELONG(pt.x, pt.y));
 }
 
+void CRuzaGridCtrl::NotifyAccValueChange(CRuzaGridItem* pItem) {
+    if (!GetGlobalData().accessibilitySupport || pItem == NULL || GetSafeHwnd() == NULL) return;
+    const CRect rect = pItem->GetRect();
+    if (rect.IsRectEmpty()) return;  // not laid out or not shown
+    CPoint pt = rect.TopLeft();
+    ClientToScreen(&pt);
+    GetGlobalData().NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, GetSafeHwnd(), OBJID_CLIENT, (LONG)MAKELONG(pt.x, pt.y));
+}
+
 CRuzaGridRow* CRuzaGridCtrl::GetAccFocusRow() const {
     return m_idAccFocus.m_nRow >= 0 ? GetRow(m_idAccFocus.m_nRow) : NULL;
 }

@@ -208,6 +208,7 @@ void CRuzaGridItem::SetValue(const VARIANT& value, BOOL bRedraw) {
     m_bTextStale = TRUE;
     NoteLabelsChanged();
     if (bRedraw) Redraw();
+    NotifyValueChanged();
 
     if (!bWasEditing) return;
     CRuzaGridCtrl* pGrid = GetOwnerList();
@@ -226,6 +227,11 @@ void CRuzaGridItem::EmptyValue(BOOL bRedraw) {
     m_bTextStale = TRUE;
     NoteLabelsChanged();
     if (bRedraw) Redraw();
+    NotifyValueChanged();
+}
+
+void CRuzaGridItem::NotifyValueChanged() {
+    if (CRuzaGridCtrl* pGrid = GetOwnerList()) pGrid->NotifyAccValueChange(this);
 }
 
 void CRuzaGridItem::Redraw() {
