@@ -49,6 +49,23 @@ std::string OnScreenOutput(const std::string& command) {
 
 bool OnScreenRun(const std::string& command) { return std::system(command.c_str()) == 0; }
 
+// Starts the wizard in the scratch folder's "in" folder, its home there,
+// its registry and runtime folder in the scratch folder (and, asked, its
+// temporary folder in "tmp"); the child's id.
+pid_t OnScreenStartWizardIn(const apptest::ScratchDir& dir, bool ownTemp = false) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(dir.Host("in").c_str()) != 0) _exit(126);
+        setenv("HOME", dir.Host("in").c_str(), 1);
+        setenv("TAVIRO_REGISTRY", dir.Host("registry.db").c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", dir.Host().c_str(), 1);
+        if (ownTemp) setenv("TMPDIR", dir.Host("tmp").c_str(), 1);
+        execl(taviro_test::kWizardProgram, taviro_test::kWizardProgram, (char*)nullptr);
+        _exit(127);
+    }
+    return pid;
+}
+
 // Waits for a window of that exact name; its id or "".
 std::string WaitForWindow(const std::string& name) {
     return OnScreenOutput(apptest::PatientTimeout() + "xdotool search --sync --onlyvisible --name '^" + name +
@@ -199,17 +216,7 @@ TEST(WizardOnScreen, RepairsAFileDrivenThroughX) {
     // selection opens), with a registry, a runtime folder and a temporary
     // folder of the test's own.
     apptest::ChildProcess child;
-    const pid_t wizard = child.pid = fork();
-    if (wizard == 0) {
-        if (chdir(dir.Host("in").c_str()) != 0)
-            _exit(126);
-        setenv("HOME", dir.Host("in").c_str(), 1);
-        setenv("TAVIRO_REGISTRY", dir.Host("registry.db").c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", dir.Host().c_str(), 1);
-        setenv("TMPDIR", dir.Host("tmp").c_str(), 1);
-        execl(taviro_test::kWizardProgram, taviro_test::kWizardProgram, (char*)nullptr);
-        _exit(127);
-    }
+    const pid_t wizard = child.pid = OnScreenStartWizardIn(dir, true);
     ASSERT_GT(wizard, 0);
 
     // The file selection opens by itself; both files chosen in its list
@@ -453,15 +460,7 @@ TEST(WizardOnScreen, ATypedNewTargetFolderIsOfferedAndMade) {
     options.pages = 2;
     ASSERT_TRUE(PdfGen::WriteFile(dir.Host("in/damaged.pdf"), PdfGen::BlankXref(PdfGen::Generate(options))));
     apptest::ChildProcess child;
-    child.pid = fork();
-    if (child.pid == 0) {
-        if (chdir(dir.Host("in").c_str()) != 0) _exit(126);
-        setenv("HOME", dir.Host("in").c_str(), 1);
-        setenv("TAVIRO_REGISTRY", dir.Host("registry.db").c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", dir.Host().c_str(), 1);
-        execl(taviro_test::kWizardProgram, taviro_test::kWizardProgram, (char*)nullptr);
-        _exit(127);
-    }
+    child.pid = OnScreenStartWizardIn(dir);
     ASSERT_GT(child.pid, 0);
     const std::string selection = WaitForWindow("Select file\\(s\\) to repair");
     ASSERT_NE(selection, "");
@@ -532,15 +531,7 @@ TEST(WizardOnScreen, ACutCellsTipGoesWithTheGridOnBack) {
     }
     ASSERT_EQ(truncate(bigName.c_str(), (off_t)2 * 1024 * 1024 * 1024 + 100), 0);
     apptest::ChildProcess child;
-    child.pid = fork();
-    if (child.pid == 0) {
-        if (chdir(dir.Host("in").c_str()) != 0) _exit(126);
-        setenv("HOME", dir.Host("in").c_str(), 1);
-        setenv("TAVIRO_REGISTRY", dir.Host("registry.db").c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", dir.Host().c_str(), 1);
-        execl(taviro_test::kWizardProgram, taviro_test::kWizardProgram, (char*)nullptr);
-        _exit(127);
-    }
+    child.pid = OnScreenStartWizardIn(dir);
     ASSERT_GT(child.pid, 0);
     const std::string selection = WaitForWindow("Select file\\(s\\) to repair");
     ASSERT_NE(selection, "");
