@@ -441,6 +441,35 @@ TEST(WizardOnScreen, ASizeGivenBackIsFollowedInEveryLook) {
     XCloseDisplay(x);
 }
 
+// Chooses in the file dialog (after the first file is clicked, keys: "" for
+// that file, "shift+End" for every one) and waits for the frame to take the
+// focus; its id, "" when a step failed.
+std::string OnScreenChooseFiles(Display* x, const std::string& keys) {
+    const std::string selection = WaitForWindow("Select file\\(s\\) to repair");
+    if (selection.empty() || !WaitForFocus(x, selection)) return "";
+    const std::vector<int> sel = WindowBox(selection);
+    Click(sel[0] + 40, sel[1] + 67);
+    if (!keys.empty()) Keys(keys);
+    Keys("Return");
+    if (!WindowGone("Select file\\(s\\) to repair")) return "";
+    const std::string frame = WaitForWindow("Taviro for PDF Repair - Ver 15.01");
+    return !frame.empty() && WaitForFocus(x, frame) ? frame : "";
+}
+
+// Repair (Ctrl+R): the folder typed into Browse For Folder and Return; the
+// browser's id, "" when it did not come.
+std::string OnScreenRepairInto(Display* x, const CString& folder) {
+    Keys("ctrl+r");
+    const std::string browser = WaitForWindow("Browse For Folder");
+    if (browser.empty() || !WaitForFocus(x, browser)) return "";
+    const std::vector<int> b = WindowBox(browser);
+    Click(b[0] + 200, b[1] + 257);
+    Keys("End shift+Home");
+    Type((LPCSTR)CStringA(folder));
+    Keys("Return");
+    return browser;
+}
+
 // A folder typed into the folder browser that does not exist yet: the
 // wizard asks whether to make it (its start folder kept: the browser opens
 // at the file's folder), makes it on Yes and repairs into it.
@@ -462,25 +491,9 @@ TEST(WizardOnScreen, ATypedNewTargetFolderIsOfferedAndMade) {
     apptest::ChildProcess child;
     child.pid = OnScreenStartWizardIn(dir);
     ASSERT_GT(child.pid, 0);
-    const std::string selection = WaitForWindow("Select file\\(s\\) to repair");
-    ASSERT_NE(selection, "");
-    ASSERT_TRUE(WaitForFocus(x, selection));
-    const std::vector<int> sel = WindowBox(selection);
-    Click(sel[0] + 40, sel[1] + 67);
-    Keys("Return");
-    ASSERT_TRUE(WindowGone("Select file\\(s\\) to repair"));
-    const std::string frame = WaitForWindow("Taviro for PDF Repair - Ver 15.01");
-    ASSERT_NE(frame, "");
-    ASSERT_TRUE(WaitForFocus(x, frame));
-    Keys("ctrl+r");
-    const std::string browser = WaitForWindow("Browse For Folder");
+    ASSERT_NE(OnScreenChooseFiles(x, ""), "");
+    const std::string browser = OnScreenRepairInto(x, dir.Win("out") + L"\\new\\deeper");
     ASSERT_NE(browser, "");
-    ASSERT_TRUE(WaitForFocus(x, browser));
-    const std::vector<int> b = WindowBox(browser);
-    Click(b[0] + 200, b[1] + 257);
-    Keys("End shift+Home");
-    Type((LPCSTR)CStringA(dir.Win("out") + L"\\new\\deeper"));
-    Keys("Return");
     // The question, a window of its own above the browser; or the browser
     // gone without a word.
     std::string question;
@@ -533,27 +546,10 @@ TEST(WizardOnScreen, ACutCellsTipGoesWithTheGridOnBack) {
     apptest::ChildProcess child;
     child.pid = OnScreenStartWizardIn(dir);
     ASSERT_GT(child.pid, 0);
-    const std::string selection = WaitForWindow("Select file\\(s\\) to repair");
-    ASSERT_NE(selection, "");
-    ASSERT_TRUE(WaitForFocus(x, selection));
-    const std::vector<int> sel = WindowBox(selection);
-    Click(sel[0] + 40, sel[1] + 67);
-    Keys("shift+End");
-    Keys("Return");
-    ASSERT_TRUE(WindowGone("Select file\\(s\\) to repair"));
-    const std::string frame = WaitForWindow("Taviro for PDF Repair - Ver 15.01");
+    const std::string frame = OnScreenChooseFiles(x, "shift+End");
     ASSERT_NE(frame, "");
-    ASSERT_TRUE(WaitForFocus(x, frame));
     const std::vector<int> box = WindowBox(frame);
-    Keys("ctrl+r");
-    const std::string browser = WaitForWindow("Browse For Folder");
-    ASSERT_NE(browser, "");
-    ASSERT_TRUE(WaitForFocus(x, browser));
-    const std::vector<int> b = WindowBox(browser);
-    Click(b[0] + 200, b[1] + 257);
-    Keys("End shift+Home");
-    Type((LPCSTR)CStringA(dir.Win("out")));
-    Keys("Return");
+    ASSERT_NE(OnScreenRepairInto(x, dir.Win("out")), "");
     const std::string done = WaitForWindow("Taviro for PDF Repair");
     ASSERT_NE(done, "");
     ASSERT_TRUE(WaitForFocus(x, done));
