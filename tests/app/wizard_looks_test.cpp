@@ -1,8 +1,9 @@
 // The application looks on the wizard's own windows, chosen as a user
 // chooses them (View, Application Look on the menu bar, by keys): the
-// frame, menu bar, status bar, buttons, file list and repair grid are
-// repainted in the chosen look, read back from the frame's surface and
-// compared with what the look itself draws for the same element; going back
+// frame, menu bar, status bar, buttons and file list are repainted in the
+// chosen look, read back from the frame's surface and compared with what the
+// look itself draws for the same element, while the repair grid keeps the
+// layer's own look; going back
 // to an older look gives its pixels again; at 8 bits per pixel or in high
 // contrast the 2007 looks show the 2003 look and stay chosen; and looks
 // switched while a repair runs.
@@ -10,6 +11,7 @@
 #include "tests/app/WizardTestSupport.h"
 
 #include "afxext/visualmanagers.h"
+#include "app/ProgressItem.h"
 #include "app/QuillonView.h"
 #include "res/quillon.h"
 #include "ui/toolbars/RuzaToolBar.h"
@@ -142,7 +144,8 @@ CSize ClientSize(CWnd* wnd) {
 
 // The probes of the frame, the menu bar, the status bar, the Select
 // File(s) button, the file list's header and background and the repair
-// grid's header.
+// grid's header (whose twin is drawn in the layer's own look, whatever look
+// is passed).
 std::vector<Probe> Probes(CMainFrame* frame, CQuillonView* view) {
     std::vector<Probe> probes;
     CRect window, client;
@@ -202,7 +205,9 @@ std::vector<Probe> Probes(CMainFrame* frame, CQuillonView* view) {
     CRect column;
     grid->GetColumnsInfo().GetColumnRect(0, column);
     for (CPoint at : {CPoint(column.right - 3, column.top), CPoint(column.right - 3, column.top + 3)}) {
-        probes.push_back({"grid header", grid, at, [grid, column, at](CRuzaVisualManager* look) {
+        probes.push_back({"grid header", grid, at, [grid, column, at](CRuzaVisualManager*) {
+                              CRuzaVisualManager::CLookOwnerScope layer(CRuzaVisualManager::LookOwner::Layer);
+                              CRuzaVisualManager* look = CRuzaVisualManager::GetInstance();
                               Canvas canvas(ClientSize(grid));
                               look->OnFillGridRowHeaderBackground(grid, canvas.DC(), grid->GetHeaderRect());
                               look->OnDrawGridHeaderItemBorder(grid, canvas.DC(), column, FALSE);
@@ -287,7 +292,11 @@ TEST_F(WizardLooks, EachOffice2007StyleRepaintsEveryWindowInItsStyle) {
             if (probes[i].twin) {
                 EXPECT_EQ(shown[i], probes[i].twin(look));
             }
-            EXPECT_NE(shown[i], look2003[i]);
+            // The grid alone stays as it was.
+            if (probes[i].wnd == &view->GetGrid())
+                EXPECT_EQ(shown[i], look2003[i]);
+            else
+                EXPECT_NE(shown[i], look2003[i]);
         }
         captions.push_back(shown[0]);
         // The radio mark follows; the choice is stored.
@@ -371,7 +380,7 @@ TEST_F(WizardLooks, LooksSwitchedWhileARepairRuns) {
     const UINT last = order[next - 1];
     EXPECT_EQ(theApp.m_nApplicationLook, last);
     EXPECT_EQ(theApp.GetInt(CMainFrame::kLookEntry, 0), (int)last);
-    // The grid, shown on the finished page, is drawn in that look.
+    // The grid, shown on the finished page, is drawn in the layer's own look.
     probes = Probes(frame, view);
     const std::vector<COLORREF> shown = Read(frame, view, probes);
     CRuzaVisualManager* look = CRuzaVisualManager::GetInstance();
@@ -406,8 +415,8 @@ struct TextOnFace {
 };
 
 // What the installed look draws for the wizard's view (buttons, the file
-// list and its header), its menus (the menu bar and a drop-down menu's
-// items) and its repair grid (cells and header).
+// list and its header) and its menus (the menu bar and a drop-down menu's
+// items); the repair grid keeps the layer's own look.
 std::vector<TextOnFace> TextsOnFaces(CMainFrame* frame, CQuillonView* view, CRuzaPopupMenuBar* menuItems) {
     CRuzaVisualManager* look = CRuzaVisualManager::GetInstance();
     std::vector<TextOnFace> pairs;
@@ -457,18 +466,6 @@ std::vector<TextOnFace> TextsOnFaces(CMainFrame* frame, CQuillonView* view, CRuz
                          look->GetMenuItemTextColor(entry, FALSE, FALSE),
                          fill(size, [&](CDC* dc, CRect all) { look->OnFillBarBackground(dc, menuItems, all, all, FALSE); },
                               CPoint(rect.right - 8, rect.CenterPoint().y))});
-    }
-
-    RUZA_GRID_COLOR_DATA colors;
-    if (look->OnSetGridColorTheme(&view->GetGrid(), colors)) {
-        const struct {
-            const char* name;
-            const RUZA_GRID_COLOR_DATA::ColorData& data;
-        } blocks[] = {{"grid even rows", colors.m_EvenColors}, {"grid odd rows", colors.m_OddColors},
-                      {"grid selection", colors.m_SelColors},   {"grid header", colors.m_HeaderColors}};
-        for (const auto& b : blocks)
-            if (b.data.m_clrText != (COLORREF)-1 && b.data.m_clrFill != (COLORREF)-1)
-                pairs.push_back({b.name, b.data.m_clrText, b.data.m_clrFill});
     }
     return pairs;
 }
@@ -554,7 +551,7 @@ TEST_F(WizardLooks, AUserToolbarTakesItsLengthAtOnceInEachLook) {
 
 
 // Every 2007 and 2010 style: the texts the look draws on its own faces in
-// the wizard's view, its menus and its grid read at 4.5:1 or better.
+// the wizard's view and its menus read at 4.5:1 or better.
 TEST_F(WizardLooks, TextsOnTheLooksOwnFacesAreReadableInEveryStyle) {
     auto* menuBar = DYNAMIC_DOWNCAST(CRuzaMenuBar, frame->GetControlBar(kMenuBarId));
     ASSERT_NE(menuBar, nullptr);
@@ -588,7 +585,7 @@ TEST_F(WizardLooks, TextsOnTheLooksOwnFacesAreReadableInEveryStyle) {
         const std::vector<TextOnFace> pairs = TextsOnFaces(frame, view, menu->GetMenuBar());
         menu->SendMessage(WM_CLOSE);
         Pump();
-        ASSERT_GT(pairs.size(), 8u);
+        ASSERT_GT(pairs.size(), 4u);
         for (const TextOnFace& p : pairs)
             EXPECT_GE(Contrast(p.text, p.face), 4.5)
                 << p.name << ": text " << std::hex << p.text << " on " << p.face;
@@ -621,6 +618,88 @@ TEST_F(WizardLooks, TheShowAllItemShowsItsDoubleArrowInEveryLook) {
             EXPECT_GE(marked, 10) << "state " << state;
         }
     }
+}
+
+}  // namespace wizardlooks
+
+namespace wizardlooks {
+
+// The repair grid draws through the layer's own look, which the look
+// command leaves alone: a row with a half-done progress bar, the header and
+// the cells show the same pixels on the frame's surface in every look.
+TEST_F(WizardLooks, TheRepairGridKeepsItsOwnLookInEveryLook) {
+    CRuzaGridCtrl& grid = view->GetGrid();
+    CWnd& list = view->GetFileList();
+    const BOOL listShown = list.IsWindowVisible(), gridShown = grid.IsWindowVisible();
+    grid.RemoveAll();
+    CRuzaGridRow* row = grid.CreateRow(grid.GetColumnCount());
+    row->GetItem(CQuillonView::kSourceColumn)->SetValue(_variant_t(L"C:\\in\\report.pdf"), FALSE);
+    row->ReplaceItem(CQuillonView::kProgressColumn, new CProgressItem, FALSE, FALSE);
+    grid.AddRow(row, FALSE);
+    grid.AdjustLayout();
+    auto* progress = DYNAMIC_DOWNCAST(CProgressItem, row->GetItem(CQuillonView::kProgressColumn));
+    ASSERT_NE(progress, nullptr);
+    VARIANT half;
+    VariantInit(&half);
+    half.vt = VT_I4;
+    half.lVal = 50;
+    progress->SetValue(half, FALSE);
+    list.ShowWindow(SW_HIDE);
+    grid.ShowWindow(SW_SHOW);
+    const CRect cell = progress->GetRect();
+    ASSERT_GT(cell.Width(), 60);
+
+    // The grid's client area as the frame's surface shows it.
+    auto gridPixels = [&] {
+        grid.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        CRect client, window;
+        grid.GetClientRect(client);
+        grid.ClientToScreen(client);
+        frame->GetWindowRect(window);
+        client.OffsetRect(-window.TopLeft());
+        CDC dc;
+        dc.CreateCompatibleDC(NULL);
+        CBitmap* old = dc.SelectObject(CBitmap::FromHandle(TavGetWindowSurface(frame->GetSafeHwnd())));
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < std::min(client.Height(), cell.bottom + 4); ++y)
+            for (int x = 0; x < client.Width(); ++x) pixels.push_back(dc.GetPixel(client.left + x, client.top + y));
+        dc.SelectObject(old);
+        return pixels;
+    };
+    const struct {
+        UINT id;
+        std::vector<WORD> keys;
+    } looks[] = {{ID_VIEW_APPLOOK_WIN_2000, {'2'}},            {ID_VIEW_APPLOOK_OFF_XP, {'X'}},
+                 {ID_VIEW_APPLOOK_WIN_XP, {'W'}},              {ID_VIEW_APPLOOK_OFF_2003, {'3'}},
+                 {ID_VIEW_APPLOOK_VS_2005, {'5'}},             {ID_VIEW_APPLOOK_OFF_2007_BLUE, {'7', 'B'}},
+                 {ID_VIEW_APPLOOK_OFF_2007_BLACK, {'7', 'L'}}, {ID_VIEW_APPLOOK_OFF_2007_SILVER, {'7', 'S'}},
+                 {ID_VIEW_APPLOOK_OFF_2007_AQUA, {'7', 'A'}}};
+    std::vector<COLORREF> first;
+    for (const auto& look : looks) {
+        SCOPED_TRACE(look.id);
+        ChooseLookByKeys(frame, look.keys);
+        ASSERT_EQ(theApp.m_nApplicationLook, look.id);
+        const std::vector<COLORREF> shown = gridPixels();
+        if (first.empty()) {
+            first = shown;
+            continue;
+        }
+        size_t differing = 0;
+        for (size_t i = 0; i < shown.size(); ++i) differing += shown[i] != first[i];
+        EXPECT_EQ(differing, 0u) << "of " << shown.size() << " pixels";
+    }
+    // The bar shows: its filled half differs from its empty half.
+    const int y = cell.CenterPoint().y;
+    CRect client;
+    grid.GetClientRect(client);
+    const COLORREF filled = first[(size_t)y * client.Width() + cell.left + cell.Width() * 3 / 8];
+    const COLORREF empty = first[(size_t)y * client.Width() + cell.right - 8];
+    EXPECT_NE(filled, empty);
+
+    grid.RemoveAll();
+    list.ShowWindow(listShown ? SW_SHOW : SW_HIDE);
+    grid.ShowWindow(gridShown ? SW_SHOW : SW_HIDE);
+    frame->UpdateWindow();
 }
 
 }  // namespace wizardlooks

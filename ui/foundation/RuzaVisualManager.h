@@ -98,7 +98,36 @@ public:
     // application to it. A class that is not a visual manager changes
     // nothing.
     static void SetDefaultManager(CRuntimeClass* managerClass);
-    static CRuntimeClass* GetDefaultManagerClass() { return m_pRTIDefault; }
+    static CRuntimeClass* GetDefaultManagerClass() { return DefaultSlot(); }
+
+    // Whose look a drawing gets: the layer's own, or the look the class
+    // library installs over it (SetClassLibraryManager). Each has its own
+    // active manager and its own system data (GetGlobalData).
+    enum class LookOwner { Layer, ClassLibrary };
+    static LookOwner GetLookOwner() { return m_lookOwner; }
+    // Installs the class library's default look, as SetDefaultManager
+    // does the layer's. From then on every window draws in it, except the
+    // windows that keep the layer's look and the windows inside them: the
+    // layer's own look and colours stay as they were.
+    static void SetClassLibraryManager(CRuntimeClass* managerClass);
+    // A window that keeps drawing in the layer's look once the class
+    // library's is installed (a grid); its children and the popups it owns
+    // do too. FALSE forgets it.
+    static void KeepLayerLook(HWND hwnd, BOOL keep);
+    // The system data and look read their colours again for both owners.
+    static void UpdateEveryLooksSystemColors();
+
+    // Sets the owner for a stretch of code; the previous one comes back.
+    class CLookOwnerScope {
+    public:
+        explicit CLookOwnerScope(LookOwner owner) : m_saved(m_lookOwner) { m_lookOwner = owner; }
+        ~CLookOwnerScope() { m_lookOwner = m_saved; }
+        CLookOwnerScope(const CLookOwnerScope&) = delete;
+        CLookOwnerScope& operator=(const CLookOwnerScope&) = delete;
+
+    private:
+        LookOwner m_saved;
+    };
 
     // Stores the flat look and redraws everything.
     void SetFlatLook(BOOL flat = TRUE);
@@ -809,6 +838,19 @@ private:
     static void BroadcastLookChange();
     static void RedrawAll();
 
+    // The owner of the look around each message a window handles.
+    static intptr_t EnterWindowProc(CWnd* pWnd);
+    static void LeaveWindowProc(intptr_t savedOwner);
+    // The layer's look made and the scope around every message set, once.
+    static void BeginClassLibraryLook();
+    // The active manager and default class of the current owner.
+    static CRuzaVisualManager*& ActiveSlot();
+    static CRuntimeClass*& DefaultSlot();
+
     static CRuzaVisualManager* m_pVisManager;
     static CRuntimeClass* m_pRTIDefault;
+    // The class library's, once it has installed its look.
+    static CRuzaVisualManager* m_pLibraryVisManager;
+    static CRuntimeClass* m_pLibraryRTIDefault;
+    static LookOwner m_lookOwner;
 };

@@ -102,10 +102,31 @@ struct TavAfxHooks {
 };
 
 namespace {
+AfxWndProcScope g_procScope;
+
+// The scope set around every message, left on the way out whatever ends
+// the handler.
+class ProcScopeGuard {
+public:
+    explicit ProcScopeGuard(CWnd* pWnd) : m_leave(g_procScope.leave) {
+        if (m_leave != nullptr) m_token = g_procScope.enter(pWnd);
+    }
+    ~ProcScopeGuard() {
+        if (m_leave != nullptr) m_leave(m_token);
+    }
+    ProcScopeGuard(const ProcScopeGuard&) = delete;
+    ProcScopeGuard& operator=(const ProcScopeGuard&) = delete;
+
+private:
+    void (*m_leave)(intptr_t);
+    intptr_t m_token = 0;
+};
+
 // AfxCallWndProc's work, in place in AfxWndProc: a dispatched message
 // passes one frame less on its way to the handler.
 [[gnu::always_inline]] inline LRESULT CallWithLastMsg(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam,
                                                       LPARAM lParam) {
+    ProcScopeGuard scope(pWnd);
     AFX_THREAD_STATE* state = AfxGetThreadState();
     MSG saved = state->lastSentMsg;
     state->lastSentMsg.hwnd = hWnd;
@@ -130,6 +151,10 @@ namespace {
 
 LRESULT AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
     return CallWithLastMsg(pWnd, hWnd, nMsg, wParam, lParam);
+}
+
+void AfxSetWndProcScope(const AfxWndProcScope& scope) {
+    g_procScope = (scope.enter != nullptr && scope.leave != nullptr) ? scope : AfxWndProcScope{};
 }
 
 // ---------------------------------------------------------------- construction and maps

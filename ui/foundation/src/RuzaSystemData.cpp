@@ -6,6 +6,7 @@
 #include "ui/foundation/RuzaLocalResource.h"
 #include "ui/foundation/RuzaMenuGlyphImages.h"
 #include "ui/foundation/RuzaToolBarImages.h"
+#include "ui/foundation/RuzaVisualManager.h"
 #include "ui/foundation/src/SystemDataLayerCalls.h"
 
 #include "controls/shell.h"
@@ -132,6 +133,11 @@ void RetireOldFonts(CFont* const* fonts, const HGDIOBJ* olds, size_t count) {
 
 CRuzaSystemData& GetGlobalData() {
     static CRuzaSystemData data;
+    if (CRuzaVisualManager::GetLookOwner() == CRuzaVisualManager::LookOwner::ClassLibrary) {
+        // The class library's look writes its colours into its own data.
+        static CRuzaSystemData library;
+        return library;
+    }
     return data;
 }
 

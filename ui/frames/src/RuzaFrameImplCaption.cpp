@@ -406,12 +406,11 @@ void CRuzaFrameImpl::DeleteShadow() {
 }
 
 // The platform tells top-level windows only: the system data and the look
-// read their colours again, every window inside the frame gets the message
+// (the layer's and the class library's) read their colours again, every window inside the frame gets the message
 // for colours of its own, and the frame is redrawn, borders included.
 void CRuzaFrameImpl::OnSysColorChange() {
     if (LiveFrame() == NULL) return;
-    GetGlobalData().UpdateSysColors();
-    CRuzaVisualManager::GetInstance()->OnUpdateSystemColors();
+    CRuzaVisualManager::UpdateEveryLooksSystemColors();
     m_pFrame->SendMessageToDescendants(WM_SYSCOLORCHANGE, 0, 0, TRUE, TRUE);
     m_pFrame->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }

@@ -156,6 +156,8 @@ CRuzaGridCtrl::CRuzaGridCtrl()
 }
 
 CRuzaGridCtrl::~CRuzaGridCtrl() {
+    // A window destroyed with its object gets no WM_DESTROY here.
+    CRuzaVisualManager::KeepLayerLook(GetSafeHwnd(), FALSE);
     // Filter drop-downs reach the grid by window; a grid that goes without
     // one still closes them before its records go.
     CRuzaGridFilterPopupMenu::CloseForGrid(this);
@@ -384,6 +386,9 @@ BOOL CRuzaGridCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UI
 
 void CRuzaGridCtrl::PreSubclassWindow() {
     CRuzaWnd::PreSubclassWindow();
+    // The grid draws in the layer's look whatever look the class library
+    // installs for the windows around it.
+    CRuzaVisualManager::KeepLayerLook(GetSafeHwnd(), TRUE);
     // A window made by Create is set up by WM_CREATE; an existing control
     // (a dialog's) is set up here.
     if (AfxGetWndInit() != this) InitCtrl();
@@ -446,6 +451,7 @@ void CRuzaGridCtrl::OnDestroy() {
     CRuzaTooltipFactory::DeleteToolTip(m_pToolTip);
     if (m_ToolTip.GetSafeHwnd() != NULL) m_ToolTip.DestroyWindow();
     CRuzaWnd::OnDestroy();
+    CRuzaVisualManager::KeepLayerLook(GetSafeHwnd(), FALSE);
 }
 
 void CRuzaGridCtrl::CloseFindDialog() { m_finding.CloseFindDialog(); }

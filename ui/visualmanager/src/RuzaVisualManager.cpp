@@ -18,8 +18,8 @@ constexpr int kActivationMapBlock = 10;
 
 CRuzaVisualManager::CRuzaVisualManager(BOOL temporary) : m_ActivateFlag(kActivationMapBlock), m_bAutoDestroy(FALSE) {
     m_bIsTemporary = temporary;
-    if (!temporary && m_pVisManager == NULL) {
-        m_pVisManager = this;
+    if (!temporary && ActiveSlot() == NULL) {
+        ActiveSlot() = this;
     }
 
     m_bLook2000 = FALSE;
@@ -84,20 +84,32 @@ CRuzaVisualManager::~CRuzaVisualManager() {
     if (!m_bIsTemporary && m_pVisManager == this) {
         m_pVisManager = NULL;
     }
+    if (!m_bIsTemporary && m_pLibraryVisManager == this) {
+        m_pLibraryVisManager = NULL;
+    }
 }
 
 void CRuzaVisualManager::SetDefaultManager(CRuntimeClass* managerClass) {
     if (managerClass != NULL && !managerClass->IsDerivedFrom(RUNTIME_CLASS(CRuzaVisualManager))) {
         return;
     }
-    m_pRTIDefault = managerClass;
-    if (m_pVisManager != NULL) {
-        CRuzaVisualManager* old = m_pVisManager;
-        m_pVisManager = NULL;
+    DefaultSlot() = managerClass;
+    if (CRuzaVisualManager*& active = ActiveSlot(); active != NULL) {
+        CRuzaVisualManager* old = active;
+        active = NULL;
         delete old;
     }
     GetGlobalData().UpdateSysColors();
     BroadcastLookChange();
+}
+
+void CRuzaVisualManager::SetClassLibraryManager(CRuntimeClass* managerClass) {
+    if (managerClass != NULL && !managerClass->IsDerivedFrom(RUNTIME_CLASS(CRuzaVisualManager))) {
+        return;
+    }
+    BeginClassLibraryLook();
+    CLookOwnerScope library(LookOwner::ClassLibrary);
+    SetDefaultManager(managerClass);
 }
 
 void CRuzaVisualManager::SetFlatLook(BOOL flat) {

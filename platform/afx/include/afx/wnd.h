@@ -6,6 +6,7 @@
 #include "gdi/afxgdi.h"
 #include "ole/oleacc.h"
 
+#include <cstdint>
 #include <utility>
 
 class CFrameWnd;
@@ -39,6 +40,15 @@ LRESULT AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM l
 // message without a handler in its window's class reaches DefWindowProc
 // alone, which DefWindowProc may answer for a child without sending it.
 void AfxRegisterPassingWindowProc(const void* windowProc, BOOL (*passes)(UINT nMsg));
+// What runs around every message a window object handles: `enter` before
+// its WindowProc, with the window, and `leave` after it, with what enter
+// answered. One scope per process, set on the user-interface thread; a
+// scope without both functions removes it.
+struct AfxWndProcScope {
+    intptr_t (*enter)(CWnd* pWnd) = nullptr;
+    void (*leave)(intptr_t token) = nullptr;
+};
+void AfxSetWndProcScope(const AfxWndProcScope& scope);
 
 class CWnd : public CCmdTarget {
     DECLARE_DYNCREATE(CWnd)

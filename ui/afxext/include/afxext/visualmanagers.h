@@ -11,6 +11,10 @@ class CMFCVisualManager : public CRuzaVisualManager {
     DECLARE_DYNCREATE(CMFCVisualManager)
 public:
     CMFCVisualManager() = default;
+
+    // The framework's default look: installed over the layer's own, which
+    // the layer's grids keep.
+    static void SetDefaultManager(CRuntimeClass* managerClass) { SetClassLibraryManager(managerClass); }
 };
 
 class CMFCVisualManagerOfficeXP : public CRuzaVisualManagerXP {
