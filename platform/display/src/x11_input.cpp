@@ -138,6 +138,28 @@ void CutAltTap() {
     Key(kNoMeaningKey, false, false);
 }
 
+// Keys the program saw pressed whose release went elsewhere (to a window
+// manager's grab, to another program's window) are released now: the
+// program would take them for held, Alt for one, and every letter typed
+// later for a mnemonic.
+void ReleaseKeysNoLongerDown(Conn& c) {
+    if (Pressed().empty()) return;
+    char down[32] = {};
+    XQueryKeymap(c.dpy, down);
+    for (auto it = Pressed().begin(); it != Pressed().end();) {
+        const unsigned code = it->first;
+        if (code < 256 && ((down[code / 8] >> (code % 8)) & 1) != 0) {
+            ++it;
+            continue;
+        }
+        bool extended = false;
+        VirtualKey(XkbKeycodeToKeysym(c.dpy, (KeyCode)code, 0, 0), &extended);
+        const WORD vk = it->second;
+        it = Pressed().erase(it);
+        Key(vk, false, extended);
+    }
+}
+
 bool HandleKeyPress(Conn& c, XKeyEvent& e) {
     char stack[64];
     std::vector<char> heap;
@@ -443,6 +465,7 @@ bool HandleInputEvent(Conn& c, XEvent& ev) {
         return false;
     case FocusIn: {
         if (ev.xfocus.mode == NotifyGrab || ev.xfocus.mode == NotifyUngrab) CutAltTap();
+        ReleaseKeysNoLongerDown(c);
         if (ev.xfocus.mode == NotifyGrab || ev.xfocus.mode == NotifyUngrab || ev.xfocus.detail == NotifyPointer ||
             ev.xfocus.detail == NotifyInferior)
             return false;

@@ -177,6 +177,9 @@ TEST_F(MenuBarAltOnADesktop, AltHeldForAManagersGestureLeavesTheBarAlone) {
          "xdotool mousemove " + ClientPoint() +
              " mousedown 1 mousemove_relative --sync 20 10 mousemove_relative --sync 20 10 mouseup 1"},
         {"the manager's window menu (Alt+Space), closed with Escape", "xdotool key space key Escape"},
+        // Alt's release goes to the manager's grab: the program, which saw
+        // the press, learns of it when the grab ends.
+        {"Alt released while the manager's window menu is open", "xdotool key space keyup alt key Escape"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
