@@ -197,6 +197,10 @@ void CQuillonView::SetGridQuiet(BOOL bQuiet) {
 BOOL CQuillonView::HoldGridPaint(const MSG& msg) {
     if (!m_bGridQuiet || msg.message != WM_PAINT || msg.hwnd != m_wndGrid.GetSafeHwnd()) return FALSE;
     // The run's timer paints it; the grid stays shown and takes its input.
+    // Validating takes a pending frame paint with it, and the timer paints
+    // only the client: the frame (the grid just shown in the list's place)
+    // is drawn now.
+    m_wndGrid.SendMessage(WM_NCPAINT, 1, 0);
     m_wndGrid.ValidateRect(NULL);
     m_bGridPaintHeld = TRUE;
     return TRUE;

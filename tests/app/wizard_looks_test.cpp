@@ -703,3 +703,42 @@ TEST_F(WizardLooks, TheRepairGridKeepsItsOwnLookInEveryLook) {
 }
 
 }  // namespace wizardlooks
+
+namespace wizardlooks {
+
+// The repair grid takes the file list's place a little lower: after a run,
+// the grid's frame is drawn whole, no row of the list's header left on it.
+TEST_F(WizardLooks, AfterARunTheGridsFrameIsDrawnWhole) {
+    apptest::ScratchDir in("frame-in"), out("frame-out"), temp("frame-temp");
+    apptest::TempFolderOverride tempOverride(temp.Host());
+    apptest::WriteDamagedPdf(in.Host("a.pdf"), 200, 20000, 1);
+    apptest::Responder responder;
+    apptest::ResponderScope scope(responder);
+    apptest::CompletionWatcher completion;
+    view->SetRasteriserPath(in.Win("no-rasteriser.exe"));
+    responder.files = {(LPCWSTR)in.Win("a.pdf")};
+    frame->SendMessage(WM_COMMAND, CQuillonView::kMenuSelectFiles, 0);
+    ASSERT_EQ(view->GetFileList().GetItemCount(), 1);
+    responder.folder = (LPCWSTR)out.Win();
+    frame->SendMessage(WM_COMMAND, CQuillonView::kMenuRepair, 0);
+    PumpAll();
+    ASSERT_FALSE(view->IsBusy());
+    ASSERT_TRUE(view->GetGrid().IsWindowVisible());
+
+    CRect window, grid;
+    frame->GetWindowRect(window);
+    view->GetGrid().GetWindowRect(grid);
+    grid.OffsetRect(-window.TopLeft());
+    CDC dc;
+    dc.CreateCompatibleDC(NULL);
+    CBitmap* old = dc.SelectObject(CBitmap::FromHandle(TavGetWindowSurface(frame->GetSafeHwnd())));
+    // The base look's sunken frame: the top row and the left column in one
+    // colour.
+    const COLORREF border = dc.GetPixel(grid.left, grid.top + grid.Height() / 2);
+    int stale = 0;
+    for (int x = grid.left; x < grid.right - 1; ++x) stale += dc.GetPixel(x, grid.top) != border;
+    dc.SelectObject(old);
+    EXPECT_EQ(stale, 0) << "of " << grid.Width() - 1 << " pixels of the top row";
+}
+
+}  // namespace wizardlooks
