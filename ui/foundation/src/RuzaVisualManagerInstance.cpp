@@ -85,9 +85,10 @@ void CRuzaVisualManager::KeepLayerLook(HWND hwnd, BOOL keep) {
         LayerLookWindows().erase(hwnd);
 }
 
-// Called before the class library's first look is made: the layer's look is made first (a look made later would reset the
-// docking settings the library's look has set), then every message takes
-// the owner of its window.
+// Called before the class library's first look is made: the layer's look
+// is made first (a look made later would reset the docking settings the
+// library's look has set), then every message takes the owner of its
+// window.
 void CRuzaVisualManager::BeginClassLibraryLook() {
     if (g_libraryLookInstalled) return;
     g_libraryLookInstalled = TRUE;

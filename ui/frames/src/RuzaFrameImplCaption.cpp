@@ -406,8 +406,9 @@ void CRuzaFrameImpl::DeleteShadow() {
 }
 
 // The platform tells top-level windows only: the system data and the look
-// (the layer's and the class library's) read their colours again, every window inside the frame gets the message
-// for colours of its own, and the frame is redrawn, borders included.
+// (the layer's and the class library's) read their colours again, every
+// window inside the frame gets the message for colours of its own, and the
+// frame is redrawn, borders included.
 void CRuzaFrameImpl::OnSysColorChange() {
     if (LiveFrame() == NULL) return;
     CRuzaVisualManager::UpdateEveryLooksSystemColors();
