@@ -11,13 +11,12 @@
 // expanded by the mouse.
 #include "bench/pdf/PdfGenerator.h"
 #include "tests/app/AppTestSupport.h"
-#include "tools/xvfb/XvfbServer.h"
-
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include "tests/TestPaths.h"
 
 #include <gtest/gtest.h>
+
+#include "tests/app/OnScreenSupport.h"
+
+#include <X11/Xutil.h>
 
 #include <chrono>
 #include <csignal>
@@ -48,23 +47,6 @@ std::string OnScreenOutput(const std::string& command) {
 }
 
 bool OnScreenRun(const std::string& command) { return std::system(command.c_str()) == 0; }
-
-// Starts the wizard in the scratch folder's "in" folder, its home there,
-// its registry and runtime folder in the scratch folder (and, asked, its
-// temporary folder in "tmp"); the child's id.
-pid_t OnScreenStartWizardIn(const apptest::ScratchDir& dir, bool ownTemp = false) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (chdir(dir.Host("in").c_str()) != 0) _exit(126);
-        setenv("HOME", dir.Host("in").c_str(), 1);
-        setenv("TAVIRO_REGISTRY", dir.Host("registry.db").c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", dir.Host().c_str(), 1);
-        if (ownTemp) setenv("TMPDIR", dir.Host("tmp").c_str(), 1);
-        execl(taviro_test::kWizardProgram, taviro_test::kWizardProgram, (char*)nullptr);
-        _exit(127);
-    }
-    return pid;
-}
 
 // Waits for a window of that exact name; its id or "".
 std::string WaitForWindow(const std::string& name) {
@@ -185,14 +167,10 @@ std::string ProcessState(pid_t pid) {
 }  // namespace
 
 TEST(WizardOnScreen, RepairsAFileDrivenThroughX) {
-    if (!Installed("Xvfb") || !Installed("xdotool"))
-        GTEST_SKIP() << "Xvfb or xdotool is not installed";
-    XvfbServer server;
-    ASSERT_TRUE(server.Start("1280x1024x24"));
-    const apptest::DisplayFor display(server.Name());
-    Display* x = XOpenDisplay(server.Name().c_str());
-    ASSERT_NE(x, nullptr);
-    const std::unique_ptr<Display, int (*)(Display*)> closeX(x, XCloseDisplay);
+    if (!onscreen::XToolsInstalled()) GTEST_SKIP() << "Xvfb or xdotool is not installed";
+    onscreen::Screen screen;
+    ASSERT_TRUE(screen.Start());
+    Display* x = screen.X();
 
     apptest::ScratchDir dir("onscreen");
     dir.MakeFolder("in");
@@ -205,18 +183,13 @@ TEST(WizardOnScreen, RepairsAFileDrivenThroughX) {
     const std::string bigName = dir.Host("in/\xE6\x96\x87\xE4\xBB\xB6-\xED\x95\x9C\xEA\xB8\x80-"
                                          "\xE3\x83\x95\xE3\x82\xA1\xE3\x82\xA4\xE3\x83\xAB.pdf");
     const off_t bigSize = (off_t)2 * 1024 * 1024 * 1024 + 100;
-    {
-        FILE* big = fopen(bigName.c_str(), "wb");
-        ASSERT_NE(big, nullptr);
-        fclose(big);
-    }
-    ASSERT_EQ(truncate(bigName.c_str(), bigSize), 0);
+    ASSERT_TRUE(onscreen::MakeSparseFile(bigName, bigSize));
 
     // The program, its home the folder of the damaged file (where the file
     // selection opens), with a registry, a runtime folder and a temporary
     // folder of the test's own.
     apptest::ChildProcess child;
-    const pid_t wizard = child.pid = OnScreenStartWizardIn(dir, true);
+    const pid_t wizard = child.pid = onscreen::StartWizardProgram(dir, true, true);
     ASSERT_GT(wizard, 0);
 
     // The file selection opens by itself; both files chosen in its list
@@ -378,22 +351,13 @@ std::vector<int> SettledBox(const std::string& window, const std::vector<int>& h
 }
 
 TEST(WizardOnScreen, ASizeGivenBackIsFollowedInEveryLook) {
-    if (!Installed("Xvfb") || !Installed("xdotool"))
-        GTEST_SKIP() << "Xvfb or xdotool is not installed";
-    XvfbServer server;
-    ASSERT_TRUE(server.Start("1280x1024x24"));
-    const apptest::DisplayFor display(server.Name());
-    Display* x = XOpenDisplay(server.Name().c_str());
-    ASSERT_NE(x, nullptr);
+    if (!onscreen::XToolsInstalled()) GTEST_SKIP() << "Xvfb or xdotool is not installed";
+    onscreen::Screen screen;
+    ASSERT_TRUE(screen.Start());
+    Display* x = screen.X();
     apptest::ScratchDir dir("onscreen-sizes");
     apptest::ChildProcess child;
-    child.pid = fork();
-    if (child.pid == 0) {
-        setenv("TAVIRO_REGISTRY", dir.Host("registry.db").c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", dir.Host().c_str(), 1);
-        execl(taviro_test::kWizardProgram, taviro_test::kWizardProgram, (char*)nullptr);
-        _exit(127);
-    }
+    child.pid = onscreen::StartWizardProgram(dir, false);
     ASSERT_GT(child.pid, 0);
     ASSERT_NE(WaitForWindow("Select file\\(s\\) to repair"), "");
     Keys("Escape");
@@ -438,7 +402,6 @@ TEST(WizardOnScreen, ASizeGivenBackIsFollowedInEveryLook) {
                              << ProcessState(child.pid);
         EXPECT_NE(pixel, -1L);
     }
-    XCloseDisplay(x);
 }
 
 // Chooses in the file dialog (after the first file is clicked, keys: "" for
@@ -474,14 +437,10 @@ std::string OnScreenRepairInto(Display* x, const CString& folder) {
 // wizard asks whether to make it (its start folder kept: the browser opens
 // at the file's folder), makes it on Yes and repairs into it.
 TEST(WizardOnScreen, ATypedNewTargetFolderIsOfferedAndMade) {
-    if (!Installed("Xvfb") || !Installed("xdotool"))
-        GTEST_SKIP() << "Xvfb or xdotool is not installed";
-    XvfbServer server;
-    ASSERT_TRUE(server.Start("1280x1024x24"));
-    const apptest::DisplayFor display(server.Name());
-    Display* x = XOpenDisplay(server.Name().c_str());
-    ASSERT_NE(x, nullptr);
-    const std::unique_ptr<Display, int (*)(Display*)> closeX(x, XCloseDisplay);
+    if (!onscreen::XToolsInstalled()) GTEST_SKIP() << "Xvfb or xdotool is not installed";
+    onscreen::Screen screen;
+    ASSERT_TRUE(screen.Start());
+    Display* x = screen.X();
     apptest::ScratchDir dir("onscreen-new-folder");
     dir.MakeFolder("in");
     dir.MakeFolder("out");
@@ -489,7 +448,7 @@ TEST(WizardOnScreen, ATypedNewTargetFolderIsOfferedAndMade) {
     options.pages = 2;
     ASSERT_TRUE(PdfGen::WriteFile(dir.Host("in/damaged.pdf"), PdfGen::BlankXref(PdfGen::Generate(options))));
     apptest::ChildProcess child;
-    child.pid = OnScreenStartWizardIn(dir);
+    child.pid = onscreen::StartWizardProgram(dir, true);
     ASSERT_GT(child.pid, 0);
     ASSERT_NE(OnScreenChooseFiles(x, ""), "");
     const std::string browser = OnScreenRepairInto(x, dir.Win("out") + L"\\new\\deeper");
@@ -521,14 +480,10 @@ TEST(WizardOnScreen, ATypedNewTargetFolderIsOfferedAndMade) {
 // The whole text of a cut cell shows in a tip while the mouse rests on it;
 // Back to the file list takes the tip away with the grid.
 TEST(WizardOnScreen, ACutCellsTipGoesWithTheGridOnBack) {
-    if (!Installed("Xvfb") || !Installed("xdotool"))
-        GTEST_SKIP() << "Xvfb or xdotool is not installed";
-    XvfbServer server;
-    ASSERT_TRUE(server.Start("1280x1024x24"));
-    const apptest::DisplayFor display(server.Name());
-    Display* x = XOpenDisplay(server.Name().c_str());
-    ASSERT_NE(x, nullptr);
-    const std::unique_ptr<Display, int (*)(Display*)> closeX(x, XCloseDisplay);
+    if (!onscreen::XToolsInstalled()) GTEST_SKIP() << "Xvfb or xdotool is not installed";
+    onscreen::Screen screen;
+    ASSERT_TRUE(screen.Start());
+    Display* x = screen.X();
     apptest::ScratchDir dir("onscreen-tip-back");
     dir.MakeFolder("in");
     dir.MakeFolder("out");
@@ -536,15 +491,9 @@ TEST(WizardOnScreen, ACutCellsTipGoesWithTheGridOnBack) {
     options.pages = 2;
     ASSERT_TRUE(PdfGen::WriteFile(dir.Host("in/a.pdf"), PdfGen::BlankXref(PdfGen::Generate(options))));
     // 2 GB and more (sparse): the engine refuses it with a long error.
-    const std::string bigName = dir.Host("in/b-of-2-gb.pdf");
-    {
-        FILE* big = fopen(bigName.c_str(), "wb");
-        ASSERT_NE(big, nullptr);
-        fclose(big);
-    }
-    ASSERT_EQ(truncate(bigName.c_str(), (off_t)2 * 1024 * 1024 * 1024 + 100), 0);
+    ASSERT_TRUE(onscreen::MakeSparseFile(dir.Host("in/b-of-2-gb.pdf"), (off_t)2 * 1024 * 1024 * 1024 + 100));
     apptest::ChildProcess child;
-    child.pid = OnScreenStartWizardIn(dir);
+    child.pid = onscreen::StartWizardProgram(dir, true);
     ASSERT_GT(child.pid, 0);
     const std::string frame = OnScreenChooseFiles(x, "shift+End");
     ASSERT_NE(frame, "");

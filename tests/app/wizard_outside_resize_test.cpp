@@ -4,20 +4,20 @@
 // buttons at the top right corner and its status bar along the bottom as
 // at its first size, and it asks the manager for no other size.
 #include "tests/app/AppTestSupport.h"
-#include "tools/xvfb/XvfbServer.h"
-
-#include "tests/TestPaths.h"
 
 // The test framework before the X headers, whose macros (None, Bool) would
 // break it.
 #include <gtest/gtest.h>
-#include <X11/Xlib.h>
+
+#include "tests/app/OnScreenSupport.h"
+
 #include <X11/Xutil.h>
 
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -61,51 +61,57 @@ bool ResizeWaitUntil(Condition condition) {
     return apptest::WaitPatiently(condition);
 }
 
+// The wizard on a virtual X server, its file selection closed and its frame,
+// started maximized, given its own size by a double click on its caption,
+// with its smallest size in the size hints.
+class WizardOutsideResize : public ::testing::Test {
+protected:
+    void StartRestored(const char* scratch) {
+        if (!onscreen::XToolsInstalled()) GTEST_SKIP() << "Xvfb or xdotool is not installed";
+        ASSERT_TRUE(screen.Start());
+        x = screen.X();
+        dir.emplace(scratch);
+        child.pid = onscreen::StartWizardProgram(*dir, false);
+        ASSERT_GT(child.pid, 0);
+        auto find = [](const std::string& name) {
+            return ResizeOutput(apptest::PatientTimeout() + "xdotool search --sync --onlyvisible --name '^" + name +
+                                "$' 2>/dev/null | head -1");
+        };
+        ASSERT_NE(find("Select file\\(s\\) to repair"), "");
+        ResizeOutput("xdotool key Escape");
+        id = find("Taviro for PDF Repair - Ver 15.01");
+        ASSERT_NE(id, "");
+        frame = (Window)strtoul(id.c_str(), nullptr, 10);
+        XSetErrorHandler(IgnoreXErrors);
+        XWindowAttributes maximized{};
+        ASSERT_TRUE(XGetWindowAttributes(x, frame, &maximized));
+        ResizeOutput("xdotool mousemove " + std::to_string(maximized.x + maximized.width / 2) + " " +
+                     std::to_string(maximized.y + 14) + " click --repeat 2 --delay 100 1");
+        ASSERT_TRUE(ResizeWaitUntil([&] {
+            XWindowAttributes now{};
+            return XGetWindowAttributes(x, frame, &now) && now.width < maximized.width;
+        })) << "the frame stays maximized";
+        long supplied = 0;
+        ASSERT_TRUE(ResizeWaitUntil([&] {
+            return XGetWMNormalHints(x, frame, &hints, &supplied) && (hints.flags & PMinSize) &&
+                   hints.min_width > 200 && hints.min_height > 200;
+        })) << "no smallest size in the hints";
+    }
+
+    onscreen::Screen screen;
+    Display* x = nullptr;
+    std::optional<apptest::ScratchDir> dir;
+    apptest::ChildProcess child;
+    std::string id;  // the frame's, as xdotool names it
+    Window frame = 0;
+    XSizeHints hints{};
+};
+
 }  // namespace
 
-TEST(WizardOutsideResize, TheManagerKnowsTheSmallestSizeAndASmallerOneIsLaidOut) {
-    if (!XvfbServer::Installed("Xvfb") || !XvfbServer::Installed("xdotool"))
-        GTEST_SKIP() << "Xvfb or xdotool is not installed";
-    XvfbServer server;
-    ASSERT_TRUE(server.Start("1280x1024x24"));
-    const apptest::DisplayFor display(server.Name());
-    Display* x = XOpenDisplay(server.Name().c_str());
-    ASSERT_NE(x, nullptr);
-    apptest::ScratchDir dir("outside-resize");
-    apptest::ChildProcess child;
-    child.pid = fork();
-    if (child.pid == 0) {
-        setenv("TAVIRO_REGISTRY", dir.Host("registry.db").c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", dir.Host().c_str(), 1);
-        execl(taviro_test::kWizardProgram, taviro_test::kWizardProgram, (char*)nullptr);
-        _exit(127);
-    }
-    ASSERT_GT(child.pid, 0);
-    auto find = [](const std::string& name) {
-        return ResizeOutput(apptest::PatientTimeout() + "xdotool search --sync --onlyvisible --name '^" + name + "$' 2>/dev/null | head -1");
-    };
-    ASSERT_NE(find("Select file\\(s\\) to repair"), "");
-    ResizeOutput("xdotool key Escape");
-    const std::string id = find("Taviro for PDF Repair - Ver 15.01");
-    ASSERT_NE(id, "");
-    const Window frame = (Window)strtoul(id.c_str(), nullptr, 10);
-    XSetErrorHandler(IgnoreXErrors);
-    // The frame starts maximized; a double click on its caption gives it
-    // its own size.
-    XWindowAttributes maximized{};
-    ASSERT_TRUE(XGetWindowAttributes(x, frame, &maximized));
-    ResizeOutput("xdotool mousemove " + std::to_string(maximized.x + maximized.width / 2) + " " +
-                 std::to_string(maximized.y + 14) + " click --repeat 2 --delay 100 1");
-    ASSERT_TRUE(ResizeWaitUntil([&] {
-        XWindowAttributes now{};
-        return XGetWindowAttributes(x, frame, &now) && now.width < maximized.width;
-    })) << "the frame stays maximized";
-    XSizeHints hints{};
-    long supplied = 0;
-    ASSERT_TRUE(ResizeWaitUntil([&] {
-        return XGetWMNormalHints(x, frame, &hints, &supplied) && (hints.flags & PMinSize) && hints.min_width > 200 &&
-               hints.min_height > 200;
-    })) << "no smallest size in the hints";
+TEST_F(WizardOutsideResize, TheManagerKnowsTheSmallestSizeAndASmallerOneIsLaidOut) {
+    ASSERT_NO_FATAL_FAILURE(StartRestored("outside-resize"));
+    if (IsSkipped()) return;
     XWindowAttributes first{};
     ASSERT_TRUE(XGetWindowAttributes(x, frame, &first));
     EXPECT_LE(hints.min_width, first.width);
@@ -153,60 +159,19 @@ TEST(WizardOutsideResize, TheManagerKnowsTheSmallestSizeAndASmallerOneIsLaidOut)
         if (ev.type == ConfigureRequest && ev.xconfigurerequest.window == frame) ++asked;
     }
     EXPECT_EQ(asked, 0) << "the wizard asked the manager for another size";
-    XCloseDisplay(x);
 }
 
 // Without a window manager nobody keeps the wizard at its smallest size but
 // the wizard: sized below it from outside, it takes its smallest size again.
-TEST(WizardOutsideResize, WithoutAManagerTheSmallestSizeIsKept) {
-    if (!XvfbServer::Installed("Xvfb") || !XvfbServer::Installed("xdotool"))
-        GTEST_SKIP() << "Xvfb or xdotool is not installed";
-    XvfbServer server;
-    ASSERT_TRUE(server.Start("1280x1024x24"));
-    const apptest::DisplayFor display(server.Name());
-    Display* x = XOpenDisplay(server.Name().c_str());
-    ASSERT_NE(x, nullptr);
-    apptest::ScratchDir dir("outside-resize-kept");
-    apptest::ChildProcess child;
-    child.pid = fork();
-    if (child.pid == 0) {
-        setenv("TAVIRO_REGISTRY", dir.Host("registry.db").c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", dir.Host().c_str(), 1);
-        execl(taviro_test::kWizardProgram, taviro_test::kWizardProgram, (char*)nullptr);
-        _exit(127);
-    }
-    ASSERT_GT(child.pid, 0);
-    auto find = [](const std::string& name) {
-        return ResizeOutput(apptest::PatientTimeout() + "xdotool search --sync --onlyvisible --name '^" + name +
-                            "$' 2>/dev/null | head -1");
-    };
-    ASSERT_NE(find("Select file\\(s\\) to repair"), "");
-    ResizeOutput("xdotool key Escape");
-    const std::string id = find("Taviro for PDF Repair - Ver 15.01");
-    ASSERT_NE(id, "");
-    const Window frame = (Window)strtoul(id.c_str(), nullptr, 10);
-    XSetErrorHandler(IgnoreXErrors);
-    XWindowAttributes maximized{};
-    ASSERT_TRUE(XGetWindowAttributes(x, frame, &maximized));
-    ResizeOutput("xdotool mousemove " + std::to_string(maximized.x + maximized.width / 2) + " " +
-                 std::to_string(maximized.y + 14) + " click --repeat 2 --delay 100 1");
-    ASSERT_TRUE(ResizeWaitUntil([&] {
-        XWindowAttributes now{};
-        return XGetWindowAttributes(x, frame, &now) && now.width < maximized.width;
-    })) << "the frame stays maximized";
-    XSizeHints hints{};
-    long supplied = 0;
-    ASSERT_TRUE(ResizeWaitUntil([&] {
-        return XGetWMNormalHints(x, frame, &hints, &supplied) && (hints.flags & PMinSize) && hints.min_width > 200 &&
-               hints.min_height > 200;
-    })) << "no smallest size in the hints";
+TEST_F(WizardOutsideResize, WithoutAManagerTheSmallestSizeIsKept) {
+    ASSERT_NO_FATAL_FAILURE(StartRestored("outside-resize-kept"));
+    if (IsSkipped()) return;
     ResizeOutput("xdotool windowsize " + id + " " + std::to_string(hints.min_width - 150) + " " +
                  std::to_string(hints.min_height - 120));
     XWindowAttributes now{};
     EXPECT_TRUE(ResizeWaitUntil([&] {
         return XGetWindowAttributes(x, frame, &now) && now.width >= hints.min_width && now.height >= hints.min_height;
     })) << now.width << " x " << now.height << ", the smallest " << hints.min_width << " x " << hints.min_height;
-    XCloseDisplay(x);
 }
 
 // The X headers' macros end with this file: the sources compiled after it in

@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <optional>
 #include <poll.h>
 #include <sstream>
 #include <string>
@@ -137,6 +138,53 @@ pid_t Start(Group& group, const std::vector<std::string>& args, const std::strin
 
 bool Has(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }
 
+// Whether the reader's tools are installed: the virtual X server, the bus
+// and its accessibility launcher, the client's library, xdotool when asked.
+bool ReaderToolsInstalled(bool withXdotool) {
+    return XvfbServer::Installed("Xvfb") && (!withXdotool || XvfbServer::Installed("xdotool")) &&
+           XvfbServer::Installed("dbus-daemon") && access(kBusLauncher, X_OK) == 0 &&
+           Shell(std::string(kPython) + " -c 'import pyatspi' 2>/dev/null");
+}
+
+// The wizard on a virtual X server of its own with a private session bus
+// (the accessibility bus's launcher keeps its socket in the runtime folder,
+// the scratch folder), the damaged files given in its home folder "in", its
+// registry and temporary folder in the scratch folder, its output in
+// wizard.log there.
+class ReaderWizard {
+public:
+    explicit ReaderWizard(const char* scratch) : dir(scratch) {}
+
+    // The wizard's process id, or -1 when a step failed.
+    pid_t Start(const std::vector<std::string>& files, int pages) {
+        if (!m_server.Start("1280x1024x24")) return -1;
+        m_display.emplace("DISPLAY", m_server.Name());
+        dir.MakeFolder("in");
+        dir.MakeFolder("out");
+        dir.MakeFolder("tmp");
+        PdfGen::Options options;
+        options.pages = pages;
+        const std::string damaged = PdfGen::BlankXref(PdfGen::Generate(options));
+        for (const std::string& file : files)
+            if (!PdfGen::WriteFile(dir.Host("in/" + file), damaged)) return -1;
+        m_runtime.emplace("XDG_RUNTIME_DIR", dir.Host());
+        const std::string address = StartBus(m_bus);
+        if (address.empty()) return -1;
+        m_session.emplace("DBUS_SESSION_BUS_ADDRESS", address);
+        m_registry.emplace("TAVIRO_REGISTRY", dir.Host("registry.db"));
+        m_temp.emplace("TMPDIR", dir.Host("tmp"));
+        return screenreader::Start(m_wizard, {taviro_test::kWizardProgram}, dir.Host("wizard.log"), dir.Host("in"));
+    }
+
+    apptest::ScratchDir dir;
+
+private:
+    // Made in this order, undone in the other: the wizard ends first.
+    XvfbServer m_server;
+    std::optional<EnvFor> m_display, m_runtime, m_session, m_registry, m_temp;
+    Group m_bus, m_wizard;
+};
+
 // The processor time of what a program started (its children and theirs,
 // running or ended), in clock ticks.
 unsigned long long ChildrenWork(pid_t pid) {
@@ -205,33 +253,12 @@ std::string WaitForWindowWhileHeard(const std::string& name, const std::string& 
 using namespace screenreader;
 
 TEST(WizardScreenReader, TreeFocusActionsAndTheGridOnTheAccessibilityBus) {
-    if (!XvfbServer::Installed("Xvfb") || !XvfbServer::Installed("xdotool") || !XvfbServer::Installed("dbus-daemon") ||
-        access(kBusLauncher, X_OK) != 0 || !Shell(std::string(kPython) + " -c 'import pyatspi' 2>/dev/null"))
+    if (!ReaderToolsInstalled(true))
         GTEST_SKIP() << "Xvfb, xdotool, dbus-daemon, at-spi2-core or python3-pyatspi is not installed";
-    XvfbServer server;
-    ASSERT_TRUE(server.Start("1280x1024x24"));
-    const EnvFor display("DISPLAY", server.Name());
-    apptest::ScratchDir dir("screen-reader");
-    dir.MakeFolder("in");
-    dir.MakeFolder("out");
-    dir.MakeFolder("tmp");
-    PdfGen::Options options;
-    options.pages = 3;
-    const std::string damaged = PdfGen::BlankXref(PdfGen::Generate(options));
-    ASSERT_TRUE(PdfGen::WriteFile(dir.Host("in/first.pdf"), damaged));
-    ASSERT_TRUE(PdfGen::WriteFile(dir.Host("in/second.pdf"), damaged));
-    // The accessibility bus's launcher keeps its socket in the runtime folder.
-    const EnvFor runtime("XDG_RUNTIME_DIR", dir.Host());
-    Group bus;
-    const std::string address = StartBus(bus);
-    ASSERT_NE(address, "");
-    const EnvFor session("DBUS_SESSION_BUS_ADDRESS", address);
-
-    Group wizard;
-    const EnvFor registry("TAVIRO_REGISTRY", dir.Host("registry.db"));
-    const EnvFor temp("TMPDIR", dir.Host("tmp"));
-    const pid_t pid = Start(wizard, {taviro_test::kWizardProgram}, dir.Host("wizard.log"), dir.Host("in"));
+    ReaderWizard reader("screen-reader");
+    const pid_t pid = reader.Start({"first.pdf", "second.pdf"}, 3);
     ASSERT_GT(pid, 0);
+    const apptest::ScratchDir& dir = reader.dir;
     const std::string client = taviro_test::kAtspiClient;
     const std::string spid = std::to_string(pid);
     auto tree = [&] { return Output(std::string(kPython) + " -W ignore '" + client + "' tree " + spid + " 2>&1"); };
@@ -359,29 +386,12 @@ TEST(WizardScreenReader, TreeFocusActionsAndTheGridOnTheAccessibilityBus) {
 // the folder into the folder dialog's "Folder:" field, then reads each
 // cell of the grid by its row and column name and the completion message.
 TEST(WizardScreenReader, AFileIsRepairedThroughTheReaderAlone) {
-    if (!XvfbServer::Installed("Xvfb") || !XvfbServer::Installed("dbus-daemon") || access(kBusLauncher, X_OK) != 0 ||
-        !Shell(std::string(kPython) + " -c 'import pyatspi' 2>/dev/null"))
+    if (!ReaderToolsInstalled(false))
         GTEST_SKIP() << "Xvfb, dbus-daemon, at-spi2-core or python3-pyatspi is not installed";
-    XvfbServer server;
-    ASSERT_TRUE(server.Start("1280x1024x24"));
-    const EnvFor display("DISPLAY", server.Name());
-    apptest::ScratchDir dir("screen-reader-repair");
-    dir.MakeFolder("in");
-    dir.MakeFolder("out");
-    dir.MakeFolder("tmp");
-    PdfGen::Options options;
-    options.pages = 2;
-    ASSERT_TRUE(PdfGen::WriteFile(dir.Host("in/broken.pdf"), PdfGen::BlankXref(PdfGen::Generate(options))));
-    const EnvFor runtime("XDG_RUNTIME_DIR", dir.Host());
-    Group bus;
-    const std::string address = StartBus(bus);
-    ASSERT_NE(address, "");
-    const EnvFor session("DBUS_SESSION_BUS_ADDRESS", address);
-    Group wizard;
-    const EnvFor registry("TAVIRO_REGISTRY", dir.Host("registry.db"));
-    const EnvFor temp("TMPDIR", dir.Host("tmp"));
-    const pid_t pid = Start(wizard, {taviro_test::kWizardProgram}, dir.Host("wizard.log"), dir.Host("in"));
+    ReaderWizard reader("screen-reader-repair");
+    const pid_t pid = reader.Start({"broken.pdf"}, 2);
     ASSERT_GT(pid, 0);
+    const apptest::ScratchDir& dir = reader.dir;
 
     const std::string folder = std::string((LPCSTR)CStringA(dir.Win("out")));
     const std::string heard = Output(std::string(kPython) + " -W ignore '" + taviro_test::kAtspiClient +
@@ -406,29 +416,12 @@ TEST(WizardScreenReader, AFileIsRepairedThroughTheReaderAlone) {
 // button of each dialog said to be the default, and every entry of a menu
 // named, the show-all entry of a shortened menu too.
 TEST(WizardScreenReader, TheFolderTreeTheDefaultButtonsAndTheShowAllEntryAreRead) {
-    if (!XvfbServer::Installed("Xvfb") || !XvfbServer::Installed("xdotool") || !XvfbServer::Installed("dbus-daemon") ||
-        access(kBusLauncher, X_OK) != 0 || !Shell(std::string(kPython) + " -c 'import pyatspi' 2>/dev/null"))
+    if (!ReaderToolsInstalled(true))
         GTEST_SKIP() << "Xvfb, xdotool, dbus-daemon, at-spi2-core or python3-pyatspi is not installed";
-    XvfbServer server;
-    ASSERT_TRUE(server.Start("1280x1024x24"));
-    const EnvFor display("DISPLAY", server.Name());
-    apptest::ScratchDir dir("screen-reader-tree");
-    dir.MakeFolder("in");
-    dir.MakeFolder("out");
-    dir.MakeFolder("tmp");
-    PdfGen::Options options;
-    options.pages = 1;
-    ASSERT_TRUE(PdfGen::WriteFile(dir.Host("in/broken.pdf"), PdfGen::BlankXref(PdfGen::Generate(options))));
-    const EnvFor runtime("XDG_RUNTIME_DIR", dir.Host());
-    Group bus;
-    const std::string address = StartBus(bus);
-    ASSERT_NE(address, "");
-    const EnvFor session("DBUS_SESSION_BUS_ADDRESS", address);
-    Group wizard;
-    const EnvFor registry("TAVIRO_REGISTRY", dir.Host("registry.db"));
-    const EnvFor temp("TMPDIR", dir.Host("tmp"));
-    const pid_t pid = Start(wizard, {taviro_test::kWizardProgram}, dir.Host("wizard.log"), dir.Host("in"));
+    ReaderWizard reader("screen-reader-tree");
+    const pid_t pid = reader.Start({"broken.pdf"}, 1);
     ASSERT_GT(pid, 0);
+    const apptest::ScratchDir& dir = reader.dir;
     const std::string client = std::string(kPython) + " -W ignore '" + taviro_test::kAtspiClient + "' ";
     const std::string spid = std::to_string(pid);
     auto tree = [&] { return Output(client + "tree " + spid + " 2>&1"); };
