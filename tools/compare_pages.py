@@ -73,16 +73,7 @@ class Reference:
 
 
 def repair(tool, program, source, target):
-    if os.path.exists(target):
-        os.unlink(target)
-    if tool == "mutool":
-        rc, _, err = run(["mutool", "clean", source, target])
-    elif tool == "qpdf":
-        rc, _, err = run(["qpdf", source, target])
-        if rc == 3:
-            rc = 0  # written, with warnings
-    else:
-        rc, _, err = run([program, source, target])
+    rc, err = damage.write_with(tool if tool in ("mutool", "qpdf") else program, source, target)
     if rc != 0 or not os.path.exists(target):
         return "failed: " + ((err.strip().splitlines() or [""])[-1])[:120]
     return None

@@ -695,7 +695,9 @@ def make(originals, outdir):
     print("%d damaged files from %d originals" % (len(expected), len(files)))
 
 
-def repair(tool, source, target):
+def write_with(tool, source, target):
+    """Writes target from source with `mutool clean`, qpdf or the program
+    named; (exit code, standard error), the code 0 when it was written."""
     if os.path.exists(target):
         os.unlink(target)
     if tool == "mutool":
@@ -706,6 +708,11 @@ def repair(tool, source, target):
             rc = 0  # written, with warnings
     else:
         rc, _, err = run([tool, source, target])
+    return rc, err
+
+
+def repair(tool, source, target):
+    rc, err = write_with(tool, source, target)
     if rc != 0 or not os.path.exists(target):
         return "failed", -1, err.strip().splitlines()[-1:] or [""]
     crc, cout, cerr = run(["qpdf", "--check", target])
