@@ -88,6 +88,48 @@ std::string Client(const std::vector<std::string>& args, const std::string& file
     return s.str();
 }
 
+// The client listening to the bridge's events for `seconds`, what it hears
+// written to `file`; killed by Stop, or at the end of the scope.
+class BridgeEventListener {
+public:
+    BridgeEventListener(const std::string& file, const char* seconds) : m_file(file) {
+        const std::string self = std::to_string(getpid());
+        m_pid = fork();
+        if (m_pid == 0) {
+            const int out = open(m_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(out, 1);
+            execl(kPython, kPython, "-W", "ignore", taviro_test::kAtspiClient, "events", self.c_str(), seconds,
+                  (char*)nullptr);
+            _exit(127);
+        }
+    }
+    ~BridgeEventListener() { Stop(); }
+    BridgeEventListener(const BridgeEventListener&) = delete;
+    BridgeEventListener& operator=(const BridgeEventListener&) = delete;
+
+    void Stop() {
+        if (m_pid <= 0) return;
+        kill(m_pid, SIGKILL);
+        waitpid(m_pid, nullptr, 0);
+        m_pid = -1;
+    }
+    std::string Heard() const {
+        std::ifstream in(m_file);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    bool HasHeard(const char* text) const { return Heard().find(text) != std::string::npos; }
+
+private:
+    std::string m_file;
+    pid_t m_pid = -1;
+};
+
+// What the listener hears when the table's one cell turns "Done".
+constexpr char kCellTurnedDone[] =
+    "object:property-change:accessible-value\t0\ttable cell\tRow 1, Column 2\tDone\n";
+
 // Every accessibility call unanswered, for the objects below to override a few.
 struct QuietAccessible : public IAccessible {
     STDMETHODIMP QueryInterface(REFIID riid, void** out) override {
@@ -287,6 +329,10 @@ protected:
         RegisterClassW(&wc);
     }
     void TearDown() override {
+        g_table.rows = 0;
+        g_table.rowWithoutObject = false;
+        g_table.row.status = L"Waiting";
+        g_table.row.place = {0, 0, 0, 0};
         TavStopAccessibility();
         unsetenv("DBUS_SESSION_BUS_ADDRESS");
         if (!m_folder.empty()) system(("rm -rf '" + m_folder + "'").c_str());
@@ -296,6 +342,16 @@ protected:
         return CreateWindowExW(0, L"BridgeTestWindow", title, style, 10, 10, 200, 100, parent, nullptr, nullptr,
                                nullptr);
     }
+    // A top window of a class of its own, answered by `proc`.
+    HWND TopWindow(WNDPROC proc, const wchar_t* className, const wchar_t* title) {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = proc;
+        wc.lpszClassName = className;
+        RegisterClassW(&wc);
+        return CreateWindowExW(0, className, title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 100, nullptr,
+                               nullptr, nullptr, nullptr);
+    }
+    HWND TableWindow() { return TopWindow(TableProc, L"BridgeTestTable", L"Jobs"); }
     std::string File(const char* name) const { return m_folder + "/" + name; }
 
     std::string m_folder;
@@ -327,169 +383,74 @@ TEST_F(BridgeTest, AnEventRaisedOnAnotherThreadIsToldOnTheWindowsThread) {
     // focus stays where it is).
     const std::string before = Client({"tree", std::to_string(getpid())}, File("before.txt"));
     ASSERT_NE(before.find("2\tpanel\tBefore\t"), std::string::npos) << before;
-    const std::string events = File("events.txt");
-    const std::string self = std::to_string(getpid());
-    const pid_t listener = fork();
-    if (listener == 0) {
-        const int out = open(events.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(out, 1);
-        execl(kPython, kPython, "-W", "ignore", taviro_test::kAtspiClient, "events", self.c_str(), "20",
-              (char*)nullptr);
-        _exit(127);
-    }
-    auto heard = [&] {
-        std::ifstream in(events);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    };
-    ASSERT_TRUE(PumpUntil([&] { return heard().find("ready") != std::string::npos; })) << heard();
+    BridgeEventListener listener(File("events.txt"), "20");
+    ASSERT_TRUE(PumpUntil([&] { return listener.HasHeard("ready"); })) << listener.Heard();
     std::thread([&] { NotifyWinEvent(EVENT_OBJECT_FOCUS, child, OBJID_CLIENT, CHILDID_SELF); }).join();
-    EXPECT_TRUE(PumpUntil([&] { return heard().find("focus:\t0\tpanel\tBefore\t") != std::string::npos; }))
-        << heard();
-    kill(listener, SIGKILL);
-    waitpid(listener, nullptr, 0);
+    EXPECT_TRUE(PumpUntil([&] { return listener.HasHeard("focus:\t0\tpanel\tBefore\t"); })) << listener.Heard();
+    listener.Stop();
     DestroyWindow(top);
 }
 
 TEST_F(BridgeTest, ACellsStatusIsHeardThoughTheReaderNeverWalkedTheCell) {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = TableProc;
-    wc.lpszClassName = L"BridgeTestTable";
-    RegisterClassW(&wc);
-    HWND top = CreateWindowExW(0, L"BridgeTestTable", L"Jobs", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 100,
-                               nullptr, nullptr, nullptr, nullptr);
+    HWND top = TableWindow();
     ASSERT_TRUE(TavStartAccessibility());
     ASSERT_TRUE(PumpUntil([] { return TavIsAccessibilityConnected() == TRUE; }));
     // The reader walks the empty table; a row comes later and the reader
     // only listens.
     const std::string before = Client({"tree", std::to_string(getpid())}, File("before.txt"));
     ASSERT_NE(before.find("1\ttable\tJobs\t"), std::string::npos) << before;
-    const std::string events = File("events.txt");
-    const std::string self = std::to_string(getpid());
-    const pid_t listener = fork();
-    if (listener == 0) {
-        const int out = open(events.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(out, 1);
-        execl(kPython, kPython, "-W", "ignore", taviro_test::kAtspiClient, "events", self.c_str(), "20",
-              (char*)nullptr);
-        _exit(127);
-    }
-    auto heard = [&] {
-        std::ifstream in(events);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    };
-    ASSERT_TRUE(PumpUntil([&] { return heard().find("ready") != std::string::npos; })) << heard();
+    BridgeEventListener listener(File("events.txt"), "20");
+    ASSERT_TRUE(PumpUntil([&] { return listener.HasHeard("ready"); })) << listener.Heard();
     g_table.rows = 1;
-    ASSERT_TRUE(PumpUntil([&] { return heard().find("children-changed") != std::string::npos; })) << heard();
+    ASSERT_TRUE(PumpUntil([&] { return listener.HasHeard("children-changed"); })) << listener.Heard();
     PumpUntil([] { return false; }, 600);
     g_table.row.status = L"Done";
-    EXPECT_TRUE(PumpUntil([&] {
-        return heard().find("object:property-change:accessible-value\t0\ttable cell\tRow 1, Column 2\tDone\n") !=
-               std::string::npos;
-    }, 5000)) << heard();
-    kill(listener, SIGKILL);
-    waitpid(listener, nullptr, 0);
+    EXPECT_TRUE(PumpUntil([&] { return listener.HasHeard(kCellTurnedDone); }, 5000)) << listener.Heard();
+    listener.Stop();
     DestroyWindow(top);
-    g_table.rows = 0;
 }
 
 // A cell's value change raised by its window, the cell named by its place
 // on the screen as a grid names it: heard though the bridge's look never
 // saw the cell before, with the value it has now.
 TEST_F(BridgeTest, AValueChangeRaisedForACellIsHeardAtOnce) {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = TableProc;
-    wc.lpszClassName = L"BridgeTestTable";
-    RegisterClassW(&wc);
-    HWND top = CreateWindowExW(0, L"BridgeTestTable", L"Jobs", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 100,
-                               nullptr, nullptr, nullptr, nullptr);
+    HWND top = TableWindow();
     ASSERT_TRUE(TavStartAccessibility());
     ASSERT_TRUE(PumpUntil([] { return TavIsAccessibilityConnected() == TRUE; }));
-    const std::string events = File("events.txt");
-    const std::string self = std::to_string(getpid());
-    const pid_t listener = fork();
-    if (listener == 0) {
-        const int out = open(events.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(out, 1);
-        execl(kPython, kPython, "-W", "ignore", taviro_test::kAtspiClient, "events", self.c_str(), "60",
-              (char*)nullptr);
-        _exit(127);
-    }
-    auto heard = [&] {
-        std::ifstream in(events);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    };
-    ASSERT_TRUE(PumpUntil([&] { return heard().find("ready") != std::string::npos; })) << heard();
+    BridgeEventListener listener(File("events.txt"), "60");
+    ASSERT_TRUE(PumpUntil([&] { return listener.HasHeard("ready"); })) << listener.Heard();
     // The row comes and its cell turns "Done" before the loop runs again;
     // the event names the cell by its top left corner.
     g_table.row.place = {40, 60, 140, 80};
     g_table.rows = 1;
     g_table.row.status = L"Done";
     NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, top, OBJID_CLIENT, (LONG)MAKELONG(40, 60));
-    EXPECT_TRUE(PumpUntil([&] {
-        return heard().find("object:property-change:accessible-value\t0\ttable cell\tRow 1, Column 2\tDone\n") !=
-               std::string::npos;
-    })) << heard();
-    kill(listener, SIGKILL);
-    waitpid(listener, nullptr, 0);
+    EXPECT_TRUE(PumpUntil([&] { return listener.HasHeard(kCellTurnedDone); })) << listener.Heard();
+    listener.Stop();
     DestroyWindow(top);
-    g_table.rows = 0;
-    g_table.row.status = L"Waiting";
-    g_table.row.place = {0, 0, 0, 0};
 }
 
 // A row given for a moment without its own object (as a control may while
 // it is busy) stays the object the reader knows: its cell's "Done", which
 // came meanwhile, is heard.
 TEST_F(BridgeTest, ARowGivenForAMomentWithoutItsObjectKeepsItsCellHeard) {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = TableProc;
-    wc.lpszClassName = L"BridgeTestTable";
-    RegisterClassW(&wc);
     g_table.rows = 1;
-    HWND top = CreateWindowExW(0, L"BridgeTestTable", L"Jobs", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 100,
-                               nullptr, nullptr, nullptr, nullptr);
+    HWND top = TableWindow();
     ASSERT_TRUE(TavStartAccessibility());
     ASSERT_TRUE(PumpUntil([] { return TavIsAccessibilityConnected() == TRUE; }));
     const std::string before = Client({"tree", std::to_string(getpid())}, File("before.txt"));
     ASSERT_NE(before.find("3\ttable cell\tRow 1, Column 2\tWaiting\t"), std::string::npos) << before;
-    const std::string events = File("events.txt");
-    const std::string self = std::to_string(getpid());
-    const pid_t listener = fork();
-    if (listener == 0) {
-        const int out = open(events.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(out, 1);
-        execl(kPython, kPython, "-W", "ignore", taviro_test::kAtspiClient, "events", self.c_str(), "20",
-              (char*)nullptr);
-        _exit(127);
-    }
-    auto heard = [&] {
-        std::ifstream in(events);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    };
-    ASSERT_TRUE(PumpUntil([&] { return heard().find("ready") != std::string::npos; })) << heard();
+    BridgeEventListener listener(File("events.txt"), "20");
+    ASSERT_TRUE(PumpUntil([&] { return listener.HasHeard("ready"); })) << listener.Heard();
     // Looked at without its object, then the status changes and the
     // object is given again.
     g_table.rowWithoutObject = true;
     PumpUntil([] { return false; }, 600);
     g_table.row.status = L"Done";
     g_table.rowWithoutObject = false;
-    EXPECT_TRUE(PumpUntil([&] {
-        return heard().find("object:property-change:accessible-value\t0\ttable cell\tRow 1, Column 2\tDone\n") !=
-               std::string::npos;
-    }, 5000)) << heard();
-    kill(listener, SIGKILL);
-    waitpid(listener, nullptr, 0);
+    EXPECT_TRUE(PumpUntil([&] { return listener.HasHeard(kCellTurnedDone); }, 5000)) << listener.Heard();
+    listener.Stop();
     DestroyWindow(top);
-    g_table.rows = 0;
-    g_table.row.status = L"Waiting";
 }
 
 // The bridge looks again at what the reader has seen, over and over: over
@@ -497,12 +458,7 @@ TEST_F(BridgeTest, ARowGivenForAMomentWithoutItsObjectKeepsItsCellHeard) {
 // dispatches what came between them (a reader's call, a paint), never
 // after the whole list only.
 TEST_F(BridgeTest, ALongLookAtWhatTheReaderSawLeavesTheLoopBetweenItsPieces) {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = SlowListProc;
-    wc.lpszClassName = L"BridgeTestSlowList";
-    RegisterClassW(&wc);
-    HWND top = CreateWindowExW(0, L"BridgeTestSlowList", L"Files", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200,
-                               100, nullptr, nullptr, nullptr, nullptr);
+    HWND top = TopWindow(SlowListProc, L"BridgeTestSlowList", L"Files");
     ASSERT_TRUE(TavStartAccessibility());
     ASSERT_TRUE(PumpUntil([] { return TavIsAccessibilityConnected() == TRUE; }));
     // The reader reads the list: its items are what the bridge looks at.

@@ -7,6 +7,7 @@
 #include <X11/Xatom.h>
 
 #include <chrono>
+#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <string>
@@ -17,23 +18,30 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Starts xclip on the clipboard (as the target when one is given), its
+// errors dropped: `-i` reads the pipe `fds`, what it prints dropped; `-o`
+// writes into the pipe.
+pid_t StartClipboardXclip(const char* way, const char* target, const int (&fds)[2]) {
+    const pid_t pid = fork();
+    if (pid != 0) return pid;
+    const bool reads = std::strcmp(way, "-i") == 0;
+    dup2(reads ? fds[0] : fds[1], reads ? 0 : 1);
+    close(fds[0]);
+    close(fds[1]);
+    const int null = open("/dev/null", O_RDWR);
+    if (reads) dup2(null, 1);
+    dup2(null, 2);
+    if (target) execlp("xclip", "xclip", "-selection", "clipboard", "-t", target, way, (char*)nullptr);
+    else execlp("xclip", "xclip", "-selection", "clipboard", way, (char*)nullptr);
+    _exit(127);
+}
+
 // `xclip -i` of the bytes: it takes the selection and serves it from the
 // background.
 bool Offer(const std::string& bytes, const char* target = nullptr) {
     int in[2];
     if (pipe(in) != 0) return false;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(in[0], 0);
-        close(in[0]);
-        close(in[1]);
-        const int null = open("/dev/null", O_RDWR);
-        dup2(null, 1);
-        dup2(null, 2);
-        if (target) execlp("xclip", "xclip", "-selection", "clipboard", "-t", target, "-i", (char*)nullptr);
-        else execlp("xclip", "xclip", "-selection", "clipboard", "-i", (char*)nullptr);
-        _exit(127);
-    }
+    const pid_t pid = StartClipboardXclip("-i", target, in);
     close(in[0]);
     size_t done = 0;
     while (done < bytes.size()) {
@@ -68,6 +76,37 @@ Pasted Paste(HWND owner) {
     CloseClipboard();
     p.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     return p;
+}
+
+// What `xclip -o` reads of the clipboard (as the target when one is given)
+// while the program answers, and how it ended (-1 when it did not run).
+struct ReadByOther {
+    std::string bytes;
+    int status = -1;
+};
+
+ReadByOther ReadAsOther(const char* target = nullptr) {
+    ReadByOther r;
+    int out[2];
+    if (pipe(out) != 0) return r;
+    const pid_t pid = StartClipboardXclip("-o", target, out);
+    close(out[1]);
+    int status = 0;
+    dtest::PumpUntil([&] {
+        char buffer[256];
+        pollfd p{out[0], POLLIN, 0};
+        while (poll(&p, 1, 0) > 0) {
+            const ssize_t n = read(out[0], buffer, sizeof buffer);
+            if (n <= 0) break;
+            r.bytes.append(buffer, (size_t)n);
+        }
+        return waitpid(pid, &status, WNOHANG) != 0;
+    });
+    char buffer[256];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) r.bytes.append(buffer, (size_t)n);
+    close(out[0]);
+    r.status = status;
+    return r;
 }
 
 class XClipboard : public dtest::DisplayTest {
@@ -142,26 +181,9 @@ TEST_F(XClipboard, OurTextIsRefusedToOthersOnlyWhenThereIsNone) {
     EmptyClipboard();
     CloseClipboard();
     dtest::Pump();
-    int out[2];
-    ASSERT_EQ(pipe(out), 0);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(out[1], 1);
-        close(out[0]);
-        const int null = open("/dev/null", O_RDWR);
-        dup2(null, 2);
-        execlp("xclip", "xclip", "-selection", "clipboard", "-o", (char*)nullptr);
-        _exit(127);
-    }
-    close(out[1]);
-    // The program answers while xclip waits.
-    int status = 0;
-    dtest::PumpUntil([&] { return waitpid(pid, &status, WNOHANG) != 0; });
-    char buffer[64];
-    const ssize_t n = read(out[0], buffer, sizeof buffer);
-    close(out[0]);
-    EXPECT_LE(n, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0);
+    const ReadByOther r = ReadAsOther();
+    EXPECT_EQ(r.bytes, "");
+    EXPECT_TRUE(WIFEXITED(r.status) && WEXITSTATUS(r.status) != 0) << r.status;
 }
 
 TEST_F(XClipboard, EventsTakenInWhileTheClipboardTalksWithTheServerAreRead) {
@@ -203,43 +225,6 @@ TEST_F(XClipboard, EventsTakenInWhileTheClipboardTalksWithTheServerAreRead) {
 
 }  // namespace
 
-namespace {
-
-// What `xclip -o` reads of the clipboard as that target, while the program
-// answers.
-std::string ReadAsOther(const char* target) {
-    int out[2];
-    if (pipe(out) != 0) return std::string();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(out[1], 1);
-        close(out[0]);
-        const int null = open("/dev/null", O_RDWR);
-        dup2(null, 2);
-        execlp("xclip", "xclip", "-selection", "clipboard", "-t", target, "-o", (char*)nullptr);
-        _exit(127);
-    }
-    close(out[1]);
-    std::string bytes;
-    int status = 0;
-    dtest::PumpUntil([&] {
-        char buffer[256];
-        pollfd p{out[0], POLLIN, 0};
-        while (poll(&p, 1, 0) > 0) {
-            const ssize_t n = read(out[0], buffer, sizeof buffer);
-            if (n <= 0) break;
-            bytes.append(buffer, (size_t)n);
-        }
-        return waitpid(pid, &status, WNOHANG) != 0;
-    });
-    char buffer[256];
-    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) bytes.append(buffer, (size_t)n);
-    close(out[0]);
-    return bytes;
-}
-
-}  // namespace
-
 // Text for X programs ends its lines with a line feed alone, whatever its
 // target.
 TEST_F(XClipboard, OurTextReachesOthersWithLineFeeds) {
@@ -251,6 +236,6 @@ TEST_F(XClipboard, OurTextReachesOthersWithLineFeeds) {
     dtest::Pump();
     for (const char* target : {"UTF8_STRING", "STRING", "TEXT", "text/plain;charset=utf-8"}) {
         SCOPED_TRACE(target);
-        EXPECT_EQ(ReadAsOther(target), "row 1\tDone\nrow 2\tFail\nlast");
+        EXPECT_EQ(ReadAsOther(target).bytes, "row 1\tDone\nrow 2\tFail\nlast");
     }
 }

@@ -30,6 +30,26 @@ HBITMAP Mask(int w, const char* rows) {
     DeleteDC(dc);
     return m;
 }
+
+// An icon of a colour DIB of the pixels and a mask of the rows (as Mask
+// takes them); the icon and both bitmaps go at the end of the scope.
+struct IconOfPixels {
+    HBITMAP color;
+    HBITMAP mask;
+    HICON handle = nullptr;
+    IconOfPixels(int w, int h, const std::vector<uint32_t>& px, const char* maskRows)
+        : color(IconDib(w, h, px)), mask(Mask(w, maskRows)) {
+        ICONINFO ii{TRUE, 0, 0, mask, color};
+        handle = CreateIconIndirect(&ii);
+    }
+    ~IconOfPixels() {
+        DestroyIcon(handle);
+        DeleteObject(color);
+        DeleteObject(mask);
+    }
+    IconOfPixels(const IconOfPixels&) = delete;
+    IconOfPixels& operator=(const IconOfPixels&) = delete;
+};
 }  // namespace
 
 TEST(Icons, MaskAndXorRules) {
@@ -71,11 +91,7 @@ TEST(Icons, MaskAndXorRules) {
 }
 
 TEST(Icons, ARightToLeftDCMirrorsIconsUnlessAskedNotTo) {
-    std::vector<uint32_t> col = {0x00FF0000, 0x0000FF00, 0x0000FF00, 0x0000FF00};
-    HBITMAP color = IconDib(4, 1, col);
-    HBITMAP mask = Mask(4, "####");
-    ICONINFO ii{TRUE, 0, 0, mask, color};
-    HICON icon = CreateIconIndirect(&ii);
+    const IconOfPixels icon(4, 1, {0x00FF0000, 0x0000FF00, 0x0000FF00, 0x0000FF00}, "####");
     struct Case {
         DWORD layout;
         UINT flags;
@@ -92,7 +108,7 @@ TEST(Icons, ARightToLeftDCMirrorsIconsUnlessAskedNotTo) {
         SCOPED_TRACE(t.layout * 100 + t.flags);
         Canvas c(8, 1, B);
         SetLayout(c.dc, t.layout);
-        ASSERT_TRUE(DrawIconEx(c.dc, 2, 0, icon, 0, 0, 0, nullptr, t.flags));
+        ASSERT_TRUE(DrawIconEx(c.dc, 2, 0, icon.handle, 0, 0, 0, nullptr, t.flags));
         SetLayout(c.dc, 0);
         // The four drawn pixels, left to right on the device.
         std::vector<COLORREF> drawn;
@@ -102,36 +118,23 @@ TEST(Icons, ARightToLeftDCMirrorsIconsUnlessAskedNotTo) {
         EXPECT_EQ(drawn.front() == R, !t.mirrored);
         EXPECT_EQ(drawn.back() == R, t.mirrored);
     }
-    DestroyIcon(icon);
-    DeleteObject(color);
-    DeleteObject(mask);
 }
 
 TEST(Icons, AlphaIconsBlend) {
-    std::vector<uint32_t> col = {0xFFFF0000, 0x80FF0000, 0x00FF0000, 0xFF00FF00};
-    HBITMAP color = IconDib(4, 1, col);
-    HBITMAP mask = Mask(4, "....");  // ignored when the colour has alpha
-    ICONINFO ii{TRUE, 0, 0, mask, color};
-    HICON icon = CreateIconIndirect(&ii);
+    // The mask is ignored when the colour has alpha.
+    const IconOfPixels icon(4, 1, {0xFFFF0000, 0x80FF0000, 0x00FF0000, 0xFF00FF00}, "....");
     Canvas c(4, 1, B);
-    DrawIconEx(c.dc, 0, 0, icon, 0, 0, 0, nullptr, DI_NORMAL);
+    DrawIconEx(c.dc, 0, 0, icon.handle, 0, 0, 0, nullptr, DI_NORMAL);
     EXPECT_EQ(c.At(0, 0), R);
     EXPECT_EQ(c.At(1, 0), RGB(128, 0, 127));
     EXPECT_EQ(c.At(2, 0), B);
     EXPECT_EQ(c.At(3, 0), G);
-    DestroyIcon(icon);
-    DeleteObject(color);
-    DeleteObject(mask);
 }
 
 // Drawn onto a zeroed 32-bit DIB section, an icon leaves its alpha in the
 // pixels as a blend over them does: opaque pixels 255, the rest their own.
 TEST(Icons, AnAlphaIconLeavesItsAlphaInA32BitDib) {
-    std::vector<uint32_t> col = {0xFFFF0000, 0x80FF0000, 0x00FF0000, 0xFF00FF00};
-    HBITMAP color = IconDib(4, 1, col);
-    HBITMAP mask = Mask(4, "....");
-    ICONINFO ii{TRUE, 0, 0, mask, color};
-    HICON icon = CreateIconIndirect(&ii);
+    const IconOfPixels icon(4, 1, {0xFFFF0000, 0x80FF0000, 0x00FF0000, 0xFF00FF00}, "....");
     struct Way {
         const char* name;
         bool state;
@@ -144,9 +147,9 @@ TEST(Icons, AnAlphaIconLeavesItsAlphaInA32BitDib) {
         HDC dc = CreateCompatibleDC(nullptr);
         HGDIOBJ old = SelectObject(dc, target);
         if (way.state)
-            DrawState(dc, nullptr, nullptr, (LPARAM)icon, 0, 0, 0, 4, 1, DST_ICON);
+            DrawState(dc, nullptr, nullptr, (LPARAM)icon.handle, 0, 0, 0, 4, 1, DST_ICON);
         else
-            DrawIconEx(dc, 0, 0, icon, 4, 1, 0, nullptr, DI_NORMAL);
+            DrawIconEx(dc, 0, 0, icon.handle, 4, 1, 0, nullptr, DI_NORMAL);
         GdiFlush();
         const uint32_t* px = static_cast<const uint32_t*>(ds.dsBm.bmBits);
         EXPECT_EQ(px[0], 0xFFFF0000u);
@@ -157,9 +160,6 @@ TEST(Icons, AnAlphaIconLeavesItsAlphaInA32BitDib) {
         DeleteDC(dc);
         DeleteObject(target);
     }
-    DestroyIcon(icon);
-    DeleteObject(color);
-    DeleteObject(mask);
 }
 
 TEST(ImageLists, AddMaskedDrawStylesAndIcons) {
