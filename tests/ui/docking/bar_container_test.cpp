@@ -831,14 +831,22 @@ struct ThreeBars {
     BOOL ok = FALSE;
 };
 
-TEST(BarContainerTree, ARemovedBarLeavesItsNodeToCollapse) {
+// The three bars, and the node that holds the third below the second.
+class BarContainerTree : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(tree.ok);
+        lower = manager.FindContainer(tree.c, isLeft);
+        ASSERT_NE(lower, nullptr);
+    }
     ThreeBars tree;
-    ASSERT_TRUE(tree.ok);
     CRuzaBarContainerManager& manager = tree.site.manager;
-    ASSERT_EQ(manager.GetNodeCount(), 3);
     BOOL isLeft = FALSE;
-    CRuzaBarContainer* lower = manager.FindContainer(tree.c, isLeft);
-    ASSERT_NE(lower, nullptr);
+    CRuzaBarContainer* lower = nullptr;
+};
+
+TEST_F(BarContainerTree, ARemovedBarLeavesItsNodeToCollapse) {
+    ASSERT_EQ(manager.GetNodeCount(), 3);
     CRuzaSlider* lowerSlider = lower->GetSlider();
     const HWND lowerSliderWindow = lowerSlider->GetSafeHwnd();
     const CRect lowerRect = [&] {
@@ -875,13 +883,7 @@ TEST(BarContainerTree, ARemovedBarLeavesItsNodeToCollapse) {
     EXPECT_EQ(node->GetParentContainer(), manager.GetRootContainer());
 }
 
-TEST(BarContainerTree, ABarComesBackToItsRememberedNode) {
-    ThreeBars tree;
-    ASSERT_TRUE(tree.ok);
-    CRuzaBarContainerManager& manager = tree.site.manager;
-    BOOL isLeft = FALSE;
-    CRuzaBarContainer* lower = manager.FindContainer(tree.c, isLeft);
-    ASSERT_NE(lower, nullptr);
+TEST_F(BarContainerTree, ABarComesBackToItsRememberedNode) {
     const CRect bBefore = tree.site.ClientRect(tree.b);
     const CRect cBefore = tree.site.ClientRect(tree.c);
     const CRect sliderBefore = tree.site.ClientRect(lower->GetSlider());
@@ -920,13 +922,7 @@ TEST(BarContainerTree, ABarComesBackToItsRememberedNode) {
 
 // A bar brought back to a node left empty: the node gets no slider of its
 // own from its saved one; only its ancestors below the root would.
-TEST(BarContainerTree, AnEmptyRememberedNodeGetsNoSliderOfItsOwn) {
-    ThreeBars tree;
-    ASSERT_TRUE(tree.ok);
-    CRuzaBarContainerManager& manager = tree.site.manager;
-    BOOL isLeft = FALSE;
-    CRuzaBarContainer* lower = manager.FindContainer(tree.c, isLeft);
-    ASSERT_NE(lower, nullptr);
+TEST_F(BarContainerTree, AnEmptyRememberedNodeGetsNoSliderOfItsOwn) {
     lower->AddRef();  // a recent position remembers it
     manager.StoreRecentDockInfo(tree.c);
     for (TestDockingBar* bar : {tree.b, tree.c}) {
@@ -946,14 +942,9 @@ TEST(BarContainerTree, AnEmptyRememberedNodeGetsNoSliderOfItsOwn) {
     lower->Release();
 }
 
-TEST(BarContainerTree, CopyingMovesTheVisiblePartsOnly) {
-    ThreeBars tree;
-    ASSERT_TRUE(tree.ok);
-    CRuzaBarContainerManager& manager = tree.site.manager;
+TEST_F(BarContainerTree, CopyingMovesTheVisiblePartsOnly) {
     tree.c->ShowWindow(SW_HIDE);
     manager.GetRootContainer()->CheckSliderVisibility();
-    BOOL isLeft = FALSE;
-    CRuzaBarContainer* lower = manager.FindContainer(tree.c, isLeft);
     CRuzaSlider* hiddenSlider = lower->GetSlider();
     ASSERT_FALSE(hiddenSlider->IsWindowVisible());
 

@@ -107,6 +107,24 @@ protected:
         bar.ScreenToClient(rect);
         return rect.TopLeft();
     }
+    // A bar of a one-button template, half as high as its content: it
+    // scrolls up and down, never sideways.
+    void MakeHalfHigh(CRuzaDialogBar& bar) {
+        const DialogBarTemplate tpl(200, 240, {CRect(10, 10, 60, 24)});
+        ASSERT_TRUE(Make(bar, tpl.bytes));
+        const CSize content = bar.GetContentSize();
+        SizeClient(bar, CSize(content.cx, content.cy / 2));
+    }
+    // The brush the bar answers for the colours of its text label 1000, or
+    // with platform the platform's own answer for it.
+    static HBRUSH LabelBrush(CRuzaDialogBar& bar, BOOL platform = FALSE) {
+        CWnd* label = bar.GetDlgItem(1000);
+        CClientDC dc(label);
+        const WPARAM hdc = (WPARAM)dc.GetSafeHdc();
+        const LPARAM hwnd = (LPARAM)label->GetSafeHwnd();
+        return platform ? (HBRUSH)::DefWindowProcW(bar.GetSafeHwnd(), WM_CTLCOLORSTATIC, hdc, hwnd)
+                        : (HBRUSH)bar.SendMessage(WM_CTLCOLORSTATIC, hdc, hwnd);
+    }
     int ChildCount() const {
         int count = 0;
         for (CWnd* child = frame->GetWindow(GW_CHILD); child != NULL; child = child->GetWindow(GW_HWNDNEXT)) ++count;
@@ -219,11 +237,8 @@ TEST_F(DialogBar, SmallDifferencesAndRightToLeftDoNotScrollSideways) {
 }
 
 TEST_F(DialogBar, APanPastTheTopReportsTheOverPan) {
-    DialogBarTemplate tpl(200, 240, {CRect(10, 10, 60, 24)});
     CRuzaDialogBar bar;
-    ASSERT_TRUE(Make(bar, tpl.bytes));
-    const CSize content = bar.GetContentSize();
-    SizeClient(bar, CSize(content.cx, content.cy / 2));
+    ASSERT_NO_FATAL_FAILURE(MakeHalfHigh(bar));
     CSize overPan(0, 0);
     // Down at the top: nothing to scroll up, the line height is over-panned.
     EXPECT_TRUE(bar.OnPanGesture(CPoint(50, 50), CPoint(50, 80), overPan));
@@ -233,7 +248,7 @@ TEST_F(DialogBar, APanPastTheTopReportsTheOverPan) {
     EXPECT_EQ(overPan, CSize(0, 0));
     EXPECT_GT(bar.GetScrollPosition().cy, 0);
     // A bar that cannot scroll vertically at all answers FALSE.
-    SizeClient(bar, content);
+    SizeClient(bar, bar.GetContentSize());
     EXPECT_FALSE(bar.OnPanGesture(CPoint(50, 50), CPoint(50, 80), overPan));
     EXPECT_FALSE(bar.OnPanGesture(CPoint(50, 50), CPoint(50, 50), overPan));
 }
@@ -246,12 +261,9 @@ TEST_F(DialogBar, WithoutTheLooksStyleATextLabelGetsThePlatformsColours) {
     CRuzaDialogBar bar;
     ASSERT_TRUE(Make(bar, tpl.bytes));
     ASSERT_FALSE(bar.IsVisualManagerStyle());
-    CWnd* label = bar.GetDlgItem(1000);
-    ASSERT_NE(label, nullptr);
-    CClientDC dc(label);
-    const HBRUSH brush = (HBRUSH)bar.SendMessage(WM_CTLCOLORSTATIC, (WPARAM)dc.GetSafeHdc(), (LPARAM)label->GetSafeHwnd());
-    const HBRUSH platform = (HBRUSH)::DefWindowProcW(bar.GetSafeHwnd(), WM_CTLCOLORSTATIC, (WPARAM)dc.GetSafeHdc(),
-                                                     (LPARAM)label->GetSafeHwnd());
+    ASSERT_NE(bar.GetDlgItem(1000), nullptr);
+    const HBRUSH brush = LabelBrush(bar);
+    const HBRUSH platform = LabelBrush(bar, TRUE);
     EXPECT_NE(brush, (HBRUSH)::GetStockObject(NULL_BRUSH));
     EXPECT_EQ(brush, platform);
     bar.DestroyWindow();
@@ -260,11 +272,8 @@ TEST_F(DialogBar, WithoutTheLooksStyleATextLabelGetsThePlatformsColours) {
 // Sideways as up and down: a bar that cannot scroll sideways answers a
 // sideways pan FALSE and over-pans nothing.
 TEST_F(DialogBar, ASidewaysPanOnABarThatCannotScrollSidewaysAnswersFalse) {
-    DialogBarTemplate tpl(200, 240, {CRect(10, 10, 60, 24)});
     CRuzaDialogBar bar;
-    ASSERT_TRUE(Make(bar, tpl.bytes));
-    const CSize content = bar.GetContentSize();
-    SizeClient(bar, CSize(content.cx, content.cy / 2));
+    ASSERT_NO_FATAL_FAILURE(MakeHalfHigh(bar));
     ASSERT_FALSE(bar.CanScrollHorz(TRUE) || bar.CanScrollHorz(FALSE));
     for (const int dx : {30, -30}) {
         CSize overPan(0, 0);
@@ -317,10 +326,8 @@ TEST_F(DialogBar, InTheLooksStyleATextLabelGetsTheDialogBrush) {
     bar.GetDlgImpl().EnableVisualManagerStyle(TRUE);
     ASSERT_TRUE(Make(bar, tpl.bytes));
     ASSERT_TRUE(bar.IsVisualManagerStyle());
-    CWnd* label = bar.GetDlgItem(1000);
-    ASSERT_NE(label, nullptr);
-    CClientDC dc(label);
-    const HBRUSH brush = (HBRUSH)bar.SendMessage(WM_CTLCOLORSTATIC, (WPARAM)dc.GetSafeHdc(), (LPARAM)label->GetSafeHwnd());
+    ASSERT_NE(bar.GetDlgItem(1000), nullptr);
+    const HBRUSH brush = LabelBrush(bar);
     CBrush* expected = CRuzaVisualManager::GetInstance()->GetDialogBackgroundBrush(&bar);
     ASSERT_NE(expected, nullptr);
     EXPECT_NE(brush, (HBRUSH)::GetStockObject(NULL_BRUSH));

@@ -49,6 +49,14 @@ std::vector<BYTE> MfRecord(CRuzaMiniFrameWnd* mini) {
     return bytes;
 }
 
+// The bar floated in a frame of its own at the rectangle: that frame, or
+// NULL when the bar did not float.
+CRuzaMiniFrameWnd* MfFloatAt(CRuzaBaseControlBar* bar, CRect at) {
+    if (!bar->FloatControlBar(at, RUZA_DM_PLAIN, TRUE)) return nullptr;
+    dockingtest::Pump();
+    return CRuzaMiniFrameWnd::Of(bar->GetParentMiniFrame());
+}
+
 // A bar of a fixed size that floats and docks anywhere.
 class CMfBar : public CRuzaBaseToolBar {
 public:
@@ -233,9 +241,7 @@ TEST_F(MiniFrame, ANarrowToolbarsFrameFitsTheToolbar) {
     bar->SetControlBarStyle(RUZA_BAR_CAN_FLOAT | RUZA_BAR_CAN_CLOSE);
     bar->EnableDocking(CBRS_ALIGN_ANY);
     frame->DockControlBar(bar);
-    ASSERT_TRUE(bar->FloatControlBar(CRect(300, 300, 314, 322), RUZA_DM_PLAIN, TRUE));
-    dockingtest::Pump();
-    CRuzaMiniFrameWnd* mini = CRuzaMiniFrameWnd::Of(bar->GetParentMiniFrame());
+    CRuzaMiniFrameWnd* mini = MfFloatAt(bar, CRect(300, 300, 314, 322));
     ASSERT_NE(nullptr, mini);
     mini->SizeToContent();
     CRect client;
@@ -348,9 +354,7 @@ TEST_F(MiniFrame, CaptionButtonsFollowTheFlagsAndStandFromTheRight) {
 TEST_F(MiniFrame, ABarTakenOutHearsOfTheFrameItLeft) {
     auto* bar = Keep(new CMfLeavingBar);
     ASSERT_TRUE(dockingtest::DockNewBar(*bar, frame, 0xEB40, 120, 0xE81B, RUZA_BAR_CAN_FLOAT | RUZA_BAR_CAN_CLOSE));
-    ASSERT_TRUE(bar->FloatControlBar(CRect(300, 300, 420, 326), RUZA_DM_PLAIN, TRUE));
-    dockingtest::Pump();
-    CRuzaMiniFrameWnd* mini = CRuzaMiniFrameWnd::Of(bar->GetParentMiniFrame());
+    CRuzaMiniFrameWnd* mini = MfFloatAt(bar, CRect(300, 300, 420, 326));
     ASSERT_NE(nullptr, mini);
     bar->left.clear();
     mini->RemoveControlBar(bar);
@@ -462,9 +466,7 @@ TEST_F(MiniFrame, SizingSnapsAFloatingToolbarAndKeepsATabbedOne) {
         BOOL keeps;
     };
     for (const Case c : {Case{plain, FALSE}, Case{tabbed, TRUE}}) {
-        ASSERT_TRUE(c.bar->FloatControlBar(CRect(300, 300, 700, 360), RUZA_DM_PLAIN, TRUE));
-        dockingtest::Pump();
-        CRuzaMiniFrameWnd* mini = CRuzaMiniFrameWnd::Of(c.bar->GetParentMiniFrame());
+        CRuzaMiniFrameWnd* mini = MfFloatAt(c.bar, CRect(300, 300, 700, 360));
         ASSERT_NE(nullptr, mini);
         const CRect window = MfWindowRect(mini);
         for (const UINT edge : {(UINT)WMSZ_RIGHT, (UINT)WMSZ_BOTTOM}) {
@@ -493,9 +495,7 @@ TEST_F(MiniFrame, SizingKeepsATabbedToolbarWhateverItHolds) {
         tabbed->InsertButtonObject(new CRuzaToolbarButton(0xE9C1 + (UINT)i, -1, _T("Button"), FALSE, TRUE), -1);
     tabbed->AdjustLocations();
     frame->DockControlBar(tabbed);
-    ASSERT_TRUE(tabbed->FloatControlBar(CRect(200, 300, 700, 360), RUZA_DM_PLAIN, TRUE));
-    dockingtest::Pump();
-    CRuzaMiniFrameWnd* mini = CRuzaMiniFrameWnd::Of(tabbed->GetParentMiniFrame());
+    CRuzaMiniFrameWnd* mini = MfFloatAt(tabbed, CRect(200, 300, 700, 360));
     ASSERT_NE(nullptr, mini);
     const CRect window = MfWindowRect(mini);
     ASSERT_GT(tabbed->CalcButtonsExtent(FALSE).cx, 0);
@@ -522,9 +522,7 @@ TEST_F(MiniFrame, SizingComparesTheToolbarsWrappingNotItsFrame) {
     bar->AdjustLocations();
     bar->EnableDocking(CBRS_ALIGN_ANY);
     frame->DockControlBar(bar);
-    ASSERT_TRUE(bar->FloatControlBar(CRect(200, 300, 700, 360), RUZA_DM_PLAIN, TRUE));
-    dockingtest::Pump();
-    CRuzaMiniFrameWnd* mini = CRuzaMiniFrameWnd::Of(bar->GetParentMiniFrame());
+    CRuzaMiniFrameWnd* mini = MfFloatAt(bar, CRect(200, 300, 700, 360));
     ASSERT_NE(nullptr, mini);
     const CRect window = MfWindowRect(mini);
     const CSize extent = bar->CalcButtonsExtent(FALSE);
@@ -762,9 +760,7 @@ TEST_F(MiniFrame, EscapeAndCancelModeEndTheDragInEveryMode) {
         ASSERT_TRUE(pane->CreateWithRect(_T("Homeless"), frame, CRect(10, 10, 210, 160), TRUE, 0xED00,
                                          WS_CHILD | WS_VISIBLE | CBRS_LEFT, 0x20, RUZA_BAR_CAN_FLOAT));
         pane->EnableDocking(CBRS_ALIGN_ANY);
-        ASSERT_TRUE(pane->FloatControlBar(CRect(300, 200, 500, 350), RUZA_DM_PLAIN, TRUE));
-        dockingtest::Pump();
-        CRuzaMiniFrameWnd* mini = CRuzaMiniFrameWnd::Of(pane->GetParentMiniFrame());
+        CRuzaMiniFrameWnd* mini = MfFloatAt(pane, CRect(300, 200, 500, 350));
         ASSERT_NE(nullptr, mini) << c.name;
         const HWND hwnd = mini->GetSafeHwnd();
         CRuzaDockManager::SetDockingMode(c.mode);
@@ -851,9 +847,7 @@ TEST(MiniFrameTakenAway, TheMoveThatTookTheFrameAwayTouchesNothingOfIt) {
         ASSERT_TRUE(frame->EnableDocking(CBRS_ALIGN_ANY));
         CMfBar bar;
         ASSERT_TRUE(dockingtest::DockNewBar(bar, frame, 0xEB40));
-        ASSERT_TRUE(bar.FloatControlBar(CRect(300, 300, 420, 326), RUZA_DM_PLAIN, TRUE));
-        dockingtest::Pump();
-        CRuzaMiniFrameWnd* mini = CRuzaMiniFrameWnd::Of(bar.GetParentMiniFrame());
+        CRuzaMiniFrameWnd* mini = MfFloatAt(&bar, CRect(300, 300, 420, 326));
         ASSERT_NE(nullptr, mini);
         const HWND hwnd = mini->GetSafeHwnd();
         CRect caption;

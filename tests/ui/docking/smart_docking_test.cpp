@@ -71,7 +71,7 @@ public:
     CRuzaSmartDockingManager* Smart() const { return frame->GetDockManager()->m_pSDManager; }
     // The caption of the floating frame that holds the dragged pane.
     CPoint FloatingCaption() const {
-        CRuzaMiniFrameWnd* mini = CRuzaMiniFrameWnd::Of(dragged->GetParentMiniFrame(TRUE));
+        CRuzaMiniFrameWnd* mini = DraggedFrame();
         CRect window;
         mini->GetWindowRect(window);
         return CPoint(window.left + 30, window.top + mini->GetCaptionHeight() / 2 + 2);
@@ -87,6 +87,16 @@ public:
         dockingtest::Mouse(0, point + CPoint(1, 0));
         dockingtest::Mouse(0, point);
     }
+    // Rests the cursor on the marker and answers its centre: the second
+    // move, a point on, finds the marker placed and highlights it.
+    CPoint RestOnMarker(int index) {
+        const CPoint centre = MarkerCentre(index);
+        dockingtest::Mouse(0, centre);
+        dockingtest::Mouse(0, centre + CPoint(1, 0));
+        return centre;
+    }
+    // The floating frame that holds the dragged pane.
+    CRuzaMiniFrameWnd* DraggedFrame() const { return CRuzaMiniFrameWnd::Of(dragged->GetParentMiniFrame(TRUE)); }
     CPoint MarkerCentre(int index) const {
         CRuzaSmartDockingMarker* marker = Smart()->GetMarker(index);
         if (index <= CRuzaSmartDockingMarker::sdBottom) return SmartDockCentreOf(&marker->GetMarkerWnd());
@@ -165,11 +175,9 @@ TEST(SmartDocking, CtrlHidesTheMarkersAndTheFrameFollowsTheCursor) {
     SmartDockSite site;
     ASSERT_TRUE(site.created);
     site.DragTo(CPoint(520, 520));
-    const CPoint marker = site.MarkerCentre(0);
-    dockingtest::Mouse(0, marker);
-    dockingtest::Mouse(0, marker + CPoint(1, 0));
+    const CPoint marker = site.RestOnMarker(0);
     ASSERT_EQ(site.Smart()->GetHighlightedMarker(), 0);
-    CRuzaMiniFrameWnd* mini = CRuzaMiniFrameWnd::Of(site.dragged->GetParentMiniFrame(TRUE));
+    CRuzaMiniFrameWnd* mini = site.DraggedFrame();
     CRect before;
     mini->GetWindowRect(before);
     TavKeyInput(VK_CONTROL, TRUE);
@@ -198,9 +206,7 @@ TEST(SmartDocking, DroppingOnASideMarkerDocksThePaneOnThatSide) {
         ASSERT_TRUE(site.created);
         site.DragTo(CPoint(520, 520));
         ASSERT_TRUE(site.Smart()->IsStarted());
-        const CPoint marker = site.MarkerCentre(c.marker);
-        dockingtest::Mouse(0, marker);
-        dockingtest::Mouse(0, marker + CPoint(1, 0));
+        const CPoint marker = site.RestOnMarker(c.marker);
         EXPECT_EQ(site.Smart()->GetHighlightedMarker(), c.marker);
         EXPECT_TRUE(site.Smart()->GetMarker(c.marker)->IsHighlighted());
         // The preview shows where the pane goes, and the frame stays.
@@ -243,9 +249,7 @@ TEST(SmartDocking, DroppingOnTheGroupsSidesDocksBesideThePane) {
         ASSERT_TRUE(site.created);
         site.DragTo(SmartDockCentreOf(site.target));
         ASSERT_TRUE(site.Smart()->IsStarted());
-        const CPoint marker = site.MarkerCentre(c.marker);
-        dockingtest::Mouse(0, marker);
-        dockingtest::Mouse(0, marker + CPoint(1, 0));
+        const CPoint marker = site.RestOnMarker(c.marker);
         EXPECT_EQ(site.Smart()->GetHighlightedMarker(), c.marker);
         dockingtest::Mouse(MOUSEEVENTF_LEFTUP, marker + CPoint(1, 0));
         ASSERT_EQ(site.dragged->GetParentMiniFrame(TRUE), nullptr) << c.marker;
@@ -267,17 +271,15 @@ TEST(SmartDocking, DroppingOnTheCentreMakesThePaneATabOfTheTarget) {
     ASSERT_TRUE(site.created);
     site.DragTo(SmartDockCentreOf(site.target));
     ASSERT_TRUE(site.Smart()->GetCentralGroup()->IsCentreEnabled());
-    const CPoint centre = site.MarkerCentre(8);
-    dockingtest::Mouse(0, centre);
-    dockingtest::Mouse(0, centre + CPoint(1, 0));
+    const CPoint centre = site.RestOnMarker(8);
     EXPECT_EQ(site.Smart()->GetHighlightedMarker(), 8);
     // The target reads the centre as its caption: the drop becomes a tab.
     EXPECT_EQ(site.target->GetDockingStatus(centre + CPoint(1, 0), -1), 3);
     CRect expected;
     BOOL onCaption = FALSE;
     CRuzaDockingControlBar* found = nullptr;
-    site.frame->GetDockManager()->CalcExpectedDockedRect(CRuzaMiniFrameWnd::Of(site.dragged->GetParentMiniFrame(TRUE)), centre + CPoint(1, 0),
-                                                     expected, onCaption, found);
+    site.frame->GetDockManager()->CalcExpectedDockedRect(site.DraggedFrame(), centre + CPoint(1, 0), expected,
+                                                         onCaption, found);
     EXPECT_TRUE(onCaption);
     EXPECT_EQ(found, site.target);
     dockingtest::Mouse(MOUSEEVENTF_LEFTUP, centre + CPoint(1, 0));
@@ -295,11 +297,9 @@ TEST(SmartDocking, EscapeThatReachesTheFrameEndsTheDragWithoutDocking) {
     SmartDockSite site;
     ASSERT_TRUE(site.created);
     site.DragTo(CPoint(520, 520));
-    const CPoint marker = site.MarkerCentre(0);
-    dockingtest::Mouse(0, marker);
-    dockingtest::Mouse(0, marker + CPoint(1, 0));
+    const CPoint marker = site.RestOnMarker(0);
     ASSERT_TRUE(site.Smart()->IsStarted());
-    CRuzaMiniFrameWnd* mini = CRuzaMiniFrameWnd::Of(site.dragged->GetParentMiniFrame(TRUE));
+    CRuzaMiniFrameWnd* mini = site.DraggedFrame();
     ASSERT_NE(mini, nullptr);
     ASSERT_TRUE(mini->IsInDragMode());
     // The key as the frame's message loop hands it on.
@@ -324,12 +324,10 @@ TEST(SmartDocking, AnEscapeKeyPressedWithTheMarkersUpEndsTheDrag) {
     SmartDockSite site;
     ASSERT_TRUE(site.created);
     site.DragTo(CPoint(520, 520));
-    const CPoint marker = site.MarkerCentre(0);
-    dockingtest::Mouse(0, marker);
-    dockingtest::Mouse(0, marker + CPoint(1, 0));
+    const CPoint marker = site.RestOnMarker(0);
     ASSERT_TRUE(site.Smart()->IsStarted());
     ASSERT_TRUE(site.Smart()->GetMarker(0)->GetMarkerWnd().IsWindowVisible());
-    CRuzaMiniFrameWnd* mini = CRuzaMiniFrameWnd::Of(site.dragged->GetParentMiniFrame(TRUE));
+    CRuzaMiniFrameWnd* mini = site.DraggedFrame();
     ASSERT_NE(mini, nullptr);
     ASSERT_TRUE(mini->IsInDragMode());
     TavKeyInput(VK_ESCAPE, TRUE);
@@ -356,9 +354,7 @@ TEST(SmartDocking, EscapeEndsTheDragWithTheMarkersAndThePreviewGone) {
     SmartDockSite site;
     ASSERT_TRUE(site.created);
     site.DragTo(CPoint(520, 520));
-    const CPoint marker = site.MarkerCentre(0);
-    dockingtest::Mouse(0, marker);
-    dockingtest::Mouse(0, marker + CPoint(1, 0));
+    const CPoint marker = site.RestOnMarker(0);
     ASSERT_TRUE(site.Smart()->GetPreview().IsShown());
     site.Smart()->CancelSmartDocking();
     dockingtest::Pump();
@@ -378,9 +374,7 @@ TEST(SmartDocking, ALookChangeMidDragKeepsTheManagerUntilTheDragEnds) {
     ASSERT_TRUE(during->IsStarted());
     CRuzaDockManager::m_bSDParamsModified = TRUE;
     EXPECT_EQ(site.frame->GetDockManager()->GetSmartDockingManager(), during);
-    const CPoint marker = site.MarkerCentre(1);
-    dockingtest::Mouse(0, marker);
-    dockingtest::Mouse(0, marker + CPoint(1, 0));
+    const CPoint marker = site.RestOnMarker(1);
     dockingtest::Mouse(MOUSEEVENTF_LEFTUP, marker + CPoint(1, 0));
     EXPECT_EQ(site.dragged->GetCurrentAlignment(), (DWORD)CBRS_ALIGN_RIGHT);
     // After the drag the manager is made again for the new look.
@@ -406,7 +400,7 @@ CRuzaBaseTabbedBar* SmartDockTabbedTarget(SmartDockSite& site) {
     site.frame->GetDockManager()->AdjustDockingLayout(NULL);
     dockingtest::Pump();
     // The floating frame on top, where the press on its caption lands.
-    if (CRuzaMiniFrameWnd* mini = CRuzaMiniFrameWnd::Of(site.dragged->GetParentMiniFrame(TRUE)))
+    if (CRuzaMiniFrameWnd* mini = site.DraggedFrame())
         mini->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     dockingtest::Pump();
     return DYNAMIC_DOWNCAST(CRuzaBaseTabbedBar, tabbed);
@@ -422,7 +416,7 @@ TEST(SmartDocking, OverATabbedPanesCaptionADummyTabStandsInForTheFrame) {
     CRect bar;
     tabbed->GetWindowRect(bar);
     const CPoint caption(bar.left + 40, bar.top + 4);
-    CRuzaMiniFrameWnd* mini = CRuzaMiniFrameWnd::Of(site.dragged->GetParentMiniFrame(TRUE));
+    CRuzaMiniFrameWnd* mini = site.DraggedFrame();
     site.DragTo(caption);
     CRuzaDragFrameImpl& tracker = mini->GetDragFrameImpl();
     EXPECT_NE(tracker.GetInsertedTabID(), -1);
@@ -444,7 +438,7 @@ TEST(SmartDocking, ATabbedPaneDestroyedUnderTheDummyTabLeavesTheDragWhole) {
     ASSERT_NE(tabbed, nullptr);
     CRect bar;
     tabbed->GetWindowRect(bar);
-    CRuzaMiniFrameWnd* mini = CRuzaMiniFrameWnd::Of(site.dragged->GetParentMiniFrame(TRUE));
+    CRuzaMiniFrameWnd* mini = site.DraggedFrame();
     site.DragTo(CPoint(bar.left + 40, bar.top + 4));
     CRuzaDragFrameImpl& tracker = mini->GetDragFrameImpl();
     ASSERT_NE(tracker.GetInsertedTabID(), -1);

@@ -499,59 +499,59 @@ TEST(TabbedBar, SiblingIdsAreWrittenAndReadBackAndBadCountsRefused) {
     }
 }
 
+// A pane docked below the target, and a third pane that remembers the part
+// the pane holds now as its recent place, half of it.
+struct TabbedBarTakenPart {
+    void Take(TabbedBarSite& site) {
+        ASSERT_TRUE(site.created);
+        pane = site.AddPane(L"Second");
+        third = site.AddPane(L"Third");
+        ASSERT_TRUE(pane->DockToWindow(site.target, CBRS_ALIGN_BOTTOM));
+        site.Layout();
+        slider = DYNAMIC_DOWNCAST(CRuzaSlider, CWnd::FromHandlePermanent(site.target->GetDefaultSlider()));
+        ASSERT_NE(slider, nullptr);
+        node = slider->GetContainerManager()->FindContainer(pane, isLeft);
+        ASSERT_NE(node, nullptr);
+        CRuzaRecentContainerInfo& recent = third->RecentDockInfo().GetInfo(TRUE);
+        recent.StoreDockInfo(node, third);
+        recent.m_bIsRecentLeftBar = isLeft;
+        recent.m_nRecentPercent = 50;
+    }
+    CRuzaDockingControlBar* pane = nullptr;
+    CRuzaDockingControlBar* third = nullptr;
+    CRuzaSlider* slider = nullptr;
+    CRuzaBarContainer* node = nullptr;
+    BOOL isLeft = FALSE;
+};
+
 TEST(TabbedBar, APaneComingBackToATakenPartJoinsItsPaneAsATab) {
     TabbedBarSite site;
-    ASSERT_TRUE(site.created);
-    CRuzaDockingControlBar* pane = site.AddPane(L"Second");
-    CRuzaDockingControlBar* third = site.AddPane(L"Third");
-    ASSERT_TRUE(pane->DockToWindow(site.target, CBRS_ALIGN_BOTTOM));
-    site.Layout();
-    CRuzaSlider* slider = DYNAMIC_DOWNCAST(CRuzaSlider, CWnd::FromHandlePermanent(site.target->GetDefaultSlider()));
-    ASSERT_NE(slider, nullptr);
-    BOOL isLeft = FALSE;
-    CRuzaBarContainer* node = slider->GetContainerManager()->FindContainer(pane, isLeft);
-    ASSERT_NE(node, nullptr);
-    // A third pane remembers the part the pane holds now.
-    CRuzaRecentContainerInfo& recent = third->RecentDockInfo().GetInfo(TRUE);
-    recent.StoreDockInfo(node, third);
-    recent.m_bIsRecentLeftBar = isLeft;
-    recent.m_nRecentPercent = 50;
-    CWnd* back = node->AddRecentBar(third);
+    TabbedBarTakenPart part;
+    ASSERT_NO_FATAL_FAILURE(part.Take(site));
+    CWnd* back = part.node->AddRecentBar(part.third);
     site.Layout();
     auto* tabbed = DYNAMIC_DOWNCAST(CRuzaBaseTabbedBar, back);
     ASSERT_NE(tabbed, nullptr);
-    EXPECT_EQ(TabbedBarSite::Tabs(tabbed), (std::vector<CWnd*>{pane, third}));
-    EXPECT_EQ(isLeft ? node->GetLeftBar() : node->GetRightBar(), tabbed);
-    EXPECT_NE(slider->GetContainerManager()->GetBars().Find(tabbed), nullptr);
-    EXPECT_EQ(slider->GetContainerManager()->GetBars().Find(pane), nullptr);
-    EXPECT_EQ(tabbed->GetDefaultSlider(), slider->GetSafeHwnd());
+    EXPECT_EQ(TabbedBarSite::Tabs(tabbed), (std::vector<CWnd*>{part.pane, part.third}));
+    EXPECT_EQ(part.isLeft ? part.node->GetLeftBar() : part.node->GetRightBar(), tabbed);
+    EXPECT_NE(part.slider->GetContainerManager()->GetBars().Find(tabbed), nullptr);
+    EXPECT_EQ(part.slider->GetContainerManager()->GetBars().Find(part.pane), nullptr);
+    EXPECT_EQ(tabbed->GetDefaultSlider(), part.slider->GetSafeHwnd());
 }
 
 // A pane sent back to its recent place, a part another pane holds now,
 // joins that pane as a tab and answers that it docked.
 TEST(TabbedBar, APaneSentBackToATakenPartAnswersThatItDockedAsATab) {
     TabbedBarSite site;
-    ASSERT_TRUE(site.created);
-    CRuzaDockingControlBar* pane = site.AddPane(L"Second");
-    CRuzaDockingControlBar* third = site.AddPane(L"Third");
-    ASSERT_TRUE(pane->DockToWindow(site.target, CBRS_ALIGN_BOTTOM));
+    TabbedBarTakenPart part;
+    ASSERT_NO_FATAL_FAILURE(part.Take(site));
+    part.third->RecentDockInfo().SetRecentDefaultSlider(part.slider->GetSafeHwnd());
+    part.third->RecentDockInfo().SetRecentAlignment(CBRS_ALIGN_LEFT);
+    EXPECT_TRUE(part.third->DockControlBarToDockBar(NULL, NULL, RUZA_DM_DBLCLICK));
     site.Layout();
-    CRuzaSlider* slider = DYNAMIC_DOWNCAST(CRuzaSlider, CWnd::FromHandlePermanent(site.target->GetDefaultSlider()));
-    ASSERT_NE(slider, nullptr);
-    BOOL isLeft = FALSE;
-    CRuzaBarContainer* node = slider->GetContainerManager()->FindContainer(pane, isLeft);
-    ASSERT_NE(node, nullptr);
-    CRuzaRecentContainerInfo& recent = third->RecentDockInfo().GetInfo(TRUE);
-    recent.StoreDockInfo(node, third);
-    recent.m_bIsRecentLeftBar = isLeft;
-    recent.m_nRecentPercent = 50;
-    third->RecentDockInfo().SetRecentDefaultSlider(slider->GetSafeHwnd());
-    third->RecentDockInfo().SetRecentAlignment(CBRS_ALIGN_LEFT);
-    EXPECT_TRUE(third->DockControlBarToDockBar(NULL, NULL, RUZA_DM_DBLCLICK));
-    site.Layout();
-    CRuzaBaseTabbedBar* tabbed = TabbedBarSite::TabbedBarOf(third);
+    CRuzaBaseTabbedBar* tabbed = TabbedBarSite::TabbedBarOf(part.third);
     ASSERT_NE(tabbed, nullptr);
-    EXPECT_EQ(TabbedBarSite::Tabs(tabbed), (std::vector<CWnd*>{pane, third}));
+    EXPECT_EQ(TabbedBarSite::Tabs(tabbed), (std::vector<CWnd*>{part.pane, part.third}));
 }
 
 }  // namespace
