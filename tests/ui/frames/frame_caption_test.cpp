@@ -131,6 +131,16 @@ protected:
         frame->SetActiveWindow();
         Pump();
     }
+    // Puts the ribbon in the place of the frame's caption, drawn.
+    void ReplaceCaptionWith(CRuzaRibbonBar& ribbon) {
+        ASSERT_TRUE(ribbon.Create(frame));
+        frame->AddControlBar(&ribbon);
+        ribbon.AddCategory(new CRuzaRibbonCategory(&ribbon, L"Home"));
+        ribbon.SetReplaceFrameCaption(TRUE);
+        frame->RecalcLayout();
+        ribbon.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+        Pump();
+    }
     // A point of the frame's window in screen coordinates.
     CPoint ToScreen(CPoint windowPoint) const {
         CRect window;
@@ -350,13 +360,7 @@ TEST_F(FrameCaption, ActivationRepaintsTheCaption) {
 TEST_F(FrameCaption, ARibbonInTheCaptionsPlaceFollowsTheFramesActivation) {
     Open(WS_OVERLAPPEDWINDOW);
     CRuzaRibbonBar ribbon;
-    ASSERT_TRUE(ribbon.Create(frame));
-    frame->AddControlBar(&ribbon);
-    ribbon.AddCategory(new CRuzaRibbonCategory(&ribbon, L"Home"));
-    ribbon.SetReplaceFrameCaption(TRUE);
-    frame->RecalcLayout();
-    ribbon.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
-    Pump();
+    ASSERT_NO_FATAL_FAILURE(ReplaceCaptionWith(ribbon));
     const CRect caption = ribbon.GetCaptionRect();
     ASSERT_FALSE(caption.IsRectEmpty());
     CPoint inCaption = caption.CenterPoint();
@@ -374,15 +378,16 @@ TEST_F(FrameCaption, ARibbonInTheCaptionsPlaceFollowsTheFramesActivation) {
     ribbon.DestroyWindow();
 }
 
-// A ribbon that counts its paints.
-class CFrameCaptionRibbonProbe : public CRuzaRibbonBar {
+// A bar (a ribbon, a ribbon status bar) that counts its paints.
+template <class Bar>
+class CFrameCaptionPaintCounter : public Bar {
 public:
     int paints = 0;
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
         if (message == WM_PAINT) ++paints;
-        return CRuzaRibbonBar::WindowProc(message, wParam, lParam);
+        return Bar::WindowProc(message, wParam, lParam);
     }
 };
 
@@ -390,14 +395,8 @@ protected:
 // paints it at once.
 TEST_F(FrameCaption, ARibbonInTheCaptionsPlaceIsDrawnAgainForANewTitle) {
     Open(WS_OVERLAPPEDWINDOW);
-    CFrameCaptionRibbonProbe ribbon;
-    ASSERT_TRUE(ribbon.Create(frame));
-    frame->AddControlBar(&ribbon);
-    ribbon.AddCategory(new CRuzaRibbonCategory(&ribbon, L"Home"));
-    ribbon.SetReplaceFrameCaption(TRUE);
-    frame->RecalcLayout();
-    ribbon.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
-    Pump();
+    CFrameCaptionPaintCounter<CRuzaRibbonBar> ribbon;
+    ASSERT_NO_FATAL_FAILURE(ReplaceCaptionWith(ribbon));
     ASSERT_TRUE(ribbon.IsWindowVisible());
     const int before = ribbon.paints;
     frame->SetWindowText(_T("Another title"));
@@ -613,22 +612,10 @@ TEST_F(FrameCaption, ARibbonStatusBarTakesTheBottomBorderWhereTheLookDrawsIt) {
     CFrameCaptionLook::bottomDrawn = FALSE;
 }
 
-// A ribbon status bar that counts its paints.
-class CFrameCaptionStatusProbe : public CZOROZevuziRtatusBar {
-public:
-    int paints = 0;
-
-protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-        if (message == WM_PAINT) ++paints;
-        return CZOROZevuziRtatusBar::WindowProc(message, wParam, lParam);
-    }
-};
-
 // The frame's activation repaints its ribbon status bar at once.
 TEST_F(FrameCaption, ActivationRepaintsTheRibbonStatusBar) {
     Open(WS_OVERLAPPEDWINDOW);
-    CFrameCaptionStatusProbe status;
+    CFrameCaptionPaintCounter<CZOROZevuziRtatusBar> status;
     ASSERT_TRUE(status.Create(frame, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, 0xE801));
     status.SetWindowPos(NULL, 0, 200, 300, 22, SWP_NOZORDER | SWP_NOACTIVATE);
     Pump();

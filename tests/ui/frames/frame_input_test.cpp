@@ -38,6 +38,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
+#include "tests/ui/frames/FrameMenuTestSupport.h"
 #include "tests/ui/frames/FrameTestPeer.h"
 
 namespace {
@@ -117,15 +118,12 @@ protected:
         TavKeyInput(VK_CONTROL, FALSE);
         ctltest::Pump();
     }
-    // A popup menu of the frame with one item, at a screen point.
+    // A popup menu of the frame with two items, at a screen point.
     CRuzaPopupMenu* OpenMenu(CRuzaPopupMenu* menu, CPoint at) {
-        HMENU items = ::CreatePopupMenu();
-        ::AppendMenu(items, MF_STRING, 0x8201, _T("&First"));
-        ::AppendMenu(items, MF_STRING, 0x8202, _T("&Second"));
-        EXPECT_TRUE(menu->Create(frame, at.x, at.y, items, FALSE, FALSE));
-        ::DestroyMenu(items);
-        ctltest::Pump();
-        return menu;
+        CRuzaPopupMenu* shown =
+            FrameTestShowMenu(frame, menu, at, {{0x8201, _T("&First")}, {0x8202, _T("&Second")}});
+        EXPECT_NE(shown, nullptr) << "the frame refused the menu";
+        return shown;
     }
 
     CRuzaPopupMenu::ANIMATION_TYPE saved = CRuzaPopupMenu::NO_ANIMATION;
@@ -218,6 +216,7 @@ TEST_F(FrameInput, AnAcceleratorRunsOnlyWithoutAnOpenPopupMenu) {
     EXPECT_EQ(frame->commands, std::vector<UINT>{kFrameInputCommand});
     frame->commands.clear();
     CRuzaPopupMenu* menu = OpenMenu(new CRuzaPopupMenu, CPoint(200, 200));
+    ASSERT_NE(menu, nullptr);
     ASSERT_EQ(CRuzaPopupMenu::GetActiveMenu(), menu);
     CtrlKey('N');
     EXPECT_TRUE(frame->commands.empty()) << "the open menu takes the key";
@@ -255,6 +254,7 @@ TEST_F(FrameInput, APressOnAMenusShadowClosesItAndGoesNoFurtherOneOutsideGoesOn)
         edit.SetFocus();
         ctltest::Pump();
         CRuzaPopupMenu* menu = OpenMenu(new CRuzaPopupMenu, CPoint(300, 150));
+        ASSERT_NE(menu, nullptr) << c.what;
         ASSERT_EQ(CRuzaPopupMenu::GetActiveMenu(), menu) << c.what;
         CRect client;
         menu->GetClientRect(client);
@@ -553,16 +553,8 @@ TEST_F(FrameInput, TheBarsCommandsMenuListsTheToolbarsAndMenusWaitForCustomizeMo
         return texts;
     };
     auto open = [&](UINT first) {
-        HMENU items = ::CreatePopupMenu();
-        ::AppendMenu(items, MF_STRING, first, _T("Bars"));
-        ::AppendMenu(items, MF_STRING, 0x8401, _T("Other"));
-        auto* menu = new CRuzaPopupMenu;
-        const BOOL shown = menu->Create(frame, 200, 200, items, FALSE, FALSE);
-        ::DestroyMenu(items);
-        ctltest::Pump();
-        if (shown) return menu;
-        delete menu;  // a refused menu is the caller's to delete
-        return static_cast<CRuzaPopupMenu*>(nullptr);
+        return FrameTestShowMenu(frame, new CRuzaPopupMenu, CPoint(200, 200),
+                                 {{first, _T("Bars")}, {0x8401, _T("Other")}});
     };
     CRuzaPopupMenu* menu = open(kBarsCommand);
     ASSERT_NE(menu, nullptr);

@@ -16,6 +16,7 @@
 #include "ui/toolbars/RuzaPopupMenu.h"
 #include "ui/toolbars/RuzaToolBar.h"
 #include "ui/toolbars/RuzaUserToolsManager.h"
+#include "tests/ui/frames/FrameMenuTestSupport.h"
 #include "tests/ui/frames/FrameTestPeer.h"
 
 #include <functional>
@@ -105,17 +106,10 @@ protected:
         CRuzaPopupMenu::SetAnimationType(saved);
         ControlsTest::TearDown();
     }
+    // A popup menu of the frame with two items; nullptr where it refuses it.
     static CRuzaPopupMenu* OpenMenu(CFrameWnd* frame, UINT first = 0x8201) {
-        HMENU items = ::CreatePopupMenu();
-        ::AppendMenu(items, MF_STRING, first, _T("&First"));
-        ::AppendMenu(items, MF_STRING, 0x8202, _T("&Second"));
-        auto* menu = new CRuzaPopupMenu;
-        const BOOL shown = menu->Create(frame, 200, 200, items, FALSE, FALSE);
-        ::DestroyMenu(items);
-        ctltest::Pump();
-        if (shown) return menu;
-        delete menu;  // a refused menu is the caller's to delete
-        return nullptr;
+        return FrameTestShowMenu(frame, new CRuzaPopupMenu, CPoint(200, 200),
+                                 {{first, _T("&First")}, {0x8202, _T("&Second")}});
     }
 
     CRuzaPopupMenu::ANIMATION_TYPE saved = CRuzaPopupMenu::NO_ANIMATION;

@@ -72,6 +72,15 @@ protected:
         ctltest::Pump();
         return child;
     }
+    // The MDI child the pane stands in as a tabbed document; nullptr, and a
+    // failure, where it stands in none.
+    CRuzaMDIChildWnd* PanesDocument() {
+        EXPECT_TRUE(pane->IsMDITabbed());
+        auto* child = DYNAMIC_DOWNCAST(CRuzaMDIChildWnd, pane->GetParent());
+        EXPECT_NE(child, nullptr) << "the pane is in no MDI child";
+        if (child != nullptr) EXPECT_EQ(child->GetTabbedControlBar(), pane.get());
+        return child;
+    }
     CRuzaTabWnd* FirstGroup() {
         const CObList& groups = frame->m_wndClientArea.GetTabGroups();
         return groups.IsEmpty() ? nullptr : static_cast<CRuzaTabWnd*>(groups.GetHead());
@@ -127,10 +136,8 @@ TEST_F(MDITabbedDocument, ATabbedDocumentComesBackFromTheSavedLayoutAsOne) {
 
     ASSERT_TRUE(frame->LoadMDIState(_T("TabbedDocumentState")));
     ctltest::Pump();
-    EXPECT_TRUE(pane->IsMDITabbed());
-    auto* again = DYNAMIC_DOWNCAST(CRuzaMDIChildWnd, pane->GetParent());
+    CRuzaMDIChildWnd* again = PanesDocument();
     ASSERT_NE(again, nullptr);
-    EXPECT_EQ(again->GetTabbedControlBar(), pane.get());
     CRuzaTabWnd* group = FirstGroup();
     ASSERT_NE(group, nullptr);
     ASSERT_EQ(group->GetTabsNum(), 1);
@@ -163,10 +170,8 @@ TEST_F(MDITabbedDocument, ATabbedDocumentsBarLeavesTheTabbedBarItSitsInWhenTheLa
 
     ASSERT_TRUE(frame->LoadMDIState(_T("TabbedDocumentInBarState")));
     ctltest::Pump();
-    EXPECT_TRUE(pane->IsMDITabbed());
-    auto* child = DYNAMIC_DOWNCAST(CRuzaMDIChildWnd, pane->GetParent());
+    CRuzaMDIChildWnd* child = PanesDocument();
     ASSERT_NE(child, nullptr);
-    EXPECT_EQ(child->GetTabbedControlBar(), pane.get());
     ASSERT_TRUE(::IsWindow(tabbed->GetSafeHwnd()));
     EXPECT_EQ(tabbed->GetTabsNum(), 1) << "the tabbed bar keeps the other tab only";
     if (::IsWindow(other->GetSafeHwnd())) other->DestroyWindow();
@@ -186,10 +191,8 @@ TEST_F(MDITabbedDocument, APaneTurnsItselfIntoADocumentUnlessAutoHidden) {
     ASSERT_FALSE(pane->IsAutoHideMode());
     pane->ConvertToTabbedDocument(TRUE);
     ctltest::Pump();
-    EXPECT_TRUE(pane->IsMDITabbed());
-    auto* child = DYNAMIC_DOWNCAST(CRuzaMDIChildWnd, pane->GetParent());
+    CRuzaMDIChildWnd* child = PanesDocument();
     ASSERT_NE(child, nullptr);
-    EXPECT_EQ(child->GetTabbedControlBar(), pane.get());
     EXPECT_TRUE(frame->TabbedDocumentToControlBar(child));
     ctltest::Pump();
 }
@@ -246,10 +249,8 @@ TEST_F(MDITabbedDocument, HidingADocumentPaneClosesItsChildAndShowingItOpensOneA
 
     pane->ShowControlBar(TRUE, FALSE, TRUE);
     ctltest::Pump();
-    auto* again = DYNAMIC_DOWNCAST(CRuzaMDIChildWnd, pane->GetParent());
+    CRuzaMDIChildWnd* again = PanesDocument();
     ASSERT_NE(again, nullptr) << "the pane is a document again";
-    EXPECT_EQ(again->GetTabbedControlBar(), pane.get());
-    EXPECT_TRUE(pane->IsMDITabbed());
     EXPECT_TRUE(pane->IsWindowVisible());
     EXPECT_EQ(hidden.Find(pane->GetSafeHwnd()), (POSITION)NULL);
 

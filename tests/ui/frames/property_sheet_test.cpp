@@ -27,7 +27,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -1186,19 +1189,57 @@ protected:
     }
 };
 
+// Makes the host and on it a control with the pages; prepare sets what goes
+// before the pages (the look). The control deletes itself with its window;
+// nullptr where either window was not made.
+CRuzaPropertySheetCtrl* PropSheetCtrlOn(CPropSheetCtrlHost& host, std::initializer_list<CPropSheetTestPage*> pages,
+                                        const std::function<void(CRuzaPropertySheetCtrl&)>& prepare = {}) {
+    if (!host.CreateEx(0, AfxRegisterWndClass(0), _T("host"), WS_POPUP | WS_VISIBLE, 0, 0, 700, 500, nullptr,
+                       nullptr)) {
+        ADD_FAILURE() << "no host";
+        return nullptr;
+    }
+    auto* control = new CRuzaPropertySheetCtrl(_T(""), &host);
+    if (prepare) prepare(*control);
+    for (CPropSheetTestPage* page : pages) control->AddPage(page);
+    if (!control->Create(&host, WS_CHILD | WS_VISIBLE, 0)) {
+        ADD_FAILURE() << "no control";
+        return nullptr;
+    }
+    return control;
+}
+
+// Runs check on a control of each look (with a navigation as wide as
+// navWidth, where given), plain and styled, holding two pages.
+void PropSheetCtrlEachLook(
+    std::initializer_list<int> looks, std::optional<int> navWidth,
+    const std::function<void(CRuzaPropertySheetCtrl*, CPropSheetTestPage&, CPropSheetTestPage&)>& check) {
+    for (int look : looks) {
+        for (BOOL styled : {FALSE, TRUE}) {
+            SCOPED_TRACE(testing::Message() << "look " << look << (styled ? " styled" : ""));
+            CPropSheetTestPage first(L"First"), second(L"Second");
+            CPropSheetCtrlHost host;
+            CRuzaPropertySheetCtrl* control = PropSheetCtrlOn(host, {&first, &second}, [&](CRuzaPropertySheetCtrl& c) {
+                if (navWidth) c.SetLook(look, *navWidth);
+                else c.SetLook(look);
+                if (styled) c.EnableVisualManagerStyle(TRUE);
+            });
+            ASSERT_NE(control, nullptr);
+            check(control, first, second);
+            host.DestroyWindow();
+        }
+    }
+}
+
 TEST(PropertySheetCtrlTest, TheControlsPagesFillItAndACaptionDragMovesTheDialog) {
     ASSERT_TRUE(TavRegisterControlClasses());
     for (int look : {CRuzaPropertySheet::PropSheetLook_OneNoteTabs, CRuzaPropertySheet::PropSheetLook_Tabs}) {
         SCOPED_TRACE(look);
-        CPropSheetCtrlHost host;
-        ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), _T("host"), WS_POPUP | WS_VISIBLE, 0, 0, 700, 500,
-                                  nullptr, nullptr));
-        auto* control = new CRuzaPropertySheetCtrl(_T(""), &host);  // deletes itself with its window
-        control->SetLook(look);
         CPropSheetTestPage first(L"First"), second(L"Second");
-        control->AddPage(&first);
-        control->AddPage(&second);
-        ASSERT_TRUE(control->Create(&host, WS_CHILD | WS_VISIBLE, 0));
+        CPropSheetCtrlHost host;
+        CRuzaPropertySheetCtrl* control =
+            PropSheetCtrlOn(host, {&first, &second}, [&](CRuzaPropertySheetCtrl& c) { c.SetLook(look); });
+        ASSERT_NE(control, nullptr);
         EXPECT_TRUE(control->GetExStyle() & WS_EX_CONTROLPARENT);
         for (CSize size : {CSize(420, 300), CSize(520, 360), CSize(380, 260)}) {
             SCOPED_TRACE(size.cx);
@@ -1233,61 +1274,46 @@ TEST(PropertySheetCtrlTest, TheControlsPagesFillItAndACaptionDragMovesTheDialog)
 // page area again only when it activates it.
 TEST(PropertySheetCtrlTest, FittingTheControlMakesEveryPageAsWideAsItAndDownToItsBottom) {
     ASSERT_TRUE(TavRegisterControlClasses());
-    for (int look : {CRuzaPropertySheet::PropSheetLook_Tabs, CRuzaPropertySheet::PropSheetLook_OneNoteTabs,
-                     CRuzaPropertySheet::PropSheetLook_PointerTabs}) {
-        for (BOOL styled : {FALSE, TRUE}) {
-            SCOPED_TRACE(testing::Message() << "look " << look << (styled ? " styled" : ""));
-            CPropSheetCtrlHost host;
-            ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), _T("host"), WS_POPUP | WS_VISIBLE, 0, 0, 700, 500,
-                                      nullptr, nullptr));
-            auto* control = new CRuzaPropertySheetCtrl(_T(""), &host);  // deletes itself with its window
-            control->SetLook(look);
-            if (styled) control->EnableVisualManagerStyle(TRUE);
-            CPropSheetTestPage first(L"First"), second(L"Second");
-            control->AddPage(&first);
-            control->AddPage(&second);
-            ASSERT_TRUE(control->Create(&host, WS_CHILD | WS_VISIBLE, 0));
-            control->SetActivePage(1);
-            control->SetActivePage(0);
-            control->MoveWindow(10, 10, 460, 330);
-            CWnd* pageHost = control->GetTab().GetSafeHwnd() != NULL ? static_cast<CWnd*>(&control->GetTab())
-                                                                     : control->GetTabControl();
-            ASSERT_NE(pageHost, nullptr);
+    auto pagesFit = [](CRuzaPropertySheetCtrl* control, CPropSheetTestPage& first, CPropSheetTestPage& second) {
+        control->SetActivePage(1);
+        control->SetActivePage(0);
+        control->MoveWindow(10, 10, 460, 330);
+        CWnd* pageHost = control->GetTab().GetSafeHwnd() != NULL ? static_cast<CWnd*>(&control->GetTab())
+                                                                 : control->GetTabControl();
+        ASSERT_NE(pageHost, nullptr);
+        control->AdjustControl();
+        CRect client;
+        control->GetClientRect(client);
+        const CRect hostRect = PropSheetTestRectIn(*pageHost, *control);
+        for (CPropSheetTestPage* page : {&first, &second}) {
+            ASSERT_NE(page->GetSafeHwnd(), (HWND)NULL);
+            const CRect before = PropSheetTestRectIn(*page, *control);
+            control->MoveWindow(10, 10, 520, 360);
             control->AdjustControl();
-            CRect client;
             control->GetClientRect(client);
-            const CRect hostRect = PropSheetTestRectIn(*pageHost, *control);
-            for (CPropSheetTestPage* page : {&first, &second}) {
-                ASSERT_NE(page->GetSafeHwnd(), (HWND)NULL);
-                const CRect before = PropSheetTestRectIn(*page, *control);
-                control->MoveWindow(10, 10, 520, 360);
-                control->AdjustControl();
-                control->GetClientRect(client);
-                const CRect placed = PropSheetTestRectIn(*page, *control);
-                EXPECT_EQ(placed.Width(), client.Width());
-                EXPECT_EQ(placed.bottom, client.bottom);
-                EXPECT_EQ(placed.TopLeft() - PropSheetTestRectIn(*pageHost, *control).TopLeft(),
-                          before.TopLeft() - hostRect.TopLeft())
-                    << "it keeps its place beside the host";
-                control->MoveWindow(10, 10, 460, 330);
-                control->AdjustControl();
-            }
-            host.DestroyWindow();
+            const CRect placed = PropSheetTestRectIn(*page, *control);
+            EXPECT_EQ(placed.Width(), client.Width());
+            EXPECT_EQ(placed.bottom, client.bottom);
+            EXPECT_EQ(placed.TopLeft() - PropSheetTestRectIn(*pageHost, *control).TopLeft(),
+                      before.TopLeft() - hostRect.TopLeft())
+                << "it keeps its place beside the host";
+            control->MoveWindow(10, 10, 460, 330);
+            control->AdjustControl();
         }
-    }
+    };
+    PropSheetCtrlEachLook({CRuzaPropertySheet::PropSheetLook_Tabs, CRuzaPropertySheet::PropSheetLook_OneNoteTabs,
+                           CRuzaPropertySheet::PropSheetLook_PointerTabs},
+                          std::nullopt, pagesFit);
 }
 
 // The control's keys go through the sheet's own pre-translation: with a
 // popup menu of the sheet open, the menu takes them.
 TEST(PropertySheetCtrlTest, TheControlsKeysGoThroughTheSheetsPreTranslation) {
     ASSERT_TRUE(TavRegisterControlClasses());
-    CPropSheetCtrlHost host;
-    ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), _T("host"), WS_POPUP | WS_VISIBLE, 0, 0, 700, 500, nullptr,
-                              nullptr));
-    auto* control = new CRuzaPropertySheetCtrl(_T(""), &host);  // deletes itself with its window
     CPropSheetTestPage first(L"First");
-    control->AddPage(&first);
-    ASSERT_TRUE(control->Create(&host, WS_CHILD | WS_VISIBLE, 0));
+    CPropSheetCtrlHost host;
+    CRuzaPropertySheetCtrl* control = PropSheetCtrlOn(host, {&first});
+    ASSERT_NE(control, nullptr);
     HMENU items = ::CreatePopupMenu();
     ::AppendMenu(items, MF_STRING, 0x8201, _T("&First"));
     auto* menu = new CRuzaPopupMenu;  // deletes itself with its window
@@ -1305,35 +1331,23 @@ TEST(PropertySheetCtrlTest, TheControlsKeysGoThroughTheSheetsPreTranslation) {
 // page as every other: the hidden tab row stays above the control.
 TEST(PropertySheetCtrlTest, BesideASideNavigationEveryPageIsAsWideAsTheControl) {
     ASSERT_TRUE(TavRegisterControlClasses());
-    for (int look : {CRuzaPropertySheet::PropSheetLook_List, CRuzaPropertySheet::PropSheetLook_Tree,
-                     CRuzaPropertySheet::PropSheetLook_OutlookBar}) {
-        for (BOOL styled : {FALSE, TRUE}) {
-            SCOPED_TRACE(testing::Message() << "look " << look << (styled ? " styled" : ""));
-            CPropSheetCtrlHost host;
-            ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), _T("host"), WS_POPUP | WS_VISIBLE, 0, 0, 700, 500,
-                                      nullptr, nullptr));
-            auto* control = new CRuzaPropertySheetCtrl(_T(""), &host);  // deletes itself with its window
-            control->SetLook(look, 120);
-            if (styled) control->EnableVisualManagerStyle(TRUE);
-            CPropSheetTestPage first(L"First"), second(L"Second");
-            control->AddPage(&first);
-            control->AddPage(&second);
-            ASSERT_TRUE(control->Create(&host, WS_CHILD | WS_VISIBLE, 0));
-            for (CSize size : {CSize(0, 0), CSize(420, 300), CSize(520, 360)}) {
-                SCOPED_TRACE(size.cx);
-                if (size.cx != 0) control->SetWindowPos(NULL, 10, 10, size.cx, size.cy, SWP_NOZORDER);
-                CRect client;
-                control->GetClientRect(client);
-                const CRect beside(120, 0, 120 + client.right, client.bottom);
-                EXPECT_EQ(PropSheetTestRectIn(*control->GetActivePage(), *control), beside);
-                control->SetActivePage(1);
-                EXPECT_EQ(PropSheetTestRectIn(second, *control), beside);
-                control->SetActivePage(0);
-                EXPECT_EQ(PropSheetTestRectIn(first, *control), beside);
-            }
-            host.DestroyWindow();
+    auto pagesBeside = [](CRuzaPropertySheetCtrl* control, CPropSheetTestPage& first, CPropSheetTestPage& second) {
+        for (CSize size : {CSize(0, 0), CSize(420, 300), CSize(520, 360)}) {
+            SCOPED_TRACE(size.cx);
+            if (size.cx != 0) control->SetWindowPos(NULL, 10, 10, size.cx, size.cy, SWP_NOZORDER);
+            CRect client;
+            control->GetClientRect(client);
+            const CRect beside(120, 0, 120 + client.right, client.bottom);
+            EXPECT_EQ(PropSheetTestRectIn(*control->GetActivePage(), *control), beside);
+            control->SetActivePage(1);
+            EXPECT_EQ(PropSheetTestRectIn(second, *control), beside);
+            control->SetActivePage(0);
+            EXPECT_EQ(PropSheetTestRectIn(first, *control), beside);
         }
-    }
+    };
+    PropSheetCtrlEachLook({CRuzaPropertySheet::PropSheetLook_List, CRuzaPropertySheet::PropSheetLook_Tree,
+                           CRuzaPropertySheet::PropSheetLook_OutlookBar},
+                          120, pagesBeside);
 }
 
 }  // namespace

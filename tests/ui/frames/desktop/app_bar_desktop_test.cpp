@@ -3,62 +3,19 @@
 // it keeps none.
 #include "ui/frames/RuzaAppBarWnd.h"
 
-#include "display/xdisplay.h"
-#include "tools/xvfb/XvfbServer.h"
+#include "tests/ui/frames/desktop/FramesDesktopTest.h"
 
-#include <gtest/gtest.h>
-
-#include "tools/xvfb/WindowManager.h"
-
-#include <X11/Xlib.h>
-
-#include <chrono>
-#include <cstdlib>
-#include <functional>
+#include <vector>
 
 namespace {
 
-void Pump() {
-    MSG m;
-    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&m);
-        DispatchMessageW(&m);
-    }
-}
-
-bool PumpUntil(const std::function<bool()>& done, int seconds = 5) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-        Pump();
-        if (done()) return true;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    }
-    return false;
-}
-
-class AppBarOnADesktop : public ::testing::Test {
+class AppBarOnADesktop : public FramesDesktopTest {
 protected:
-    void SetUp() override {
-        if (!XvfbServer::Installed("Xvfb")) GTEST_SKIP() << "Xvfb is not installed (tools/deps.sh installs it)";
-        ASSERT_TRUE(XvfbServer::Installed("openbox")) << "openbox is missing (tools/deps.sh installs it)";
-        ASSERT_TRUE(server.Start("800x600x24"));
-        setenv("DISPLAY", server.Name().c_str(), 1);
-        ASSERT_TRUE(TavStartDisplay());
-        x = XOpenDisplay(server.Name().c_str());
-        ASSERT_NE(x, nullptr);
-        ASSERT_TRUE(manager.Start(server.Name()));
-        const ::Window probe = WindowManager::Probe(x);
-        ASSERT_TRUE(PumpUntil([&] { return WindowManager::Manages(x, probe); })) << "the window manager did not start";
-        XDestroyWindow(x, probe);
-        XSync(x, False);
-    }
+    AppBarOnADesktop() : FramesDesktopTest(5) {}
     void TearDown() override {
         if (bar.GetSafeHwnd() != NULL) bar.DestroyWindow();
         Pump();
-        manager.Stop();
-        if (x != nullptr) XCloseDisplay(x);
-        TavStopDisplay();
-        server.Stop();
+        FramesDesktopTest::TearDown();
     }
     // Pumps until the manager's work area is (left, top, width, height).
     bool WorkAreaBecomes(long left, long top, long width, long height) {
@@ -66,9 +23,6 @@ protected:
         return PumpUntil([&] { return WindowManager::WorkArea(x) == wanted; });
     }
 
-    XvfbServer server;
-    WindowManager manager;
-    ::Display* x = nullptr;
     CRuzaAppBarWnd bar;
 };
 

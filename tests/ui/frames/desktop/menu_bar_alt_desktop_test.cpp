@@ -8,19 +8,10 @@
 #include "ui/toolbars/RuzaMenuBar.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
 
-#include "display/xdisplay.h"
-#include "tools/xvfb/XvfbServer.h"
-
-#include <gtest/gtest.h>
-
-#include "tools/xvfb/WindowManager.h"
+#include "tests/ui/frames/desktop/FramesDesktopTest.h"
 
 #include <X11/Xatom.h>
-#include <X11/Xlib.h>
 
-#include <chrono>
-#include <cstdlib>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,47 +20,12 @@ namespace {
 // Waits far beyond what a loaded machine needs; the waits end on the event.
 constexpr int kAltGestureWait = 60;
 
-// Left presses the program was given.
-int g_altGesturePresses = 0;
-
-void AltGesturePump() {
-    MSG m;
-    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
-        if (m.message == WM_LBUTTONDOWN || m.message == WM_NCLBUTTONDOWN) ++g_altGesturePresses;
-        if (CWnd::WalkPreTranslateTree(NULL, &m)) continue;
-        TranslateMessage(&m);
-        DispatchMessageW(&m);
-    }
-}
-
-bool AltGesturePumpUntil(const std::function<bool()>& done, int seconds = kAltGestureWait) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-        AltGesturePump();
-        if (done()) return true;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    }
-    return false;
-}
-
-class MenuBarAltOnADesktop : public ::testing::Test {
+class MenuBarAltOnADesktop : public FramesDesktopTest {
 protected:
+    MenuBarAltOnADesktop() : FramesDesktopTest(kAltGestureWait, "xdotool") {}
     void SetUp() override {
-        if (!XvfbServer::Installed("Xvfb") || !XvfbServer::Installed("xdotool"))
-            GTEST_SKIP() << "Xvfb or xdotool is not installed (tools/deps.sh installs them)";
-        ASSERT_TRUE(XvfbServer::Installed("openbox")) << "openbox is missing (tools/deps.sh installs it)";
-        ASSERT_TRUE(server.Start("800x600x24"));
-        setenv("DISPLAY", server.Name().c_str(), 1);
-        ASSERT_TRUE(TavStartDisplay());
-        x = XOpenDisplay(server.Name().c_str());
-        ASSERT_NE(x, nullptr);
-        ASSERT_TRUE(manager.Start(server.Name()));
-        const ::Window probe = WindowManager::Probe(x);
-        ASSERT_TRUE(AltGesturePumpUntil([&] { return WindowManager::Manages(x, probe); }))
-            << "the window manager did not start";
-        XDestroyWindow(x, probe);
-        XSync(x, False);
-
+        FramesDesktopTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         ASSERT_TRUE(TavRegisterControlClasses());
         saved = CRuzaPopupMenu::GetAnimationType(TRUE);
         CRuzaPopupMenu::SetAnimationType(CRuzaPopupMenu::NO_ANIMATION);
@@ -91,7 +47,7 @@ protected:
         ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(10, 100, 200, 124), frame, 7));
         // Shown, managed and given the focus by the manager.
         ::Window xwin = 0;
-        ASSERT_TRUE(AltGesturePumpUntil([&] {
+        ASSERT_TRUE(PumpUntil([&] {
             if ((xwin = TavGetDisplayWindow(hwnd)) == 0) return false;
             XWindowAttributes a{};
             return XGetWindowAttributes(x, xwin, &a) && a.map_state == IsViewable;
@@ -99,19 +55,28 @@ protected:
         xid = std::to_string((unsigned long)xwin);
         Run("xdotool windowactivate --sync " + xid + " windowfocus --sync " + xid);
         edit.SetFocus();
-        ASSERT_TRUE(AltGesturePumpUntil([&] { return ::GetFocus() == edit.GetSafeHwnd(); }));
+        ASSERT_TRUE(PumpUntil([&] { return ::GetFocus() == edit.GetSafeHwnd(); }));
     }
     void TearDown() override {
         if (CRuzaPopupMenu* open = CRuzaPopupMenu::GetActiveMenu()) open->SendMessage(WM_CLOSE);
-        AltGesturePump();
+        Pump();
         if (::IsWindow(hwnd)) frame->DestroyWindow();
         if (menu != NULL) ::DestroyMenu(menu);
-        AltGesturePump();
+        Pump();
         CRuzaPopupMenu::SetAnimationType(saved);
-        manager.Stop();
-        if (x != nullptr) XCloseDisplay(x);
-        TavStopDisplay();
-        server.Stop();
+        FramesDesktopTest::TearDown();
+    }
+
+    // Counts the left presses the program is given; the frame's keys go
+    // through its pre-translation.
+    void Pump() override {
+        MSG m;
+        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+            if (m.message == WM_LBUTTONDOWN || m.message == WM_NCLBUTTONDOWN) ++presses;
+            if (CWnd::WalkPreTranslateTree(NULL, &m)) continue;
+            TranslateMessage(&m);
+            DispatchMessageW(&m);
+        }
     }
 
     static void Run(const std::string& command) { EXPECT_EQ(std::system(command.c_str()), 0) << command; }
@@ -132,9 +97,9 @@ protected:
 
     // Pumps until Alt's release is in, then types a letter.
     void ReleasedThenType(const char* letter) {
-        ASSERT_TRUE(AltGesturePumpUntil([] { return ::GetAsyncKeyState(VK_MENU) >= 0; }))
+        ASSERT_TRUE(PumpUntil([] { return ::GetAsyncKeyState(VK_MENU) >= 0; }))
             << "Alt's release did not arrive";
-        AltGesturePump();
+        Pump();
         Run(std::string("xdotool key ") + letter);
     }
 
@@ -146,9 +111,8 @@ protected:
         return out;
     }
 
-    XvfbServer server;
-    WindowManager manager;
-    ::Display* x = nullptr;
+    // Left presses the program was given.
+    int presses = 0;
     CRuzaPopupMenu::ANIMATION_TYPE saved = CRuzaPopupMenu::NO_ANIMATION;
     HMENU menu = NULL;
     CRuzaFrameWnd* frame = nullptr;
@@ -163,7 +127,7 @@ protected:
 TEST_F(MenuBarAltOnADesktop, AnAltTapAloneSelectsTheBar) {
     Run("xdotool keydown alt");
     Run("xdotool keyup alt");
-    EXPECT_TRUE(AltGesturePumpUntil([&] { return ::GetFocus() == bar.GetSafeHwnd(); }))
+    EXPECT_TRUE(PumpUntil([&] { return ::GetFocus() == bar.GetSafeHwnd(); }))
         << "the bar is not in keyboard mode";
     Run("xdotool key Escape");
 }
@@ -186,20 +150,20 @@ TEST_F(MenuBarAltOnADesktop, AltHeldForAManagersGestureLeavesTheBarAlone) {
         edit.SetWindowText(_T(""));
         Run("xdotool windowactivate --sync " + xid);
         edit.SetFocus();
-        ASSERT_TRUE(AltGesturePumpUntil([&] { return ::GetFocus() == edit.GetSafeHwnd() && ManagerSeesActive(); }));
+        ASSERT_TRUE(PumpUntil([&] { return ::GetFocus() == edit.GetSafeHwnd() && ManagerSeesActive(); }));
         Run("xdotool keydown alt");
-        ASSERT_TRUE(AltGesturePumpUntil([] { return ::GetAsyncKeyState(VK_MENU) < 0; })) << "Alt did not arrive";
-        g_altGesturePresses = 0;
+        ASSERT_TRUE(PumpUntil([] { return ::GetAsyncKeyState(VK_MENU) < 0; })) << "Alt did not arrive";
+        presses = 0;
         Run(c.during);
         Run("xdotool keyup alt");
         ReleasedThenType("x");
-        EXPECT_EQ(g_altGesturePresses, 0) << "the manager did not take the press";
-        EXPECT_TRUE(AltGesturePumpUntil([&] { return EditText() == "x"; }))
+        EXPECT_EQ(presses, 0) << "the manager did not take the press";
+        EXPECT_TRUE(PumpUntil([&] { return EditText() == "x"; }))
             << "the letter did not reach the edit: \"" << EditText() << "\"";
         EXPECT_NE(::GetFocus(), bar.GetSafeHwnd()) << "the bar is in keyboard mode";
         EXPECT_EQ(CRuzaPopupMenu::GetActiveMenu(), nullptr);
         if (::GetFocus() == bar.GetSafeHwnd()) Run("xdotool key Escape");
         if (CRuzaPopupMenu* open = CRuzaPopupMenu::GetActiveMenu()) open->SendMessage(WM_CLOSE);
-        AltGesturePump();
+        Pump();
     }
 }
