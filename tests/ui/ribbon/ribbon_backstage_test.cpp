@@ -2,6 +2,7 @@
 // frame's children hidden and restored, the start page, views switched by
 // mouse (animated on the test clock) and by key, scroll bars, forms whose
 // dialogs cannot be made, and the page image under a right-to-left parent.
+#include "RibbonOpeningApp.h"
 #include "RibbonTestSupport.h"
 
 #include "ui/controls/RuzaDialog.h"
@@ -652,20 +653,9 @@ private:
     CString m_name, m_exts;
 };
 
-// An application that records the files it is asked to open.
-class CRecordingApp : public CWinApp {
-public:
-    CRecordingApp() : CWinApp(_T("RecentPageTest")) {}
-    std::vector<CString> opened;
-    CDocument* OpenDocumentFile(LPCTSTR path) override {
-        opened.push_back(path);
-        return NULL;
-    }
-};
-
 TEST_F(RibbonRecentPageTest, BrowsingAFolderOffersOneFilterPerTemplateThenAllFiles) {
     ASSERT_EQ(AfxGetApp(), nullptr);
-    CRecordingApp app;
+    ribbontest::COpenRecordingApp app(_T("RecentPageTest"));
     app.AddDocTemplate(new CFilterTemplate(L"", L".txt"));  // names no files: no entry
     app.AddDocTemplate(new CFilterTemplate(L"PDF Files (*.pdf)", L".pdf"));
     app.AddDocTemplate(new CFilterTemplate(L"Forms (*.fdf, *.xfdf)", L".fdf;.xfdf"));

@@ -101,6 +101,15 @@ protected:
         ctltest::Pump();
         return DYNAMIC_DOWNCAST(CRuzaRibbonPanelMenu, target.GetPopupMenu());
     }
+    // `target` on a ribbon bar of its own, `ownBar`, on `owner`: a frame
+    // that answers what the fixture's frame does not.
+    static void PlaceOnOwnBar(ribbontest::CRibbonFrame& owner, CRuzaRibbonBar& ownBar, CRuzaRibbonColorButton& target) {
+        ASSERT_TRUE(owner.Create(NULL, _T("owner"), WS_POPUP | WS_VISIBLE, CRect(100, 100, 500, 400)));
+        ASSERT_TRUE(ownBar.Create(AfxRegisterWndClass(0), _T("ribbon"), WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 120),
+                                  &owner, 1));
+        target.SetParentRibbonBar(&ownBar);
+        target.SetRect(CRect(10, 10, 60, 90));
+    }
     static std::vector<CRuzaRibbonPaletteIcon*> Boxes(CRuzaRibbonPanelMenu* popup) {
         std::vector<CRuzaRibbonPaletteIcon*> boxes;
         CRuzaRibbonPanel* shown = popup->GetRibbonMenuBar().GetPanel();
@@ -235,13 +244,9 @@ TEST_F(RibbonColorTest, DocumentColoursAreAskedEachTimeAndNeverOutliveTheirPopup
     ctltest::Pump();
 
     CColorDocumentFrame docFrame;
-    ASSERT_TRUE(docFrame.Create(NULL, _T("doc"), WS_POPUP | WS_VISIBLE, CRect(100, 100, 500, 400)));
     CRuzaRibbonBar docBar;
-    ASSERT_TRUE(docBar.Create(AfxRegisterWndClass(0), _T("ribbon"), WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 120),
-                              &docFrame, 1));
     CRuzaRibbonColorButton target(81, L"Text colour", 0);
-    target.SetParentRibbonBar(&docBar);
-    target.SetRect(CRect(10, 10, 60, 90));
+    ASSERT_NO_FATAL_FAILURE(PlaceOnOwnBar(docFrame, docBar, target));
     target.SetDocumentColorsLabel(L"Document Colors");
     struct Case {
         const char* name;
@@ -487,13 +492,9 @@ protected:
 // handler changes shows in that very popup.
 TEST_F(RibbonColorTest, WhatTheBeforeShowHandlerChangesShowsInThatPopup) {
     CColorBeforeShowFrame owner;
-    ASSERT_TRUE(owner.Create(NULL, _T("owner"), WS_POPUP | WS_VISIBLE, CRect(100, 100, 500, 400)));
     CRuzaRibbonBar ownerBar;
-    ASSERT_TRUE(ownerBar.Create(AfxRegisterWndClass(0), _T("ribbon"), WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 120),
-                                &owner, 1));
     CRuzaRibbonColorButton target(82, L"Fill", 0);
-    target.SetParentRibbonBar(&ownerBar);
-    target.SetRect(CRect(10, 10, 60, 90));
+    ASSERT_NO_FATAL_FAILURE(PlaceOnOwnBar(owner, ownerBar, target));
     CRuzaRibbonPanelMenu* popup = Open(target);
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(owner.told, 1);

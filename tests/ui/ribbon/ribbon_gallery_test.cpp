@@ -82,6 +82,25 @@ protected:
             if (icon->GetLayoutRect().top == items.front()->GetLayoutRect().top) ++columns;
         return columns;
     }
+    // The gallery as a resizable button of 200 large items in 4 columns,
+    // its popup opened.
+    CRuzaRibbonPanelMenu* OpenLongGallery() {
+        Fill(gallery, 200, CSize(32, 32));
+        gallery.SetButtonMode(TRUE);
+        gallery.SetMenuColumns(4);
+        gallery.EnableMenuResize(TRUE);
+        Place(gallery, CRect(10, 10, 60, 40));
+        return Open(gallery);
+    }
+    // The popup's bar made `narrower` than it is and `height` high, as the
+    // user's drag of the gripper does.
+    static void ResizeMenuBar(CRuzaRibbonPanelMenuBar& menuBar, int narrower, int height) {
+        CRect client;
+        menuBar.GetClientRect(&client);
+        menuBar.SetWindowPos(NULL, 0, 0, client.Width() - narrower, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        menuBar.InvalidateLayout();
+        menuBar.AdjustLocations();
+    }
     // Lays the in-ribbon view out in `columns` x `rows` cells of a small-icon
     // gallery (no cell margin).
     void LayOut(CRuzaRibbonPaletteButton& target, int columns, int rows) {
@@ -313,22 +332,13 @@ TEST_F(RibbonGalleryTest, PopupColumnsFollowTheOptionsAndAHugeCountStaysOnTheScr
 }
 
 TEST_F(RibbonGalleryTest, APopupTallerThanItsWindowScrollsItsRowsWithTheBarAndTheWheel) {
-    Fill(gallery, 200, CSize(32, 32));
-    gallery.SetButtonMode(TRUE);
-    gallery.SetMenuColumns(4);
-    gallery.EnableMenuResize(TRUE);
-    Place(gallery, CRect(10, 10, 60, 40));
-    CRuzaRibbonPanelMenu* popup = Open(gallery);
+    CRuzaRibbonPanelMenu* popup = OpenLongGallery();
     ASSERT_NE(popup, nullptr);
     EXPECT_FALSE(popup->GetGripperRect().IsRectEmpty()) << "a resizable gallery's popup has a gripper";
     CRuzaRibbonPanelMenuBar& menuBar = popup->GetRibbonMenuBar();
     // The user makes the popup smaller: the rows reflow into its width and
     // the scroll bar takes what does not fit.
-    CRect client;
-    menuBar.GetClientRect(&client);
-    menuBar.SetWindowPos(NULL, 0, 0, client.Width() - 40, 200, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    menuBar.InvalidateLayout();
-    menuBar.AdjustLocations();
+    ResizeMenuBar(menuBar, 40, 200);
     CScrollBar* scroll = menuBar.GetPaletteScrollBar();
     ASSERT_NE(scroll, nullptr);
     EXPECT_TRUE(scroll->IsWindowEnabled());
@@ -816,19 +826,10 @@ TEST_F(RibbonGalleryTest, ItsPopupRunsInTheScrollBarMode) {
 // gallery to it; the scroll bar's position is left to the gallery's own
 // keyboard scrolling and the bar.
 TEST_F(RibbonGalleryTest, AKeyThatJumpsToAnIconOutOfSightScrollsTheGalleryToIt) {
-    Fill(gallery, 200, CSize(32, 32));
-    gallery.SetButtonMode(TRUE);
-    gallery.SetMenuColumns(4);
-    gallery.EnableMenuResize(TRUE);
-    Place(gallery, CRect(10, 10, 60, 40));
-    CRuzaRibbonPanelMenu* popup = Open(gallery);
+    CRuzaRibbonPanelMenu* popup = OpenLongGallery();
     ASSERT_NE(popup, nullptr);
     CRuzaRibbonPanelMenuBar& menuBar = popup->GetRibbonMenuBar();
-    CRect client;
-    menuBar.GetClientRect(&client);
-    menuBar.SetWindowPos(NULL, 0, 0, client.Width(), 200, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    menuBar.InvalidateLayout();
-    menuBar.AdjustLocations();
+    ResizeMenuBar(menuBar, 0, 200);
     CScrollBar* scroll = menuBar.GetPaletteScrollBar();
     ASSERT_NE(scroll, nullptr);
     ASSERT_EQ(menuBar.GetPanel()->GetPaletteScrollPos(), 0);

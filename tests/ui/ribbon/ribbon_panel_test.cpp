@@ -45,6 +45,29 @@ protected:
         return ids;
     }
     static LPARAM At(CPoint point) { return MAKELPARAM(point.x, point.y); }
+    // Draws `element`'s icon of two halves, red and blue, into `imageRect`
+    // on a left-to-right bar, then on a right-to-left bar into a mirrored
+    // DC: the icon's middle row on the device, wherever the DC put it, keeps
+    // its left side red and its right side blue.
+    void ExpectIconKeepsItsSides(CRuzaBaseRibbonElement& element, const CRect& imageRect) {
+        vmtest::ProbeCanvas canvas(64, 64);
+        const int row = imageRect.CenterPoint().y;
+        for (BOOL rtl : {FALSE, TRUE}) {
+            SCOPED_TRACE(rtl);
+            bar.ModifyStyleEx(rtl ? 0 : WS_EX_LAYOUTRTL, rtl ? WS_EX_LAYOUTRTL : 0);
+            canvas.Clear();
+            if (rtl) ::SetLayout(canvas.DC()->GetSafeHdc(), LAYOUT_RTL);
+            element.DrawImage(canvas.DC(), 1, imageRect);
+            ::SetLayout(canvas.DC()->GetSafeHdc(), 0);
+            std::vector<COLORREF> drawn;
+            for (int x = 0; x < canvas.Width(); ++x)
+                if (canvas.At(x, row) != vmtest::kSentinel) drawn.push_back(canvas.At(x, row));
+            ASSERT_EQ(drawn.size(), 16u);
+            EXPECT_EQ(drawn.front(), RGB(255, 0, 0));
+            EXPECT_EQ(drawn.back(), RGB(0, 0, 255));
+        }
+        bar.ModifyStyleEx(WS_EX_LAYOUTRTL, 0);
+    }
     // Opens the gallery (`count` icons in `columns`, resizable) and gives
     // its popup the height the user dragged it to; NULL when it did not
     // open.
@@ -503,25 +526,7 @@ TEST_F(RibbonPanelOnBar, TheCollapsedButtonsIconKeepsItsSidesOnARightToLeftBar) 
     CRuzaRibbonDefaultPanelButton& button = panel->GetDefaultButton();
     button.SetParentCategory(category);
     ASSERT_EQ(button.GetTopLevelRibbonBar(), &bar);
-    vmtest::ProbeCanvas canvas(64, 64);
-    const CRect imageRect(10, 10, 42, 42);
-    for (BOOL rtl : {FALSE, TRUE}) {
-        SCOPED_TRACE(rtl);
-        bar.ModifyStyleEx(rtl ? 0 : WS_EX_LAYOUTRTL, rtl ? WS_EX_LAYOUTRTL : 0);
-        canvas.Clear();
-        if (rtl) ::SetLayout(canvas.DC()->GetSafeHdc(), LAYOUT_RTL);
-        button.DrawImage(canvas.DC(), 1, imageRect);
-        ::SetLayout(canvas.DC()->GetSafeHdc(), 0);
-        // The icon's row on the device, wherever the DC put it: its left
-        // side red, its right side blue.
-        std::vector<COLORREF> drawn;
-        for (int x = 0; x < canvas.Width(); ++x)
-            if (canvas.At(x, 26) != vmtest::kSentinel) drawn.push_back(canvas.At(x, 26));
-        ASSERT_EQ(drawn.size(), 16u);
-        EXPECT_EQ(drawn.front(), RGB(255, 0, 0));
-        EXPECT_EQ(drawn.back(), RGB(0, 0, 255));
-    }
-    bar.ModifyStyleEx(WS_EX_LAYOUTRTL, 0);
+    ExpectIconKeepsItsSides(button, CRect(10, 10, 42, 42));
 }
 
 // A button's icon on a right-to-left bar, into a mirrored DC, keeps its
@@ -530,22 +535,7 @@ TEST_F(RibbonPanelOnBar, AButtonsIconKeepsItsSidesOnARightToLeftBar) {
     CRuzaRibbonButton button(4001, PanelTestTwoToneIcon(), L"Icon", TRUE);
     button.SetParentCategory(category);
     button.SetParentRibbonBar(&bar);
-    vmtest::ProbeCanvas canvas(64, 64);
-    for (BOOL rtl : {FALSE, TRUE}) {
-        SCOPED_TRACE(rtl);
-        bar.ModifyStyleEx(rtl ? 0 : WS_EX_LAYOUTRTL, rtl ? WS_EX_LAYOUTRTL : 0);
-        canvas.Clear();
-        if (rtl) ::SetLayout(canvas.DC()->GetSafeHdc(), LAYOUT_RTL);
-        button.DrawImage(canvas.DC(), 1, CRect(10, 10, 26, 26));
-        ::SetLayout(canvas.DC()->GetSafeHdc(), 0);
-        std::vector<COLORREF> drawn;
-        for (int x = 0; x < canvas.Width(); ++x)
-            if (canvas.At(x, 18) != vmtest::kSentinel) drawn.push_back(canvas.At(x, 18));
-        ASSERT_EQ(drawn.size(), 16u);
-        EXPECT_EQ(drawn.front(), RGB(255, 0, 0));
-        EXPECT_EQ(drawn.back(), RGB(0, 0, 255));
-    }
-    bar.ModifyStyleEx(WS_EX_LAYOUTRTL, 0);
+    ExpectIconKeepsItsSides(button, CRect(10, 10, 26, 26));
 }
 
 // A gallery popup made taller than its icons keeps its scroll bar, shown

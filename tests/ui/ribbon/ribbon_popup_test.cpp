@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -45,10 +46,11 @@ int CRepeatButton::repeats = 0;
 class CHighlightWatchButton : public CRuzaRibbonButton {
 public:
     CHighlightWatchButton(UINT id, LPCTSTR text) : CRuzaRibbonButton(id, text) {}
+    using Told = std::pair<CRuzaRibbonPanelMenuBar*, CRuzaBaseRibbonElement*>;
     void OnPopupHighlightChanged(CRuzaRibbonPanelMenuBar* pMenuBar, CRuzaBaseRibbonElement* pHighlighted) override {
         told.push_back({pMenuBar, pHighlighted});
     }
-    std::vector<std::pair<CRuzaRibbonPanelMenuBar*, CRuzaBaseRibbonElement*>> told;
+    std::vector<Told> told;
 };
 
 CRuzaRibbonPanelMenu* RibbonPopupOf(CRuzaBaseRibbonElement& element) {
@@ -86,6 +88,19 @@ protected:
         button.OnLButtonDown(CPoint(20, 20));
         ctltest::Pump();
         return RibbonPopupOf(button);
+    }
+    // `watched` beside the button, an item for each of `ids`, its popup
+    // opened.
+    CRuzaRibbonPanelMenu* OpenWatched(CHighlightWatchButton& watched, std::initializer_list<UINT> ids) {
+        Place(watched, CRect(70, 10, 120, 100));
+        for (UINT id : ids) {
+            const BOOL added = watched.AddSubItem(new CRuzaRibbonButton(id, L"Item"));
+            EXPECT_TRUE(added) << id;
+            if (!added) return nullptr;
+        }
+        watched.OnShowPopupMenu();
+        ctltest::Pump();
+        return RibbonPopupOf(watched);
     }
     CRuzaRibbonButton button{1, L"Paste", 0, 0};
 };
@@ -314,15 +329,11 @@ TEST_F(RibbonButtonPopup, TheWheelScrollsWholeNotchesAndStopsAtTheTop) {
 // elements the mouse highlights, and when none is.
 TEST_F(RibbonButtonPopup, TheOpenerHearsTheBarAndEachHighlightedElement) {
     CHighlightWatchButton watched(5, L"Watched");
-    Place(watched, CRect(70, 10, 120, 100));
-    for (UINT id : {301u, 302u}) ASSERT_TRUE(watched.AddSubItem(new CRuzaRibbonButton(id, L"Item")));
-    watched.OnShowPopupMenu();
-    ctltest::Pump();
-    CRuzaRibbonPanelMenu* popup = RibbonPopupOf(watched);
+    CRuzaRibbonPanelMenu* popup = OpenWatched(watched, {301u, 302u});
     ASSERT_NE(popup, nullptr);
     CRuzaRibbonPanelMenuBar& bar = popup->GetRibbonMenuBar();
     CRuzaRibbonPanel* shown = bar.GetPanel();
-    using Told = std::pair<CRuzaRibbonPanelMenuBar*, CRuzaBaseRibbonElement*>;
+    using Told = CHighlightWatchButton::Told;
     ctltest::MouseMove(bar, CentreOf(popup, 0));
     ctltest::MouseMove(bar, CentreOf(popup, 0) + CPoint(1, 0));
     ASSERT_FALSE(watched.told.empty());
@@ -339,15 +350,11 @@ TEST_F(RibbonButtonPopup, TheOpenerHearsTheBarAndEachHighlightedElement) {
 // A highlight the keys move is told to the opener as a mouse highlight is.
 TEST_F(RibbonButtonPopup, TheOpenerHearsEachElementTheKeysHighlight) {
     CHighlightWatchButton watched(6, L"Watched");
-    Place(watched, CRect(70, 10, 120, 100));
-    for (UINT id : {311u, 312u, 313u}) ASSERT_TRUE(watched.AddSubItem(new CRuzaRibbonButton(id, L"Item")));
-    watched.OnShowPopupMenu();
-    ctltest::Pump();
-    CRuzaRibbonPanelMenu* popup = RibbonPopupOf(watched);
+    CRuzaRibbonPanelMenu* popup = OpenWatched(watched, {311u, 312u, 313u});
     ASSERT_NE(popup, nullptr);
     CRuzaRibbonPanelMenuBar& bar = popup->GetRibbonMenuBar();
     CRuzaRibbonPanel* shown = bar.GetPanel();
-    using Told = std::pair<CRuzaRibbonPanelMenuBar*, CRuzaBaseRibbonElement*>;
+    using Told = CHighlightWatchButton::Told;
     const struct {
         UINT key;
         int highlighted;

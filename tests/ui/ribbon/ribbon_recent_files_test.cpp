@@ -1,6 +1,7 @@
 // The application menu's recent files list: its entries from the pinned
 // files and the application's recent file list, numbering, the pin, and
 // the stored lists left as they were.
+#include "RibbonOpeningApp.h"
 #include "RibbonTestSupport.h"
 
 #include "ui/foundation/RuzaAppWorkspace.h"
@@ -200,22 +201,11 @@ TEST(RibbonRecentFilesLabel, UnderlineStartsAtTheHeadingsLeft) {
 
 namespace {
 
-// An application that keeps the paths it is asked to open.
-class CPinOpeningApp : public CWinApp {
-public:
-    CPinOpeningApp() : CWinApp(_T("PinnedEntryTest")) {}
-    std::vector<CString> opened;
-    CDocument* OpenDocumentFile(LPCTSTR path) override {
-        opened.push_back(path);
-        return NULL;
-    }
-};
-
 // A pinned entry's command opens its path, whoever runs it: the entry, a
 // screen reader's default action, or a copy of the entry.
 TEST(RibbonRecentFileEntry, APinnedEntrysCommandOpensItsPath) {
     ASSERT_EQ(AfxGetApp(), nullptr);
-    CPinOpeningApp app;
+    ribbontest::COpenRecordingApp app(_T("PinnedEntryTest"));
     const CString path = L"C:\\docs\\kept.pdf";
     CRuzaRecentFileButton entry(CRuzaRecentFileButton::kPinnedCommand, L"&1 kept.pdf", path, TRUE, TRUE);
     EXPECT_TRUE(entry.NotifyCommand(TRUE));

@@ -78,6 +78,18 @@ protected:
         server.Stop();
     }
 
+    // The frame at (100, 100), 500 x 400, of `style`, its ribbon taking the
+    // caption.
+    void OpenFrame(DWORD style) {
+        ASSERT_TRUE(frame.Create(NULL, _T("Glass"), style | WS_VISIBLE, CRect(100, 100, 600, 500)));
+        ASSERT_TRUE(bar.Create(&frame));
+        frame.AddControlBar(&bar);
+        bar.SetReplaceFrameCaption(TRUE);
+        bar.AddCategory(new CRuzaRibbonCategory(&bar, L"Home"));
+        frame.RecalcLayout();
+        Pump();
+    }
+
     bool StartCompositor() { return compositor.Start(server.Name()); }
     void StopCompositor() { compositor.Stop(); }
     static BOOL Composed() {
@@ -113,13 +125,7 @@ protected:
 TEST_F(RibbonGlassCaption, TheCaptionIsGlassWhileAManagerComposesAndPaintedWithoutOne) {
     // The frame at (100, 100), 500 x 400, over another program's red window.
     Beneath(100, 100, 500, 400, 0xFF0000);
-    ASSERT_TRUE(frame.Create(NULL, _T("Glass"), WS_POPUP | WS_VISIBLE, CRect(100, 100, 600, 500)));
-    ASSERT_TRUE(bar.Create(&frame));
-    frame.AddControlBar(&bar);
-    bar.SetReplaceFrameCaption(TRUE);
-    bar.AddCategory(new CRuzaRibbonCategory(&bar, L"Home"));
-    frame.RecalcLayout();
-    Pump();
+    ASSERT_NO_FATAL_FAILURE(OpenFrame(WS_POPUP));
     CRect caption = bar.GetCaptionRect();
     ASSERT_GT(caption.Height(), 4);
     // In the caption, clear of its centred title; and below it, in the
@@ -160,13 +166,7 @@ TEST_F(RibbonGlassCaption, TheCaptionIsGlassWhileAManagerComposesAndPaintedWitho
 
 TEST_F(RibbonGlassCaption, AFrameWithACaptionShowsTheRibbonsCaptionAloneOnGlass) {
     // An ordinary frame with a caption, its ribbon taking the caption.
-    ASSERT_TRUE(frame.Create(NULL, _T("Glass"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(100, 100, 600, 500)));
-    ASSERT_TRUE(bar.Create(&frame));
-    frame.AddControlBar(&bar);
-    bar.SetReplaceFrameCaption(TRUE);
-    bar.AddCategory(new CRuzaRibbonCategory(&bar, L"Home"));
-    frame.RecalcLayout();
-    Pump();
+    ASSERT_NO_FATAL_FAILURE(OpenFrame(WS_OVERLAPPEDWINDOW));
     ASSERT_TRUE(StartCompositor());
     ASSERT_TRUE(PumpUntil(Composed, 20));
     // The frame's top is the ribbon's: no caption of the window system's
@@ -208,13 +208,7 @@ std::vector<CRuzaBaseRibbonElement*> CaptionButtonsOf(CRuzaRibbonBar& bar) {
 // keep their ink instead of turning into glass themselves.
 TEST_F(RibbonGlassCaption, TheCaptionButtonsKeepTheirSignsOnGlass) {
     Beneath(100, 100, 500, 400, 0xFF0000);
-    ASSERT_TRUE(frame.Create(NULL, _T("Glass"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(100, 100, 600, 500)));
-    ASSERT_TRUE(bar.Create(&frame));
-    frame.AddControlBar(&bar);
-    bar.SetReplaceFrameCaption(TRUE);
-    bar.AddCategory(new CRuzaRibbonCategory(&bar, L"Home"));
-    frame.RecalcLayout();
-    Pump();
+    ASSERT_NO_FATAL_FAILURE(OpenFrame(WS_OVERLAPPEDWINDOW));
     ASSERT_TRUE(StartCompositor());
     ASSERT_TRUE(PumpUntil([&] { return Composed() && bar.IsOnGlass(); }, 20));
     const std::vector<CRuzaBaseRibbonElement*> buttons = CaptionButtonsOf(bar);
@@ -245,13 +239,7 @@ TEST_F(RibbonGlassCaption, TheCaptionButtonsKeepTheirSignsOnGlass) {
 // Without a compositing manager the base look draws no caption: the ribbon's
 // caption is the frame's only one, at the frame's top.
 TEST_F(RibbonGlassCaption, WithoutAManagerTheRibbonsCaptionIsTheOnlyOne) {
-    ASSERT_TRUE(frame.Create(NULL, _T("Glass"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(100, 100, 600, 500)));
-    ASSERT_TRUE(bar.Create(&frame));
-    frame.AddControlBar(&bar);
-    bar.SetReplaceFrameCaption(TRUE);
-    bar.AddCategory(new CRuzaRibbonCategory(&bar, L"Home"));
-    frame.RecalcLayout();
-    Pump();
+    ASSERT_NO_FATAL_FAILURE(OpenFrame(WS_OVERLAPPEDWINDOW));
     ASSERT_FALSE(Composed());
     ASSERT_FALSE(bar.GetCaptionRect().IsRectEmpty());
     EXPECT_EQ(CaptionButtonsOf(bar).size(), 3u);
