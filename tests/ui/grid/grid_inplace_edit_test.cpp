@@ -47,6 +47,20 @@ protected:
         Click(pt);
         if (grid.GetSafeHwnd() != NULL && grid.GetRow(r) != NULL && !Item(r, c)->IsInPlaceEditing()) Click(pt);
     }
+    // Types a text over cell (3, 3) and moves the focus to a window: the
+    // edit ends, taking the text, with one end record for the lost focus.
+    void EditThenMoveTheFocus(CWnd& target, LPCWSTR text) {
+        ClickToEdit(3, 3);
+        ASSERT_TRUE(Item(3, 3)->IsInPlaceEditing());
+        KeyWith({VK_CONTROL}, 'A');
+        Type(text);
+        target.SetFocus();
+        Pump();
+        EXPECT_FALSE(Item(3, 3)->IsInPlaceEditing());
+        EXPECT_EQ(Label(3, 3), CString(text));
+        ASSERT_EQ(Seen(RUZA_GRID_ITEM_ENDINPLACEEDIT).size(), 1u);
+        EXPECT_EQ(Seen(RUZA_GRID_ITEM_ENDINPLACEEDIT)[0].record.lParam, 0x10004);
+    }
 
     std::vector<SeenRecord> seen;
     std::function<void(const Notice&)> onGridNotice;
@@ -176,16 +190,7 @@ TEST_F(GridEditTest, ACtrlLetterOnTheGridStartsNoEdit) {
 TEST_F(GridEditTest, TheFocusLeavingTheGridTakesTheText) {
     CEdit other;
     ASSERT_TRUE(other.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 5, 5), &parent, 9));
-    ClickToEdit(3, 3);
-    ASSERT_TRUE(Item(3, 3)->IsInPlaceEditing());
-    KeyWith({VK_CONTROL}, 'A');
-    Type(L"away");
-    other.SetFocus();
-    Pump();
-    EXPECT_FALSE(Item(3, 3)->IsInPlaceEditing());
-    EXPECT_EQ(Label(3, 3), CString(_T("away")));
-    ASSERT_EQ(Seen(RUZA_GRID_ITEM_ENDINPLACEEDIT).size(), 1u);
-    EXPECT_EQ(Seen(RUZA_GRID_ITEM_ENDINPLACEEDIT)[0].record.lParam, 0x10004);
+    ASSERT_NO_FATAL_FAILURE(EditThenMoveTheFocus(other, L"away"));
     EXPECT_FALSE(grid.IsFocused());
     EXPECT_EQ(::GetFocus(), other.GetSafeHwnd());
 }
@@ -193,16 +198,7 @@ TEST_F(GridEditTest, TheFocusLeavingTheGridTakesTheText) {
 // The grid is no child of itself: the focus moving from the editor to the
 // grid ends the edit, taking its text.
 TEST_F(GridEditTest, TheFocusMovingToTheGridItselfTakesTheText) {
-    ClickToEdit(3, 3);
-    ASSERT_TRUE(Item(3, 3)->IsInPlaceEditing());
-    KeyWith({VK_CONTROL}, 'A');
-    Type(L"home");
-    grid.SetFocus();
-    Pump();
-    EXPECT_FALSE(Item(3, 3)->IsInPlaceEditing());
-    EXPECT_EQ(Label(3, 3), CString(_T("home")));
-    ASSERT_EQ(Seen(RUZA_GRID_ITEM_ENDINPLACEEDIT).size(), 1u);
-    EXPECT_EQ(Seen(RUZA_GRID_ITEM_ENDINPLACEEDIT)[0].record.lParam, 0x10004);
+    EditThenMoveTheFocus(grid, L"home");
 }
 
 TEST_F(GridEditTest, AClickElsewhereTakesTheTextAndSelectsTheClickedCell) {

@@ -48,6 +48,17 @@ std::vector<DWORD_PTR> DataOf(const CRuzaGridRowList& rows) {
     return data;
 }
 
+// The group rows of a display list as "<name> +" when expanded, "<name> -"
+// when collapsed.
+std::vector<CString> GroupRowStates(const CRuzaGridRowList& list) {
+    std::vector<CString> texts;
+    for (POSITION pos = list.GetHeadPosition(); pos != NULL;) {
+        CRuzaGridRow* row = list.GetNext(pos);
+        if (row->IsAutoGroup()) texts.push_back(row->GetName() + (row->IsExpanded() ? _T(" +") : _T(" -")));
+    }
+    return texts;
+}
+
 }  // namespace
 
 TEST(GridCompare, ValuesOfOneTypeByTypeOthersByTheirLabels) {
@@ -322,14 +333,6 @@ TEST(GridDisplayList, ACollapsedGroupStaysCollapsedAfterUngroupAndRegroup) {
     grid.AddRow(RowOf({rome.v}, 4), FALSE);
     grid.InsertGroupColumn(0, 0);
     grid.ReposRows();
-    auto states = [&] {
-        std::vector<CString> texts;
-        for (POSITION pos = grid.GetTerminalRows().GetHeadPosition(); pos != NULL;) {
-            CRuzaGridRow* row = grid.GetTerminalRows().GetNext(pos);
-            if (row->IsAutoGroup()) texts.push_back(row->GetName() + (row->IsExpanded() ? _T(" +") : _T(" -")));
-        }
-        return texts;
-    };
     const CRuzaGridRowList& list = grid.GetTerminalRows();
     CRuzaGridRow* parisGroup = list.GetAt(list.FindIndex(2));
     ASSERT_EQ(parisGroup->GetName(), CString(_T("City: Paris")));
@@ -347,7 +350,8 @@ TEST(GridDisplayList, ACollapsedGroupStaysCollapsedAfterUngroupAndRegroup) {
     grid.InsertGroupColumn(0, 0);
     GridPeer::SetRebuildTerminalItems(grid, TRUE);
     grid.ReposRows();
-    EXPECT_EQ(states(), (std::vector<CString>{_T("City: Berlin +"), _T("City: Paris -"), _T("City: Rome +")}));
+    EXPECT_EQ(GroupRowStates(grid.GetTerminalRows()),
+              (std::vector<CString>{_T("City: Berlin +"), _T("City: Paris -"), _T("City: Rome +")}));
     grid.RemoveAll();
 }
 
@@ -415,15 +419,8 @@ TEST(GridDisplayList, EachGroupLevelKeepsItsOwnExpandedState) {
     grid.InsertGroupColumn(0, 0);
     grid.InsertGroupColumn(1, 1);
     grid.ReposRows();
-    auto states = [&] {
-        std::vector<CString> texts;
-        for (POSITION pos = grid.GetTerminalRows().GetHeadPosition(); pos != NULL;) {
-            CRuzaGridRow* row = grid.GetTerminalRows().GetNext(pos);
-            if (row->IsAutoGroup()) texts.push_back(row->GetName() + (row->IsExpanded() ? _T(" +") : _T(" -")));
-        }
-        return texts;
-    };
-    ASSERT_EQ(states(), (std::vector<CString>{_T("A: 1 +"), _T("B: 1 +"), _T("B: 2 +"), _T("A: 2 +"), _T("B: 1 +")}));
+    ASSERT_EQ(GroupRowStates(grid.GetTerminalRows()),
+              (std::vector<CString>{_T("A: 1 +"), _T("B: 1 +"), _T("B: 2 +"), _T("A: 2 +"), _T("B: 1 +")}));
 
     // An inner group of the first outer group and the second outer group
     // collapsed: after the next build the same two are collapsed, and the
@@ -433,7 +430,8 @@ TEST(GridDisplayList, EachGroupLevelKeepsItsOwnExpandedState) {
     list.GetAt(list.FindIndex(5))->SetExpandedFlag(FALSE);
     GridPeer::SetRebuildTerminalItems(grid, TRUE);
     grid.ReposRows();
-    EXPECT_EQ(states(), (std::vector<CString>{_T("A: 1 +"), _T("B: 1 +"), _T("B: 2 -"), _T("A: 2 -"), _T("B: 1 +")}));
+    EXPECT_EQ(GroupRowStates(grid.GetTerminalRows()),
+              (std::vector<CString>{_T("A: 1 +"), _T("B: 1 +"), _T("B: 2 -"), _T("A: 2 -"), _T("B: 1 +")}));
     grid.RemoveAll();
 }
 

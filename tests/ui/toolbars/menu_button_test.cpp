@@ -596,6 +596,21 @@ namespace {
 
 constexpr COLORREF kMenuImageColour = RGB(20, 200, 40);
 
+// The smallest rectangle holding every pixel of the image colour on a
+// canvas of the given size.
+CRect MenuImageInk(const Canvas& canvas, CSize size) {
+    CRect ink(size.cx, size.cy, -1, -1);
+    for (int y = 0; y < size.cy; ++y)
+        for (int x = 0; x < size.cx; ++x)
+            if (canvas.At(x, y) == kMenuImageColour) {
+                ink.left = std::min<int>(ink.left, x);
+                ink.top = std::min<int>(ink.top, y);
+                ink.right = std::max<int>(ink.right, x + 1);
+                ink.bottom = std::max<int>(ink.bottom, y + 1);
+            }
+    return ink;
+}
+
 // A strip of one 8 x 8 image in a single colour.
 class MenuItemImageDraw : public MenuItemDraw {
 protected:
@@ -673,15 +688,7 @@ TEST_F(MenuItemImageDraw, AnUnscaledImageOnAScaledScreenSitsInTheMiddleOfItsColu
     item.m_bImage = TRUE;
     Canvas canvas(200, 22);
     DrawWithImages(item, canvas);
-    CRect ink(200, 22, -1, -1);
-    for (int y = 0; y < 22; ++y)
-        for (int x = 0; x < 200; ++x)
-            if (canvas.At(x, y) == kMenuImageColour) {
-                ink.left = std::min<int>(ink.left, x);
-                ink.top = std::min<int>(ink.top, y);
-                ink.right = std::max<int>(ink.right, x + 1);
-                ink.bottom = std::max<int>(ink.bottom, y + 1);
-            }
+    const CRect ink = MenuImageInk(canvas, CSize(200, 22));
     EXPECT_EQ(CSize(8, 8), ink.Size()) << "drawn at its own size";
     EXPECT_EQ(column.left + (column.Width() - 8) / 2, ink.left);
     EXPECT_EQ((22 - 8) / 2, ink.top);
@@ -718,15 +725,7 @@ TEST_F(MenuItemDraw, ALockedRelatedBarsImagesAreScaledToTheMenuImageSize) {
     item.OnChangeParentWnd(NULL);
     const CSize menuImage = CRuzaToolBar::GetMenuImageSize();
     ASSERT_NE(menuImage, CSize(24, 24));
-    CRect ink(200, 30, -1, -1);
-    for (int y = 0; y < 30; ++y)
-        for (int x = 0; x < 200; ++x)
-            if (canvas.At(x, y) == kMenuImageColour) {
-                ink.left = std::min<int>(ink.left, x);
-                ink.top = std::min<int>(ink.top, y);
-                ink.right = std::max<int>(ink.right, x + 1);
-                ink.bottom = std::max<int>(ink.bottom, y + 1);
-            }
+    const CRect ink = MenuImageInk(canvas, CSize(200, 30));
     EXPECT_EQ(menuImage, ink.Size());
     const int margin = CRuzaVisualManager::GetInstance()->GetMenuImageMargin();
     EXPECT_EQ(margin + margin / 2, ink.left) << "centred in a column of the menu image size";

@@ -41,6 +41,20 @@ protected:
         return Screen(target, CPoint(r.right - 2, r.CenterPoint().y));
     }
     CPoint EmptyParent() const { return Screen(parent, CPoint(200, 250)); }
+    // A drop target below the two bars, holding button 60001.
+    BOOL MakeTarget(tbtest::CProbeToolBar& target, UINT id) {
+        if (!target.Create(&parent, WS_CHILD | WS_VISIBLE | CBRS_TOP, id)) return FALSE;
+        ::MoveWindow(target.GetSafeHwnd(), 10, 110, 300, 40, TRUE);
+        AddButtons(target, {60001});
+        return TRUE;
+    }
+    // A menu of the items 45011 "First" and 45012 "Second".
+    static HMENU TwoItemMenu() {
+        HMENU items = ::CreatePopupMenu();
+        ::AppendMenu(items, MF_STRING, 45011, _T("First"));
+        ::AppendMenu(items, MF_STRING, 45012, _T("Second"));
+        return items;
+    }
 };
 
 }  // namespace
@@ -277,9 +291,7 @@ TEST_F(ToolbarDrag, AButtonWithoutDragDataIsNeverDraggedAway) {
 TEST_F(ToolbarDrag, ASourceBarDestroyedByTheDropIsLeftAlone) {
     CCustomizeModeScope customize;
     CHookedBar target;
-    ASSERT_TRUE(target.Create(&parent, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0x1236));
-    ::MoveWindow(target.GetSafeHwnd(), 10, 110, 300, 40, TRUE);
-    AddButtons(target, {60001});
+    ASSERT_TRUE(MakeTarget(target, 0x1236));
     target.onDrop = [&] { bar.DestroyWindow(); };
     Drag(bar, CentreOf(bar, 1), {RightPart(target, 0)});
     EXPECT_EQ(bar.GetSafeHwnd(), nullptr);
@@ -292,9 +304,7 @@ TEST_F(ToolbarDrag, ASourceBarDestroyedByTheDropIsLeftAlone) {
 // of it may be read afterwards (the sanitizer run sees any read).
 TEST_F(ToolbarDrag, ASourceBarDeletedByTheDropIsNeverReadAgain) {
     CHookedBar target;
-    ASSERT_TRUE(target.Create(&parent, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0x1238));
-    ::MoveWindow(target.GetSafeHwnd(), 10, 110, 300, 40, TRUE);
-    AddButtons(target, {60001});
+    ASSERT_TRUE(MakeTarget(target, 0x1238));
     auto* source = new tbtest::CProbeToolBar;
     ASSERT_TRUE(source->Create(&parent, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0x1239));
     ::MoveWindow(source->GetSafeHwnd(), 10, 160, 300, 40, TRUE);
@@ -317,12 +327,8 @@ TEST_F(ToolbarDrag, ASourceBarDeletedByTheDropIsNeverReadAgain) {
 // and the item still arrives where it was dropped.
 TEST_F(ToolbarDrag, APopupMenuClosedDuringTheDragOfItsItemIsLeftAlone) {
     CHookedBar target;
-    ASSERT_TRUE(target.Create(&parent, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0x123A));
-    ::MoveWindow(target.GetSafeHwnd(), 10, 110, 300, 40, TRUE);
-    AddButtons(target, {60001});
-    HMENU items = ::CreatePopupMenu();
-    ::AppendMenu(items, MF_STRING, 45011, _T("First"));
-    ::AppendMenu(items, MF_STRING, 45012, _T("Second"));
+    ASSERT_TRUE(MakeTarget(target, 0x123A));
+    HMENU items = TwoItemMenu();
     auto* popup = new CRuzaPopupMenu;  // deletes itself with its window
     const CPoint at = Screen(parent, CPoint(320, 20));
     ASSERT_TRUE(popup->Create(&parent, at.x, at.y, items));
@@ -347,12 +353,8 @@ TEST_F(ToolbarDrag, APopupMenuClosedDuringTheDragOfItsItemIsLeftAlone) {
 // dragged one: the item ends up in one menu only.
 TEST_F(ToolbarDrag, AnItemDraggedOutOfAClosingSubMenuLeavesItsButton) {
     CHookedBar target;
-    ASSERT_TRUE(target.Create(&parent, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0x123B));
-    ::MoveWindow(target.GetSafeHwnd(), 10, 110, 300, 40, TRUE);
-    AddButtons(target, {60001});
-    HMENU items = ::CreatePopupMenu();
-    ::AppendMenu(items, MF_STRING, 45011, _T("First"));
-    ::AppendMenu(items, MF_STRING, 45012, _T("Second"));
+    ASSERT_TRUE(MakeTarget(target, 0x123B));
+    HMENU items = TwoItemMenu();
     auto* menuButton = new CRuzaToolbarMenuButton(0, items, -1, _T("&Menu"));
     ::DestroyMenu(items);
     menuButton->m_bText = TRUE;
@@ -697,9 +699,7 @@ public:
 TEST_F(ToolbarDrag, ADropTheTargetRefusesLeavesTheSourceItsButton) {
     CCustomizeModeScope customize;
     CRefusingBar target;
-    ASSERT_TRUE(target.Create(&parent, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0x1239));
-    ::MoveWindow(target.GetSafeHwnd(), 10, 110, 300, 40, TRUE);
-    AddButtons(target, {60001});
+    ASSERT_TRUE(MakeTarget(target, 0x1239));
     Drag(bar, CentreOf(bar, 1), {RightPart(target, 0)});
     EXPECT_EQ(Ids(target), (std::vector<UINT>{60001}));
     EXPECT_EQ(Ids(bar), (std::vector<UINT>{40001, 40002, 40003})) << "refused: no effect, nothing moved";

@@ -37,6 +37,20 @@ public:
 
 const CRect kPaneRect(10, 10, 50, 30);
 
+// A task of command 7 at (10, 10, 150, 40) in a group of a pane.
+struct PanesLookTask {
+    CRuzaTasksPane pane;
+    CRuzaTasksPaneGroup group;
+    CRuzaTasksPaneTask task;
+    explicit PanesLookTask(LPCWSTR name) {
+        group.SetPane(&pane);
+        task.SetGroup(&group);
+        task.SetRect(CRect(10, 10, 150, 40));
+        task.SetName(name);
+        task.SetCommandID(7);
+    }
+};
+
 }  // namespace
 
 TEST_F(PanesLook, DockingCaptionFillAndText) {
@@ -423,14 +437,8 @@ TEST_F(PanesLook, TasksPaneGroupIconAndFrame) {
 }
 
 TEST_F(PanesLook, TasksPaneTasks) {
-    CRuzaTasksPane pane;
-    CRuzaTasksPaneGroup group;
-    group.SetPane(&pane);
-    CRuzaTasksPaneTask task;
-    task.SetGroup(&group);
-    task.SetRect(CRect(10, 10, 150, 40));
-    task.SetName(L"Open\r\nfile");
-    task.SetCommandID(7);
+    PanesLookTask setup(L"Open\r\nfile");
+    auto& [pane, group, task] = setup;
     ProbeCanvas canvas(160, 50);
     canvas.DC()->SetBkMode(TRANSPARENT);
 
@@ -479,14 +487,8 @@ TEST_F(PanesLook, TasksPaneTasks) {
 // own, else the look's), also when the task has no icon: the layout keeps
 // that room for every task.
 TEST_F(PanesLook, ATaskWithoutAnIconKeepsTheGapBeforeItsText) {
-    CRuzaTasksPane pane;
-    CRuzaTasksPaneGroup group;
-    group.SetPane(&pane);
-    CRuzaTasksPaneTask task;
-    task.SetGroup(&group);
-    task.SetRect(CRect(10, 10, 150, 40));
-    task.SetName(L"File");
-    task.SetCommandID(7);
+    PanesLookTask setup(L"File");
+    auto& [pane, group, task] = setup;
     struct Case {
         int paneGap;
         int gap;

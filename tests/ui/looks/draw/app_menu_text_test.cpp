@@ -243,13 +243,22 @@ TEST_F(AppMenuTextTest, ContextPanelsAndTabsReadInEveryStyle) {
     InEveryStyle([](auto* vm) { ExpectContextTextsRead(vm); });
 }
 
+// Draws the look's status bar back over a 120 x 24 canvas; false when the
+// look has no such back.
+template <class Probe>
+bool DrawStatusBarBack(Probe* probe, DrawCanvas& canvas) {
+    lookstest::Member back = probe->Find("BARS/STATUSBAR/BACK");
+    CRuzaControlRenderer** renderer = std::get_if<CRuzaControlRenderer*>(&back);
+    if (renderer == nullptr) return false;
+    (*renderer)->Draw(&canvas.dc, CRect(0, 0, 120, 24), 0);
+    return true;
+}
+
 // A status pane's text on the status bar's back, normal and hot.
 template <class Probe>
 void ExpectStatusTextsRead(Probe* probe) {
-    lookstest::Member back = probe->Find("BARS/STATUSBAR/BACK");
-    ASSERT_NE(std::get_if<CRuzaControlRenderer*>(&back), nullptr);
     DrawCanvas canvas;
-    (*std::get_if<CRuzaControlRenderer*>(&back))->Draw(&canvas.dc, CRect(0, 0, 120, 24), 0);
+    ASSERT_TRUE(DrawStatusBarBack(probe, canvas)) << "the look has a status bar back";
     for (const BOOL hot : {FALSE, TRUE}) {
         SCOPED_TRACE(hot ? "hot pane" : "pane");
         CRuzaRibbonTab pane;
@@ -268,10 +277,8 @@ TEST_F(AppMenuTextTest, StatusPanesReadInEveryStyle) {
 // includes the outline that sets it off the bar's back.
 template <class Probe>
 void ExpectZoomThumbShows(Probe* probe) {
-    lookstest::Member back = probe->Find("BARS/STATUSBAR/BACK");
-    ASSERT_NE(std::get_if<CRuzaControlRenderer*>(&back), nullptr);
     DrawCanvas canvas;
-    (*std::get_if<CRuzaControlRenderer*>(&back))->Draw(&canvas.dc, CRect(0, 0, 120, 24), 0);
+    ASSERT_TRUE(DrawStatusBarBack(probe, canvas)) << "the look has a status bar back";
     CZOROZevuziRlider slider;
     const CRect thumb(50, 6, 60, 18);
     std::vector<COLORREF> under;
